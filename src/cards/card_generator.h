@@ -1,0 +1,48 @@
+#pragma once
+
+#include "cards/card_grid.h"
+
+namespace cartelle {
+
+// A uniform pseudo-random source of single-precision values in [0, 1). Its
+// state lasts as long as the process; nothing in the program seeds it.
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual float NextRandom() = 0;
+};
+
+// The time of day in seconds since midnight, with a fractional part; it
+// starts again from 0 at midnight.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual float ClockSeconds() = 0;
+};
+
+// Fills an empty CardGrid with one random card by trial and rejection: rows
+// 0, 1, 2 in turn, five numbers each, every number drawn uniformly from 1 to
+// 90 and kept only if its cell in the current row is free and the number is
+// not yet in its column. Before every draw it throws away a clock-dependent
+// count of random values: the later in the current second, the more. That
+// discarding is what ties the sequence of cards to the moment they are made.
+class CardGenerator {
+ public:
+  CardGenerator(RandomSource& random, Clock& clock)
+      : random_(random), clock_(clock) {}
+
+  // Precondition: every cell of `grid` is empty. Afterwards each row holds
+  // five numbers, each in its decade's column, none twice. A floating-point
+  // fault in the clock fraction, the product v * 90 or the number throws
+  // RunError; the grid then keeps the card as far as it was filled.
+  void FillCard(CardGrid& grid) const;
+
+ private:
+  void DiscardPass() const;
+  int Draw() const;
+
+  RandomSource& random_;
+  Clock& clock_;
+};
+
+}  // namespace cartelle

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+#include "cards/card_grid.h"
+#include "printing/print_component.h"
+#include "printing/run_fields.h"
+
+namespace cartelle {
+
+// Geometry of one card in page units (tenths of a millimetre). x is measured
+// from the page's left edge, y from the top of the card's strip, the third of
+// an A4 page that holds one card.
+namespace card_sheet {
+
+inline constexpr int32_t kStripHeight = 990;
+inline constexpr int32_t kPageWidth = 2100;
+inline constexpr int32_t kFrameLeft = 150;
+inline constexpr int32_t kFrameTop = 50;
+inline constexpr int32_t kFrameRight = 1950;
+inline constexpr int32_t kFrameBottom = 810;
+inline constexpr int32_t kHeaderLeft = 170;
+inline constexpr int32_t kHeaderTop = 58;
+inline constexpr int32_t kTableTop = 110;  // bottom of the header band
+inline constexpr int32_t kColumnWidth = 200;
+// A number's centre stands 15 units left of its column's centre (250 + 200c).
+inline constexpr int32_t kFirstNumberCentre = 235;
+inline constexpr int32_t kRowPitch = 235;  // between the tops of number rows
+inline constexpr int32_t kHorizontalRules[] = {110, 340, 580};
+
+inline constexpr int32_t kFramePen = 10;
+inline constexpr int32_t kRulePen = 6;
+inline constexpr int32_t kCutLinePen = 2;
+
+inline constexpr char kHeaderFace[] = "Tahoma";
+inline constexpr int32_t kHeaderSize = 115;  // tenths of a point
+
+}  // namespace card_sheet
+
+// Draws the card in `grid` into the strip that begins `strip_offset` page
+// units below the top of the current page (0, 990 or 1980): the 27 cells in
+// the face and size of the fields, the header, the frame, the rules and, when
+// ticked, the cut line along the strip's top edge. The fields are read anew
+// for every card, the offset for every cell. Numbers and header are drawn
+// before the frame, which is hollow and leaves them visible.
+//
+// A size whose tenths overflow 32 bits throws RunError before anything is
+// drawn; an offset that puts a cell's y beyond 32 bits throws at that cell.
+void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
+              int32_t strip_offset);
+
+}  // namespace cartelle

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace cartelle {
+
+// The print component as the program uses it: one job of A4 portrait pages,
+// drawn on the current page and sent on when the job ends. Settings (units,
+// font, alignment, pen, fill) stay in force until set again.
+//
+// Page units: tenths of a millimetre, origin at the paper's top left corner, y
+// growing downwards; an A4 page is 2100 by 2970. Positions may be negative or
+// beyond the page; they are passed on unchanged and fall off the paper.
+// Texts are UTF-8. Every failure throws RunError.
+class PrintComponent {
+ public:
+  static constexpr int32_t kPageUnits = 2;  // the only units the program uses
+  static constexpr int32_t kAlignCenter = 6;
+  static constexpr int32_t kAlignLeft = 0;
+  static constexpr int32_t kHollowFill = 1;
+
+  virtual ~PrintComponent() = default;
+
+  // Opens a new job whose first page is current and empty.
+  virtual void BeginJob() = 0;
+
+  // Sets the units of every later position and line width; 2 is page units.
+  virtual void SetUnits(int32_t units) = 0;
+
+  // The current page's number, 1 for the first page of a job.
+  virtual int32_t PageNumber() = 0;
+
+  // Writing the current number plus 1 makes a new, empty page current; the
+  // earlier pages stay in the job.
+  virtual void SetPageNumber(int32_t page) = 0;
+
+  // Later texts use `face` at `size` tenths of a point. The last two
+  // arguments are passed as 0.
+  virtual void SelectFont(const std::string& face, int32_t size,
+                          int32_t weight, int32_t style) = 0;
+
+  // kAlignCenter puts a text's horizontal centre at x, kAlignLeft its left
+  // edge; in both, y is the top of the text.
+  virtual void SetTextAlign(int32_t align) = 0;
+
+  // Draws `text` unchanged, a leading blank included, at (x, y) in page units
+  // in the current font and alignment. The empty text draws nothing.
+  virtual void DrawText(int32_t x, int32_t y, const std::string& text) = 0;
+
+  // Later lines and outlines are `width` page units wide (10 = 1 mm), solid
+  // black. Style and colour are passed as 0.
+  virtual void SetPen(int32_t style, int32_t width, int32_t color) = 0;
+
+  // kHollowFill makes later rectangles outlines only, so what was drawn
+  // inside them stays visible. The second argument is passed as 0.
+  virtual void SetFill(int32_t style, int32_t color) = 0;
+
+  // The rectangle with corners (x1, y1) and (x2, y2) in page units.
+  virtual void DrawRectangle(int32_t x1, int32_t y1, int32_t x2,
+                             int32_t y2) = 0;
+
+  // The straight line from (x1, y1) to (x2, y2) in page units.
+  virtual void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;
+
+  // Ends the job and sends its pages, in order, on to their destination.
+  virtual void EndJob() = 0;
+};
+
+}  // namespace cartelle

@@ -1,0 +1,43 @@
+#include "printing/print_run.h"
+
+#include <cmath>
+#include <limits>
+
+#include "common/field_reading.h"
+#include "printing/card_sheet_layout.h"
+
+namespace cartelle {
+
+RunOutcome PrintRun(RunFields& fields, CardGrid& grid,
+                    const CardGenerator& generator, PrintComponent& printer,
+                    const CardObserver& observer) {
+  printer.BeginJob();
+  printer.SetUnits(PrintComponent::kPageUnits);
+  const double count = ReadFieldNumber(fields.CardCountText());
+
+  for (int64_t k = 1; static_cast<double>(k) <= count; ++k) {
+    if (k % 3 == 1 && k > 3) {
+      const int32_t page = printer.PageNumber();
+      if (page == std::numeric_limits<int32_t>::max()) {
+        throw RunError("Numero di pagina troppo grande (overflow).");
+      }
+      printer.SetPageNumber(page + 1);
+    }
+    const int32_t strip_offset =
+        card_sheet::kStripHeight * static_cast<int32_t>((k - 1) % 3);
+    grid.ClearCard();
+    generator.FillCard(grid);
+    DrawCard(grid, fields, printer, strip_offset);
+    if (observer && !observer(k)) return RunOutcome::kStopped;
+  }
+
+  printer.EndJob();
+  return RunOutcome::kCompleted;
+}
+
+double CardsForCount(const std::string& count_text) {
+  const double count = ReadFieldNumber(count_text);
+  return count < 1.0 ? 0.0 : std::floor(count);
+}
+
+}  // namespace cartelle

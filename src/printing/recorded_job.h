@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "printing/print_command.h"
+#include "printing/print_component.h"
+
+namespace cartelle {
+
+// A PrintComponent that keeps every call of its job as a PrintCommand. Tests
+// state the exact calls they expect; the window keeps a finished job in it to
+// show in the preview and to print. The call log is flat: a page begins with
+// BeginJob or with a SetPageNumber, and both belong to the page they begin.
+class RecordedJob : public PrintComponent {
+ public:
+  void BeginJob() override;
+  void SetUnits(int32_t units) override;
+  int32_t PageNumber() override;
+  void SetPageNumber(int32_t page) override;
+  void SelectFont(const std::string& face, int32_t size, int32_t weight,
+                  int32_t style) override;
+  void SetTextAlign(int32_t align) override;
+  void DrawText(int32_t x, int32_t y, const std::string& text) override;
+  void SetPen(int32_t style, int32_t width, int32_t color) override;
+  void SetFill(int32_t style, int32_t color) override;
+  void DrawRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+  void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+  void EndJob() override;
+
+  // Every call since the last BeginJob, BeginJob included, in order.
+  const std::vector<PrintCommand>& calls() const { return calls_; }
+
+  // Whether EndJob has closed the job.
+  bool ended() const { return ended_; }
+
+  // The number of pages of the job; 0 before the first BeginJob.
+  size_t page_count() const { return page_starts_.size(); }
+
+  // The calls of page `index` (0-based), from the call that began it up to
+  // the one before the next page's first.
+  std::span<const PrintCommand> PageCalls(size_t index) const;
+
+  // Drops the job; the component is as if newly made.
+  void Discard();
+
+  // Replays the whole job onto `target`, calls in order.
+  void ReplayOnto(PrintComponent& target) const;
+
+ private:
+  void Record(PrintCommand command);
+
+  std::vector<PrintCommand> calls_;
+  std::vector<size_t> page_starts_;
+  int32_t page_number_ = 0;
+  bool open_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace cartelle
