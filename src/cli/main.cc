@@ -1,0 +1,163 @@
+// cartelle-cli: makes one run of cards, as a click on "Genera" would, and
+// streams its pages into a PDF file or to a printer queue.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cards/card_generator.h"
+#include "cards/card_grid.h"
+#include "cards/system_sources.h"
+#include "cli/cli_options.h"
+#include "common/run_error.h"
+#include "printing/print_run.h"
+#include "printing/qt/pdf_file_job.h"
+#include "printing/qt/printer_job.h"
+
+namespace cartelle {
+namespace {
+
+// Qt needs a platform even to lay out text; without a display the offscreen
+// one serves. Qt also wants a private runtime directory and warns on standard
+// error when XDG_RUNTIME_DIR names none, which would spoil a quiet success.
+void PrepareQtEnvironment() {
+  const bool has_display =
+      std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+  if (!has_display && std::getenv("QT_QPA_PLATFORM") == nullptr) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
+  if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+    const uid_t uid = getuid();
+    const std::string dir = "/tmp/cartelle-cli-runtime-" + std::to_string(uid);
+    mkdir(dir.c_str(), 0700);
+    struct stat info {};
+    if (lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+        info.st_uid == uid && (info.st_mode & 0777) == 0700) {
+      setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    }
+  }
+}
+
+// Shows how far a run has come, on standard error and only when it is a
+// terminal and the run has taken more than a second: short runs and scripts
+// see nothing.
+class Progress {
+ public:
+  explicit Progress(double total_cards)
+      : enabled_(isatty(STDERR_FILENO) == 1),
+        total_(total_cards),
+        start_(std::chrono::steady_clock::now()) {}
+
+  bool Report(int64_t cards_made) {
+    if (!enabled_) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - start_ < std::chrono::seconds(1) ||
+        now - last_shown_ < std::chrono::milliseconds(200)) {
+      return true;
+    }
+    last_shown_ = now;
+    Show(cards_made);
+    return true;
+  }
+
+  // Ends the progress line, with the final count when the run completed.
+  void Finish(int64_t cards_made) {
+    if (!shown_) return;
+    if (cards_made >= 0) Show(cards_made);
+    std::fputc('\n', stderr);
+  }
+
+ private:
+  void Show(int64_t cards_made) {
+    std::fprintf(stderr, "\r%s: %lld di %.0f cartelle (%.0f%%)", kCliName,
+                 static_cast<long long>(cards_made), total_,
+                 100.0 * static_cast<double>(cards_made) / total_);
+    std::fflush(stderr);
+    shown_ = true;
+  }
+
+  bool enabled_;
+  bool shown_ = false;
+  double total_;
+  std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point last_shown_;
+};
+
+std::unique_ptr<PrintComponent> MakeJob(const CliOptions& options) {
+  if (options.destination == Destination::kPdfFile) {
+    return std::make_unique<PdfFileJob>(options.output_path);
+  }
+  return std::make_unique<PrinterJob>(options.printer_name);
+}
+
+std::string DoneLine(const CliOptions& options, double cards) {
+  const double pages = std::ceil(cards / 3.0);
+  std::string line = std::string(kCliName) + ": " + std::to_string(
+      static_cast<long long>(cards)) + " cartelle su " +
+      std::to_string(static_cast<long long>(pages)) + " pagine ";
+  if (options.destination == Destination::kPdfFile) {
+    return line + "scritte in " + options.output_path;
+  }
+  return line + "inviate alla stampante " + options.printer_name;
+}
+
+// The batch command's one frame that catches RunError: the job is dropped
+// with the stack, so an unfinished file never replaces an existing one and
+// an unfinished print job is never sent.
+int Run(const CliOptions& options) {
+  const double cards = CardsForCount(options.fields.card_count);
+  Progress progress(cards);
+  try {
+    FixedFields fields(options.fields);
+    CardGrid grid;
+    LocalClock clock;
+    const CardGenerator generator(ProcessRandom(), clock);
+    const std::unique_ptr<PrintComponent> job = MakeJob(options);
+    PrintRun(fields, grid, generator, *job,
+             [&progress](int64_t made) { return progress.Report(made); });
+    progress.Finish(static_cast<int64_t>(cards));
+  } catch (const RunError& error) {
+    progress.Finish(-1);
+    std::cerr << RunErrorLine(error) << '\n';
+    return 1;
+  }
+  if (options.verbose) std::cerr << DoneLine(options, cards) << '\n';
+  return 0;
+}
+
+}  // namespace
+}  // namespace cartelle
+
+int main(int argc, char** argv) {
+  using namespace cartelle;
+  const ParsedCommand command =
+      ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (command.action) {
+    case CliAction::kHelp:
+      std::cout << UsageText();
+      return 0;
+    case CliAction::kVersion:
+      std::cout << VersionText();
+      return 0;
+    case CliAction::kUsageError:
+      std::cerr << UsageErrorLine(command.usage_error) << '\n';
+      return 2;
+    case CliAction::kRun:
+      break;
+  }
+  PrepareQtEnvironment();
+  // Qt sees only the program's name: every argument has been read above, and
+  // none may be taken for one of Qt's own options.
+  int qt_argc = 1;
+  QGuiApplication app(qt_argc, argv);
+  return Run(command.options);
+}
