@@ -1,6 +1,7 @@
 // cartelle-cli: makes one run of cards, as a click on "Genera" would, and
 // streams its pages into a PDF file or to a printer queue.
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,22 @@
 
 namespace cartelle {
 namespace {
+
+constexpr int kInterruptedStatus = 130;  // as a shell reports Ctrl-C
+
+volatile sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int /*signal*/) { interrupted = 1; }
+
+// Ctrl-C or a kill ends the run after the card being made, through the run's
+// own way of stopping, so that the unfinished job is dropped like a failed
+// one instead of leaving a partial file behind.
+void StopOnInterrupt() {
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
 
 // Qt needs a platform even to lay out text; without a display the offscreen
 // one serves. Qt also wants a private runtime directory and warns on standard
@@ -58,6 +75,7 @@ class Progress {
         start_(std::chrono::steady_clock::now()) {}
 
   bool Report(int64_t cards_made) {
+    if (interrupted) return false;
     if (!enabled_) return true;
     const auto now = std::chrono::steady_clock::now();
     if (now - start_ < std::chrono::seconds(1) ||
@@ -110,9 +128,9 @@ std::string DoneLine(const CliOptions& options, double cards) {
   return line + "inviate alla stampante " + options.printer_name;
 }
 
-// The batch command's one frame that catches RunError: the job is dropped
-// with the stack, so an unfinished file never replaces an existing one and
-// an unfinished print job is never sent.
+// The batch command's one frame that catches RunError. The unfinished job
+// goes with the stack, never ended: a PDF file job then leaves the file that
+// was there as it was.
 int Run(const CliOptions& options) {
   const double cards = CardsForCount(options.fields.card_count);
   Progress progress(cards);
@@ -122,8 +140,14 @@ int Run(const CliOptions& options) {
     LocalClock clock;
     const CardGenerator generator(ProcessRandom(), clock);
     const std::unique_ptr<PrintComponent> job = MakeJob(options);
-    PrintRun(fields, grid, generator, *job,
-             [&progress](int64_t made) { return progress.Report(made); });
+    const RunOutcome outcome =
+        PrintRun(fields, grid, generator, *job,
+                 [&progress](int64_t made) { return progress.Report(made); });
+    if (outcome == RunOutcome::kStopped) {
+      progress.Finish(-1);
+      std::cerr << kCliName << ": interrotto, il lavoro non finito è scartato.\n";
+      return kInterruptedStatus;
+    }
     progress.Finish(static_cast<int64_t>(cards));
   } catch (const RunError& error) {
     progress.Finish(-1);
@@ -139,6 +163,7 @@ int Run(const CliOptions& options) {
 
 int main(int argc, char** argv) {
   using namespace cartelle;
+  StopOnInterrupt();
   const ParsedCommand command =
       ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (command.action) {

@@ -197,6 +197,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"OptionWithoutValue", {"--cards", "3", "--output"}, 2, "--output"}),
     [](const ::testing::TestParamInfo<BadInputCase>& info) { return info.param.name; });
 
+TEST(CliEndToEnd, InterruptedRunLeavesTheOutputAlone) {
+  TempDir dir;
+  const std::string pdf = dir.path() + "/cartelle.pdf";
+  const std::string old_content = "%PDF-1.4 un file di prima\n";
+  WriteFile(pdf, old_content);
+  // Far more cards than are made in the half second before Ctrl-C.
+  const ProgramResult run = RunProgram(
+      CARTELLE_CLI_PATH, {"--cards", "1000000", "--output", pdf},
+      std::chrono::milliseconds(500));
+  EXPECT_EQ(run.status, 130) << run.err;
+  EXPECT_NE(run.err.find("interrotto"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(pdf), old_content);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"cartelle.pdf"});
+}
+
 TEST(CliEndToEnd, HelpAndVersionGoToStandardOutput) {
   const ProgramResult help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);

@@ -30,48 +30,81 @@ std::set<fs::path> PdfFilesIn(const fs::path& dir) {
   return files;
 }
 
-// cups-pdf writes the file under a temporary name's place and finishes it
-// last; a file that pdfinfo reads whole is done.
+// cups-pdf writes a file while its job runs; one that pdfinfo reads whole is
+// done.
 bool IsCompletePdf(const fs::path& file) {
   return RunProgram("pdfinfo", {file.string()}).status == 0;
 }
 
-TEST(CliPrinter, PrintsThroughACupsQueue) {
-  if (RunProgram("lpstat", {"-r"}).out.find("scheduler is running") != 0) {
-    GTEST_SKIP() << "No CUPS scheduler runs here: scripts/test starts one when "
-                    "it can be root or use sudo.";
+class CliPrinter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (RunProgram("lpstat", {"-r"}).out.find("scheduler is running") != 0) {
+      GTEST_SKIP() << "No CUPS scheduler runs here: scripts/test starts one "
+                      "when it can be root or use sudo.";
+    }
+    if (RunProgram("lpstat", {"-p", CARTELLE_TEST_PRINTER}).status != 0) {
+      GTEST_SKIP() << "CUPS has no queue " CARTELLE_TEST_PRINTER
+                      ": scripts/test adds it when it can be root or use sudo.";
+    }
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    out_dir_ = fs::path(CARTELLE_TEST_PRINTER_DIR) / user->pw_name;
+    before_ = PdfFilesIn(out_dir_);
   }
-  if (RunProgram("lpstat", {"-p", CARTELLE_TEST_PRINTER}).status != 0) {
-    GTEST_SKIP() << "CUPS has no queue " CARTELLE_TEST_PRINTER
-                    ": scripts/test adds it when it can be root or use sudo.";
-  }
-  const passwd* user = getpwuid(getuid());
-  ASSERT_NE(user, nullptr);
-  const fs::path out_dir = fs::path(CARTELLE_TEST_PRINTER_DIR) / user->pw_name;
-  const std::set<fs::path> before = PdfFilesIn(out_dir);
 
+  void TearDown() override {
+    for (const fs::path& file : NewFiles()) fs::remove(file);
+  }
+
+  // The PDF files that the queue has written since the test began.
+  std::set<fs::path> NewFiles() const {
+    std::set<fs::path> files;
+    for (const fs::path& file : PdfFilesIn(out_dir_)) {
+      if (!before_.count(file)) files.insert(file);
+    }
+    return files;
+  }
+
+  ProgramResult Print(const std::vector<std::string>& options) {
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"--printer", CARTELLE_TEST_PRINTER});
+    return RunProgram(CARTELLE_CLI_PATH, args);
+  }
+
+  // Waits, a minute at most, for a complete PDF file from the queue whose
+  // first page holds `header`.
+  std::vector<PdfPage> AwaitPrinted(const std::string& header) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (const fs::path& file : NewFiles()) {
+        if (!IsCompletePdf(file)) continue;
+        std::vector<PdfPage> pages = ReadPdfWords(file.string());
+        if (!pages.empty() && !CardsOnPage(pages[0]).empty() &&
+            CardsOnPage(pages[0])[0].Header() == header) {
+          return pages;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ADD_FAILURE() << "no PDF with the header \"" << header << "\" from the queue in "
+                  << out_dir_ << " within 60 seconds";
+    return {};
+  }
+
+  fs::path out_dir_;
+  std::set<fs::path> before_;
+};
+
+TEST_F(CliPrinter, PrintsARunThroughTheQueue) {
   const std::string header = "Stampa di prova – è più bella";
-  const ProgramResult run = RunProgram(
-      CARTELLE_CLI_PATH,
-      {"--cards", "4", "--header", header, "--printer", CARTELLE_TEST_PRINTER});
+  const ProgramResult run = Print({"--cards", "4", "--header", header});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
 
-  fs::path printed;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (printed.empty() && std::chrono::steady_clock::now() < deadline) {
-    for (const fs::path& file : PdfFilesIn(out_dir)) {
-      if (!before.count(file) && IsCompletePdf(file)) printed = file;
-    }
-    if (printed.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  ASSERT_FALSE(printed.empty()) << "no PDF from the queue in " << out_dir
-                                << " within 60 seconds";
-
   // The driver chain sets the text anew, which moves the tops of the words a
-  // little; their x and the text stay as drawn.
-  const std::vector<PdfPage> pages = ReadPdfWords(printed.string());
-  fs::remove(printed);
+  // little; their x and the texts stay as drawn.
+  const std::vector<PdfPage> pages = AwaitPrinted(header);
   ASSERT_EQ(pages.size(), 2u);
   const std::vector<PrintedCard> first = CardsOnPage(pages[0]);
   const std::vector<PrintedCard> second = CardsOnPage(pages[1]);
@@ -83,6 +116,22 @@ TEST(CliPrinter, PrintsThroughACupsQueue) {
       EXPECT_EQ(card.Header(), header);
     }
   }
+}
+
+// Disabled while PrinterJob sends what it has drawn when it is dropped: the
+// CUPS engine of QPrinter submits the job whenever painting ends, and
+// QPrinter::abort() cannot stop it there.
+TEST_F(CliPrinter, DISABLED_FailedRunSendsNothing) {
+  // The third card's rows overflow 32 bits, after two cards are drawn.
+  const ProgramResult failed =
+      Print({"--cards", "4", "--header", "fallita", "--offset", "2147481647"});
+  ASSERT_EQ(failed.status, 1) << failed.err;
+
+  // The queue prints in order: once a later job is out, an earlier one
+  // would be too.
+  ASSERT_EQ(Print({"--cards", "1", "--header", "dopo"}).status, 0);
+  ASSERT_FALSE(AwaitPrinted("dopo").empty());
+  EXPECT_EQ(NewFiles().size(), 1u) << "the failed run reached the printer";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "cli_test_support.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace cartelle::testing {
 namespace {
@@ -33,7 +35,8 @@ std::string DecodeEntities(std::string text) {
 }  // namespace
 
 ProgramResult RunProgram(const std::string& program,
-                         const std::vector<std::string>& args) {
+                         const std::vector<std::string>& args,
+                         std::chrono::milliseconds interrupt_after) {
   TempDir capture;
   const std::string out_path = capture.path() + "/out";
   const std::string err_path = capture.path() + "/err";
@@ -57,6 +60,10 @@ ProgramResult RunProgram(const std::string& program,
     argv.push_back(nullptr);
     execvp(program.c_str(), argv.data());
     _exit(127);
+  }
+  if (interrupt_after.count() > 0) {
+    std::this_thread::sleep_for(interrupt_after);
+    kill(pid, SIGINT);
   }
   int wait_status = 0;
   waitpid(pid, &wait_status, 0);

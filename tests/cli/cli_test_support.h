@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,9 +15,11 @@ struct ProgramResult {
 
 // Runs `program` (found on PATH when it has no "/") with `args`, no standard
 // input, and without the variables that tell it about a display or a runtime
-// directory, as on a machine with no desktop session.
-ProgramResult RunProgram(const std::string& program,
-                         const std::vector<std::string>& args);
+// directory, as on a machine with no desktop session. A positive
+// `interrupt_after` sends it SIGINT after that long, as Ctrl-C would.
+ProgramResult RunProgram(
+    const std::string& program, const std::vector<std::string>& args,
+    std::chrono::milliseconds interrupt_after = std::chrono::milliseconds(0));
 
 // A word of a PDF page as pdftotext -bbox reads it, in page units (tenths of
 // a millimetre from the page's top left corner).
