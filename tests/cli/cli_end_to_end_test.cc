@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -91,14 +92,19 @@ TEST(CliEndToEnd, OptionsReachTheFieldsAndNoCutLinesUnlessAsked) {
   ASSERT_EQ(pages.size(), 1u);
   const std::vector<PrintedCard> cards = CardsOnPage(pages[0]);
   ASSERT_EQ(cards.size(), 3u);
+  std::vector<double> digit_widths;
   for (const PrintedCard& card : cards) {
     ExpectCardLayout(card, 990.0 * card.strip + 120);
     EXPECT_TRUE(card.header_words.empty());
-    // A digit of the default face is half an em wide: 9 points at 18 points.
-    const PdfWord& number = card.numbers.front();
-    EXPECT_NEAR((number.x_max - number.x_min) / number.text.size(),
-                9.0 * 254.0 / 72.0, 0.5);
+    for (const PdfWord& number : card.numbers) {
+      digit_widths.push_back((number.x_max - number.x_min) / number.text.size());
+    }
   }
+  // A digit of the default face is half an em wide: 9 points at 18 points.
+  // The median leaves out the few pairs that kerning narrows, such as "11".
+  ASSERT_FALSE(digit_widths.empty());
+  std::sort(digit_widths.begin(), digit_widths.end());
+  EXPECT_NEAR(digit_widths[digit_widths.size() / 2], 9.0 * 254.0 / 72.0, 0.5);
 
   const GrayPage page = RenderPdfPage(pdf, 1);
   for (int y : {0, 990, 1980}) EXPECT_FALSE(AnythingNearRow(page, y)) << y;
