@@ -118,14 +118,16 @@ std::unique_ptr<PrintComponent> MakeJob(const CliOptions& options) {
 }
 
 std::string DoneLine(const CliOptions& options, double cards) {
-  const double pages = std::ceil(cards / 3.0);
-  std::string line = std::string(kCliName) + ": " + std::to_string(
-      static_cast<long long>(cards)) + " cartelle su " +
-      std::to_string(static_cast<long long>(pages)) + " pagine ";
+  const auto count = static_cast<long long>(cards);
+  const auto pages = static_cast<long long>(std::ceil(cards / 3.0));
+  std::string line = std::string(kCliName) + ": " + std::to_string(count) +
+                     (count == 1 ? " cartella su " : " cartelle su ") +
+                     std::to_string(pages) + (pages == 1 ? " pagina " : " pagine ");
   if (options.destination == Destination::kPdfFile) {
-    return line + "scritte in " + options.output_path;
+    return line + (count == 1 ? "scritta in " : "scritte in ") + options.output_path;
   }
-  return line + "inviate alla stampante " + options.printer_name;
+  return line + (count == 1 ? "inviata alla stampante " : "inviate alla stampante ") +
+         options.printer_name;
 }
 
 // The batch command's one frame that catches RunError. The unfinished job
