@@ -36,6 +36,15 @@ bool IsCompletePdf(const fs::path& file) {
   return RunProgram("pdfinfo", {file.string()}).status == 0;
 }
 
+// The header of the first card in a complete PDF file, "" when there is none.
+std::string FirstHeader(const std::vector<PdfPage>& pages) {
+  if (pages.empty()) return "";
+  const std::vector<PrintedCard> cards = CardsOnPage(pages[0]);
+  return cards.empty() ? "" : cards[0].Header();
+}
+
+// Other test runs may print through the same queue at the same time, so each
+// test marks its jobs with headers of its own and touches only those files.
 class CliPrinter : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,16 +63,15 @@ class CliPrinter : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (const fs::path& file : NewFiles()) fs::remove(file);
+    for (const fs::path& file : mine_) fs::remove(file);
   }
 
-  // The PDF files that the queue has written since the test began.
-  std::set<fs::path> NewFiles() const {
-    std::set<fs::path> files;
-    for (const fs::path& file : PdfFilesIn(out_dir_)) {
-      if (!before_.count(file)) files.insert(file);
-    }
-    return files;
+  // `text` made unique to this process, in letters: digits in a header
+  // would read back as card numbers.
+  static std::string Marked(const std::string& text) {
+    std::string mark;
+    for (char digit : std::to_string(getpid())) mark += static_cast<char>('a' + digit - '0');
+    return text + " " + mark;
   }
 
   ProgramResult Print(const std::vector<std::string>& options) {
@@ -72,18 +80,28 @@ class CliPrinter : public ::testing::Test {
     return RunProgram(CARTELLE_CLI_PATH, args);
   }
 
-  // Waits, a minute at most, for a complete PDF file from the queue whose
-  // first page holds `header`.
+  // The complete files the queue has written since the test began, with
+  // their pages; those with a header of `headers` are remembered as this
+  // test's own.
+  std::vector<std::pair<fs::path, std::vector<PdfPage>>> NewFiles(
+      const std::set<std::string>& headers) {
+    std::vector<std::pair<fs::path, std::vector<PdfPage>>> files;
+    for (const fs::path& file : PdfFilesIn(out_dir_)) {
+      if (before_.count(file) || !IsCompletePdf(file)) continue;
+      std::vector<PdfPage> pages = ReadPdfWords(file.string());
+      if (headers.count(FirstHeader(pages))) mine_.insert(file);
+      files.emplace_back(file, std::move(pages));
+    }
+    return files;
+  }
+
+  // Waits, a minute at most, for the file of the job whose first card has
+  // `header`, and gives its pages.
   std::vector<PdfPage> AwaitPrinted(const std::string& header) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
-      for (const fs::path& file : NewFiles()) {
-        if (!IsCompletePdf(file)) continue;
-        std::vector<PdfPage> pages = ReadPdfWords(file.string());
-        if (!pages.empty() && !CardsOnPage(pages[0]).empty() &&
-            CardsOnPage(pages[0])[0].Header() == header) {
-          return pages;
-        }
+      for (auto& [file, pages] : NewFiles({header})) {
+        if (FirstHeader(pages) == header) return pages;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
@@ -94,10 +112,11 @@ class CliPrinter : public ::testing::Test {
 
   fs::path out_dir_;
   std::set<fs::path> before_;
+  std::set<fs::path> mine_;
 };
 
 TEST_F(CliPrinter, PrintsARunThroughTheQueue) {
-  const std::string header = "Stampa di prova – è più bella";
+  const std::string header = Marked("Stampa di prova – è più bella");
   const ProgramResult run = Print({"--cards", "4", "--header", header});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
@@ -122,16 +141,20 @@ TEST_F(CliPrinter, PrintsARunThroughTheQueue) {
 // CUPS engine of QPrinter submits the job whenever painting ends, and
 // QPrinter::abort() cannot stop it there.
 TEST_F(CliPrinter, DISABLED_FailedRunSendsNothing) {
+  const std::string failed_header = Marked("fallita");
+  const std::string later_header = Marked("dopo");
   // The third card's rows overflow 32 bits, after two cards are drawn.
-  const ProgramResult failed =
-      Print({"--cards", "4", "--header", "fallita", "--offset", "2147481647"});
+  const ProgramResult failed = Print(
+      {"--cards", "4", "--header", failed_header, "--offset", "2147481647"});
   ASSERT_EQ(failed.status, 1) << failed.err;
 
   // The queue prints in order: once a later job is out, an earlier one
   // would be too.
-  ASSERT_EQ(Print({"--cards", "1", "--header", "dopo"}).status, 0);
-  ASSERT_FALSE(AwaitPrinted("dopo").empty());
-  EXPECT_EQ(NewFiles().size(), 1u) << "the failed run reached the printer";
+  ASSERT_EQ(Print({"--cards", "1", "--header", later_header}).status, 0);
+  ASSERT_FALSE(AwaitPrinted(later_header).empty());
+  for (const auto& [file, pages] : NewFiles({failed_header, later_header})) {
+    EXPECT_NE(FirstHeader(pages), failed_header) << "the failed run reached the printer";
+  }
 }
 
 }  // namespace
