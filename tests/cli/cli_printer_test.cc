@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -88,7 +89,12 @@ class CliPrinter : public ::testing::Test {
     std::vector<std::pair<fs::path, std::vector<PdfPage>>> files;
     for (const fs::path& file : PdfFilesIn(out_dir_)) {
       if (before_.count(file) || !IsCompletePdf(file)) continue;
-      std::vector<PdfPage> pages = ReadPdfWords(file.string());
+      std::vector<PdfPage> pages;
+      try {
+        pages = ReadPdfWords(file.string());
+      } catch (const std::runtime_error&) {
+        continue;  // another test run has just removed its own file
+      }
       if (headers.count(FirstHeader(pages))) mine_.insert(file);
       files.emplace_back(file, std::move(pages));
     }
