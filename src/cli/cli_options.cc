@@ -74,7 +74,8 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     if (equals != std::string::npos) value = arg.substr(equals + 1);
 
     if (name == kCutLines || name == "--verbose") {
-      if (value) return UsageError("l'opzione " + name + " non vuole un valore.");
+      if (value)
+        return UsageError("l'opzione " + name + " non vuole un valore.");
       if (name == kCutLines) {
         fields.cut_lines = 1;
       } else {
@@ -106,11 +107,13 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
 
   if (!cards) return UsageError("manca --cards, il numero di cartelle.");
   if (output.has_value() == printer.has_value()) {
-    return UsageError("serve una sola destinazione: --output FILE oppure "
-                      "--printer NOME.");
+    return UsageError(
+        "serve una sola destinazione: --output FILE oppure "
+        "--printer NOME.");
   }
   if (output) {
-    if (output->empty()) return UsageError("--output vuole il nome di un file.");
+    if (output->empty())
+      return UsageError("--output vuole il nome di un file.");
     parsed.options.destination = Destination::kPdfFile;
     parsed.options.output_path = *output;
   } else {
@@ -118,8 +121,9 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     parsed.options.printer_name = printer->empty() ? "default" : *printer;
   }
   if (CardsForCount(*cards) < 1.0) {
-    return UsageError("--cards \"" + *cards +
-                      "\" non fa nessuna cartella: serve un numero da 1 in su.");
+    return UsageError(
+        "--cards \"" + *cards +
+        "\" non fa nessuna cartella: serve un numero da 1 in su.");
   }
   return parsed;
 }
@@ -128,11 +132,14 @@ std::string UsageText() {
   return std::string("Uso: ") + kCliName +
          " --cards NUMERO (--output FILE | --printer NOME) [opzioni]\n"
          "\n"
-         "Genera le cartelle della tombola come un clic su \"Genera\": tre per\n"
-         "pagina A4, in un file PDF o su una stampante. Ogni valore è letto come\n"
+         "Genera le cartelle della tombola come un clic su \"Genera\": tre "
+         "per\n"
+         "pagina A4, in un file PDF o su una stampante. Ogni valore è letto "
+         "come\n"
          "il campo corrispondente della finestra.\n"
          "\n"
-         "  --cards NUMERO     numero di cartelle (\"Numero cartelle:\"); 3.5 fa 3\n"
+         "  --cards NUMERO     numero di cartelle (\"Numero cartelle:\"); 3.5 "
+         "fa 3\n"
          "                     cartelle, 2,5 ne fa 2\n"
          "  --header TESTO     intestazione di ogni cartella (vuota se manca)\n"
          "  --font NOME        font dei numeri (\"Times New Roman\")\n"

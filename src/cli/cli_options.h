@@ -27,8 +27,8 @@ enum class CliAction { kRun, kHelp, kVersion, kUsageError };
 
 struct ParsedCommand {
   CliAction action = CliAction::kRun;
-  CliOptions options;          // meaningful with kRun
-  std::string usage_error;     // one Italian sentence, with kUsageError
+  CliOptions options;       // meaningful with kRun
+  std::string usage_error;  // one Italian sentence, with kUsageError
 };
 
 // Parses the arguments after the program's name. Options take their value as

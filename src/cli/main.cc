@@ -40,15 +40,16 @@ void StopOnInterrupt() {
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    sigaction(signal, &action, nullptr);
 }
 
 // Qt needs a platform even to lay out text; without a display the offscreen
 // one serves. Qt also wants a private runtime directory and warns on standard
 // error when XDG_RUNTIME_DIR names none, which would spoil a quiet success.
 void PrepareQtEnvironment() {
-  const bool has_display =
-      std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+  const bool has_display = std::getenv("DISPLAY") != nullptr ||
+                           std::getenv("WAYLAND_DISPLAY") != nullptr;
   if (!has_display && std::getenv("QT_QPA_PLATFORM") == nullptr) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
@@ -122,11 +123,14 @@ std::string DoneLine(const CliOptions& options, double cards) {
   const auto pages = static_cast<long long>(std::ceil(cards / 3.0));
   std::string line = std::string(kCliName) + ": " + std::to_string(count) +
                      (count == 1 ? " cartella su " : " cartelle su ") +
-                     std::to_string(pages) + (pages == 1 ? " pagina " : " pagine ");
+                     std::to_string(pages) +
+                     (pages == 1 ? " pagina " : " pagine ");
   if (options.destination == Destination::kPdfFile) {
-    return line + (count == 1 ? "scritta in " : "scritte in ") + options.output_path;
+    return line + (count == 1 ? "scritta in " : "scritte in ") +
+           options.output_path;
   }
-  return line + (count == 1 ? "inviata alla stampante " : "inviate alla stampante ") +
+  return line +
+         (count == 1 ? "inviata alla stampante " : "inviate alla stampante ") +
          options.printer_name;
 }
 
@@ -147,7 +151,8 @@ int Run(const CliOptions& options) {
                  [&progress](int64_t made) { return progress.Report(made); });
     if (outcome == RunOutcome::kStopped) {
       progress.Finish(-1);
-      std::cerr << kCliName << ": interrotto, il lavoro non finito è scartato.\n";
+      std::cerr << kCliName
+                << ": interrotto, il lavoro non finito è scartato.\n";
       return kInterruptedStatus;
     }
     progress.Finish(static_cast<int64_t>(cards));

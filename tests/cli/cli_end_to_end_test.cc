@@ -24,7 +24,8 @@ ProgramResult RunCli(const std::vector<std::string>& args) {
 bool LineAcrossPage(const GrayPage& page, int y) {
   for (int x = 0; x < std::min(page.width, 2100); ++x) {
     bool dark = false;
-    for (int row = std::max(0, y - 1); row <= std::min(page.height - 1, y + 1); ++row) {
+    for (int row = std::max(0, y - 1); row <= std::min(page.height - 1, y + 1);
+         ++row) {
       dark = dark || page.At(x, row) < 128;
     }
     if (!dark) return false;
@@ -34,7 +35,8 @@ bool LineAcrossPage(const GrayPage& page, int y) {
 
 // Whether anything at all is drawn within two units of row `y`.
 bool AnythingNearRow(const GrayPage& page, int y) {
-  for (int row = std::max(0, y - 2); row <= std::min(page.height - 1, y + 2); ++row) {
+  for (int row = std::max(0, y - 2); row <= std::min(page.height - 1, y + 2);
+       ++row) {
     for (int x = 0; x < page.width; ++x) {
       if (page.At(x, row) < 128) return true;
     }
@@ -45,8 +47,8 @@ bool AnythingNearRow(const GrayPage& page, int y) {
 TEST(CliEndToEnd, SevenCardsFillThreeA4PagesAtTheirLayoutPositions) {
   TempDir dir;
   const std::string pdf = dir.path() + "/cartelle.pdf";
-  const ProgramResult run = RunCli(
-      {"--cards", "7", "--header", kAccentedHeader, "--cut-lines", "--output", pdf});
+  const ProgramResult run = RunCli({"--cards", "7", "--header", kAccentedHeader,
+                                    "--cut-lines", "--output", pdf});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "") << "a quiet success prints nothing";
@@ -63,7 +65,8 @@ TEST(CliEndToEnd, SevenCardsFillThreeA4PagesAtTheirLayoutPositions) {
     ASSERT_EQ(cards.size(), expected_cards[p]);
     for (const PrintedCard& card : cards) {
       const double offset = 990.0 * card.strip;
-      EXPECT_EQ(card.strip, &card - cards.data()) << "cards fill strips from the top";
+      EXPECT_EQ(card.strip, &card - cards.data())
+          << "cards fill strips from the top";
       ExpectCardLayout(card, offset + 170);
       EXPECT_EQ(card.Header(), kAccentedHeader);
       ASSERT_FALSE(card.header_words.empty());
@@ -84,8 +87,8 @@ TEST(CliEndToEnd, SevenCardsFillThreeA4PagesAtTheirLayoutPositions) {
 TEST(CliEndToEnd, OptionsReachTheFieldsAndNoCutLinesUnlessAsked) {
   TempDir dir;
   const std::string pdf = dir.path() + "/cartelle.pdf";
-  const ProgramResult run = RunCli(
-      {"--cards=3", "--offset=120", "--size=18", "--output=" + pdf});
+  const ProgramResult run =
+      RunCli({"--cards=3", "--offset=120", "--size=18", "--output=" + pdf});
   ASSERT_EQ(run.status, 0) << run.err;
 
   const std::vector<PdfPage> pages = ReadPdfWords(pdf);
@@ -97,7 +100,8 @@ TEST(CliEndToEnd, OptionsReachTheFieldsAndNoCutLinesUnlessAsked) {
     ExpectCardLayout(card, 990.0 * card.strip + 120);
     EXPECT_TRUE(card.header_words.empty());
     for (const PdfWord& number : card.numbers) {
-      digit_widths.push_back((number.x_max - number.x_min) / number.text.size());
+      digit_widths.push_back((number.x_max - number.x_min) /
+                             number.text.size());
     }
   }
   // A digit of the default face is half an em wide: 9 points at 18 points.
@@ -115,23 +119,29 @@ struct CountCase {
   size_t cards;
 };
 
-void PrintTo(const CountCase& c, std::ostream* os) { *os << '"' << c.count << '"'; }
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << '"' << c.count << '"';
+}
 
 class CliCardCount : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(CliCardCount, MakesTheCardsTheFieldWould) {
   TempDir dir;
   const std::string pdf = dir.path() + "/cartelle.pdf";
-  const ProgramResult run = RunCli({"--cards", GetParam().count, "--output", pdf});
+  const ProgramResult run =
+      RunCli({"--cards", GetParam().count, "--output", pdf});
   ASSERT_EQ(run.status, 0) << run.err;
   size_t cards = 0;
-  for (const PdfPage& page : ReadPdfWords(pdf)) cards += CardsOnPage(page).size();
+  for (const PdfPage& page : ReadPdfWords(pdf))
+    cards += CardsOnPage(page).size();
   EXPECT_EQ(cards, GetParam().cards);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, CliCardCount,
-                         ::testing::Values(CountCase{"2,5", 2}, CountCase{"3.5", 3},
-                                           CountCase{"1", 1}, CountCase{" 4abc", 4}),
+                         ::testing::Values(CountCase{"2,5", 2},
+                                           CountCase{"3.5", 3},
+                                           CountCase{"1", 1},
+                                           CountCase{" 4abc", 4}),
                          [](const ::testing::TestParamInfo<CountCase>& info) {
                            return "Case" + std::to_string(info.index);
                          });
@@ -158,8 +168,9 @@ TEST_P(CliBadInput, ReportsOneLineAndLeavesTheOutputAlone) {
 
   std::vector<std::string> args;
   for (std::string arg : GetParam().args) {
-    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{out}", out},
-                                      {"{dir}", dir.path()}}) {
+    for (const auto& [mark, value] :
+         {std::pair<std::string, std::string>{"{out}", out},
+          {"{dir}", dir.path()}}) {
       if (const size_t at = arg.find(mark); at != std::string::npos) {
         arg.replace(at, mark.size(), value);
       }
@@ -171,7 +182,8 @@ TEST_P(CliBadInput, ReportsOneLineAndLeavesTheOutputAlone) {
   EXPECT_EQ(run.status, GetParam().status) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err.rfind("cartelle-cli: errore", 0), 0u) << run.err;
-  EXPECT_NE(run.err.find(GetParam().message_part), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(GetParam().message_part), std::string::npos)
+      << run.err;
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
   EXPECT_EQ(ReadFile(out), old_content);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"cartelle.pdf"})
@@ -181,27 +193,59 @@ TEST_P(CliBadInput, ReportsOneLineAndLeavesTheOutputAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliBadInput,
     ::testing::Values(
-        BadInputCase{"SizeOverflow", {"--cards", "3", "--size", "1e12", "--output", "{out}"}, 1, "--size"},
-        BadInputCase{"OffsetOverflow", {"--cards", "3", "--offset", "1e300", "--output", "{out}"}, 1, "--offset"},
-        // Cards 1 and 2 fit below the 32-bit limit; the third card's rows do not.
-        BadInputCase{"OffsetOverflowAtTheThirdCard",
-                     {"--cards", "7", "--offset", "2147481647", "--output", "{out}"}, 1, "--offset"},
+        BadInputCase{"SizeOverflow",
+                     {"--cards", "3", "--size", "1e12", "--output", "{out}"},
+                     1,
+                     "--size"},
+        BadInputCase{"OffsetOverflow",
+                     {"--cards", "3", "--offset", "1e300", "--output", "{out}"},
+                     1,
+                     "--offset"},
+        // Cards 1 and 2 fit below the 32-bit limit; the third card's rows do
+        // not.
+        BadInputCase{
+            "OffsetOverflowAtTheThirdCard",
+            {"--cards", "7", "--offset", "2147481647", "--output", "{out}"},
+            1,
+            "--offset"},
         BadInputCase{"OutputInAMissingDirectory",
-                     {"--cards", "3", "--output", "{dir}/manca/cartelle.pdf"}, 1, "manca/cartelle.pdf"},
-        BadInputCase{"OutputIsADirectory", {"--cards", "3", "--output", "{dir}"}, 1, "PDF"},
-        BadInputCase{"UnknownPrinter", {"--cards", "3", "--printer", "coda-che-non-esiste"}, 1,
+                     {"--cards", "3", "--output", "{dir}/manca/cartelle.pdf"},
+                     1,
+                     "manca/cartelle.pdf"},
+        BadInputCase{"OutputIsADirectory",
+                     {"--cards", "3", "--output", "{dir}"},
+                     1,
+                     "PDF"},
+        BadInputCase{"UnknownPrinter",
+                     {"--cards", "3", "--printer", "coda-che-non-esiste"},
+                     1,
                      "coda-che-non-esiste"},
-        BadInputCase{"CountZero", {"--cards", "0", "--output", "{out}"}, 2, "--cards"},
-        BadInputCase{"CountNotANumber", {"--cards", "tante", "--output", "{out}"}, 2, "--cards"},
-        BadInputCase{"CountBelowOne", {"--cards", "0.5", "--output", "{out}"}, 2, "--cards"},
-        BadInputCase{"UnknownOption", {"--cards", "3", "--colore", "rosso", "--output", "{out}"}, 2,
+        BadInputCase{
+            "CountZero", {"--cards", "0", "--output", "{out}"}, 2, "--cards"},
+        BadInputCase{"CountNotANumber",
+                     {"--cards", "tante", "--output", "{out}"},
+                     2,
+                     "--cards"},
+        BadInputCase{"CountBelowOne",
+                     {"--cards", "0.5", "--output", "{out}"},
+                     2,
+                     "--cards"},
+        BadInputCase{"UnknownOption",
+                     {"--cards", "3", "--colore", "rosso", "--output", "{out}"},
+                     2,
                      "--colore"},
         BadInputCase{"MissingCards", {"--output", "{out}"}, 2, "--cards"},
-        BadInputCase{"BothDestinations", {"--cards", "3", "--output", "{out}", "--printer", "default"},
-                     2, "--output"},
+        BadInputCase{
+            "BothDestinations",
+            {"--cards", "3", "--output", "{out}", "--printer", "default"},
+            2,
+            "--output"},
         BadInputCase{"NoDestination", {"--cards", "3"}, 2, "--printer"},
-        BadInputCase{"OptionWithoutValue", {"--cards", "3", "--output"}, 2, "--output"}),
-    [](const ::testing::TestParamInfo<BadInputCase>& info) { return info.param.name; });
+        BadInputCase{
+            "OptionWithoutValue", {"--cards", "3", "--output"}, 2, "--output"}),
+    [](const ::testing::TestParamInfo<BadInputCase>& info) {
+      return info.param.name;
+    });
 
 TEST(CliEndToEnd, InterruptedRunLeavesTheOutputAlone) {
   TempDir dir;
@@ -209,9 +253,9 @@ TEST(CliEndToEnd, InterruptedRunLeavesTheOutputAlone) {
   const std::string old_content = "%PDF-1.4 un file di prima\n";
   WriteFile(pdf, old_content);
   // Far more cards than are made in the half second before Ctrl-C.
-  const ProgramResult run = RunProgram(
-      CARTELLE_CLI_PATH, {"--cards", "1000000", "--output", pdf},
-      std::chrono::milliseconds(500));
+  const ProgramResult run =
+      RunProgram(CARTELLE_CLI_PATH, {"--cards", "1000000", "--output", pdf},
+                 std::chrono::milliseconds(500));
   EXPECT_EQ(run.status, 130) << run.err;
   EXPECT_NE(run.err.find("interrotto"), std::string::npos) << run.err;
   EXPECT_EQ(ReadFile(pdf), old_content);
@@ -231,9 +275,11 @@ TEST(CliEndToEnd, HelpAndVersionGoToStandardOutput) {
 TEST(CliEndToEnd, VerboseSaysWhatWasWritten) {
   TempDir dir;
   const std::string pdf = dir.path() + "/cartelle.pdf";
-  const ProgramResult run = RunCli({"--cards", "4", "--verbose", "--output", pdf});
+  const ProgramResult run =
+      RunCli({"--cards", "4", "--verbose", "--output", pdf});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "cartelle-cli: 4 cartelle su 2 pagine scritte in " + pdf + "\n");
+  EXPECT_EQ(run.err,
+            "cartelle-cli: 4 cartelle su 2 pagine scritte in " + pdf + "\n");
 }
 
 }  // namespace

@@ -21,9 +21,10 @@ struct GoodCase {
 };
 
 FieldValues Fields(std::string cards, std::string header = "",
-                   std::string face = "Times New Roman", std::string size = "24",
-                   std::string offset = "170", int cut_lines = 0) {
-  return {std::move(cards), std::move(face), std::move(size),
+                   std::string face = "Times New Roman",
+                   std::string size = "24", std::string offset = "170",
+                   int cut_lines = 0) {
+  return {std::move(cards),  std::move(face),   std::move(size),
           std::move(offset), std::move(header), cut_lines};
 }
 
@@ -52,30 +53,46 @@ TEST_P(ParseGood, GivesTheFieldTextsAsTyped) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseGood,
     ::testing::Values(
-        GoodCase{"Defaults", {"--cards", "7", "--output", "a.pdf"}, Fields("7"),
-                 Destination::kPdfFile, "a.pdf"},
+        GoodCase{"Defaults",
+                 {"--cards", "7", "--output", "a.pdf"},
+                 Fields("7"),
+                 Destination::kPdfFile,
+                 "a.pdf"},
         GoodCase{"EveryOption",
-                 {"--header", "Natale – è", "--font", "DejaVu Sans", "--size", "12,5",
-                  "--offset", "170.5", "--cut-lines", "--cards", "2,5", "--printer",
-                  "cartelle-pdf", "--verbose"},
+                 {"--header", "Natale – è", "--font", "DejaVu Sans", "--size",
+                  "12,5", "--offset", "170.5", "--cut-lines", "--cards", "2,5",
+                  "--printer", "cartelle-pdf", "--verbose"},
                  Fields("2,5", "Natale – è", "DejaVu Sans", "12,5", "170.5", 1),
-                 Destination::kPrinter, "cartelle-pdf", true},
+                 Destination::kPrinter,
+                 "cartelle-pdf",
+                 true},
         GoodCase{"EqualsForm",
                  {"--cards=3.5", "--header=a=b", "--font=", "--size=1e12",
                   "--offset=-50", "--output=out.pdf"},
-                 Fields("3.5", "a=b", "", "1e12", "-50"), Destination::kPdfFile, "out.pdf"},
+                 Fields("3.5", "a=b", "", "1e12", "-50"),
+                 Destination::kPdfFile,
+                 "out.pdf"},
         // A value is the next argument even when it looks like an option.
         GoodCase{"ValueThatBeginsWithDashes",
-                 {"--cards", "3", "--header", "--verbose", "--offset", "-1", "--output",
-                  "-"},
+                 {"--cards", "3", "--header", "--verbose", "--offset", "-1",
+                  "--output", "-"},
                  Fields("3", "--verbose", "Times New Roman", "24", "-1"),
-                 Destination::kPdfFile, "-"},
-        GoodCase{"LastValueWins",
-                 {"--cards", "1", "--cards", " 4 cartelle", "--printer", "default"},
-                 Fields(" 4 cartelle"), Destination::kPrinter, "default"},
-        GoodCase{"EmptyPrinterIsTheDefault", {"--cards", "1", "--printer="}, Fields("1"),
-                 Destination::kPrinter, "default"}),
-    [](const ::testing::TestParamInfo<GoodCase>& info) { return info.param.name; });
+                 Destination::kPdfFile,
+                 "-"},
+        GoodCase{
+            "LastValueWins",
+            {"--cards", "1", "--cards", " 4 cartelle", "--printer", "default"},
+            Fields(" 4 cartelle"),
+            Destination::kPrinter,
+            "default"},
+        GoodCase{"EmptyPrinterIsTheDefault",
+                 {"--cards", "1", "--printer="},
+                 Fields("1"),
+                 Destination::kPrinter,
+                 "default"}),
+    [](const ::testing::TestParamInfo<GoodCase>& info) {
+      return info.param.name;
+    });
 
 struct BadCase {
   std::string name;
@@ -100,27 +117,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NoArguments", {}, "--cards"},
         BadCase{"MissingCards", {"--output", "a.pdf"}, "--cards"},
         BadCase{"NoDestination", {"--cards", "3"}, "--output"},
-        BadCase{"BothDestinations", {"--cards", "3", "--output", "a.pdf", "--printer", "x"},
+        BadCase{"BothDestinations",
+                {"--cards", "3", "--output", "a.pdf", "--printer", "x"},
                 "--printer"},
-        BadCase{"UnknownOption", {"--cards", "3", "--colour", "x", "--output", "a.pdf"},
+        BadCase{"UnknownOption",
+                {"--cards", "3", "--colour", "x", "--output", "a.pdf"},
                 "--colour"},
         BadCase{"ShortOption", {"-c", "3", "--output", "a.pdf"}, "-c"},
         BadCase{"Positional", {"--cards", "3", "a.pdf"}, "a.pdf"},
         BadCase{"MissingValue", {"--output", "a.pdf", "--cards"}, "--cards"},
-        BadCase{"FlagWithValue", {"--cards", "3", "--cut-lines=1", "--output", "a.pdf"},
+        BadCase{"FlagWithValue",
+                {"--cards", "3", "--cut-lines=1", "--output", "a.pdf"},
                 "--cut-lines"},
         BadCase{"EmptyOutput", {"--cards", "3", "--output="}, "--output"},
         BadCase{"EmptyCount", {"--cards", "", "--output", "a.pdf"}, "--cards"},
         BadCase{"CountZero", {"--cards", "0", "--output", "a.pdf"}, "--cards"},
-        BadCase{"CountNegative", {"--cards", "-1", "--output", "a.pdf"}, "--cards"},
-        BadCase{"CountBelowOne", {"--cards", "0.99", "--output", "a.pdf"}, "--cards"},
-        BadCase{"CountNotANumber", {"--cards", "abc", "--output", "a.pdf"}, "--cards"}),
-    [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+        BadCase{
+            "CountNegative", {"--cards", "-1", "--output", "a.pdf"}, "--cards"},
+        BadCase{"CountBelowOne",
+                {"--cards", "0.99", "--output", "a.pdf"},
+                "--cards"},
+        BadCase{"CountNotANumber",
+                {"--cards", "abc", "--output", "a.pdf"},
+                "--cards"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) {
+      return info.param.name;
+    });
 
 TEST(ParseCommandLine, HelpAndVersionNeedNothingElse) {
   EXPECT_EQ(ParseCommandLine({"--help"}).action, CliAction::kHelp);
   EXPECT_EQ(ParseCommandLine({"-h"}).action, CliAction::kHelp);
-  EXPECT_EQ(ParseCommandLine({"--cards", "0", "--help"}).action, CliAction::kHelp);
+  EXPECT_EQ(ParseCommandLine({"--cards", "0", "--help"}).action,
+            CliAction::kHelp);
   EXPECT_EQ(ParseCommandLine({"--version"}).action, CliAction::kVersion);
   for (const char* option :
        {"--cards", "--header", "--font", "--size", "--offset", "--cut-lines",

@@ -3,10 +3,9 @@
 // the scheduler and adds the queue; where it could not, the test says so and
 // is skipped.
 
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -71,7 +70,8 @@ class CliPrinter : public ::testing::Test {
   // would read back as card numbers.
   static std::string Marked(const std::string& text) {
     std::string mark;
-    for (char digit : std::to_string(getpid())) mark += static_cast<char>('a' + digit - '0');
+    for (char digit : std::to_string(getpid()))
+      mark += static_cast<char>('a' + digit - '0');
     return text + " " + mark;
   }
 
@@ -104,15 +104,17 @@ class CliPrinter : public ::testing::Test {
   // Waits, a minute at most, for the file of the job whose first card has
   // `header`, and gives its pages.
   std::vector<PdfPage> AwaitPrinted(const std::string& header) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
       for (auto& [file, pages] : NewFiles({header})) {
         if (FirstHeader(pages) == header) return pages;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    ADD_FAILURE() << "no PDF with the header \"" << header << "\" from the queue in "
-                  << out_dir_ << " within 60 seconds";
+    ADD_FAILURE() << "no PDF with the header \"" << header
+                  << "\" from the queue in " << out_dir_
+                  << " within 60 seconds";
     return {};
   }
 
@@ -159,7 +161,8 @@ TEST_F(CliPrinter, DISABLED_FailedRunSendsNothing) {
   ASSERT_EQ(Print({"--cards", "1", "--header", later_header}).status, 0);
   ASSERT_FALSE(AwaitPrinted(later_header).empty());
   for (const auto& [file, pages] : NewFiles({failed_header, later_header})) {
-    EXPECT_NE(FirstHeader(pages), failed_header) << "the failed run reached the printer";
+    EXPECT_NE(FirstHeader(pages), failed_header)
+        << "the failed run reached the printer";
   }
 }
 

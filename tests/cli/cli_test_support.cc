@@ -21,8 +21,8 @@ constexpr double kUnitsPerPoint = 254.0 / 72.0;
 
 std::string DecodeEntities(std::string text) {
   static const std::pair<std::string, std::string> kEntities[] = {
-      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"},
-      {"&#39;", "'"}, {"&amp;", "&"}};
+      {"&lt;", "<"},   {"&gt;", ">"},  {"&quot;", "\""},
+      {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
   for (const auto& [entity, plain] : kEntities) {
     for (size_t at = text.find(entity); at != std::string::npos;
          at = text.find(entity, at + plain.size())) {
@@ -56,7 +56,8 @@ ProgramResult RunProgram(const std::string& program,
     }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    for (const std::string& arg : args)
+      argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     execvp(program.c_str(), argv.data());
     _exit(127);
@@ -79,7 +80,8 @@ std::vector<PdfPage> ReadPdfWords(const std::string& path) {
   if (text.status != 0) {
     throw std::runtime_error("pdftotext failed on " + path + ": " + text.err);
   }
-  static const std::regex kPage(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+  static const std::regex kPage(
+      R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
   static const std::regex kWord(
       R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">(.*)</word>)re");
   std::vector<PdfPage> pages;
@@ -89,7 +91,8 @@ std::vector<PdfPage> ReadPdfWords(const std::string& path) {
   while (std::getline(lines, line)) {
     if (std::regex_search(line, match, kPage)) {
       pages.push_back({std::stod(match[1]) * kUnitsPerPoint,
-                       std::stod(match[2]) * kUnitsPerPoint, {}});
+                       std::stod(match[2]) * kUnitsPerPoint,
+                       {}});
     } else if (std::regex_search(line, match, kWord) && !pages.empty()) {
       pages.back().words.push_back({std::stod(match[1]) * kUnitsPerPoint,
                                     std::stod(match[2]) * kUnitsPerPoint,
@@ -105,9 +108,9 @@ GrayPage RenderPdfPage(const std::string& path, int page) {
   TempDir dir;
   const std::string prefix = dir.path() + "/page";
   const std::string number = std::to_string(page);
-  const ProgramResult render = RunProgram(
-      "pdftoppm", {"-gray", "-r", "254", "-f", number, "-l", number,
-                   "-singlefile", path, prefix});
+  const ProgramResult render =
+      RunProgram("pdftoppm", {"-gray", "-r", "254", "-f", number, "-l", number,
+                              "-singlefile", path, prefix});
   if (render.status != 0) {
     throw std::runtime_error("pdftoppm failed on " + path + ": " + render.err);
   }
@@ -129,7 +132,8 @@ GrayPage RenderPdfPage(const std::string& path, int page) {
 
 TempDir::TempDir() {
   std::string pattern =
-      (std::filesystem::temp_directory_path() / "cartelle-test-XXXXXX").string();
+      (std::filesystem::temp_directory_path() / "cartelle-test-XXXXXX")
+          .string();
   if (mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("mkdtemp failed");
   }
@@ -173,8 +177,9 @@ namespace {
 constexpr double kTolerance = 2.0;  // page units, 0.2 mm
 
 bool IsNumber(const std::string& text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char ch) {
+    return ch >= '0' && ch <= '9';
+  });
 }
 
 }  // namespace
@@ -198,7 +203,8 @@ std::vector<PrintedCard> CardsOnPage(const PdfPage& page) {
   }
   std::vector<PrintedCard> cards;
   for (const PrintedCard& card : strips) {
-    if (!card.numbers.empty() || !card.header_words.empty()) cards.push_back(card);
+    if (!card.numbers.empty() || !card.header_words.empty())
+      cards.push_back(card);
   }
   return cards;
 }
@@ -223,15 +229,17 @@ void ExpectCardLayout(const PrintedCard& card, double first_row_top) {
   }
 
   std::vector<PdfWord> by_top = card.numbers;
-  std::sort(by_top.begin(), by_top.end(),
-            [](const PdfWord& a, const PdfWord& b) { return a.y_min < b.y_min; });
+  std::sort(
+      by_top.begin(), by_top.end(),
+      [](const PdfWord& a, const PdfWord& b) { return a.y_min < b.y_min; });
   for (int row = 0; row < 3; ++row) {
     const double top = by_top[row * 5].y_min;
     for (int i = 0; i < 5; ++i) {
       EXPECT_NEAR(by_top[row * 5 + i].y_min, top, kTolerance)
           << "row " << row << " does not hold five numbers";
     }
-    EXPECT_NEAR(top, by_top[0].y_min + 235.0 * row, kTolerance) << "row " << row;
+    EXPECT_NEAR(top, by_top[0].y_min + 235.0 * row, kTolerance)
+        << "row " << row;
   }
   if (first_row_top >= 0) {
     EXPECT_NEAR(by_top[0].y_min, first_row_top, kTolerance);
