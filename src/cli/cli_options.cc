@@ -74,8 +74,9 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     if (equals != std::string::npos) value = arg.substr(equals + 1);
 
     if (name == kCutLines || name == "--verbose") {
-      if (value)
+      if (value) {
         return UsageError("l'opzione " + name + " non vuole un valore.");
+      }
       if (name == kCutLines) {
         fields.cut_lines = 1;
       } else {
@@ -112,8 +113,9 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
         "--printer NOME.");
   }
   if (output) {
-    if (output->empty())
+    if (output->empty()) {
       return UsageError("--output vuole il nome di un file.");
+    }
     parsed.options.destination = Destination::kPdfFile;
     parsed.options.output_path = *output;
   } else {
