@@ -16,7 +16,9 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <exception>
 #include <limits>
 
@@ -175,6 +177,7 @@ Form1::Form1(WindowPlatform platform, QWidget* parent)
   QWidget::setTabOrder(text4_, text5_);
   QWidget::setTabOrder(text5_, combo1_);
 
+  FitFontToCaptions();
   connect(command1_, &QPushButton::clicked, this, &Form1::Command1Click);
 
   // The load steps.
@@ -241,6 +244,25 @@ bool Form1::RunWithProgress(int64_t cards) {
         return !progress.wasCanceled();
       });
   return outcome == RunOutcome::kCompleted;
+}
+
+// The platform's default font is often wider than the one the twips above
+// were laid out for, and would cut the captions short: the window's font is
+// made smaller, half a point at a time, until every caption fits its control.
+void Form1::FitFontToCaptions() {
+  constexpr double kSmallestPointSize = 6.0;
+  const QWidget* captions[] = {command1_, check1_, label1_,
+                               label2_,   label3_, label4_};
+  QFont smaller = font();
+  for (;;) {
+    const bool fit = std::all_of(
+        std::begin(captions), std::end(captions), [](const QWidget* caption) {
+          return caption->sizeHint().width() <= caption->width();
+        });
+    if (fit || smaller.pointSizeF() - 0.5 < kSmallestPointSize) return;
+    smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+    setFont(smaller);
+  }
 }
 
 void Form1::ShowCardInGrid() {

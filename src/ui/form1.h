@@ -80,6 +80,7 @@ class Form1 : public QWidget, public RunFields {
   // user cancelled it.
   bool RunWithProgress(int64_t cards);
   void ShowCardInGrid();
+  void FitFontToCaptions();
 
   LocalClock own_clock_;
   CardGrid grid_;

@@ -169,6 +169,10 @@ TEST_F(Form1Test, ShouldHaveDefaultValue) {
       EXPECT_GE(edit->maxLength(), 1 << 30);  // no length limit
     }
     EXPECT_EQ(text, control.text);
+    if (!qobject_cast<QLineEdit*>(widget) && !qobject_cast<QComboBox*>(widget) &&
+        !qobject_cast<QTableWidget*>(widget)) {
+      EXPECT_LE(widget->sizeHint().width(), widget->width());  // not cut short
+    }
     EXPECT_FALSE(text.contains('&'));  // no access keys
   }
   // The visible controls lie within the client area, the grid wholly below.
