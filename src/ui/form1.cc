@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -91,6 +92,21 @@ QString TooManyCardsMessage(const std::string& count_text) {
            QLocale(QLocale::Italian, QLocale::Italy)
                .toString(static_cast<qlonglong>(Form1::kMaxCards)));
 }
+
+// The wait cursor from the click until the preview has drawn its pages, or
+// until the run ends otherwise.
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { Release(); }
+  void Release() {
+    if (held_) QApplication::restoreOverrideCursor();
+    held_ = false;
+  }
+
+ private:
+  bool held_ = true;
+};
 
 }  // namespace
 
@@ -223,6 +239,7 @@ void Form1::GenerateAndPreview() {
 }
 
 bool Form1::RunWithProgress(int64_t cards) {
+  WaitCursor wait;
   QProgressDialog progress(QStringLiteral("Generazione cartelle..."),
                            QStringLiteral("Annulla"), 0,
                            static_cast<int>(cards), this);
@@ -238,9 +255,12 @@ bool Form1::RunWithProgress(int64_t cards) {
   progress.setMinimumDuration(kProgressDelayMs);
   progress.setValue(0);
 
-  const RunOutcome outcome =
-      PrintRun(*this, grid_, generator_, pri_, [&progress](int64_t made) {
+  const RunOutcome outcome = PrintRun(
+      *this, grid_, generator_, pri_, [&progress, &wait](int64_t made) {
         progress.setValue(static_cast<int>(made));
+        // The dialog itself shows that the program works, and its
+        // "Annulla" wants the ordinary pointer.
+        if (progress.isVisible()) wait.Release();
         return !progress.wasCanceled();
       });
   return outcome == RunOutcome::kCompleted;
@@ -286,14 +306,17 @@ void Form1::ShowPreview(const RecordedJob& job) {
   printer.setFullPage(true);
   QPrintPreviewDialog preview(&printer, this);
   preview.setObjectName(QStringLiteral("preview"));
+  // Drawing every page of a long job takes a while before the dialog shows.
+  WaitCursor drawing_pages;
 
   // An error must not unwind through Qt's event loop: it is carried out of
   // the dialog and rethrown here, to reach the click handler.
   std::exception_ptr failure;
   connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-          [&job, &failure, &preview](QPrinter* target) {
+          [&job, &failure, &preview, &drawing_pages](QPrinter* target) {
             try {
               PaintJob(job, *target);
+              drawing_pages.Release();
             } catch (const RunError&) {
               failure = std::current_exception();
               preview.reject();

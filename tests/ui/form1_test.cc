@@ -345,6 +345,7 @@ TEST_F(Form1Test, RunErrorShowsTheFieldAndPrintsNothing) {
         << window.messages[0].toStdString();
     EXPECT_TRUE(window.previews.empty());
     EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(Child<QLineEdit>(window, "Text2")->text(), "5");
     EXPECT_EQ(Child<QLineEdit>(window, "Text1")->text(), "Intestazione");
     EXPECT_EQ(Child<QLineEdit>(window, error.field)->text(), error.text);
@@ -407,6 +408,7 @@ TEST_F(Form1Test, CancellingALongRunDiscardsIt) {
   const auto elapsed = std::chrono::steady_clock::now() - start;
 
   EXPECT_TRUE(answered);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_LT(elapsed, std::chrono::seconds(5));
   EXPECT_TRUE(window.previews.empty());
   EXPECT_TRUE(window.messages.empty());
@@ -431,12 +433,14 @@ TEST_F(Form1Test, PreviewShowsThePagesAndPrintsThemToPdf) {
   Child<QLineEdit>(window, "Text1")->setText("Tombola");
 
   int preview_pages = -1;
+  QCursor* cursor_while_shown = nullptr;
   bool portrait = false;
   QStringList tooltips;
   WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
     auto* widget = preview.findChild<QPrintPreviewWidget*>();
     ASSERT_NE(widget, nullptr);
     preview_pages = widget->pageCount();
+    cursor_while_shown = QApplication::overrideCursor();
     portrait = widget->orientation() == QPageLayout::Portrait;
     for (QAction* action : preview.findChildren<QAction*>()) {
       tooltips << action->toolTip();
@@ -451,6 +455,7 @@ TEST_F(Form1Test, PreviewShowsThePagesAndPrintsThemToPdf) {
   Child<QPushButton>(window, "Command1")->click();
 
   EXPECT_EQ(preview_pages, 3);
+  EXPECT_EQ(cursor_while_shown, nullptr);  // the wait cursor has gone
   EXPECT_TRUE(portrait);
   EXPECT_TRUE(tooltips.contains("Stampa"));
   EXPECT_TRUE(tooltips.contains("Pagina successiva"));
@@ -461,6 +466,25 @@ TEST_F(Form1Test, PreviewShowsThePagesAndPrintsThemToPdf) {
   const QString text = Poppler("pdftotext", {"-layout", pdf, "-"});
   EXPECT_EQ(text.count("Tombola"), 7);
   EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(Form1Test, PrinterFailureIsReportedAndDropsTheJob) {
+  TestForm window(Seeded(5), /*real_preview=*/true);
+  window.show();
+  Child<QLineEdit>(window, "Text2")->setText("2");
+  WhenShown<QPrintPreviewDialog>([](QPrintPreviewDialog& preview) {
+    QPrinter* printer = preview.printer();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName("/nonexistent/folder/cartelle.pdf");
+    preview.findChild<QPrintPreviewWidget*>()->print();
+  });
+  Child<QPushButton>(window, "Command1")->click();
+
+  ASSERT_EQ(window.messages.size(), 1);
+  EXPECT_TRUE(window.messages[0].contains("Controllare la stampante"))
+      << window.messages[0].toStdString();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(ItalianTranslationsTest, QtDialogsSpeakItalian) {
