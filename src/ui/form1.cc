@@ -202,7 +202,11 @@ Form1::Form1(WindowPlatform platform, QWidget* parent)
   }
   combo1_->addItems(platform.font_families ? platform.font_families()
                                            : QFontDatabase::families());
-  combo1_->setEditText(QStringLiteral("Times New Roman"));
+  const QString face = QStringLiteral("Times New Roman");
+  // The list opens at that face where it is installed; the text is the face
+  // either way.
+  combo1_->setCurrentIndex(combo1_->findText(face, Qt::MatchExactly));
+  combo1_->setEditText(face);
 }
 
 Form1::~Form1() = default;

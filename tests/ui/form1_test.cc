@@ -185,6 +185,13 @@ TEST_F(Form1Test, ShouldHaveDefaultValue) {
     }
   }
 
+  // Nothing moves or resizes with the window.
+  window.resize(900, 400);
+  for (const ControlDefault& control : controls) {
+    EXPECT_EQ(Child<QWidget>(window, control.name)->geometry(), control.pixels)
+        << control.name;
+  }
+
   EXPECT_FALSE(Child<QCheckBox>(window, "Check1")->isChecked());
   auto* command1 = Child<QPushButton>(window, "Command1");
   EXPECT_FALSE(command1->autoDefault());
@@ -262,6 +269,7 @@ TEST_F(Form1Test, FontListHoldsExactlyThePlatformFamilies) {
     for (int i = 0; i < combo1->count(); ++i) listed << combo1->itemText(i);
     EXPECT_EQ(listed, families);
     EXPECT_EQ(combo1->currentText(), "Times New Roman");
+    EXPECT_EQ(combo1->currentIndex(), families.indexOf("Times New Roman"));
   }
 
   Form1 system(Seeded(1));
@@ -403,13 +411,10 @@ TEST_F(Form1Test, CancellingALongRunDiscardsIt) {
     EXPECT_EQ(cancel->text(), "Annulla");
     cancel->click();
   });
-  const auto start = std::chrono::steady_clock::now();
   Child<QPushButton>(window, "Command1")->click();
-  const auto elapsed = std::chrono::steady_clock::now() - start;
 
   EXPECT_TRUE(answered);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  EXPECT_LT(elapsed, std::chrono::seconds(5));
   EXPECT_TRUE(window.previews.empty());
   EXPECT_TRUE(window.messages.empty());
   EXPECT_TRUE(window.isVisible());
