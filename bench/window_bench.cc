@@ -26,8 +26,8 @@ void BM_ClickToPreview(benchmark::State& state) {
     QTimer poll;
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* preview = qobject_cast<QPrintPreviewDialog*>(
-          QApplication::activeModalWidget());
+      auto* preview =
+          qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
       if (preview == nullptr) return;
       auto* pages = preview->findChild<QPrintPreviewWidget*>();
       if (pages == nullptr || pages->pageCount() == 0) return;

@@ -1,7 +1,7 @@
 #include "ui/form1.h"
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -19,8 +19,8 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <exception>
+#include <iterator>
 #include <limits>
 
 #include "printing/print_run.h"
@@ -32,22 +32,18 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 
 // Twips to logical pixels, rounded to the nearest pixel.
-int Pixels(int twips) {
-  return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
+int Pixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
 // Places `widget` at a rectangle given in twips.
 void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
-  widget->setGeometry(Pixels(left), Pixels(top), Pixels(width),
-                      Pixels(height));
+  widget->setGeometry(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
 }
 
-constexpr int kClientWidth = 6900;   // twips
-constexpr int kClientHeight = 1356;  // twips
+constexpr int kClientWidth = 6900;     // twips
+constexpr int kClientHeight = 1356;    // twips
 constexpr int kGridColumnWidth = 600;  // twips
 
-QLineEdit* MakeTextBox(QWidget* parent, const char* name,
-                       const QString& text) {
+QLineEdit* MakeTextBox(QWidget* parent, const char* name, const QString& text) {
   auto* box = new QLineEdit(text, parent);
   box->setObjectName(QString::fromLatin1(name));
   // A field takes any text of any length; a run reads what it needs.
@@ -116,11 +112,11 @@ QString RunErrorMessage(const RunError& error) {
           .arg(QString::fromUtf8(error.what()));
   const QString field = FieldToCorrect(error.field());
   if (field.isEmpty()) {
-    message += QStringLiteral(
-        "Controllare la stampante e premere di nuovo «Genera».");
+    message +=
+        QStringLiteral("Controllare la stampante e premere di nuovo «Genera».");
   } else {
-    message += QStringLiteral("Correggere %1 e premere di nuovo «Genera».")
-                   .arg(field);
+    message +=
+        QStringLiteral("Correggere %1 e premere di nuovo «Genera».").arg(field);
   }
   return message;
 }
@@ -167,8 +163,8 @@ Form1::Form1(WindowPlatform platform, QWidget* parent)
   text4_ = MakeTextBox(this, "Text4", QStringLiteral("24"));
   PlaceTwips(text4_, 6120, 120, 612, 288);
 
-  label3_ = MakeLabel(this, "Label3",
-                      QStringLiteral("Scostamento verticale numeri"));
+  label3_ =
+      MakeLabel(this, "Label3", QStringLiteral("Scostamento verticale numeri"));
   PlaceTwips(label3_, 2880, 600, 2292, 252);
   text5_ = MakeTextBox(this, "Text5", QStringLiteral("170"));
   PlaceTwips(text5_, 5160, 600, 612, 288);

@@ -93,7 +93,8 @@ void WhenShown(std::function<void(T&)> answer) {
   poll->setInterval(10);
   QObject::connect(poll, &QTimer::timeout, [poll, answer] {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* dialog = qobject_cast<T*>(widget); dialog && dialog->isVisible()) {
+      if (auto* dialog = qobject_cast<T*>(widget);
+          dialog && dialog->isVisible()) {
         poll->stop();
         poll->deleteLater();
         answer(*dialog);
@@ -169,19 +170,21 @@ TEST_F(Form1Test, ShouldHaveDefaultValue) {
       EXPECT_GE(edit->maxLength(), 1 << 30);  // no length limit
     }
     EXPECT_EQ(text, control.text);
-    if (!qobject_cast<QLineEdit*>(widget) && !qobject_cast<QComboBox*>(widget) &&
+    if (!qobject_cast<QLineEdit*>(widget) &&
+        !qobject_cast<QComboBox*>(widget) &&
         !qobject_cast<QTableWidget*>(widget)) {
       EXPECT_LE(widget->sizeHint().width(), widget->width());  // not cut short
     }
     EXPECT_FALSE(text.contains('&'));  // no access keys
   }
   // The visible controls lie within the client area, the grid wholly below.
-  for (QWidget* widget : window.findChildren<QWidget*>(
-           QString(), Qt::FindDirectChildrenOnly)) {
+  for (QWidget* widget :
+       window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (widget->objectName() == "tab1") {
       EXPECT_GT(widget->y(), window.height());
     } else {
-      EXPECT_TRUE(window.rect().contains(widget->geometry())) << widget->objectName().toStdString();
+      EXPECT_TRUE(window.rect().contains(widget->geometry()))
+          << widget->objectName().toStdString();
     }
   }
 
@@ -301,7 +304,8 @@ TEST_F(Form1Test, ClickMakesTheRunsJobAndShowsTheLastCard) {
   CardGenerator generator(random, clock_);
   CardGrid grid;
   RecordedJob expected;
-  ASSERT_EQ(PrintRun(fields, grid, generator, expected), RunOutcome::kCompleted);
+  ASSERT_EQ(PrintRun(fields, grid, generator, expected),
+            RunOutcome::kCompleted);
 
   ASSERT_EQ(window.previews.size(), 1u);
   EXPECT_EQ(window.preview_pages[0], 2u);
@@ -364,8 +368,10 @@ TEST_F(Form1Test, RunErrorShowsTheFieldAndPrintsNothing) {
     Child<QPushButton>(window, "Command1")->click();
     ASSERT_EQ(window.previews.size(), 1u);
     EXPECT_EQ(window.preview_pages[0], 1u);
-    EXPECT_TRUE(std::holds_alternative<command::BeginJob>(window.previews[0].front()));
-    EXPECT_TRUE(std::holds_alternative<command::EndJob>(window.previews[0].back()));
+    EXPECT_TRUE(
+        std::holds_alternative<command::BeginJob>(window.previews[0].front()));
+    EXPECT_TRUE(
+        std::holds_alternative<command::EndJob>(window.previews[0].back()));
   }
 }
 
@@ -466,8 +472,11 @@ TEST_F(Form1Test, PreviewShowsThePagesAndPrintsThemToPdf) {
   EXPECT_TRUE(tooltips.contains("Pagina successiva"));
   ASSERT_TRUE(QFile::exists(pdf));
   const QString info = Poppler("pdfinfo", {pdf});
-  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3\\b"))) << info.toStdString();
-  EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595\\S* x 84[12]\\S* pts \\(A4\\)"))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3\\b")))
+      << info.toStdString();
+  EXPECT_TRUE(info.contains(
+      QRegularExpression("Page size:\\s+595\\S* x 84[12]\\S* pts \\(A4\\)")))
+      << info.toStdString();
   const QString text = Poppler("pdftotext", {"-layout", pdf, "-"});
   EXPECT_EQ(text.count("Tombola"), 7);
   EXPECT_TRUE(window.messages.empty());
@@ -496,8 +505,7 @@ TEST(ItalianTranslationsTest, QtDialogsSpeakItalian) {
   // Installed by the test main, as the program's main does.
   EXPECT_EQ(QCoreApplication::translate("QPrintPreviewDialog", "Print"),
             "Stampa");
-  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
-            "Annulla");
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annulla");
 }
 
 }  // namespace
