@@ -245,6 +245,8 @@ TEST_F(Form1Test, TabMovesThroughTheFieldsInOrderAndEnterPressesNothing) {
   EXPECT_EQ(order, QStringList({"tab1", "Command1", "Text1", "Text2", "Check1",
                                 "Text4", "Text5", "Combo1", "tab1"}));
 
+  // With a card to make, a pressed Genera would reach the preview.
+  Child<QLineEdit>(window, "Text2")->setText("1");
   for (const char* field : {"Text1", "Text2", "Text4", "Text5", "Combo1"}) {
     QWidget* widget = Child<QWidget>(window, field);
     widget->setFocus();
@@ -252,6 +254,8 @@ TEST_F(Form1Test, TabMovesThroughTheFieldsInOrderAndEnterPressesNothing) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   }
   EXPECT_TRUE(window.previews.empty());
+  EXPECT_EQ(Child<QComboBox>(window, "Combo1")->count(),
+            QFontDatabase::families().size());  // Enter added no entry
   EXPECT_TRUE(window.messages.empty());
   EXPECT_TRUE(window.isVisible());
 }
