@@ -245,6 +245,7 @@ bool Form1::RunWithProgress(int64_t cards) {
                            static_cast<int>(cards), this);
   progress.setObjectName(QStringLiteral("progress"));
   progress.setWindowTitle(windowTitle());
+  progress.setMinimumWidth(Pixels(kClientWidth) * 2 / 3);  // the whole title
   // Modal, so that no field changes while the cards are made: every card of
   // a run has the same settings.
   progress.setWindowModality(Qt::WindowModal);
