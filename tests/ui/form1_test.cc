@@ -288,7 +288,7 @@ TEST_F(Form1Test, FontListHoldsExactlyThePlatformFamilies) {
 TEST_F(Form1Test, ClickMakesTheRunsJobAndShowsTheLastCard) {
   TestForm window(Seeded(7));
   QTest::keyClicks(Child<QLineEdit>(window, "Text2"), "4");
-  Child<QLineEdit>(window, "Text1")->setText("Sagra di San Rocco");
+  Child<QLineEdit>(window, "Text1")->setText("Festa dell’Unità — 2026");
   Child<QLineEdit>(window, "Text4")->setText("20");
   Child<QLineEdit>(window, "Text5")->setText("180");
   Child<QComboBox>(window, "Combo1")->setEditText("DejaVu Serif");
@@ -298,7 +298,7 @@ TEST_F(Form1Test, ClickMakesTheRunsJobAndShowsTheLastCard) {
   // The same run outside the window, from the same random sequence.
   FieldValues values;
   values.card_count = "4";
-  values.header = "Sagra di San Rocco";
+  values.header = "Festa dell’Unità — 2026";
   values.size = "20";
   values.offset = "180";
   values.face = "DejaVu Serif";
