@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -307,6 +308,15 @@ void Form1::ShowPreview(const RecordedJob& job) {
   printer.setFullPage(true);
   QPrintPreviewDialog preview(&printer, this);
   preview.setObjectName(QStringLiteral("preview"));
+  // The cards are laid out for A4 portrait alone, which every replay sets
+  // again, so the dialog's orientation and page set-up would change nothing.
+  for (const char* fixed : {"Portrait", "Landscape", "Page setup"}) {
+    const QString text =
+        QCoreApplication::translate("QPrintPreviewDialog", fixed);
+    for (QAction* action : preview.findChildren<QAction*>()) {
+      if (action->text() == text) action->setVisible(false);
+    }
+  }
   // Drawing every page of a long job takes a while before the dialog shows.
   WaitCursor drawing_pages;
 

@@ -458,7 +458,7 @@ TEST_F(Form1Test, PreviewShowsThePagesAndPrintsThemToPdf) {
     cursor_while_shown = QApplication::overrideCursor();
     portrait = widget->orientation() == QPageLayout::Portrait;
     for (QAction* action : preview.findChildren<QAction*>()) {
-      tooltips << action->toolTip();
+      if (action->isVisible()) tooltips << action->toolTip();
     }
     // What the print dialog's "Stampa su file (PDF)" sets up.
     QPrinter* printer = preview.printer();
@@ -474,6 +474,8 @@ TEST_F(Form1Test, PreviewShowsThePagesAndPrintsThemToPdf) {
   EXPECT_TRUE(portrait);
   EXPECT_TRUE(tooltips.contains("Stampa"));
   EXPECT_TRUE(tooltips.contains("Pagina successiva"));
+  EXPECT_FALSE(tooltips.contains("Orizzontale"));  // only A4 portrait
+  EXPECT_FALSE(tooltips.contains("Impostazione pagina"));
   ASSERT_TRUE(QFile::exists(pdf));
   const QString info = Poppler("pdfinfo", {pdf});
   EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3\\b")))
