@@ -16,7 +16,7 @@ RUN_PACKAGES=(
 # Packages the tests need on top.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils locales
+  poppler-utils locales desktop-file-utils
   cups cups-client cups-bsd printer-driver-cups-pdf
 )
 
