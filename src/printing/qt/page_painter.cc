@@ -1,0 +1,194 @@
+#include "printing/qt/page_painter.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageRanges>
+#include <QPagedPaintDevice>
+#include <QPrinter>
+#include <QString>
+#include <type_traits>
+
+#include "common/run_error.h"
+
+namespace cartelle {
+namespace {
+
+constexpr double kUnitsPerInch = 254.0;  // tenths of a millimetre
+
+QPageLayout A4Portrait() {
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+// Calls that only change a setting, and so must reach the device even from a
+// page that is not printed.
+bool IsSetting(const PrintCommand& call) {
+  return std::holds_alternative<command::SetUnits>(call) ||
+         std::holds_alternative<command::SelectFont>(call) ||
+         std::holds_alternative<command::SetTextAlign>(call) ||
+         std::holds_alternative<command::SetPen>(call) ||
+         std::holds_alternative<command::SetFill>(call);
+}
+
+bool IsJobControl(const PrintCommand& call) {
+  return std::holds_alternative<command::BeginJob>(call) ||
+         std::holds_alternative<command::ReadPageNumber>(call) ||
+         std::holds_alternative<command::SetPageNumber>(call) ||
+         std::holds_alternative<command::EndJob>(call);
+}
+
+// Replays the pages of `job` for which `selected(page number)` holds.
+template <typename Selected>
+void PaintPages(const RecordedJob& job, PagePainter& out, Selected selected) {
+  out.BeginJob();
+  bool painted_a_page = false;
+  for (size_t index = 0; index < job.page_count(); ++index) {
+    const bool wanted = selected(static_cast<int>(index + 1));
+    if (wanted && painted_a_page) out.SetPageNumber(out.PageNumber() + 1);
+    for (const PrintCommand& call : job.PageCalls(index)) {
+      if (IsJobControl(call)) continue;
+      if (wanted || IsSetting(call)) Replay(call, out);
+    }
+    painted_a_page = painted_a_page || wanted;
+  }
+  out.EndJob();
+}
+
+}  // namespace
+
+PagePainter::PagePainter(QPagedPaintDevice& device) : device_(&device) {}
+
+PagePainter::~PagePainter() { AbandonPainting(); }
+
+void PagePainter::AbandonPainting() {
+  if (painter_.isActive()) painter_.end();
+}
+
+void PagePainter::BeginJob() {
+  AbandonPainting();
+  if (device_ == nullptr) throw RunError("Nessun dispositivo di stampa.");
+  if (auto* printer = dynamic_cast<QPrinter*>(device_)) {
+    printer->setFullPage(true);
+  }
+  device_->setPageLayout(A4Portrait());
+  if (!painter_.begin(device_)) {
+    throw RunError("Impossibile iniziare la stampa sul dispositivo scelto.");
+  }
+  pixels_per_unit_x_ = device_->logicalDpiX() / kUnitsPerInch;
+  pixels_per_unit_y_ = device_->logicalDpiY() / kUnitsPerInch;
+  page_number_ = 1;
+  painter_.setRenderHint(QPainter::Antialiasing);
+  painter_.setPen(QPen(Qt::black, 0));
+  painter_.setBrush(Qt::NoBrush);
+  font_visible_ = false;
+  align_ = kAlignLeft;
+}
+
+void PagePainter::SetUnits(int32_t units) {
+  CheckPainting();
+  if (units != kPageUnits) {
+    throw RunError("Unità di misura di stampa non supportate: " +
+                   std::to_string(units));
+  }
+}
+
+int32_t PagePainter::PageNumber() {
+  CheckPainting();
+  return page_number_;
+}
+
+void PagePainter::SetPageNumber(int32_t page) {
+  CheckPainting();
+  if (page_number_ == INT32_MAX || page != page_number_ + 1) {
+    throw RunError("Numero di pagina non valido: " + std::to_string(page) +
+                   " (la pagina corrente è la " +
+                   std::to_string(page_number_) + ")");
+  }
+  if (!device_->newPage()) {
+    throw RunError("Impossibile iniziare una nuova pagina di stampa.");
+  }
+  page_number_ = page;
+}
+
+void PagePainter::SelectFont(const std::string& face, int32_t size,
+                             int32_t /*weight*/, int32_t /*style*/) {
+  CheckPainting();
+  font_ = QFont(QString::fromStdString(face));
+  font_visible_ = size > 0;
+  // The point size is resolved against the device's own resolution, which is
+  // why positions are converted by hand and the painter is never scaled.
+  if (font_visible_) font_.setPointSizeF(size / 10.0);
+  painter_.setFont(font_);
+}
+
+void PagePainter::SetTextAlign(int32_t align) {
+  CheckPainting();
+  align_ = align;
+}
+
+void PagePainter::DrawText(int32_t x, int32_t y, const std::string& text) {
+  CheckPainting();
+  if (text.empty() || !font_visible_) return;
+  const QString qtext = QString::fromStdString(text);
+  const QFontMetricsF metrics(font_, device_);
+  QPointF origin = ToDevice(x, y);
+  if (align_ == kAlignCenter) {
+    origin.rx() -= metrics.horizontalAdvance(qtext) / 2.0;
+  }
+  origin.ry() += metrics.ascent();  // y names the top; Qt draws at the baseline
+  painter_.drawText(origin, qtext);
+}
+
+void PagePainter::SetPen(int32_t /*style*/, int32_t width, int32_t /*color*/) {
+  CheckPainting();
+  QPen pen(Qt::black, width * pixels_per_unit_x_, Qt::SolidLine, Qt::FlatCap,
+           Qt::MiterJoin);
+  painter_.setPen(pen);
+}
+
+void PagePainter::SetFill(int32_t style, int32_t /*color*/) {
+  CheckPainting();
+  painter_.setBrush(style == kHollowFill ? QBrush(Qt::NoBrush)
+                                         : QBrush(Qt::black));
+}
+
+void PagePainter::DrawRectangle(int32_t x1, int32_t y1, int32_t x2,
+                                int32_t y2) {
+  CheckPainting();
+  painter_.drawRect(QRectF(ToDevice(x1, y1), ToDevice(x2, y2)).normalized());
+}
+
+void PagePainter::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  CheckPainting();
+  painter_.drawLine(ToDevice(x1, y1), ToDevice(x2, y2));
+}
+
+void PagePainter::EndJob() {
+  CheckPainting();
+  if (!painter_.end()) {
+    throw RunError("Impossibile completare la stampa.");
+  }
+}
+
+void PagePainter::CheckPainting() const {
+  if (!painter_.isActive()) throw RunError("Nessun lavoro di stampa aperto.");
+}
+
+QPointF PagePainter::ToDevice(int32_t x, int32_t y) const {
+  return QPointF(x * pixels_per_unit_x_, y * pixels_per_unit_y_);
+}
+
+void PaintJob(const RecordedJob& job, QPagedPaintDevice& device) {
+  PagePainter out(device);
+  PaintPages(job, out, [](int) { return true; });
+}
+
+void PaintJob(const RecordedJob& job, QPrinter& printer) {
+  const QPageRanges ranges = printer.pageRanges();
+  PagePainter out(printer);
+  PaintPages(job, out, [&ranges](int page) {
+    return ranges.isEmpty() || ranges.contains(page);
+  });
+}
+
+}  // namespace cartelle

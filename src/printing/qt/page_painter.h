@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+
+#include "printing/print_component.h"
+#include "printing/recorded_job.h"
+
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace cartelle {
+
+// The one place where a print call becomes ink: a PrintComponent that draws
+// every call at once onto a QPagedPaintDevice (a QPdfWriter, a printer, the
+// printer of a preview). The page is A4 portrait with its origin at the
+// paper's top left corner, whatever the device's resolution; page units are
+// converted to device pixels here, so fonts keep their own point sizes and
+// are never scaled twice.
+class PagePainter : public PrintComponent {
+ public:
+  explicit PagePainter(QPagedPaintDevice& device);
+  ~PagePainter() override;
+
+  void BeginJob() override;
+  void SetUnits(int32_t units) override;
+  int32_t PageNumber() override;
+  void SetPageNumber(int32_t page) override;
+  void SelectFont(const std::string& face, int32_t size, int32_t weight,
+                  int32_t style) override;
+  void SetTextAlign(int32_t align) override;
+  void DrawText(int32_t x, int32_t y, const std::string& text) override;
+  void SetPen(int32_t style, int32_t width, int32_t color) override;
+  void SetFill(int32_t style, int32_t color) override;
+  void DrawRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+  void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+  void EndJob() override;
+
+ protected:
+  // For components that make their device when the job begins.
+  PagePainter() = default;
+  void set_device(QPagedPaintDevice* device) { device_ = device; }
+
+  // Stops painting without finishing the job, before the device goes away.
+  void AbandonPainting();
+
+ private:
+  void CheckPainting() const;
+  QPointF ToDevice(int32_t x, int32_t y) const;
+
+  QPagedPaintDevice* device_ = nullptr;
+  QPainter painter_;
+  double pixels_per_unit_x_ = 1.0;  // device pixels per tenth of a millimetre
+  double pixels_per_unit_y_ = 1.0;
+  int32_t page_number_ = 0;
+  QFont font_;
+  bool font_visible_ = false;  // a size of 0 or below draws no text
+  int32_t align_ = kAlignLeft;
+};
+
+// Draws a finished job onto `device`, every page in order.
+void PaintJob(const RecordedJob& job, QPagedPaintDevice& device);
+
+// Draws a finished job onto `printer`, only the pages of the range the user
+// chose in the print dialog (all when none). Settings made on skipped pages
+// still take effect, since they carry over from page to page.
+void PaintJob(const RecordedJob& job, QPrinter& printer);
+
+}  // namespace cartelle

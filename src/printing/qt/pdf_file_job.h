@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <memory>
+#include <string>
+
+#include "printing/qt/page_painter.h"
+
+namespace cartelle {
+
+// A print job streamed into a PDF file, each page written as it is drawn so
+// that any number of cards takes constant memory. The file is written beside
+// `path` under a temporary name and put in its place only when EndJob has
+// finished it; a job that fails or is dropped leaves `path` as it was.
+class PdfFileJob : public PagePainter {
+ public:
+  explicit PdfFileJob(std::string path);
+  ~PdfFileJob() override;
+
+  void BeginJob() override;
+  void EndJob() override;
+
+ private:
+  std::string path_;
+  std::unique_ptr<QSaveFile> file_;
+  std::unique_ptr<QPdfWriter> writer_;
+};
+
+}  // namespace cartelle
