@@ -41,9 +41,9 @@ class LocalClock : public Clock {
 
   void NewSecond(std::time_t now);
 
-  std::time_t second_ = -1;      // the last second read, since the epoch
-  double second_of_day_ = 0.0;   // that second, local, since midnight
-  long utc_offset_ = 0;          // seconds east of UTC
+  std::time_t second_ = -1;     // the last second read, since the epoch
+  double second_of_day_ = 0.0;  // that second, local, since midnight
+  long utc_offset_ = 0;         // seconds east of UTC
   std::time_t offset_valid_until_ = 0;
 };
 

@@ -140,9 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         // loop whatever r is.
         DiscardCase{"MidnightEnds", {86399.99f, 0.01f}, {kBelowOne, 0.5f}},
         // The value that ends the loop is thrown away: 0.25 would give 23.
-        DiscardCase{"EndingValueIsNotTheNumber",
-                    {100.0f, 100.0f},
-                    {0.25f, 0.5f}}),
+        DiscardCase{
+            "EndingValueIsNotTheNumber", {100.0f, 100.0f}, {0.25f, 0.5f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FillCardTest, DrawGivesOneToNinetyInTheDecadesColumn) {
@@ -185,9 +184,8 @@ TEST_F(FillCardTest, AttemptReadsItsCellThenTheWholeColumn) {
   LoggingGrid grid;
   ScriptDraws({46});
   FillUntilClockEnds(grid);
-  EXPECT_EQ(grid.log, (std::vector<std::string>{"read 04", "read 04",
-                                                "read 14", "read 24",
-                                                "write 04 46"}));
+  EXPECT_EQ(grid.log, (std::vector<std::string>{"read 04", "read 04", "read 14",
+                                                "read 24", "write 04 46"}));
 }
 
 TEST_F(FillCardTest, CellTakenInTheCurrentRowRejectsTheDraw) {
@@ -233,16 +231,16 @@ TEST_F(FillCardTest, ColumnRuleComparesTextsNotNumbers) {
 TEST_F(FillCardTest, FullCardFromScriptedDraws) {
   // Column 8 descends (90 over 85) and column 7 stays empty: both make a
   // valid card. In row 2, 62 is rejected twice, its cell taken by 61.
-  ScriptDraws({90, 1, 12, 23, 34, 5, 16, 27, 38, 85, 49, 58, 61, 62, 62, 3,
-               15});
+  ScriptDraws(
+      {90, 1, 12, 23, 34, 5, 16, 27, 38, 85, 49, 58, 61, 62, 62, 3, 15});
   generator_.FillCard(grid_);
   EXPECT_EQ(random_.left(), 0u);
   EXPECT_EQ(clock_.left(), 0u);
   EXPECT_EQ(Filled(grid_),
-            (std::set<std::string>{
-                "0,8= 90", "0,0= 1", "0,1= 12", "0,2= 23", "0,3= 34",
-                "1,0= 5", "1,1= 16", "1,2= 27", "1,3= 38", "1,8= 85",
-                "2,4= 49", "2,5= 58", "2,6= 61", "2,0= 3", "2,1= 15"}));
+            (std::set<std::string>{"0,8= 90", "0,0= 1", "0,1= 12", "0,2= 23",
+                                   "0,3= 34", "1,0= 5", "1,1= 16", "1,2= 27",
+                                   "1,3= 38", "1,8= 85", "2,4= 49", "2,5= 58",
+                                   "2,6= 61", "2,0= 3", "2,1= 15"}));
 }
 
 TEST_F(FillCardTest, FloatingPointFaultsAreErrors) {

@@ -34,7 +34,8 @@ TEST(CardGridTest, EveryCellHoldsItsOwnText) {
   }
   for (int r = 0; r < CardGrid::kRows; ++r) {
     for (int c = 0; c < CardGrid::kColumns; ++c) {
-      EXPECT_EQ(grid.CellText(r, c), std::to_string(r) + "/" + std::to_string(c));
+      EXPECT_EQ(grid.CellText(r, c),
+                std::to_string(r) + "/" + std::to_string(c));
     }
   }
   grid.SetCellText(1, 4, "");
@@ -44,7 +45,8 @@ TEST(CardGridTest, EveryCellHoldsItsOwnText) {
 
 TEST(CardGridTest, AddressOutsideTheCardIsAnError) {
   CardGrid grid;
-  for (const auto& [r, c] : {std::pair{-1, 0}, {3, 0}, {0, -1}, {0, 9}, {2, 9}}) {
+  for (const auto& [r, c] :
+       {std::pair{-1, 0}, {3, 0}, {0, -1}, {0, 9}, {2, 9}}) {
     EXPECT_THROW(grid.CellText(r, c), RunError) << r << "," << c;
     EXPECT_THROW(grid.SetCellText(r, c, " 1"), RunError) << r << "," << c;
   }

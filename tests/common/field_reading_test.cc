@@ -20,7 +20,9 @@ struct ReadCase {
   const char* text;
   double number;
 };
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
 
 class ReadFieldNumberTest : public testing::TestWithParam<ReadCase> {};
 
@@ -74,20 +76,20 @@ TEST_P(ToInt32Test, RoundsHalvesToEven) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToInt32Test,
-    testing::Values(
-        RoundCase{0, 0}, RoundCase{0.5, 0}, RoundCase{1.5, 2},
-        RoundCase{2.5, 2}, RoundCase{-0.5, 0}, RoundCase{-1.5, -2},
-        RoundCase{-2.5, -2}, RoundCase{170.5, 170}, RoundCase{405.5, 406},
-        RoundCase{102.5, 102}, RoundCase{107.5, 108}, RoundCase{2.4, 2},
-        RoundCase{2.6, 3}, RoundCase{-2.6, -3},
-        // The largest double below 0.5 must not round up, as adding 0.5 and
-        // taking the floor would.
-        RoundCase{0.49999999999999994, 0},
-        RoundCase{2147483647, 2147483647},
-        RoundCase{2147483647.4, 2147483647},
-        RoundCase{2147483646.5, 2147483646},
-        RoundCase{-2147483648.0, -2147483647 - 1},
-        RoundCase{-2147483648.5, -2147483647 - 1}));
+    testing::Values(RoundCase{0, 0}, RoundCase{0.5, 0}, RoundCase{1.5, 2},
+                    RoundCase{2.5, 2}, RoundCase{-0.5, 0}, RoundCase{-1.5, -2},
+                    RoundCase{-2.5, -2}, RoundCase{170.5, 170},
+                    RoundCase{405.5, 406}, RoundCase{102.5, 102},
+                    RoundCase{107.5, 108}, RoundCase{2.4, 2}, RoundCase{2.6, 3},
+                    RoundCase{-2.6, -3},
+                    // The largest double below 0.5 must not round up, as adding
+                    // 0.5 and taking the floor would.
+                    RoundCase{0.49999999999999994, 0},
+                    RoundCase{2147483647, 2147483647},
+                    RoundCase{2147483647.4, 2147483647},
+                    RoundCase{2147483646.5, 2147483646},
+                    RoundCase{-2147483648.0, -2147483647 - 1},
+                    RoundCase{-2147483648.5, -2147483647 - 1}));
 
 class ToInt32OverflowTest : public testing::TestWithParam<double> {};
 
@@ -143,8 +145,7 @@ TEST(ReadFieldNumberLocaleTest, PointStaysTheDecimalPointUnderACommaLocale) {
   }
   // The locale really is in force: its decimal point is the comma.
   ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-  ASSERT_EQ(std::use_facet<std::numpunct<char>>(std::locale())
-                .decimal_point(),
+  ASSERT_EQ(std::use_facet<std::numpunct<char>>(std::locale()).decimal_point(),
             ',');
 
   EXPECT_EQ(ReadFieldNumber("170.5"), 170.5);

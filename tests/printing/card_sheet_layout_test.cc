@@ -73,20 +73,19 @@ Calls Expected(const Card& card, const CardGrid& grid) {
                  command::SetTextAlign{6}};
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 9; ++c) {
-      calls.push_back(
-          command::DrawText{235 + 200 * c, card.row_tops[r], grid.CellText(r, c)});
+      calls.push_back(command::DrawText{235 + 200 * c, card.row_tops[r],
+                                        grid.CellText(r, c)});
     }
   }
-  calls.insert(calls.end(),
-               {command::SelectFont{"Tahoma", 115, 0, 0},
-                command::SetTextAlign{0},
-                command::DrawText{170, 58 + o, card.header},
-                command::SetPen{0, 10, 0}, command::SetFill{1, 0},
-                command::DrawRectangle{150, 50 + o, 1950, 810 + o},
-                command::SetPen{0, 6, 0},
-                command::DrawLine{150, 110 + o, 1950, 110 + o},
-                command::DrawLine{150, 340 + o, 1950, 340 + o},
-                command::DrawLine{150, 580 + o, 1950, 580 + o}});
+  calls.insert(
+      calls.end(),
+      {command::SelectFont{"Tahoma", 115, 0, 0}, command::SetTextAlign{0},
+       command::DrawText{170, 58 + o, card.header}, command::SetPen{0, 10, 0},
+       command::SetFill{1, 0},
+       command::DrawRectangle{150, 50 + o, 1950, 810 + o},
+       command::SetPen{0, 6, 0}, command::DrawLine{150, 110 + o, 1950, 110 + o},
+       command::DrawLine{150, 340 + o, 1950, 340 + o},
+       command::DrawLine{150, 580 + o, 1950, 580 + o}});
   for (const int32_t x : {350, 550, 750, 950, 1150, 1350, 1550, 1750, 1950}) {
     calls.push_back(command::DrawLine{x, 110 + o, x, 810 + o});
   }
@@ -112,12 +111,14 @@ TEST(DrawCardTest, DefaultsAtOffsetZero) {
   ASSERT_EQ(calls.size(), 48u);
   EXPECT_EQ(calls, Expected(Card{}, grid));
   // Spot checks against the figures of the layout itself.
-  EXPECT_EQ(calls[0], PrintCommand(command::SelectFont{"Times New Roman", 240, 0, 0}));
+  EXPECT_EQ(calls[0],
+            PrintCommand(command::SelectFont{"Times New Roman", 240, 0, 0}));
   EXPECT_EQ(calls[2], PrintCommand(command::DrawText{235, 170, " 7"}));
   EXPECT_EQ(calls[3], PrintCommand(command::DrawText{435, 170, ""}));
   EXPECT_EQ(calls[28], PrintCommand(command::DrawText{1835, 640, ""}));
   EXPECT_EQ(calls[31], PrintCommand(command::DrawText{170, 58, ""}));
-  EXPECT_EQ(calls[34], PrintCommand(command::DrawRectangle{150, 50, 1950, 810}));
+  EXPECT_EQ(calls[34],
+            PrintCommand(command::DrawRectangle{150, 50, 1950, 810}));
   EXPECT_EQ(calls[47], PrintCommand(command::DrawLine{1950, 110, 1950, 810}));
 }
 
@@ -152,11 +153,13 @@ class DrawCardLayoutTest : public testing::TestWithParam<LayoutCase> {};
 TEST_P(DrawCardLayoutTest, DrawsTheExpectedCalls) {
   const CardGrid grid = SampleCard();
   LoggingFields fields(GetParam().fields);
-  EXPECT_EQ(Draw(fields, GetParam().offset, grid), Expected(GetParam().card, grid));
+  EXPECT_EQ(Draw(fields, GetParam().offset, grid),
+            Expected(GetParam().card, grid));
 }
 
 FieldValues With(const char* size, const char* offset, int cut_lines = 0,
-                 const char* header = "", const char* face = "Times New Roman") {
+                 const char* header = "",
+                 const char* face = "Times New Roman") {
   FieldValues values;
   values.face = face;
   values.size = size;
@@ -185,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"NegativeOffset", With("24", "-300"), 0,
                    Card().At(0, {-300, -65, 170})},
         // The size in tenths of a point, halves to even.
-        LayoutCase{"SizeQuarterDown", With("10.25", "170"), 0, Card().Size(102)},
+        LayoutCase{"SizeQuarterDown", With("10.25", "170"), 0,
+                   Card().Size(102)},
         LayoutCase{"SizeQuarterUp", With("10.75", "170"), 0, Card().Size(108)},
         LayoutCase{"SizeCommaEndsTheNumber", With("12,5", "170"), 0,
                    Card().Size(120)},
@@ -195,9 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"TextFieldsReadAsZero", With("abc", "x1"), 0,
                    Card().Size(0).At(0, {0, 235, 470})},
         // Face and header pass unchanged, whatever they hold.
-        LayoutCase{"FaceAndHeaderUnchanged",
-                   With("24", "170", 0, "Tombolata di Natale – è più bella", ""),
-                   0, Card().Texts("", "Tombolata di Natale – è più bella")}),
+        LayoutCase{
+            "FaceAndHeaderUnchanged",
+            With("24", "170", 0, "Tombolata di Natale – è più bella", ""), 0,
+            Card().Texts("", "Tombolata di Natale – è più bella")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrawCardTest, SizeOverflowComesBeforeAnythingIsDrawn) {
@@ -222,8 +227,8 @@ TEST(DrawCardTest, OffsetOverflowStopsAtTheCellWhereItOccurs) {
     int drawn_cells;  // before the one that overflows
   };
   // 2147483413 + 235 is one beyond the largest 32-bit value: row 0 fits.
-  for (const Case& c : {Case{"1e12", 0}, Case{"-1e300", 0},
-                        Case{"2147483413", 9}}) {
+  for (const Case& c :
+       {Case{"1e12", 0}, Case{"-1e300", 0}, Case{"2147483413", 9}}) {
     const CardGrid grid = SampleCard();
     LoggingFields fields(With("24", c.offset));
     RecordedJob job;

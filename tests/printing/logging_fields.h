@@ -12,7 +12,8 @@ namespace cartelle {
 // field's window name, and optional hooks that see or change a read.
 class LoggingFields : public RunFields {
  public:
-  explicit LoggingFields(FieldValues values = {}) : values_(std::move(values)) {}
+  explicit LoggingFields(FieldValues values = {})
+      : values_(std::move(values)) {}
 
   std::string CardCountText() override {
     reads.push_back("Text2");

@@ -34,7 +34,8 @@ std::string Summary(const Calls& calls) {
       item = "units " + std::to_string(units->units);
     } else if (std::holds_alternative<command::ReadPageNumber>(calls[i])) {
       item = "read";
-    } else if (const auto* page = std::get_if<command::SetPageNumber>(&calls[i])) {
+    } else if (const auto* page =
+                   std::get_if<command::SetPageNumber>(&calls[i])) {
       item = "page " + std::to_string(page->page);
     } else if (std::holds_alternative<command::EndJob>(calls[i])) {
       item = "end";
@@ -55,7 +56,8 @@ std::string Summary(const Calls& calls) {
 std::vector<std::string> DrawnCells(const Calls& calls, size_t card_start) {
   std::vector<std::string> cells;
   for (size_t i = 0; i < 27; ++i) {
-    cells.push_back(std::get<command::DrawText>(calls[card_start + 2 + i]).text);
+    cells.push_back(
+        std::get<command::DrawText>(calls[card_start + 2 + i]).text);
   }
   return cells;
 }

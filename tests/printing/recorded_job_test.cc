@@ -78,7 +78,8 @@ TEST(RecordedJobTest, OnlyTheNextPageNumberIsAccepted) {
     EXPECT_THROW(job.SetPageNumber(page), RunError) << page;
   }
   EXPECT_EQ(job.page_count(), 2u);
-  EXPECT_EQ(job.calls(), (Calls{command::BeginJob{}, command::SetPageNumber{2}}));
+  EXPECT_EQ(job.calls(),
+            (Calls{command::BeginJob{}, command::SetPageNumber{2}}));
 }
 
 TEST(RecordedJobTest, UnitsOtherThanPageUnitsAreAnError) {
