@@ -24,10 +24,13 @@ struct ScriptEnd {
   const char* source;
 };
 
-class ScriptedRandom : public RandomSource {
+// Values handed out in the order given; running out throws ScriptEnd.
+class Script {
  public:
-  float NextRandom() override {
-    if (values_.empty()) throw ScriptEnd{"random"};
+  explicit Script(const char* source) : source_(source) {}
+
+  float Next() {
+    if (values_.empty()) throw ScriptEnd{source_};
     const float v = values_.front();
     values_.pop_front();
     return v;
@@ -38,18 +41,20 @@ class ScriptedRandom : public RandomSource {
   size_t left() const { return values_.size(); }
 
  private:
+  const char* source_;
   std::deque<float> values_;
 };
 
-class ScriptedClock : public ScriptedRandom, public Clock {
+class ScriptedRandom : public RandomSource, public Script {
  public:
-  float ClockSeconds() override {
-    try {
-      return NextRandom();
-    } catch (const ScriptEnd&) {
-      throw ScriptEnd{"clock"};
-    }
-  }
+  ScriptedRandom() : Script("random") {}
+  float NextRandom() override { return Next(); }
+};
+
+class ScriptedClock : public Clock, public Script {
+ public:
+  ScriptedClock() : Script("clock") {}
+  float ClockSeconds() override { return Next(); }
 };
 
 // A value that the draw turns into `number`.
