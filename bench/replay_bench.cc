@@ -39,7 +39,6 @@ const RecordedJob& TenThousandCards() {
   return *job;
 }
 
-
 std::string OutputPath() {
   static QTemporaryDir dir;
   return dir.filePath("cartelle.pdf").toStdString();
@@ -124,23 +123,22 @@ class ShapeCollector : public PrintComponent {
     if (text.empty()) return;
     const QString qtext = QString::fromStdString(text);
     QPointF at(x * scale_, y * scale_ + font_->second->ascent());
-    if (align_ == kAlignCenter) at.rx() -= font_->second->horizontalAdvance(qtext) / 2;
+    if (align_ == kAlignCenter)
+      at.rx() -= font_->second->horizontalAdvance(qtext) / 2;
     out_.shapes.push_back(Shapes::Text{at, qtext});
   }
   void SetPen(int32_t, int32_t width, int32_t) override {
-    out_.shapes.push_back(
-        Shapes::Pen{QPen(Qt::black, width * scale_, Qt::SolidLine,
-                         Qt::FlatCap, Qt::MiterJoin)});
+    out_.shapes.push_back(Shapes::Pen{QPen(
+        Qt::black, width * scale_, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin)});
   }
   void SetFill(int32_t, int32_t) override {}
   void DrawRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override {
-    out_.shapes.push_back(
-        QRectF(QPointF(x1 * scale_, y1 * scale_),
-               QPointF(x2 * scale_, y2 * scale_)));
+    out_.shapes.push_back(QRectF(QPointF(x1 * scale_, y1 * scale_),
+                                 QPointF(x2 * scale_, y2 * scale_)));
   }
   void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override {
-    out_.shapes.push_back(QLineF(x1 * scale_, y1 * scale_, x2 * scale_,
-                                 y2 * scale_));
+    out_.shapes.push_back(
+        QLineF(x1 * scale_, y1 * scale_, x2 * scale_, y2 * scale_));
   }
   void EndJob() override {}
 

@@ -1,5 +1,7 @@
 #include "printing/qt/page_painter.h"
 
+#include <gtest/gtest.h>
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageRanges>
@@ -10,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "cards/system_sources.h"
+#include "common/run_error.h"
 #include "printing/print_run.h"
 #include "printing/recorded_job.h"
 #include "support/pdf_reader.h"
@@ -94,8 +95,7 @@ class PagePainterTest : public ::testing::Test {
     return path;
   }
 
-  std::string PaintToPdfPrinter(const RecordedJob& job,
-                                const std::string& name,
+  std::string PaintToPdfPrinter(const RecordedJob& job, const std::string& name,
                                 const QPageRanges& ranges = {}) {
     const std::string path = Path(name);
     QPrinter printer(QPrinter::HighResolution);
@@ -170,7 +170,8 @@ TEST_F(PagePainterTest, GlyphHeightMatchesThePointSize) {
   const PdfWord& word = FindWord(ReadPdfText(path)[0], "H");
   const double box = metrics.ascent() + metrics.descent();
   EXPECT_NEAR(word.bottom - word.top, box, 0.1 * box);
-  EXPECT_NEAR(word.right - word.left, metrics.horizontalAdvance("H"), 0.1 * box);
+  EXPECT_NEAR(word.right - word.left, metrics.horizontalAdvance("H"),
+              0.1 * box);
 }
 
 // Pixel n covers page units n to n + 1, so a pen of width w centred on c
@@ -354,6 +355,11 @@ TEST_F(PagePainterTest, PrinterRangePrintsOnlyItsPages) {
       EXPECT_NEAR(word.top, 500, kTolerance);
     }
   }
+
+  QPageRanges beyond;
+  beyond.addRange(4, 9);
+  EXPECT_THROW(PaintToPdfPrinter(ThreeNamedPages(), "beyond.pdf", beyond),
+               RunError);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "printing/qt/pdf_file_job.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "common/run_error.h"
 #include "printing/qt/printer_job.h"
@@ -100,8 +100,7 @@ TEST_F(PdfFileJobTest, DroppedJobLeavesTheOldFileAndNoTemporary) {
 
 TEST_F(PdfFileJobTest, UnwritablePlaceFailsWhenTheJobBegins) {
   for (const std::string& path :
-       {Path("manca/cartelle.pdf"), dir_.path().toStdString(),
-        std::string()}) {
+       {Path("manca/cartelle.pdf"), dir_.path().toStdString(), std::string()}) {
     SCOPED_TRACE("path: " + path);
     PdfFileJob job(path);
     EXPECT_THROW(job.BeginJob(), RunError);

@@ -1,6 +1,6 @@
-#include <QGuiApplication>
-
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
 
 // Fonts, paint devices and printers need a running application; the tests
 // run headless on the offscreen platform.

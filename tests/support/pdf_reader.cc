@@ -27,7 +27,7 @@ std::string ShellQuoted(const std::string& text) {
 // The standard output of `command`; throws when it fails.
 std::string Run(const std::string& command) {
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"),
-                                              pclose);
+                                             pclose);
   if (!pipe) throw std::runtime_error("cannot run: " + command);
   std::string output;
   char buffer[1 << 16];
@@ -43,7 +43,10 @@ std::string Run(const std::string& command) {
 
 std::string DecodeEntities(std::string text) {
   static const std::pair<const char*, const char*> kEntities[] = {
-      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"},
+      {"&lt;", "<"},
+      {"&gt;", ">"},
+      {"&quot;", "\""},
+      {"&apos;", "'"},
       {"&amp;", "&"}};
   for (const auto& [entity, plain] : kEntities) {
     for (size_t at = text.find(entity); at != std::string::npos;
@@ -110,9 +113,8 @@ bool PageImage::AllBlank(int x1, int y1, int x2, int y2) const {
 
 PageImage RenderPdfPage(const std::string& pdf_path, int page) {
   const std::string number = std::to_string(page);
-  const std::string pgm =
-      Run("pdftoppm -gray -r 254 -f " + number + " -l " + number + " " +
-          ShellQuoted(pdf_path));
+  const std::string pgm = Run("pdftoppm -gray -r 254 -f " + number + " -l " +
+                              number + " " + ShellQuoted(pdf_path));
   // Binary PGM: "P5", width, height, maximum value, one whitespace, pixels.
   std::istringstream header(pgm);
   std::string magic;
@@ -128,9 +130,9 @@ PageImage RenderPdfPage(const std::string& pdf_path, int page) {
   if (pgm.size() < start + size) {
     throw std::runtime_error("short image: " + pdf_path);
   }
-  return PageImage(width, height,
-                   std::vector<uint8_t>(pgm.begin() + start,
-                                        pgm.begin() + start + size));
+  return PageImage(
+      width, height,
+      std::vector<uint8_t>(pgm.begin() + start, pgm.begin() + start + size));
 }
 
 }  // namespace cartelle::pdf_test

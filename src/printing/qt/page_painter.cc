@@ -45,6 +45,17 @@ bool IsJobControl(const PrintCommand& call) {
 // Replays the pages of `job` for which `selected(page number)` holds.
 template <typename Selected>
 void PaintPages(const RecordedJob& job, PagePainter& out, Selected selected) {
+  // A range that misses every page would still feed one blank sheet.
+  bool any_wanted = job.page_count() == 0;
+  for (size_t index = 0; index < job.page_count() && !any_wanted; ++index) {
+    any_wanted = selected(static_cast<int>(index + 1));
+  }
+  if (!any_wanted) {
+    throw RunError(
+        "Nessuna pagina del lavoro nell'intervallo scelto (il "
+        "lavoro ha " +
+        std::to_string(job.page_count()) + " pagine).");
+  }
   out.BeginJob();
   bool painted_a_page = false;
   for (size_t index = 0; index < job.page_count(); ++index) {
@@ -107,8 +118,8 @@ void PagePainter::SetPageNumber(int32_t page) {
   CheckPainting();
   if (page_number_ == INT32_MAX || page != page_number_ + 1) {
     throw RunError("Numero di pagina non valido: " + std::to_string(page) +
-                   " (la pagina corrente è la " +
-                   std::to_string(page_number_) + ")");
+                   " (la pagina corrente è la " + std::to_string(page_number_) +
+                   ")");
   }
   if (!device_->newPage()) {
     throw RunError("Impossibile iniziare una nuova pagina di stampa.");
@@ -126,15 +137,18 @@ void PagePainter::SelectFont(const std::string& face, int32_t size,
   auto key = std::make_pair(face, size);
   auto found = fonts_.find(key);
   if (found == fonts_.end()) {
-    if (fonts_.size() >= kMaxFonts) fonts_.clear();
+    if (fonts_.size() >= kMaxFonts) {
+      fonts_.clear();
+      font_ = nullptr;
+    }
     QFont font(QString::fromStdString(face));
     // The point size is resolved against the device's own resolution, which
     // is why positions are converted by hand and the painter is never scaled.
     font.setPointSizeF(size / 10.0);
-    found = fonts_
-                .emplace(std::move(key),
-                         std::make_unique<FontEntry>(font, device_))
-                .first;
+    found =
+        fonts_
+            .emplace(std::move(key), std::make_unique<FontEntry>(font, device_))
+            .first;
   }
   if (font_ != found->second.get()) {
     font_ = found->second.get();

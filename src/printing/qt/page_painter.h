@@ -79,7 +79,7 @@ class PagePainter : public PrintComponent {
   double pixels_per_unit_y_ = 1.0;
   int32_t page_number_ = 0;
   std::map<std::pair<std::string, int32_t>, std::unique_ptr<FontEntry>>
-      fonts_;                      // by face and size in tenths of a point
+      fonts_;                  // by face and size in tenths of a point
   FontEntry* font_ = nullptr;  // null: a size of 0 or below draws no text
   int32_t align_ = kAlignLeft;
 };
