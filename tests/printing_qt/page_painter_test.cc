@@ -56,13 +56,19 @@ const PdfWord& FindWord(const PdfPage& page, const std::string& text) {
   return kNone;
 }
 
-// A number, a header, the frame and rules of a card, a cut line and a free
-// line with open ends.
-RecordedJob KnownPage() {
+// An open job in page units whose texts are Times New Roman at 24 points.
+RecordedJob JobInTimes24() {
   RecordedJob job;
   job.BeginJob();
   job.SetUnits(PrintComponent::kPageUnits);
   job.SelectFont("Times New Roman", 240, 0, 0);
+  return job;
+}
+
+// A number, a header, the frame and rules of a card, a cut line and a free
+// line with open ends.
+RecordedJob KnownPage() {
+  RecordedJob job = JobInTimes24();
   job.SetTextAlign(PrintComponent::kAlignCenter);
   job.DrawText(235, 170, " 42");
   job.SelectFont("Tahoma", 115, 0, 0);
@@ -144,10 +150,7 @@ TEST_F(PagePainterTest, BaselineIsOneAscentBelowTheTop) {
 // A 24-point "H" is as tall on paper as the font's cap height at 24 points;
 // a point size scaled a second time by the painter would miss by far.
 TEST_F(PagePainterTest, GlyphHeightMatchesThePointSize) {
-  RecordedJob job;
-  job.BeginJob();
-  job.SetUnits(PrintComponent::kPageUnits);
-  job.SelectFont("Times New Roman", 240, 0, 0);
+  RecordedJob job = JobInTimes24();
   job.SetTextAlign(PrintComponent::kAlignLeft);
   job.DrawText(500, 500, "H");
   job.EndJob();
@@ -216,10 +219,7 @@ TEST_F(PagePainterTest, PensAreDarkExactlyOverTheirWidth) {
 }
 
 TEST_F(PagePainterTest, PositionsOffThePageFallOffIt) {
-  RecordedJob job;
-  job.BeginJob();
-  job.SetUnits(PrintComponent::kPageUnits);
-  job.SelectFont("Times New Roman", 240, 0, 0);
+  RecordedJob job = JobInTimes24();
   job.SetTextAlign(PrintComponent::kAlignCenter);
   job.DrawText(-400, -300, " 7");
   job.DrawText(2500, 3500, " 7");
@@ -243,10 +243,7 @@ TEST_F(PagePainterTest, PositionsOffThePageFallOffIt) {
 }
 
 TEST_F(PagePainterTest, EmptyTextDrawsNothing) {
-  RecordedJob job;
-  job.BeginJob();
-  job.SetUnits(PrintComponent::kPageUnits);
-  job.SelectFont("Times New Roman", 240, 0, 0);
+  RecordedJob job = JobInTimes24();
   for (int32_t align :
        {PrintComponent::kAlignCenter, PrintComponent::kAlignLeft}) {
     job.SetTextAlign(align);
@@ -314,10 +311,7 @@ TEST_F(PagePainterTest, PdfPrinterPrintsLikePdfWriter) {
 
 // Pages whose font and alignment were set on a page left out of the range.
 RecordedJob ThreeNamedPages() {
-  RecordedJob job;
-  job.BeginJob();
-  job.SetUnits(PrintComponent::kPageUnits);
-  job.SelectFont("Times New Roman", 240, 0, 0);
+  RecordedJob job = JobInTimes24();
   job.SetTextAlign(PrintComponent::kAlignCenter);
   job.DrawText(1050, 500, "Uno");
   for (const char* name : {"Due", "Tre"}) {

@@ -49,6 +49,15 @@ class PdfFileJobTest : public ::testing::Test {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 
+  // Runs a job of one blank page and checks that it alone is left.
+  void ExpectEmptyJobWritten(PdfFileJob& job, const std::string& path) {
+    job.BeginJob();
+    job.SetUnits(PrintComponent::kPageUnits);
+    job.EndJob();
+    EXPECT_EQ(ReadPdfText(path).size(), 1u);
+    EXPECT_EQ(Entries(), QStringList{"cartelle.pdf"});
+  }
+
   QTemporaryDir dir_;
 };
 
@@ -69,11 +78,7 @@ TEST_F(PdfFileJobTest, EndJobPutsTheFinishedFileInPlace) {
   EXPECT_EQ(Entries(), QStringList{"cartelle.pdf"});
 
   // The same component runs a second job into the same file.
-  job.BeginJob();
-  job.SetUnits(PrintComponent::kPageUnits);
-  job.EndJob();
-  EXPECT_EQ(ReadPdfText(path).size(), 1u);
-  EXPECT_EQ(Entries(), QStringList{"cartelle.pdf"});
+  ExpectEmptyJobWritten(job, path);
 }
 
 TEST_F(PdfFileJobTest, DroppedJobLeavesTheOldFileAndNoTemporary) {
@@ -91,11 +96,7 @@ TEST_F(PdfFileJobTest, DroppedJobLeavesTheOldFileAndNoTemporary) {
   PdfFileJob job(path);
   job.BeginJob();
   DrawTwoPages(job);
-  job.BeginJob();
-  job.SetUnits(PrintComponent::kPageUnits);
-  job.EndJob();
-  EXPECT_EQ(ReadPdfText(path).size(), 1u);
-  EXPECT_EQ(Entries(), QStringList{"cartelle.pdf"});
+  ExpectEmptyJobWritten(job, path);
 }
 
 TEST_F(PdfFileJobTest, UnwritablePlaceFailsWhenTheJobBegins) {
