@@ -170,7 +170,9 @@ TEST_F(PagePainterTest, GlyphHeightMatchesThePointSize) {
   EXPECT_NEAR(last - first + 1, metrics.capHeight(), 0.1 * metrics.capHeight());
 
   // The text box spans the font's ascent and descent at 24 points.
-  const PdfWord& word = FindWord(ReadPdfText(path)[0], "H");
+  const std::vector<PdfPage> pages = ReadPdfText(path);
+  ASSERT_EQ(pages.size(), 1u);
+  const PdfWord& word = FindWord(pages[0], "H");
   const double box = metrics.ascent() + metrics.descent();
   EXPECT_NEAR(word.bottom - word.top, box, 0.1 * box);
   EXPECT_NEAR(word.right - word.left, metrics.horizontalAdvance("H"),
