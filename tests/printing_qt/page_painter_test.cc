@@ -116,9 +116,13 @@ class PagePainterTest : public ::testing::Test {
 };
 
 TEST_F(PagePainterTest, TextsLandAtTheirTopAndAlignment) {
-  const std::vector<PdfPage> pages =
-      ReadPdfText(PaintToPdfWriter(KnownPage(), "known.pdf"));
+  const std::string path = PaintToPdfWriter(KnownPage(), "known.pdf");
+  const std::vector<PdfPage> pages = ReadPdfText(path);
   ASSERT_EQ(pages.size(), 1u);
+  // Faces that are not installed come as fontconfig's substitutes.
+  const std::vector<std::string> fonts = pdf_test::ReadPdfFonts(path);
+  ASSERT_EQ(fonts.size(), 2u);
+  EXPECT_EQ(fonts[0], "LiberationSerif");
 
   // " 42" is centred with its blank: the digits begin one blank's advance
   // right of the whole text's left edge.

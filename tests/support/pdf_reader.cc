@@ -87,6 +87,21 @@ std::vector<PdfPage> ReadPdfText(const std::string& pdf_path) {
   return pages;
 }
 
+std::vector<std::string> ReadPdfFonts(const std::string& pdf_path) {
+  std::istringstream lines(Run("pdffonts " + ShellQuoted(pdf_path)));
+  std::vector<std::string> fonts;
+  std::string line;
+  // Two heading lines, then one font a line, its name first.
+  std::getline(lines, line);
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    std::string name = line.substr(0, line.find(' '));
+    if (name.size() > 7 && name[6] == '+') name.erase(0, 7);
+    if (!name.empty()) fonts.push_back(name);
+  }
+  return fonts;
+}
+
 PageImage::PageImage(int width, int height, std::vector<uint8_t> pixels)
     : width_(width), height_(height), pixels_(std::move(pixels)) {}
 

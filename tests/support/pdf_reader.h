@@ -29,6 +29,10 @@ struct PdfPage {
 // cannot read it.
 std::vector<PdfPage> ReadPdfText(const std::string& pdf_path);
 
+// The names of the fonts the file uses, as `pdffonts` lists them (without a
+// subset prefix), in the order listed.
+std::vector<std::string> ReadPdfFonts(const std::string& pdf_path);
+
 // One page rendered in grey at 254 dots per inch, one pixel per page unit:
 // pixel (x, y) covers page units x to x + 1 and y to y + 1.
 class PageImage {
