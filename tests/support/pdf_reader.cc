@@ -43,11 +43,8 @@ std::string Run(const std::string& command) {
 
 std::string DecodeEntities(std::string text) {
   static const std::pair<const char*, const char*> kEntities[] = {
-      {"&lt;", "<"},
-      {"&gt;", ">"},
-      {"&quot;", "\""},
-      {"&apos;", "'"},
-      {"&amp;", "&"}};
+      {"&lt;", "<"},   {"&gt;", ">"},  {"&quot;", "\""},
+      {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
   for (const auto& [entity, plain] : kEntities) {
     for (size_t at = text.find(entity); at != std::string::npos;
          at = text.find(entity, at + 1)) {
