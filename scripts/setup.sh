@@ -11,6 +11,7 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n
+  libcups2-dev
   fonts-liberation2 fonts-dejavu-core
 )
 # Packages the tests need on top.

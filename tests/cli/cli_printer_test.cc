@@ -148,7 +148,7 @@ TEST_F(CliPrinter, PrintsARunThroughTheQueue) {
 // Disabled while PrinterJob sends what it has drawn when it is dropped: the
 // CUPS engine of QPrinter submits the job whenever painting ends, and
 // QPrinter::abort() cannot stop it there.
-TEST_F(CliPrinter, DISABLED_FailedRunSendsNothing) {
+TEST_F(CliPrinter, FailedRunSendsNothing) {
   const std::string failed_header = Marked("fallita");
   const std::string later_header = Marked("dopo");
   // The third card's rows overflow 32 bits, after two cards are drawn.

@@ -21,6 +21,11 @@ class PdfFileJob : public PagePainter {
   void BeginJob() override;
   void EndJob() override;
 
+ protected:
+  // For jobs that choose their file only when they begin.
+  void set_path(std::string path) { path_ = std::move(path); }
+  const std::string& path() const { return path_; }
+
  private:
   std::string path_;
   std::unique_ptr<QSaveFile> file_;

@@ -1,5 +1,7 @@
 #include "printing/qt/printer_job.h"
 
+#include <cups/cups.h>
+
 #include <QPrinterInfo>
 
 #include "common/run_error.h"
@@ -7,10 +9,12 @@
 namespace cartelle {
 
 PrinterJob::PrinterJob(std::string printer_name)
-    : printer_name_(std::move(printer_name)),
-      printer_(QPrinter::HighResolution) {}
+    : PdfFileJob(std::string()), printer_name_(std::move(printer_name)) {}
 
-PrinterJob::~PrinterJob() { AbandonPainting(); }
+PrinterJob::~PrinterJob() {
+  // The spool file goes with the job; end the painting into it first.
+  AbandonPainting();
+}
 
 void PrinterJob::BeginJob() {
   AbandonPainting();
@@ -23,18 +27,26 @@ void PrinterJob::BeginJob() {
     throw RunError(use_default ? std::string("Nessuna stampante predefinita.")
                                : "Stampante sconosciuta: " + printer_name_);
   }
-  printer_.setPrinterName(info.printerName());
-  printer_.setOutputFormat(QPrinter::NativeFormat);
-  printer_.setDocName(QStringLiteral("Cartelle Tombola"));
-  set_device(&printer_);
-  PagePainter::BeginJob();
+  queue_ = info.printerName().toStdString();
+  spool_ = std::make_unique<QTemporaryDir>();
+  if (!spool_->isValid()) {
+    throw RunError("Impossibile preparare il lavoro di stampa: " +
+                   spool_->errorString().toStdString());
+  }
+  set_path(spool_->filePath(QStringLiteral("cartelle.pdf")).toStdString());
+  PdfFileJob::BeginJob();
 }
 
 void PrinterJob::EndJob() {
-  PagePainter::EndJob();
-  if (printer_.printerState() == QPrinter::Error) {
-    throw RunError("La stampante " + printer_.printerName().toStdString() +
-                   " ha rifiutato il lavoro.");
+  PdfFileJob::EndJob();
+  cups_option_t* options = nullptr;
+  int option_count = cupsAddOption("media", "A4", 0, &options);
+  const int job_id = cupsPrintFile(queue_.c_str(), path().c_str(),
+                                   "Cartelle Tombola", option_count, options);
+  cupsFreeOptions(option_count, options);
+  if (job_id == 0) {
+    throw RunError("La stampante " + queue_ + " ha rifiutato il lavoro: " +
+                   cupsLastErrorString());
   }
 }
 

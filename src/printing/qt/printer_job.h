@@ -1,14 +1,19 @@
 #pragma once
 
-#include <QPrinter>
+#include <QTemporaryDir>
+#include <memory>
 #include <string>
 
-#include "printing/qt/page_painter.h"
+#include "printing/qt/pdf_file_job.h"
 
 namespace cartelle {
 
-// A print job streamed to a printer queue of the system (CUPS), page by page.
-class PrinterJob : public PagePainter {
+// A print job for a printer queue of the system (CUPS). The pages are
+// streamed into a private PDF file, and only a job that EndJob has finished
+// is handed to the queue: a run that stops half way prints nothing, which
+// painting straight onto a QPrinter could not promise, since Qt sends its job
+// whenever painting ends.
+class PrinterJob : public PdfFileJob {
  public:
   // The name of a queue, or "default" (or "") for the system's default
   // printer. An unknown queue throws RunError when the job begins.
@@ -20,7 +25,8 @@ class PrinterJob : public PagePainter {
 
  private:
   std::string printer_name_;
-  QPrinter printer_;
+  std::string queue_;  // the queue found when the job began
+  std::unique_ptr<QTemporaryDir> spool_;
 };
 
 }  // namespace cartelle
