@@ -9,9 +9,20 @@
 #include <vector>
 
 #include "cli_test_support.h"
+#include "support/pdf_reader.h"
+#include "support/printed_cards.h"
 
 namespace cartelle::testing {
 namespace {
+
+using pdf_test::CardsOnPage;
+using pdf_test::ExpectCardPages;
+using pdf_test::PageImage;
+using pdf_test::PdfPage;
+using pdf_test::PdfWord;
+using pdf_test::PrintedCard;
+using pdf_test::ReadPdfText;
+using pdf_test::RenderPdfPage;
 
 constexpr char kAccentedHeader[] = "Tombolata di Natale – è più bella";
 
@@ -21,27 +32,16 @@ ProgramResult RunCli(const std::vector<std::string>& args) {
 
 // Whether every pixel column of the page has a dark pixel within one unit of
 // row `y`: a line drawn across the whole width there.
-bool LineAcrossPage(const GrayPage& page, int y) {
-  for (int x = 0; x < std::min(page.width, 2100); ++x) {
-    bool dark = false;
-    for (int row = std::max(0, y - 1); row <= std::min(page.height - 1, y + 1);
-         ++row) {
-      dark = dark || page.At(x, row) < 128;
-    }
-    if (!dark) return false;
+bool LineAcrossPage(const PageImage& page, int y) {
+  for (int x = 0; x < std::min(page.width(), 2100); ++x) {
+    if (page.DarkPixels(x, y - 1, x, y + 1) == 0) return false;
   }
   return true;
 }
 
 // Whether anything at all is drawn within two units of row `y`.
-bool AnythingNearRow(const GrayPage& page, int y) {
-  for (int row = std::max(0, y - 2); row <= std::min(page.height - 1, y + 2);
-       ++row) {
-    for (int x = 0; x < page.width; ++x) {
-      if (page.At(x, row) < 128) return true;
-    }
-  }
-  return false;
+bool AnythingNearRow(const PageImage& page, int y) {
+  return page.DarkPixels(0, y - 2, page.width() - 1, y + 2) > 0;
 }
 
 TEST(CliEndToEnd, SevenCardsFillThreeA4PagesAtTheirLayoutPositions) {
@@ -54,31 +54,12 @@ TEST(CliEndToEnd, SevenCardsFillThreeA4PagesAtTheirLayoutPositions) {
   EXPECT_EQ(run.err, "") << "a quiet success prints nothing";
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"cartelle.pdf"});
 
-  const std::vector<PdfPage> pages = ReadPdfWords(pdf);
-  ASSERT_EQ(pages.size(), 3u);
-  const size_t expected_cards[] = {3, 3, 1};
-  for (size_t p = 0; p < pages.size(); ++p) {
-    SCOPED_TRACE("page " + std::to_string(p + 1));
-    EXPECT_NEAR(pages[p].width, 2100, 2);  // A4 portrait
-    EXPECT_NEAR(pages[p].height, 2970, 2);
-    const std::vector<PrintedCard> cards = CardsOnPage(pages[p]);
-    ASSERT_EQ(cards.size(), expected_cards[p]);
-    for (const PrintedCard& card : cards) {
-      const double offset = 990.0 * card.strip;
-      EXPECT_EQ(card.strip, &card - cards.data())
-          << "cards fill strips from the top";
-      ExpectCardLayout(card, offset + 170);
-      EXPECT_EQ(card.Header(), kAccentedHeader);
-      ASSERT_FALSE(card.header_words.empty());
-      EXPECT_NEAR(card.header_words.front().x_min, 170, 2);
-      EXPECT_NEAR(card.header_words.front().y_min, offset + 58, 2);
-    }
-  }
+  ExpectCardPages(ReadPdfText(pdf), {3, 3, 1}, 170, kAccentedHeader);
 
-  const GrayPage full = RenderPdfPage(pdf, 1);
+  const PageImage full = RenderPdfPage(pdf, 1);
   for (int y : {0, 990, 1980}) EXPECT_TRUE(LineAcrossPage(full, y)) << y;
   // The last page holds one card: one cut line on top, none below it.
-  const GrayPage last = RenderPdfPage(pdf, 3);
+  const PageImage last = RenderPdfPage(pdf, 3);
   EXPECT_TRUE(LineAcrossPage(last, 0));
   EXPECT_FALSE(AnythingNearRow(last, 990));
   EXPECT_FALSE(AnythingNearRow(last, 1980));
@@ -91,16 +72,13 @@ TEST(CliEndToEnd, OptionsReachTheFieldsAndNoCutLinesUnlessAsked) {
       RunCli({"--cards=3", "--offset=120", "--size=18", "--output=" + pdf});
   ASSERT_EQ(run.status, 0) << run.err;
 
-  const std::vector<PdfPage> pages = ReadPdfWords(pdf);
+  const std::vector<PdfPage> pages = ReadPdfText(pdf);
+  ExpectCardPages(pages, {3}, 120, "");
   ASSERT_EQ(pages.size(), 1u);
-  const std::vector<PrintedCard> cards = CardsOnPage(pages[0]);
-  ASSERT_EQ(cards.size(), 3u);
   std::vector<double> digit_widths;
-  for (const PrintedCard& card : cards) {
-    ExpectCardLayout(card, 990.0 * card.strip + 120);
-    EXPECT_TRUE(card.header_words.empty());
+  for (const PrintedCard& card : CardsOnPage(pages[0])) {
     for (const PdfWord& number : card.numbers) {
-      digit_widths.push_back((number.x_max - number.x_min) /
+      digit_widths.push_back((number.right - number.left) /
                              number.text.size());
     }
   }
@@ -110,7 +88,7 @@ TEST(CliEndToEnd, OptionsReachTheFieldsAndNoCutLinesUnlessAsked) {
   std::sort(digit_widths.begin(), digit_widths.end());
   EXPECT_NEAR(digit_widths[digit_widths.size() / 2], 9.0 * 254.0 / 72.0, 0.5);
 
-  const GrayPage page = RenderPdfPage(pdf, 1);
+  const PageImage page = RenderPdfPage(pdf, 1);
   for (int y : {0, 990, 1980}) EXPECT_FALSE(AnythingNearRow(page, y)) << y;
 }
 
@@ -132,7 +110,7 @@ TEST_P(CliCardCount, MakesTheCardsTheFieldWould) {
       RunCli({"--cards", GetParam().count, "--output", pdf});
   ASSERT_EQ(run.status, 0) << run.err;
   size_t cards = 0;
-  for (const PdfPage& page : ReadPdfWords(pdf))
+  for (const PdfPage& page : ReadPdfText(pdf))
     cards += CardsOnPage(page).size();
   EXPECT_EQ(cards, GetParam().cards);
 }

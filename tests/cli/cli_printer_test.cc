@@ -15,9 +15,17 @@
 #include <thread>
 
 #include "cli_test_support.h"
+#include "support/pdf_reader.h"
+#include "support/printed_cards.h"
 
 namespace cartelle::testing {
 namespace {
+
+using pdf_test::CardsOnPage;
+using pdf_test::ExpectCardLayout;
+using pdf_test::PdfPage;
+using pdf_test::PrintedCard;
+using pdf_test::ReadPdfText;
 
 namespace fs = std::filesystem;
 
@@ -91,7 +99,7 @@ class CliPrinter : public ::testing::Test {
       if (before_.count(file) || !IsCompletePdf(file)) continue;
       std::vector<PdfPage> pages;
       try {
-        pages = ReadPdfWords(file.string());
+        pages = ReadPdfText(file.string());
       } catch (const std::runtime_error&) {
         continue;  // another test run has just removed its own file
       }

@@ -13,7 +13,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
@@ -28,6 +27,9 @@
 #include <vector>
 
 #include "printing/print_run.h"
+#include "printing/qt/page_painter.h"
+#include "support/pdf_reader.h"
+#include "support/printed_cards.h"
 #include "ui/italian_translations.h"
 
 namespace cartelle {
@@ -55,8 +57,8 @@ class FixedClock : public Clock {
 };
 
 // The window with its dialogs answered by the test: the preview records the
-// job it was given, the message box records its text. With `real_preview`
-// the genuine preview dialog opens.
+// job it was given and hands it to `print_from_preview` when set, the message
+// box records its text. With `real_preview` the genuine preview dialog opens.
 class TestForm : public Form1 {
  public:
   explicit TestForm(WindowPlatform platform, bool real_preview = false)
@@ -65,11 +67,13 @@ class TestForm : public Form1 {
   std::vector<std::vector<PrintCommand>> previews;  // calls of each job shown
   std::vector<size_t> preview_pages;
   QStringList messages;
+  std::function<void(const RecordedJob&)> print_from_preview;
 
  protected:
   void ShowPreview(const RecordedJob& job) override {
     previews.push_back(job.calls());
     preview_pages.push_back(job.page_count());
+    if (print_from_preview) print_from_preview(job);
     if (real_preview_) Form1::ShowPreview(job);
   }
   void ShowMessage(const QString& message) override { messages << message; }
@@ -430,14 +434,6 @@ TEST_F(Form1Test, CancellingALongRunDiscardsIt) {
   EXPECT_TRUE(window.isVisible());
 }
 
-// Runs pdftotext or pdfinfo on `pdf` and returns what it prints.
-QString Poppler(const QString& tool, const QStringList& arguments) {
-  QProcess process;
-  process.start(tool, arguments);
-  EXPECT_TRUE(process.waitForFinished(30000)) << tool.toStdString();
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 TEST_F(Form1Test, PreviewShowsThePagesAndPrintsThemToPdf) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -477,15 +473,49 @@ TEST_F(Form1Test, PreviewShowsThePagesAndPrintsThemToPdf) {
   EXPECT_FALSE(tooltips.contains("Orizzontale"));  // only A4 portrait
   EXPECT_FALSE(tooltips.contains("Impostazione pagina"));
   ASSERT_TRUE(QFile::exists(pdf));
-  const QString info = Poppler("pdfinfo", {pdf});
-  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3\\b")))
-      << info.toStdString();
-  EXPECT_TRUE(info.contains(
-      QRegularExpression("Page size:\\s+595\\S* x 84[12]\\S* pts \\(A4\\)")))
-      << info.toStdString();
-  const QString text = Poppler("pdftotext", {"-layout", pdf, "-"});
-  EXPECT_EQ(text.count("Tombola"), 7);
+  const std::vector<pdf_test::PdfPage> pages =
+      pdf_test::ReadPdfText(pdf.toStdString());
+  ASSERT_EQ(pages.size(), 3u);
+  int headers = 0;
+  for (const pdf_test::PdfPage& page : pages) {
+    EXPECT_NEAR(page.width, 2100, 2);  // A4 portrait
+    EXPECT_NEAR(page.height, 2970, 2);
+    for (const pdf_test::PdfWord& word : page.words) {
+      headers += word.text == "Tombola";
+    }
+  }
+  EXPECT_EQ(headers, 7);
   EXPECT_TRUE(window.messages.empty());
+}
+
+// The printout from the preview and the batch command's PDF file put the
+// cards in the same places: the same job painted onto a printer that prints
+// to a file, as the preview's print does, read back and held to the checks
+// of the batch command's tests.
+TEST_F(Form1Test, PrintoutFromThePreviewLaysOutTheCardsAsTheBatchCommand) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString pdf = dir.filePath("cartelle.pdf");
+  const std::string header = "Tombola della Befana – è più bella";
+  TestForm window(Seeded(9));
+  window.print_from_preview = [&pdf](const RecordedJob& job) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                      QPageLayout::Portrait, QMarginsF()));
+    printer.setFullPage(true);
+    PaintJob(job, printer);
+  };
+  Child<QLineEdit>(window, "Text2")->setText("7");
+  Child<QLineEdit>(window, "Text1")->setText(QString::fromStdString(header));
+  QTest::mouseClick(Child<QPushButton>(window, "Command1"), Qt::LeftButton);
+
+  ASSERT_EQ(window.previews.size(), 1u);
+  EXPECT_TRUE(window.messages.empty());
+  ASSERT_TRUE(QFile::exists(pdf));
+  pdf_test::ExpectCardPages(pdf_test::ReadPdfText(pdf.toStdString()),
+                            {3, 3, 1}, 170, header);
 }
 
 TEST_F(Form1Test, PrinterFailureIsReportedAndDropsTheJob) {
