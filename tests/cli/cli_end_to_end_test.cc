@@ -78,8 +78,7 @@ TEST(CliEndToEnd, OptionsReachTheFieldsAndNoCutLinesUnlessAsked) {
   std::vector<double> digit_widths;
   for (const PrintedCard& card : CardsOnPage(pages[0])) {
     for (const PdfWord& number : card.numbers) {
-      digit_widths.push_back((number.right - number.left) /
-                             number.text.size());
+      digit_widths.push_back((number.right - number.left) / number.text.size());
     }
   }
   // A digit of the default face is half an em wide: 9 points at 18 points.

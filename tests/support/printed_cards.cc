@@ -8,7 +8,7 @@
 namespace cartelle::pdf_test {
 namespace {
 
-constexpr double kTolerance = 2.0;  // page units, 0.2 mm
+constexpr double kTolerance = 2.0;      // page units, 0.2 mm
 constexpr double kStripHeight = 990.0;  // page units, a third of A4
 
 bool IsNumber(const std::string& text) {

@@ -514,8 +514,8 @@ TEST_F(Form1Test, PrintoutFromThePreviewLaysOutTheCardsAsTheBatchCommand) {
   ASSERT_EQ(window.previews.size(), 1u);
   EXPECT_TRUE(window.messages.empty());
   ASSERT_TRUE(QFile::exists(pdf));
-  pdf_test::ExpectCardPages(pdf_test::ReadPdfText(pdf.toStdString()),
-                            {3, 3, 1}, 170, header);
+  pdf_test::ExpectCardPages(pdf_test::ReadPdfText(pdf.toStdString()), {3, 3, 1},
+                            170, header);
 }
 
 TEST_F(Form1Test, PrinterFailureIsReportedAndDropsTheJob) {
