@@ -37,3 +37,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, libqt6svg6, qt6-translations-l10n, fonts-liberation2")
 
 include(CPack)
+
+# Added here, after src/, so that it sees which programs the tree defines.
+if(CARTELLE_BUILD_TESTS)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/package
+                   ${PROJECT_BINARY_DIR}/tests/package)
+endif()

@@ -86,9 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "leading blanks changed the reading", text);
   // Cut at the first and at the last character that cannot continue a
   // number: the part before it must read the same as the whole.
-  for (const size_t cut :
-       {text.find_first_not_of("0123456789.eE+- \t"),
-        text.find_last_not_of("0123456789.eE+- \t")}) {
+  for (const size_t cut : {text.find_first_not_of("0123456789.eE+- \t"),
+                           text.find_last_not_of("0123456789.eE+- \t")}) {
     if (cut == std::string::npos) continue;
     Require(!MayContinue(text[cut]), "cut at a continuing character", text);
     Require(Same(ReadFieldNumber(std::string_view(text).substr(0, cut)), value),
@@ -98,8 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!StrtodReadsDifferently(text)) {
     char* end = nullptr;
     const double expected = std::strtod(text.c_str(), &end);
-    Require(Same(value, expected), "differs from strtod in the C locale",
-            text);
+    Require(Same(value, expected), "differs from strtod in the C locale", text);
   }
 
   CheckToInt32(value, text);
