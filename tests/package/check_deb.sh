@@ -39,11 +39,11 @@ for field in Version Architecture Maintainer Section Description; do
   [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fault "control field $field is empty"
 done
 
-# Each dependency is a package name at the start of a comma-separated item,
-# possibly followed by a version or alternatives.
+# The package names in Depends, alternatives included, without versions.
 depends="$(dpkg-deb -f "$deb" Depends)"
+depends_names="$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')"
 require_dependency() {
-  grep -Eq "(^|, )$1( |,|\$)" <<<"$depends" ||
+  grep -Fxq "$1" <<<"$depends_names" ||
     fault "Depends lacks $1 ($2); Depends: $depends"
 }
 require_dependency libc6 "every program"
@@ -67,6 +67,14 @@ for program in "${programs[@]}"; do
     fault "usr/bin/$program links libraries that are not installed: $unresolved"
   fi
 done
+
+# The unpacked batch command runs and names itself.
+if [[ " ${programs[*]} " == *" cartelle-cli "* && -x "$root/usr/bin/cartelle-cli" ]]; then
+  version="$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/cartelle-cli" --version 2>&1)" ||
+    fault "usr/bin/cartelle-cli --version failed: $version"
+  [[ "$version" == cartelle-cli* ]] ||
+    fault "usr/bin/cartelle-cli --version printed '$version'"
+fi
 
 if [[ " ${programs[*]} " == *" cartelle-tombola "* ]]; then
   require_dependency libqt6widgets6 "the window"
