@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "fuzz_report.h"
 #include "printing/print_run.h"
 
 namespace {
@@ -25,16 +26,8 @@ constexpr size_t kMaxArgs = 64;
 
 void PrintArgs(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
-    std::fputs(" \"", stderr);
-    for (const char c : arg) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (byte >= 0x20 && byte < 0x7f && c != '"' && c != '\\') {
-        std::fputc(c, stderr);
-      } else {
-        std::fprintf(stderr, "\\x%02x", byte);
-      }
-    }
-    std::fputc('"', stderr);
+    std::fputc(' ', stderr);
+    cartelle::fuzz::PrintQuoted(arg);
   }
   std::fputc('\n', stderr);
 }

@@ -14,6 +14,7 @@
 
 #include "common/field_reading.h"
 #include "common/run_error.h"
+#include "fuzz_report.h"
 
 namespace {
 
@@ -25,16 +26,9 @@ using cartelle::ToInt32;
 // abort() makes libFuzzer save the input and report it as a crash.
 void Require(bool holds, const char* what, std::string_view text) {
   if (holds) return;
-  std::fprintf(stderr, "Broken: %s; text (%zu bytes): \"", what, text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7f && c != '"' && c != '\\') {
-      std::fputc(c, stderr);
-    } else {
-      std::fprintf(stderr, "\\x%02x", byte);
-    }
-  }
-  std::fputs("\"\n", stderr);
+  std::fprintf(stderr, "Broken: %s; text (%zu bytes): ", what, text.size());
+  cartelle::fuzz::PrintQuoted(text);
+  std::fputc('\n', stderr);
   std::abort();
 }
 
