@@ -16,8 +16,15 @@ RUN_PACKAGES=(
 # Packages the tests need on top.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils locales
+  poppler-utils locales desktop-file-utils
+  cups cups-client cups-bsd printer-driver-cups-pdf
 )
+
+# The printer tests print through this CUPS queue, which writes every job as a
+# PDF file into $TEST_PRINTER_DIR/<user>. tests/cli/CMakeLists.txt names the
+# same queue and directory.
+TEST_PRINTER=cartelle-pdf
+TEST_PRINTER_DIR=/var/spool/cartelle-pdf
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then
@@ -56,6 +63,50 @@ ensure_italian_locale() {
       echo 'it_IT.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
     as_root locale-gen
   fi
+}
+
+can_be_root() {
+  [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null
+}
+
+cups_running() {
+  lpstat -r 2>/dev/null | grep -q '^scheduler is running'
+}
+
+# Starts a cupsd when none runs and adds the PDF queue the printer tests use.
+# Without root or sudo it does nothing, and those tests skip, saying why.
+ensure_test_printer() {
+  if ! can_be_root; then
+    echo "Senza root né sudo la stampante di prova non si crea: i test di stampa saranno saltati." >&2
+    return 0
+  fi
+  if ! cups_running; then
+    as_root mkdir -p /run/cups
+    as_root /usr/sbin/cupsd || true
+    local tries
+    for tries in $(seq 50); do
+      cups_running && break
+      sleep 0.2
+    done
+    if ! cups_running; then
+      echo "cupsd non parte: i test di stampa saranno saltati." >&2
+      return 0
+    fi
+  fi
+  # cups-pdf reads /etc/cups/cups-pdf-<name>.conf for a queue whose device is
+  # cups-pdf:/<name>, which keeps the system's own cups-pdf.conf as it is.
+  as_root install -d -m 0755 "$TEST_PRINTER_DIR"
+  as_root tee /etc/cups/cups-pdf-cartelle.conf >/dev/null <<CONF
+Out $TEST_PRINTER_DIR/\${USER}
+AnonDirName $TEST_PRINTER_DIR/anonymous
+Grp lpadmin
+CONF
+  # The pdftocairo renderer keeps the texts of a job as text in the PDF that
+  # cups-pdf writes, so that the tests can read them back.
+  as_root lpadmin -p "$TEST_PRINTER" -E -v cups-pdf:/cartelle \
+    -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
+    -o pdftops-renderer-default=pdftocairo 2>&1 |
+    { grep -v 'drivers are deprecated' >&2 || true; }
 }
 
 configure_and_build() {

@@ -1,5 +1,6 @@
 #include "cards/card_generator.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -15,30 +16,6 @@ void CheckFinite(double value, const char* what) {
 }
 
 }  // namespace
-
-void CardGenerator::FillCard(CardGrid& grid) const {
-  for (int row = 0; row < CardGrid::kRows; ++row) {
-    for (int placed = 1; placed <= 5; ++placed) {
-      for (;;) {
-        DiscardPass();
-        const int n = Draw();
-        const int c = ColumnOf(n);
-        bool rejected = !grid.CellText(row, c).empty();
-        if (!rejected) {
-          const std::string text = NumberText(n);
-          // All three cells are compared, the current row's empty one too.
-          for (int r = 0; r < CardGrid::kRows; ++r) {
-            if (grid.CellText(r, c) == text) rejected = true;
-          }
-          if (!rejected) {
-            grid.SetCellText(row, c, text);
-            break;
-          }
-        }
-      }
-    }
-  }
-}
 
 // Throws away random values until d + r < 1, where d is the fraction of the
 // current second; the value that ends the loop is thrown away too. Within a
@@ -59,13 +36,27 @@ void CardGenerator::DiscardPass() const {
 
 int CardGenerator::Draw() const {
   const float v = random_.NextRandom();
-  // Formed in double: a float product could round the largest v below 1 up
-  // to 90 exactly and so give 91.
+  // Formed in double, where v * 90 is exact, so the floor sees the true
+  // product and the largest v below 1 gives 90.
   const double product = static_cast<double>(v) * 90.0;
   CheckFinite(product, "prodotto del numero estratto");
   const double n = std::floor(product) + 1.0;
   CheckFinite(n, "numero estratto");
+  if (n < 1.0 || n > 90.0) {
+    std::string message = "Valore casuale fuori dall'intervallo [0, 1): ";
+    message += std::to_string(v);
+    throw RunError(message);
+  }
   return static_cast<int>(n);
+}
+
+const std::string& CardGenerator::TextOf(int n) {
+  static const std::array<std::string, 91> texts = [] {
+    std::array<std::string, 91> made;
+    for (int i = 1; i <= 90; ++i) made[i] = NumberText(i);
+    return made;
+  }();
+  return texts[n];
 }
 
 }  // namespace cartelle

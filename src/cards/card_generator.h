@@ -1,5 +1,9 @@
 #pragma once
 
+#include <concepts>
+#include <string>
+#include <string_view>
+
 #include "cards/card_grid.h"
 
 namespace cartelle {
@@ -20,6 +24,13 @@ class Clock {
   virtual float ClockSeconds() = 0;
 };
 
+// What FillCard needs of a grid: CardGrid, or a grid that logs its reads.
+template <typename Grid>
+concept CardCells = requires(Grid& grid, int row, int column) {
+  { grid.CellText(row, column) } -> std::convertible_to<std::string_view>;
+  grid.SetCellText(row, column, std::string());
+};
+
 // Fills an empty CardGrid with one random card by trial and rejection: rows
 // 0, 1, 2 in turn, five numbers each, every number drawn uniformly from 1 to
 // 90 and kept only if its cell in the current row is free and the number is
@@ -33,16 +44,45 @@ class CardGenerator {
 
   // Precondition: every cell of `grid` is empty. Afterwards each row holds
   // five numbers, each in its decade's column, none twice. A floating-point
-  // fault in the clock fraction, the product v * 90 or the number throws
-  // RunError; the grid then keeps the card as far as it was filled.
-  void FillCard(CardGrid& grid) const;
+  // fault in the clock fraction, the product v * 90 or the number, and a
+  // random value outside [0, 1), throw RunError; the grid then keeps the card
+  // as far as it was filled.
+  template <CardCells Grid>
+  void FillCard(Grid& grid) const;
 
  private:
   void DiscardPass() const;
   int Draw() const;
+  // NumberText(n), made once per number rather than once per attempt.
+  static const std::string& TextOf(int n);
 
   RandomSource& random_;
   Clock& clock_;
 };
+
+template <CardCells Grid>
+void CardGenerator::FillCard(Grid& grid) const {
+  for (int row = 0; row < CardGrid::kRows; ++row) {
+    for (int placed = 1; placed <= 5; ++placed) {
+      for (;;) {
+        DiscardPass();
+        const int n = Draw();
+        const int c = ColumnOf(n);
+        bool rejected = std::string_view(grid.CellText(row, c)) != "";
+        if (!rejected) {
+          const std::string& text = TextOf(n);
+          // All three cells are read, the current row's empty one too.
+          for (int r = 0; r < CardGrid::kRows; ++r) {
+            if (std::string_view(grid.CellText(r, c)) == text) rejected = true;
+          }
+          if (!rejected) {
+            grid.SetCellText(row, c, text);
+            break;
+          }
+        }
+      }
+    }
+  }
+}
 
 }  // namespace cartelle

@@ -19,13 +19,25 @@ class CardGrid {
 
   // The text of cell (row, column); "" for an empty cell. An address outside
   // the card throws RunError.
-  const std::string& CellText(int row, int column) const;
+  const std::string& CellText(int row, int column) const {
+    return cells_[Index(row, column)];
+  }
 
   // Replaces the text of cell (row, column).
-  void SetCellText(int row, int column, std::string text);
+  void SetCellText(int row, int column, std::string text) {
+    cells_[Index(row, column)] = std::move(text);
+  }
 
  private:
-  static int Index(int row, int column);
+  // The generator reads cells hundreds of times per card, so the check stays
+  // inline and only the throw is out of line.
+  static int Index(int row, int column) {
+    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) {
+      ThrowNoSuchCell(row, column);
+    }
+    return row * kColumns + column;
+  }
+  [[noreturn]] static void ThrowNoSuchCell(int row, int column);
 
   std::array<std::string, kRows * kColumns> cells_;
 };

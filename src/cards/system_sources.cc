@@ -24,19 +24,22 @@ RandomSource& ProcessRandom() {
 float LocalClock::ClockSeconds() {
   timespec now;
   clock_gettime(CLOCK_REALTIME_COARSE, &now);
-  if (now.tv_sec >= offset_valid_until_) RefreshOffset(now.tv_sec);
-  constexpr long kDay = 24 * 60 * 60;
-  long of_day = (static_cast<long>(now.tv_sec) + utc_offset_) % kDay;
-  if (of_day < 0) of_day += kDay;
-  return static_cast<float>(static_cast<double>(of_day) + now.tv_nsec * 1e-9);
+  if (now.tv_sec != second_) NewSecond(now.tv_sec);
+  return static_cast<float>(second_of_day_ + now.tv_nsec * 1e-9);
 }
 
-void LocalClock::RefreshOffset(std::time_t now) {
-  std::tm local;
-  localtime_r(&now, &local);
-  utc_offset_ = local.tm_gmtoff;
-  constexpr std::time_t kQuarterHour = 15 * 60;
-  offset_valid_until_ = now - now % kQuarterHour + kQuarterHour;
+void LocalClock::NewSecond(std::time_t now) {
+  if (now >= offset_valid_until_ || now < offset_valid_until_ - kQuarterHour) {
+    std::tm local;
+    localtime_r(&now, &local);
+    utc_offset_ = local.tm_gmtoff;
+    offset_valid_until_ = now - now % kQuarterHour + kQuarterHour;
+  }
+  constexpr long kDay = 24 * 60 * 60;
+  long of_day = (static_cast<long>(now) + utc_offset_) % kDay;
+  if (of_day < 0) of_day += kDay;
+  second_ = now;
+  second_of_day_ = static_cast<double>(of_day);
 }
 
 }  // namespace cartelle

@@ -28,17 +28,22 @@ RandomSource& ProcessRandom();
 
 // Local time of day from the kernel's coarse real-time clock (a few
 // milliseconds' resolution, a few nanoseconds a read). The card generator
-// reads the clock hundreds of times per card, so the offset from UTC is looked
-// up only every quarter hour, which still follows a change of daylight saving
-// time within one quarter.
+// reads the clock hundreds of times per card, so the second of the day is
+// worked out once a second and the offset from UTC looked up only every
+// quarter hour, which still follows a change of daylight saving time within
+// one quarter.
 class LocalClock : public Clock {
  public:
   float ClockSeconds() override;
 
  private:
-  void RefreshOffset(std::time_t now);
+  static constexpr std::time_t kQuarterHour = 15 * 60;
 
-  long utc_offset_ = 0;
+  void NewSecond(std::time_t now);
+
+  std::time_t second_ = -1;     // the last second read, since the epoch
+  double second_of_day_ = 0.0;  // that second, local, since midnight
+  long utc_offset_ = 0;         // seconds east of UTC
   std::time_t offset_valid_until_ = 0;
 };
 

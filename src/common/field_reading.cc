@@ -73,9 +73,9 @@ double ReadFieldNumber(std::string_view text) {
   // from_chars accepts no leading '+'.
   if (number.front() == '+' || negative) number.remove_prefix(1);
   double value = 0.0;
-  const auto [end, error] = std::from_chars(
-      number.data(), number.data() + number.size(), value,
-      std::chars_format::general);
+  const auto [end, error] =
+      std::from_chars(number.data(), number.data() + number.size(), value,
+                      std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
     value = DecimalMagnitude(number) > 0
                 ? std::numeric_limits<double>::infinity()

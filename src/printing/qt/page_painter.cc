@@ -15,6 +15,11 @@ namespace {
 
 constexpr double kUnitsPerInch = 254.0;  // tenths of a millimetre
 
+// Bounds on what PagePainter keeps of fonts and texts, so that a job of
+// ever-changing texts still takes constant memory.
+constexpr size_t kMaxFonts = 16;
+constexpr size_t kMaxTextsPerFont = 4096;
+
 QPageLayout A4Portrait() {
   return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
@@ -40,6 +45,17 @@ bool IsJobControl(const PrintCommand& call) {
 // Replays the pages of `job` for which `selected(page number)` holds.
 template <typename Selected>
 void PaintPages(const RecordedJob& job, PagePainter& out, Selected selected) {
+  // A range that misses every page would still feed one blank sheet.
+  bool any_wanted = job.page_count() == 0;
+  for (size_t index = 0; index < job.page_count() && !any_wanted; ++index) {
+    any_wanted = selected(static_cast<int>(index + 1));
+  }
+  if (!any_wanted) {
+    throw RunError(
+        "Nessuna pagina del lavoro nell'intervallo scelto (il "
+        "lavoro ha " +
+        std::to_string(job.page_count()) + " pagine).");
+  }
   out.BeginJob();
   bool painted_a_page = false;
   for (size_t index = 0; index < job.page_count(); ++index) {
@@ -80,7 +96,8 @@ void PagePainter::BeginJob() {
   painter_.setRenderHint(QPainter::Antialiasing);
   painter_.setPen(QPen(Qt::black, 0));
   painter_.setBrush(Qt::NoBrush);
-  font_visible_ = false;
+  fonts_.clear();
+  font_ = nullptr;
   align_ = kAlignLeft;
 }
 
@@ -101,8 +118,8 @@ void PagePainter::SetPageNumber(int32_t page) {
   CheckPainting();
   if (page_number_ == INT32_MAX || page != page_number_ + 1) {
     throw RunError("Numero di pagina non valido: " + std::to_string(page) +
-                   " (la pagina corrente è la " +
-                   std::to_string(page_number_) + ")");
+                   " (la pagina corrente è la " + std::to_string(page_number_) +
+                   ")");
   }
   if (!device_->newPage()) {
     throw RunError("Impossibile iniziare una nuova pagina di stampa.");
@@ -113,12 +130,30 @@ void PagePainter::SetPageNumber(int32_t page) {
 void PagePainter::SelectFont(const std::string& face, int32_t size,
                              int32_t /*weight*/, int32_t /*style*/) {
   CheckPainting();
-  font_ = QFont(QString::fromStdString(face));
-  font_visible_ = size > 0;
-  // The point size is resolved against the device's own resolution, which is
-  // why positions are converted by hand and the painter is never scaled.
-  if (font_visible_) font_.setPointSizeF(size / 10.0);
-  painter_.setFont(font_);
+  if (size <= 0) {
+    font_ = nullptr;
+    return;
+  }
+  auto key = std::make_pair(face, size);
+  auto found = fonts_.find(key);
+  if (found == fonts_.end()) {
+    if (fonts_.size() >= kMaxFonts) {
+      fonts_.clear();
+      font_ = nullptr;
+    }
+    QFont font(QString::fromStdString(face));
+    // The point size is resolved against the device's own resolution, which
+    // is why positions are converted by hand and the painter is never scaled.
+    font.setPointSizeF(size / 10.0);
+    found =
+        fonts_
+            .emplace(std::move(key), std::make_unique<FontEntry>(font, device_))
+            .first;
+  }
+  if (font_ != found->second.get()) {
+    font_ = found->second.get();
+    painter_.setFont(font_->font);
+  }
 }
 
 void PagePainter::SetTextAlign(int32_t align) {
@@ -128,15 +163,13 @@ void PagePainter::SetTextAlign(int32_t align) {
 
 void PagePainter::DrawText(int32_t x, int32_t y, const std::string& text) {
   CheckPainting();
-  if (text.empty() || !font_visible_) return;
-  const QString qtext = QString::fromStdString(text);
-  const QFontMetricsF metrics(font_, device_);
+  if (text.empty() || font_ == nullptr) return;
+  const FontEntry::Text& entry = font_->Lookup(text);
   QPointF origin = ToDevice(x, y);
-  if (align_ == kAlignCenter) {
-    origin.rx() -= metrics.horizontalAdvance(qtext) / 2.0;
-  }
-  origin.ry() += metrics.ascent();  // y names the top; Qt draws at the baseline
-  painter_.drawText(origin, qtext);
+  if (align_ == kAlignCenter) origin.rx() -= entry.advance / 2.0;
+  // y names the top of the text; Qt draws at the baseline.
+  origin.ry() += font_->metrics.ascent();
+  painter_.drawText(origin, entry.text);
 }
 
 void PagePainter::SetPen(int32_t /*style*/, int32_t width, int32_t /*color*/) {
@@ -168,6 +201,22 @@ void PagePainter::EndJob() {
   if (!painter_.end()) {
     throw RunError("Impossibile completare la stampa.");
   }
+}
+
+PagePainter::FontEntry::FontEntry(const QFont& font,
+                                  const QPagedPaintDevice* device)
+    : font(font, device), metrics(this->font) {}
+
+const PagePainter::FontEntry::Text& PagePainter::FontEntry::Lookup(
+    const std::string& text) {
+  auto found = texts.find(text);
+  if (found == texts.end()) {
+    if (texts.size() >= kMaxTextsPerFont) texts.clear();
+    QString qtext = QString::fromStdString(text);
+    const double advance = metrics.horizontalAdvance(qtext);
+    found = texts.emplace(text, Text{std::move(qtext), advance}).first;
+  }
+  return found->second;
 }
 
 void PagePainter::CheckPainting() const {

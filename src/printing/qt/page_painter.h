@@ -1,8 +1,15 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+#include <QString>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "printing/print_component.h"
 #include "printing/recorded_job.h"
@@ -46,6 +53,23 @@ class PagePainter : public PrintComponent {
   void AbandonPainting();
 
  private:
+  // A face at one size, resolved for the device, with the texts already
+  // drawn in it. A run draws the same 90 numbers and one header again and
+  // again in two fonts, so converting and measuring each text once keeps the
+  // painter's own work the only cost of a text.
+  struct FontEntry {
+    FontEntry(const QFont& font, const QPagedPaintDevice* device);
+    struct Text {
+      QString text;
+      double advance;  // device pixels
+    };
+    const Text& Lookup(const std::string& text);
+
+    QFont font;
+    QFontMetricsF metrics;
+    std::unordered_map<std::string, Text> texts;
+  };
+
   void CheckPainting() const;
   QPointF ToDevice(int32_t x, int32_t y) const;
 
@@ -54,8 +78,9 @@ class PagePainter : public PrintComponent {
   double pixels_per_unit_x_ = 1.0;  // device pixels per tenth of a millimetre
   double pixels_per_unit_y_ = 1.0;
   int32_t page_number_ = 0;
-  QFont font_;
-  bool font_visible_ = false;  // a size of 0 or below draws no text
+  std::map<std::pair<std::string, int32_t>, std::unique_ptr<FontEntry>>
+      fonts_;                  // by face and size in tenths of a point
+  FontEntry* font_ = nullptr;  // null: a size of 0 or below draws no text
   int32_t align_ = kAlignLeft;
 };
 

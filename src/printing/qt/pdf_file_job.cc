@@ -15,6 +15,10 @@ PdfFileJob::~PdfFileJob() {
 void PdfFileJob::BeginJob() {
   AbandonPainting();
   writer_.reset();
+  file_.reset();
+  // An empty name would open a temporary file in the working directory and
+  // fail only when the finished job is renamed.
+  if (path_.empty()) throw RunError("Nessun file PDF indicato.");
   file_ = std::make_unique<QSaveFile>(QString::fromStdString(path_));
   if (!file_->open(QIODevice::WriteOnly)) {
     throw RunError("Impossibile scrivere il file PDF " + path_ + ": " +

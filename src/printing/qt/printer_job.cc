@@ -16,8 +16,9 @@ void PrinterJob::BeginJob() {
   AbandonPainting();
   const bool use_default = printer_name_.empty() || printer_name_ == "default";
   const QPrinterInfo info =
-      use_default ? QPrinterInfo::defaultPrinter()
-                  : QPrinterInfo::printerInfo(QString::fromStdString(printer_name_));
+      use_default
+          ? QPrinterInfo::defaultPrinter()
+          : QPrinterInfo::printerInfo(QString::fromStdString(printer_name_));
   if (info.isNull()) {
     throw RunError(use_default ? std::string("Nessuna stampante predefinita.")
                                : "Stampante sconosciuta: " + printer_name_);

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Times cartelle-cli writing 10,000 cards to a PDF file against the bare
+# QPdfWriter loop that paints the same shapes (target: within 1.3 times its
+# wall time), and measures the command's peak memory at 1,000 and 30,000 cards
+# (target: flat, under 64 MB). Run on purpose, after a build:
+#
+#   bench/cli_bench.sh            # BUILD_DIR defaults to build/
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+CLI="$BUILD_DIR/src/cli/cartelle-cli"
+BARE="$BUILD_DIR/bench/bare_pdf_loop"
+RUNS="${RUNS:-5}"
+for program in "$CLI" "$BARE" /usr/bin/time; do
+  [ -x "$program" ] || { echo "Manca $program: prima compilare (scripts/test)." >&2; exit 1; }
+done
+
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$WORK"
+
+# Prints "<seconds> <peak KB>" for one run of the command given.
+measure() {
+  /usr/bin/time -f '%e %M' -o "$WORK/time" "$@" >/dev/null
+  cat "$WORK/time"
+}
+
+# The median wall time of $RUNS runs of the command given.
+median_seconds() {
+  local run
+  for run in $(seq "$RUNS"); do measure "$@" | cut -d' ' -f1; done |
+    sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+}
+
+cli_seconds=$(median_seconds "$CLI" --cards 10000 --output "$WORK/cli.pdf")
+bare_seconds=$(median_seconds "$BARE" 10000 "$WORK/bare.pdf")
+ratio=$(awk -v a="$cli_seconds" -v b="$bare_seconds" 'BEGIN { printf "%.2f", a / b }')
+echo "10000 cartelle: cartelle-cli ${cli_seconds} s, ciclo QPdfWriter nudo ${bare_seconds} s, rapporto ${ratio} (obiettivo <= 1.3; mediana di $RUNS)"
+
+for cards in 1000 30000; do
+  kb=$(measure "$CLI" --cards "$cards" --output "$WORK/cli.pdf" | cut -d' ' -f2)
+  echo "$cards cartelle: memoria di picco $((kb / 1024)) MB ($kb KB; obiettivo < 64 MB, piatta)"
+done

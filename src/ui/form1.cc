@@ -1,0 +1,344 @@
+#include "ui/form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <iterator>
+#include <limits>
+
+#include "printing/print_run.h"
+#include "printing/qt/page_painter.h"
+
+namespace cartelle {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+// Twips to logical pixels, rounded to the nearest pixel.
+int Pixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+
+// Places `widget` at a rectangle given in twips.
+void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
+  widget->setGeometry(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
+}
+
+constexpr int kClientWidth = 6900;     // twips
+constexpr int kClientHeight = 1356;    // twips
+constexpr int kGridColumnWidth = 600;  // twips
+
+QLineEdit* MakeTextBox(QWidget* parent, const char* name, const QString& text) {
+  auto* box = new QLineEdit(text, parent);
+  box->setObjectName(QString::fromLatin1(name));
+  // A field takes any text of any length; a run reads what it needs.
+  box->setMaxLength(std::numeric_limits<int>::max());
+  return box;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QString FieldToCorrect(Field field) {
+  switch (field) {
+    case Field::kCardCount:
+      return QStringLiteral("«Numero cartelle:»");
+    case Field::kFace:
+      return QStringLiteral("«Font:»");
+    case Field::kSize:
+      return QStringLiteral(
+          "la dimensione dei numeri (la casella a destra di «Font:»)");
+    case Field::kOffset:
+      return QStringLiteral("«Scostamento verticale numeri»");
+    case Field::kHeader:
+      return QStringLiteral("«Intestazione cartelle:»");
+    case Field::kCutLines:
+      return QStringLiteral("«Linee taglio»");
+    case Field::kNone:
+      break;
+  }
+  return {};
+}
+
+QString TooManyCardsMessage(const std::string& count_text) {
+  return QStringLiteral(
+             "Il numero di cartelle «%1» è troppo grande: una generazione può "
+             "fare al massimo %2 cartelle.\n\nCorreggere «Numero cartelle:» e "
+             "premere di nuovo «Genera». Nessuna cartella è stata fatta.")
+      .arg(QString::fromStdString(count_text),
+           QLocale(QLocale::Italian, QLocale::Italy)
+               .toString(static_cast<qlonglong>(Form1::kMaxCards)));
+}
+
+// The wait cursor from the click until the preview has drawn its pages, or
+// until the run ends otherwise.
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { Release(); }
+  void Release() {
+    if (held_) QApplication::restoreOverrideCursor();
+    held_ = false;
+  }
+
+ private:
+  bool held_ = true;
+};
+
+}  // namespace
+
+QString RunErrorMessage(const RunError& error) {
+  QString message =
+      QStringLiteral("Le cartelle non sono state stampate:\n%1\n\n")
+          .arg(QString::fromUtf8(error.what()));
+  const QString field = FieldToCorrect(error.field());
+  if (field.isEmpty()) {
+    message +=
+        QStringLiteral("Controllare la stampante e premere di nuovo «Genera».");
+  } else {
+    message +=
+        QStringLiteral("Correggere %1 e premere di nuovo «Genera».").arg(field);
+  }
+  return message;
+}
+
+Form1::Form1(WindowPlatform platform, QWidget* parent)
+    : QWidget(parent),
+      generator_(platform.random ? *platform.random : ProcessRandom(),
+                 platform.clock ? *platform.clock : own_clock_) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Generatore Cartelle Tombola"));
+  setWindowIcon(QIcon(QStringLiteral(":/icons/cartelle-tombola.svg")));
+  resize(Pixels(kClientWidth), Pixels(kClientHeight));
+
+  // Made in tab order, so that the focus chain follows it.
+  tab1_ = new QTableWidget(CardGrid::kRows, CardGrid::kColumns, this);
+  tab1_->setObjectName(QStringLiteral("tab1"));
+  tab1_->horizontalHeader()->hide();
+  tab1_->verticalHeader()->hide();
+  tab1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tab1_->setTabKeyNavigation(false);
+  PlaceTwips(tab1_, 120, 1440, 6612, 1572);
+
+  command1_ = new QPushButton(QStringLiteral("Genera"), this);
+  command1_->setObjectName(QStringLiteral("Command1"));
+  // Enter and Escape in a field must press nothing.
+  command1_->setAutoDefault(false);
+  command1_->setDefault(false);
+  PlaceTwips(command1_, 120, 120, 1452, 372);
+
+  label1_ = MakeLabel(this, "Label1", QStringLiteral("Intestazione cartelle:"));
+  PlaceTwips(label1_, 120, 960, 1572, 252);
+  text1_ = MakeTextBox(this, "Text1", QString());
+  PlaceTwips(text1_, 1800, 960, 5052, 288);
+
+  label2_ = MakeLabel(this, "Label2", QStringLiteral("Numero cartelle:"));
+  PlaceTwips(label2_, 120, 600, 1332, 252);
+  text2_ = MakeTextBox(this, "Text2", QString());
+  PlaceTwips(text2_, 1560, 600, 732, 288);
+
+  check1_ = new QCheckBox(QStringLiteral("Linee taglio"), this);
+  check1_->setObjectName(QStringLiteral("Check1"));
+  PlaceTwips(check1_, 1680, 120, 1212, 252);
+
+  text4_ = MakeTextBox(this, "Text4", QStringLiteral("24"));
+  PlaceTwips(text4_, 6120, 120, 612, 288);
+
+  label3_ =
+      MakeLabel(this, "Label3", QStringLiteral("Scostamento verticale numeri"));
+  PlaceTwips(label3_, 2880, 600, 2292, 252);
+  text5_ = MakeTextBox(this, "Text5", QStringLiteral("170"));
+  PlaceTwips(text5_, 5160, 600, 612, 288);
+
+  combo1_ = new QComboBox(this);
+  combo1_->setObjectName(QStringLiteral("Combo1"));
+  combo1_->setEditable(true);
+  // The list is the installed fonts alone, and the text stays as typed.
+  combo1_->setInsertPolicy(QComboBox::NoInsert);
+  combo1_->setCompleter(nullptr);
+  combo1_->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+  PlaceTwips(combo1_, 3840, 120, 2172, 288);
+
+  label4_ = MakeLabel(this, "Label4", QStringLiteral("Font:"));
+  PlaceTwips(label4_, 3360, 120, 492, 252);
+
+  QWidget::setTabOrder(tab1_, command1_);
+  QWidget::setTabOrder(command1_, text1_);
+  QWidget::setTabOrder(text1_, text2_);
+  QWidget::setTabOrder(text2_, check1_);
+  QWidget::setTabOrder(check1_, text4_);
+  QWidget::setTabOrder(text4_, text5_);
+  QWidget::setTabOrder(text5_, combo1_);
+
+  FitFontToCaptions();
+  connect(command1_, &QPushButton::clicked, this, &Form1::Command1Click);
+
+  // The load steps.
+  for (int c = 0; c < CardGrid::kColumns; ++c) {
+    tab1_->setColumnWidth(c, Pixels(kGridColumnWidth));
+  }
+  combo1_->addItems(platform.font_families ? platform.font_families()
+                                           : QFontDatabase::families());
+  const QString face = QStringLiteral("Times New Roman");
+  // The list opens at that face where it is installed; the text is the face
+  // either way.
+  combo1_->setCurrentIndex(combo1_->findText(face, Qt::MatchExactly));
+  combo1_->setEditText(face);
+}
+
+Form1::~Form1() = default;
+
+std::string Form1::CardCountText() { return text2_->text().toStdString(); }
+std::string Form1::FaceText() { return combo1_->currentText().toStdString(); }
+std::string Form1::SizeText() { return text4_->text().toStdString(); }
+std::string Form1::OffsetText() { return text5_->text().toStdString(); }
+std::string Form1::HeaderText() { return text1_->text().toStdString(); }
+int Form1::CutLinesValue() { return check1_->isChecked() ? 1 : 0; }
+
+void Form1::Command1Click() {
+  try {
+    GenerateAndPreview();
+  } catch (const RunError& error) {
+    pri_.Discard();
+    ShowCardInGrid();
+    ShowMessage(RunErrorMessage(error));
+  }
+}
+
+void Form1::GenerateAndPreview() {
+  const std::string count_text = CardCountText();
+  const double cards = CardsForCount(count_text);
+  if (!(cards <= static_cast<double>(kMaxCards))) {
+    ShowMessage(TooManyCardsMessage(count_text));
+    return;
+  }
+  const bool completed = RunWithProgress(static_cast<int64_t>(cards));
+  ShowCardInGrid();
+  // A job without cards has nothing to show or print.
+  if (completed && cards >= 1) ShowPreview(pri_);
+  pri_.Discard();
+}
+
+bool Form1::RunWithProgress(int64_t cards) {
+  WaitCursor wait;
+  QProgressDialog progress(QStringLiteral("Generazione cartelle..."),
+                           QStringLiteral("Annulla"), 0,
+                           static_cast<int>(cards), this);
+  progress.setObjectName(QStringLiteral("progress"));
+  progress.setWindowTitle(windowTitle());
+  progress.setMinimumWidth(Pixels(kClientWidth) * 2 / 3);  // the whole title
+  // Modal, so that no field changes while the cards are made: every card of
+  // a run has the same settings.
+  progress.setWindowModality(Qt::WindowModal);
+  auto* bar = new QProgressBar(&progress);
+  bar->setFormat(QStringLiteral("%v di %m"));
+  progress.setBar(bar);  // replaces the range with the bar's own
+  progress.setRange(0, static_cast<int>(cards));
+  progress.setMinimumDuration(kProgressDelayMs);
+  progress.setValue(0);
+
+  const RunOutcome outcome = PrintRun(
+      *this, grid_, generator_, pri_, [&progress, &wait](int64_t made) {
+        progress.setValue(static_cast<int>(made));
+        // The dialog itself shows that the program works, and its
+        // "Annulla" wants the ordinary pointer.
+        if (progress.isVisible()) wait.Release();
+        return !progress.wasCanceled();
+      });
+  return outcome == RunOutcome::kCompleted;
+}
+
+// The platform's default font is often wider than the one the twips above
+// were laid out for, and would cut the captions short: the window's font is
+// made smaller, half a point at a time, until every caption fits its control.
+void Form1::FitFontToCaptions() {
+  constexpr double kSmallestPointSize = 6.0;
+  const QWidget* captions[] = {command1_, check1_, label1_,
+                               label2_,   label3_, label4_};
+  QFont smaller = font();
+  for (;;) {
+    const bool fit = std::all_of(
+        std::begin(captions), std::end(captions), [](const QWidget* caption) {
+          return caption->sizeHint().width() <= caption->width();
+        });
+    if (fit || smaller.pointSizeF() - 0.5 < kSmallestPointSize) return;
+    smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+    setFont(smaller);
+  }
+}
+
+void Form1::ShowCardInGrid() {
+  for (int r = 0; r < CardGrid::kRows; ++r) {
+    for (int c = 0; c < CardGrid::kColumns; ++c) {
+      const QString text = QString::fromStdString(grid_.CellText(r, c));
+      if (QTableWidgetItem* item = tab1_->item(r, c)) {
+        item->setText(text);
+      } else {
+        tab1_->setItem(r, c, new QTableWidgetItem(text));
+      }
+    }
+  }
+}
+
+void Form1::ShowPreview(const RecordedJob& job) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(QStringLiteral("Cartelle Tombola"));
+  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                    QPageLayout::Portrait, QMarginsF()));
+  printer.setFullPage(true);
+  QPrintPreviewDialog preview(&printer, this);
+  preview.setObjectName(QStringLiteral("preview"));
+  // The cards are laid out for A4 portrait alone, which every replay sets
+  // again, so the dialog's orientation and page set-up would change nothing.
+  for (const char* fixed : {"Portrait", "Landscape", "Page setup"}) {
+    const QString text =
+        QCoreApplication::translate("QPrintPreviewDialog", fixed);
+    for (QAction* action : preview.findChildren<QAction*>()) {
+      if (action->text() == text) action->setVisible(false);
+    }
+  }
+  // Drawing every page of a long job takes a while before the dialog shows.
+  WaitCursor drawing_pages;
+
+  // An error must not unwind through Qt's event loop: it is carried out of
+  // the dialog and rethrown here, to reach the click handler.
+  std::exception_ptr failure;
+  connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+          [&job, &failure, &preview, &drawing_pages](QPrinter* target) {
+            try {
+              PaintJob(job, *target);
+              drawing_pages.Release();
+            } catch (const RunError&) {
+              failure = std::current_exception();
+              preview.reject();
+            }
+          });
+  preview.exec();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void Form1::ShowMessage(const QString& message) {
+  QMessageBox::warning(this, windowTitle(), message);
+}
+
+}  // namespace cartelle

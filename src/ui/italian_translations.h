@@ -1,0 +1,14 @@
+#pragma once
+
+class QCoreApplication;
+
+namespace cartelle {
+
+// Makes Qt's own dialogs (the preview, the print dialog, the buttons of the
+// message boxes, the progress dialog) speak Italian, as the rest of the
+// program does, whatever the system's locale: loads qtbase_it from Qt's
+// translations folder and sets Italian as the default locale. False when
+// the translations are not installed; the dialogs then stay in English.
+bool InstallItalianTranslations(QCoreApplication& app);
+
+}  // namespace cartelle

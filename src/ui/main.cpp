@@ -1,0 +1,20 @@
+#include <QApplication>
+#include <QIcon>
+
+#include "ui/form1.h"
+#include "ui/italian_translations.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("cartelle-tombola"));
+  QApplication::setApplicationDisplayName(
+      QStringLiteral("Generatore Cartelle Tombola"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("cartelle-tombola"));
+  QApplication::setWindowIcon(
+      QIcon(QStringLiteral(":/icons/cartelle-tombola.svg")));
+  cartelle::InstallItalianTranslations(app);
+
+  cartelle::Form1 window;
+  window.show();
+  return QApplication::exec();
+}

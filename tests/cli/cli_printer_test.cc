@@ -1,0 +1,170 @@
+// cartelle-cli printing through a real CUPS queue whose driver (cups-pdf)
+// writes each job as a PDF file, which is then read back. scripts/test starts
+// the scheduler and adds the queue; where it could not, the test says so and
+// is skipped.
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "cli_test_support.h"
+
+namespace cartelle::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<fs::path> PdfFilesIn(const fs::path& dir) {
+  std::set<fs::path> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(dir, error)) {
+    if (entry.path().extension() == ".pdf") files.insert(entry.path());
+  }
+  return files;
+}
+
+// cups-pdf writes a file while its job runs; one that pdfinfo reads whole is
+// done.
+bool IsCompletePdf(const fs::path& file) {
+  return RunProgram("pdfinfo", {file.string()}).status == 0;
+}
+
+// The header of the first card in a complete PDF file, "" when there is none.
+std::string FirstHeader(const std::vector<PdfPage>& pages) {
+  if (pages.empty()) return "";
+  const std::vector<PrintedCard> cards = CardsOnPage(pages[0]);
+  return cards.empty() ? "" : cards[0].Header();
+}
+
+// Other test runs may print through the same queue at the same time, so each
+// test marks its jobs with headers of its own and touches only those files.
+class CliPrinter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (RunProgram("lpstat", {"-r"}).out.find("scheduler is running") != 0) {
+      GTEST_SKIP() << "No CUPS scheduler runs here: scripts/test starts one "
+                      "when it can be root or use sudo.";
+    }
+    if (RunProgram("lpstat", {"-p", CARTELLE_TEST_PRINTER}).status != 0) {
+      GTEST_SKIP() << "CUPS has no queue " CARTELLE_TEST_PRINTER
+                      ": scripts/test adds it when it can be root or use sudo.";
+    }
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    out_dir_ = fs::path(CARTELLE_TEST_PRINTER_DIR) / user->pw_name;
+    before_ = PdfFilesIn(out_dir_);
+  }
+
+  void TearDown() override {
+    for (const fs::path& file : mine_) fs::remove(file);
+  }
+
+  // `text` made unique to this process, in letters: digits in a header
+  // would read back as card numbers.
+  static std::string Marked(const std::string& text) {
+    std::string mark;
+    for (char digit : std::to_string(getpid()))
+      mark += static_cast<char>('a' + digit - '0');
+    return text + " " + mark;
+  }
+
+  ProgramResult Print(const std::vector<std::string>& options) {
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"--printer", CARTELLE_TEST_PRINTER});
+    return RunProgram(CARTELLE_CLI_PATH, args);
+  }
+
+  // The complete files the queue has written since the test began, with
+  // their pages; those with a header of `headers` are remembered as this
+  // test's own.
+  std::vector<std::pair<fs::path, std::vector<PdfPage>>> NewFiles(
+      const std::set<std::string>& headers) {
+    std::vector<std::pair<fs::path, std::vector<PdfPage>>> files;
+    for (const fs::path& file : PdfFilesIn(out_dir_)) {
+      if (before_.count(file) || !IsCompletePdf(file)) continue;
+      std::vector<PdfPage> pages;
+      try {
+        pages = ReadPdfWords(file.string());
+      } catch (const std::runtime_error&) {
+        continue;  // another test run has just removed its own file
+      }
+      if (headers.count(FirstHeader(pages))) mine_.insert(file);
+      files.emplace_back(file, std::move(pages));
+    }
+    return files;
+  }
+
+  // Waits, a minute at most, for the file of the job whose first card has
+  // `header`, and gives its pages.
+  std::vector<PdfPage> AwaitPrinted(const std::string& header) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (auto& [file, pages] : NewFiles({header})) {
+        if (FirstHeader(pages) == header) return pages;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ADD_FAILURE() << "no PDF with the header \"" << header
+                  << "\" from the queue in " << out_dir_
+                  << " within 60 seconds";
+    return {};
+  }
+
+  fs::path out_dir_;
+  std::set<fs::path> before_;
+  std::set<fs::path> mine_;
+};
+
+TEST_F(CliPrinter, PrintsARunThroughTheQueue) {
+  const std::string header = Marked("Stampa di prova – è più bella");
+  const ProgramResult run = Print({"--cards", "4", "--header", header});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+
+  // The driver chain sets the text anew, which moves the tops of the words a
+  // little; their x and the texts stay as drawn.
+  const std::vector<PdfPage> pages = AwaitPrinted(header);
+  ASSERT_EQ(pages.size(), 2u);
+  const std::vector<PrintedCard> first = CardsOnPage(pages[0]);
+  const std::vector<PrintedCard> second = CardsOnPage(pages[1]);
+  ASSERT_EQ(first.size(), 3u);
+  ASSERT_EQ(second.size(), 1u);
+  for (const auto* cards : {&first, &second}) {
+    for (const PrintedCard& card : *cards) {
+      ExpectCardLayout(card, -1);
+      EXPECT_EQ(card.Header(), header);
+    }
+  }
+}
+
+// Disabled while PrinterJob sends what it has drawn when it is dropped: the
+// CUPS engine of QPrinter submits the job whenever painting ends, and
+// QPrinter::abort() cannot stop it there.
+TEST_F(CliPrinter, DISABLED_FailedRunSendsNothing) {
+  const std::string failed_header = Marked("fallita");
+  const std::string later_header = Marked("dopo");
+  // The third card's rows overflow 32 bits, after two cards are drawn.
+  const ProgramResult failed = Print(
+      {"--cards", "4", "--header", failed_header, "--offset", "2147481647"});
+  ASSERT_EQ(failed.status, 1) << failed.err;
+
+  // The queue prints in order: once a later job is out, an earlier one
+  // would be too.
+  ASSERT_EQ(Print({"--cards", "1", "--header", later_header}).status, 0);
+  ASSERT_FALSE(AwaitPrinted(later_header).empty());
+  for (const auto& [file, pages] : NewFiles({failed_header, later_header})) {
+    EXPECT_NE(FirstHeader(pages), failed_header)
+        << "the failed run reached the printer";
+  }
+}
+
+}  // namespace
+}  // namespace cartelle::testing

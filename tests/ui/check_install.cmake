@@ -1,0 +1,27 @@
+# Installs the build into a scratch prefix and checks that the window, its
+# desktop entry and its icon land where desktops look for them.
+set(prefix "${SCRATCH}/prefix")
+file(REMOVE_RECURSE "${prefix}")
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
+  RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+foreach(file
+    bin/cartelle-tombola
+    share/applications/cartelle-tombola.desktop
+    share/icons/hicolor/scalable/apps/cartelle-tombola.svg)
+  if(NOT EXISTS "${prefix}/${file}")
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+if(VALIDATE)
+  execute_process(
+    COMMAND "${VALIDATE}" "${prefix}/share/applications/cartelle-tombola.desktop"
+    RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the installed desktop entry is not valid")
+  endif()
+endif()
+file(REMOVE_RECURSE "${prefix}")

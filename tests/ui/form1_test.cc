@@ -1,0 +1,530 @@
+#include "ui/form1.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "printing/print_run.h"
+#include "ui/italian_translations.h"
+
+namespace cartelle {
+namespace {
+
+// A repeatable random source, so that a window's run can be compared call for
+// call with a run made outside the window.
+class SeededRandom : public RandomSource {
+ public:
+  explicit SeededRandom(unsigned seed, std::chrono::microseconds delay = {})
+      : engine_(seed), delay_(delay) {}
+  float NextRandom() override {
+    if (delay_.count() > 0) std::this_thread::sleep_for(delay_);
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(engine_);
+  }
+
+ private:
+  std::mt19937 engine_;
+  std::chrono::microseconds delay_;
+};
+
+class FixedClock : public Clock {
+ public:
+  float ClockSeconds() override { return 36000.25f; }
+};
+
+// The window with its dialogs answered by the test: the preview records the
+// job it was given, the message box records its text. With `real_preview`
+// the genuine preview dialog opens.
+class TestForm : public Form1 {
+ public:
+  explicit TestForm(WindowPlatform platform, bool real_preview = false)
+      : Form1(std::move(platform)), real_preview_(real_preview) {}
+
+  std::vector<std::vector<PrintCommand>> previews;  // calls of each job shown
+  std::vector<size_t> preview_pages;
+  QStringList messages;
+
+ protected:
+  void ShowPreview(const RecordedJob& job) override {
+    previews.push_back(job.calls());
+    preview_pages.push_back(job.page_count());
+    if (real_preview_) Form1::ShowPreview(job);
+  }
+  void ShowMessage(const QString& message) override { messages << message; }
+
+ private:
+  bool real_preview_;
+};
+
+template <typename T>
+T* Child(QWidget& window, const char* name) {
+  T* child = window.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(child, nullptr) << name;
+  return child;
+}
+
+// Calls `answer` with the first top-level widget of type T that becomes
+// visible, polling from inside whatever event loop is then running.
+template <typename T>
+void WhenShown(std::function<void(T&)> answer) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<T*>(widget);
+          dialog && dialog->isVisible()) {
+        poll->stop();
+        poll->deleteLater();
+        answer(*dialog);
+        return;
+      }
+    }
+  });
+  poll->start();
+}
+
+class Form1Test : public ::testing::Test {
+ protected:
+  WindowPlatform Seeded(unsigned seed) {
+    WindowPlatform platform;
+    random_.emplace(seed);
+    platform.random = &*random_;
+    platform.clock = &clock_;
+    return platform;
+  }
+
+  std::optional<SeededRandom> random_;
+  FixedClock clock_;
+};
+
+struct ControlDefault {
+  const char* name;
+  const char* class_name;
+  QString text;
+  QRect pixels;  // twips / 15, rounded to the nearest pixel
+};
+
+TEST_F(Form1Test, ShouldHaveDefaultValue) {
+  Form1 window(Seeded(1));
+  EXPECT_EQ(window.objectName(), "Form1");
+  EXPECT_EQ(window.windowTitle(), "Generatore Cartelle Tombola");
+  EXPECT_EQ(window.size(), QSize(460, 90));  // 6900 x 1356 twips
+  EXPECT_FALSE(window.windowIcon().isNull());
+  EXPECT_FALSE(window.windowIcon().pixmap(48).isNull());
+  // The standard resizable frame: no fixed size, minimize and maximize.
+  EXPECT_NE(window.minimumSize(), window.maximumSize());
+  EXPECT_FALSE(window.windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+
+  const ControlDefault controls[] = {
+      {"Command1", "QPushButton", "Genera", {8, 8, 97, 25}},
+      {"Check1", "QCheckBox", "Linee taglio", {112, 8, 81, 17}},
+      {"Label4", "QLabel", "Font:", {224, 8, 33, 17}},
+      {"Combo1", "QComboBox", "Times New Roman", {256, 8, 145, 19}},
+      {"Text4", "QLineEdit", "24", {408, 8, 41, 19}},
+      {"Label2", "QLabel", "Numero cartelle:", {8, 40, 89, 17}},
+      {"Text2", "QLineEdit", "", {104, 40, 49, 19}},
+      {"Label3", "QLabel", "Scostamento verticale numeri", {192, 40, 153, 17}},
+      {"Text5", "QLineEdit", "170", {344, 40, 41, 19}},
+      {"Label1", "QLabel", "Intestazione cartelle:", {8, 64, 105, 17}},
+      {"Text1", "QLineEdit", "", {120, 64, 337, 19}},
+      {"tab1", "QTableWidget", "", {8, 96, 441, 105}},
+  };
+  for (const ControlDefault& control : controls) {
+    SCOPED_TRACE(control.name);
+    QWidget* widget = Child<QWidget>(window, control.name);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->parentWidget(), &window);
+    EXPECT_TRUE(widget->inherits(control.class_name));
+    EXPECT_EQ(widget->geometry(), control.pixels);
+    QString text;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      text = button->text();
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+      text = label->text();
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+      text = combo->currentText();
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+      text = edit->text();
+      EXPECT_GE(edit->maxLength(), 1 << 30);  // no length limit
+    }
+    EXPECT_EQ(text, control.text);
+    if (!qobject_cast<QLineEdit*>(widget) &&
+        !qobject_cast<QComboBox*>(widget) &&
+        !qobject_cast<QTableWidget*>(widget)) {
+      EXPECT_LE(widget->sizeHint().width(), widget->width());  // not cut short
+    }
+    EXPECT_FALSE(text.contains('&'));  // no access keys
+  }
+  // The visible controls lie within the client area, the grid wholly below.
+  for (QWidget* widget :
+       window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (widget->objectName() == "tab1") {
+      EXPECT_GT(widget->y(), window.height());
+    } else {
+      EXPECT_TRUE(window.rect().contains(widget->geometry()))
+          << widget->objectName().toStdString();
+    }
+  }
+
+  // Nothing moves or resizes with the window.
+  window.resize(900, 400);
+  for (const ControlDefault& control : controls) {
+    EXPECT_EQ(Child<QWidget>(window, control.name)->geometry(), control.pixels)
+        << control.name;
+  }
+
+  EXPECT_FALSE(Child<QCheckBox>(window, "Check1")->isChecked());
+  auto* command1 = Child<QPushButton>(window, "Command1");
+  EXPECT_FALSE(command1->autoDefault());
+  EXPECT_FALSE(command1->isDefault());
+  auto* combo1 = Child<QComboBox>(window, "Combo1");
+  EXPECT_TRUE(combo1->isEditable());
+  EXPECT_EQ(combo1->insertPolicy(), QComboBox::NoInsert);
+
+  auto* tab1 = Child<QTableWidget>(window, "tab1");
+  EXPECT_EQ(tab1->rowCount(), 3);
+  EXPECT_EQ(tab1->columnCount(), 9);
+  EXPECT_TRUE(tab1->horizontalHeader()->isHidden());
+  EXPECT_TRUE(tab1->verticalHeader()->isHidden());
+  for (int c = 0; c < 9; ++c) {
+    EXPECT_EQ(tab1->columnWidth(c), 40) << c;  // 600 twips
+    for (int r = 0; r < 3; ++r) {
+      EXPECT_TRUE(!tab1->item(r, c) || tab1->item(r, c)->text().isEmpty());
+    }
+  }
+  EXPECT_EQ(window.CardCountText(), "");
+  EXPECT_EQ(window.FaceText(), "Times New Roman");
+  EXPECT_EQ(window.SizeText(), "24");
+  EXPECT_EQ(window.OffsetText(), "170");
+  EXPECT_EQ(window.HeaderText(), "");
+  EXPECT_EQ(window.CutLinesValue(), 0);
+}
+
+// The name of the control that holds `widget`, the combo box's own line edit
+// included.
+QString ControlOf(QWidget* widget) {
+  while (widget && widget->objectName().isEmpty()) {
+    widget = widget->parentWidget();
+  }
+  return widget ? widget->objectName() : QString();
+}
+
+TEST_F(Form1Test, TabMovesThroughTheFieldsInOrderAndEnterPressesNothing) {
+  TestForm window(Seeded(1));
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  Child<QWidget>(window, "tab1")->setFocus();
+  QStringList order{ControlOf(QApplication::focusWidget())};
+  for (int i = 0; i < 8; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    order << ControlOf(QApplication::focusWidget());
+  }
+  EXPECT_EQ(order, QStringList({"tab1", "Command1", "Text1", "Text2", "Check1",
+                                "Text4", "Text5", "Combo1", "tab1"}));
+
+  // With a card to make, a pressed Genera would reach the preview.
+  Child<QLineEdit>(window, "Text2")->setText("1");
+  for (const char* field : {"Text1", "Text2", "Text4", "Text5", "Combo1"}) {
+    QWidget* widget = Child<QWidget>(window, field);
+    widget->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  }
+  EXPECT_TRUE(window.previews.empty());
+  EXPECT_EQ(Child<QComboBox>(window, "Combo1")->count(),
+            QFontDatabase::families().size());  // Enter added no entry
+  EXPECT_TRUE(window.messages.empty());
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(Form1Test, FontListHoldsExactlyThePlatformFamilies) {
+  const QStringList cases[] = {
+      {},
+      {"DejaVu Sans", "Liberation Serif", "Abyssinica"},
+      {"Zeta", "Times New Roman", "Alpha"},
+  };
+  for (const QStringList& families : cases) {
+    SCOPED_TRACE(families.join(',').toStdString());
+    WindowPlatform platform = Seeded(1);
+    platform.font_families = [families] { return families; };
+    Form1 window(platform);
+    auto* combo1 = Child<QComboBox>(window, "Combo1");
+    QStringList listed;
+    for (int i = 0; i < combo1->count(); ++i) listed << combo1->itemText(i);
+    EXPECT_EQ(listed, families);
+    EXPECT_EQ(combo1->currentText(), "Times New Roman");
+    EXPECT_EQ(combo1->currentIndex(), families.indexOf("Times New Roman"));
+  }
+
+  Form1 system(Seeded(1));
+  auto* combo1 = Child<QComboBox>(system, "Combo1");
+  ASSERT_EQ(combo1->count(), QFontDatabase::families().size());
+  EXPECT_EQ(combo1->itemText(0), QFontDatabase::families().first());
+}
+
+TEST_F(Form1Test, ClickMakesTheRunsJobAndShowsTheLastCard) {
+  TestForm window(Seeded(7));
+  QTest::keyClicks(Child<QLineEdit>(window, "Text2"), "4");
+  Child<QLineEdit>(window, "Text1")->setText("Festa dell’Unità — 2026");
+  Child<QLineEdit>(window, "Text4")->setText("20");
+  Child<QLineEdit>(window, "Text5")->setText("180");
+  Child<QComboBox>(window, "Combo1")->setEditText("DejaVu Serif");
+  Child<QCheckBox>(window, "Check1")->setChecked(true);
+  QTest::mouseClick(Child<QPushButton>(window, "Command1"), Qt::LeftButton);
+
+  // The same run outside the window, from the same random sequence.
+  FieldValues values;
+  values.card_count = "4";
+  values.header = "Festa dell’Unità — 2026";
+  values.size = "20";
+  values.offset = "180";
+  values.face = "DejaVu Serif";
+  values.cut_lines = 1;
+  FixedFields fields(values);
+  SeededRandom random(7);
+  CardGenerator generator(random, clock_);
+  CardGrid grid;
+  RecordedJob expected;
+  ASSERT_EQ(PrintRun(fields, grid, generator, expected),
+            RunOutcome::kCompleted);
+
+  ASSERT_EQ(window.previews.size(), 1u);
+  EXPECT_EQ(window.preview_pages[0], 2u);
+  EXPECT_TRUE(window.previews[0] == expected.calls());
+  EXPECT_TRUE(window.messages.empty());
+  auto* tab1 = Child<QTableWidget>(window, "tab1");
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 9; ++c) {
+      ASSERT_NE(tab1->item(r, c), nullptr);
+      EXPECT_EQ(tab1->item(r, c)->text().toStdString(), grid.CellText(r, c));
+    }
+  }
+}
+
+TEST_F(Form1Test, NoCardsShowNoPreview) {
+  for (const char* count : {"", "0", "0.5", "-3", "abc"}) {
+    SCOPED_TRACE(count);
+    TestForm window(Seeded(1));
+    Child<QLineEdit>(window, "Text2")->setText(count);
+    Child<QPushButton>(window, "Command1")->click();
+    EXPECT_TRUE(window.previews.empty());
+    EXPECT_TRUE(window.messages.empty());
+  }
+}
+
+struct RunErrorCase {
+  const char* field;
+  const char* text;
+  const char* named_in_message;
+};
+
+TEST_F(Form1Test, RunErrorShowsTheFieldAndPrintsNothing) {
+  const RunErrorCase cases[] = {
+      {"Text4", "1e12", "la casella a destra di «Font:»"},
+      {"Text5", "1e12", "«Scostamento verticale numeri»"},
+  };
+  for (const RunErrorCase& error : cases) {
+    SCOPED_TRACE(error.field);
+    TestForm window(Seeded(1));
+    window.show();
+    Child<QLineEdit>(window, "Text2")->setText("5");
+    Child<QLineEdit>(window, "Text1")->setText("Intestazione");
+    Child<QLineEdit>(window, error.field)->setText(error.text);
+    Child<QPushButton>(window, "Command1")->click();
+
+    ASSERT_EQ(window.messages.size(), 1);
+    EXPECT_TRUE(window.messages[0].contains("overflow"));
+    EXPECT_TRUE(window.messages[0].contains(error.named_in_message))
+        << window.messages[0].toStdString();
+    EXPECT_TRUE(window.previews.empty());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Child<QLineEdit>(window, "Text2")->text(), "5");
+    EXPECT_EQ(Child<QLineEdit>(window, "Text1")->text(), "Intestazione");
+    EXPECT_EQ(Child<QLineEdit>(window, error.field)->text(), error.text);
+
+    // The unfinished job is gone: the next run starts a job of its own.
+    Child<QLineEdit>(window, error.field)->setText("24");
+    Child<QLineEdit>(window, "Text2")->setText("1");
+    Child<QPushButton>(window, "Command1")->click();
+    ASSERT_EQ(window.previews.size(), 1u);
+    EXPECT_EQ(window.preview_pages[0], 1u);
+    EXPECT_TRUE(
+        std::holds_alternative<command::BeginJob>(window.previews[0].front()));
+    EXPECT_TRUE(
+        std::holds_alternative<command::EndJob>(window.previews[0].back()));
+  }
+}
+
+TEST_F(Form1Test, CountAboveTheBoundIsRefused) {
+  for (const char* count : {"10001", "1e12", "1e400"}) {
+    SCOPED_TRACE(count);
+    TestForm window(Seeded(1));
+    Child<QLineEdit>(window, "Text2")->setText(count);
+    Child<QPushButton>(window, "Command1")->click();
+    ASSERT_EQ(window.messages.size(), 1);
+    EXPECT_TRUE(window.messages[0].contains("10.000"));
+    EXPECT_TRUE(window.messages[0].contains("«Numero cartelle:»"));
+    EXPECT_TRUE(window.previews.empty());
+    EXPECT_TRUE(Child<QTableWidget>(window, "tab1")->item(0, 0) == nullptr);
+  }
+
+  TestForm window(Seeded(1));
+  Child<QLineEdit>(window, "Text2")->setText("10000.9");
+  Child<QPushButton>(window, "Command1")->click();
+  EXPECT_TRUE(window.messages.empty());
+  ASSERT_EQ(window.preview_pages.size(), 1u);
+  EXPECT_EQ(window.preview_pages[0], 3334u);
+}
+
+TEST_F(Form1Test, CancellingALongRunDiscardsIt) {
+  // A slow random source makes 400 cards last many seconds.
+  SeededRandom slow(3, std::chrono::microseconds(200));
+  WindowPlatform platform;
+  platform.random = &slow;
+  platform.clock = &clock_;
+  TestForm window(platform);
+  window.show();
+  Child<QLineEdit>(window, "Text2")->setText("400");
+
+  bool answered = false;
+  WhenShown<QProgressDialog>([&](QProgressDialog& progress) {
+    answered = true;
+    EXPECT_EQ(progress.labelText(), "Generazione cartelle...");
+    EXPECT_EQ(progress.maximum(), 400);
+    EXPECT_NE(progress.windowModality(), Qt::NonModal);
+    auto* cancel = progress.findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "Annulla");
+    cancel->click();
+  });
+  Child<QPushButton>(window, "Command1")->click();
+
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(window.previews.empty());
+  EXPECT_TRUE(window.messages.empty());
+  EXPECT_TRUE(window.isVisible());
+}
+
+// Runs pdftotext or pdfinfo on `pdf` and returns what it prints.
+QString Poppler(const QString& tool, const QStringList& arguments) {
+  QProcess process;
+  process.start(tool, arguments);
+  EXPECT_TRUE(process.waitForFinished(30000)) << tool.toStdString();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST_F(Form1Test, PreviewShowsThePagesAndPrintsThemToPdf) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString pdf = dir.filePath("cartelle.pdf");
+  TestForm window(Seeded(5), /*real_preview=*/true);
+  window.show();
+  Child<QLineEdit>(window, "Text2")->setText("7");
+  Child<QLineEdit>(window, "Text1")->setText("Tombola");
+
+  int preview_pages = -1;
+  QCursor* cursor_while_shown = nullptr;
+  bool portrait = false;
+  QStringList tooltips;
+  WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
+    auto* widget = preview.findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(widget, nullptr);
+    preview_pages = widget->pageCount();
+    cursor_while_shown = QApplication::overrideCursor();
+    portrait = widget->orientation() == QPageLayout::Portrait;
+    for (QAction* action : preview.findChildren<QAction*>()) {
+      if (action->isVisible()) tooltips << action->toolTip();
+    }
+    // What the print dialog's "Stampa su file (PDF)" sets up.
+    QPrinter* printer = preview.printer();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    widget->print();
+    preview.accept();
+  });
+  Child<QPushButton>(window, "Command1")->click();
+
+  EXPECT_EQ(preview_pages, 3);
+  EXPECT_EQ(cursor_while_shown, nullptr);  // the wait cursor has gone
+  EXPECT_TRUE(portrait);
+  EXPECT_TRUE(tooltips.contains("Stampa"));
+  EXPECT_TRUE(tooltips.contains("Pagina successiva"));
+  EXPECT_FALSE(tooltips.contains("Orizzontale"));  // only A4 portrait
+  EXPECT_FALSE(tooltips.contains("Impostazione pagina"));
+  ASSERT_TRUE(QFile::exists(pdf));
+  const QString info = Poppler("pdfinfo", {pdf});
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3\\b")))
+      << info.toStdString();
+  EXPECT_TRUE(info.contains(
+      QRegularExpression("Page size:\\s+595\\S* x 84[12]\\S* pts \\(A4\\)")))
+      << info.toStdString();
+  const QString text = Poppler("pdftotext", {"-layout", pdf, "-"});
+  EXPECT_EQ(text.count("Tombola"), 7);
+  EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(Form1Test, PrinterFailureIsReportedAndDropsTheJob) {
+  TestForm window(Seeded(5), /*real_preview=*/true);
+  window.show();
+  Child<QLineEdit>(window, "Text2")->setText("2");
+  WhenShown<QPrintPreviewDialog>([](QPrintPreviewDialog& preview) {
+    QPrinter* printer = preview.printer();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName("/nonexistent/folder/cartelle.pdf");
+    preview.findChild<QPrintPreviewWidget*>()->print();
+  });
+  Child<QPushButton>(window, "Command1")->click();
+
+  ASSERT_EQ(window.messages.size(), 1);
+  EXPECT_TRUE(window.messages[0].contains("Controllare la stampante"))
+      << window.messages[0].toStdString();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(ItalianTranslationsTest, QtDialogsSpeakItalian) {
+  // Installed by the test main, as the program's main does.
+  EXPECT_EQ(QCoreApplication::translate("QPrintPreviewDialog", "Print"),
+            "Stampa");
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annulla");
+}
+
+}  // namespace
+}  // namespace cartelle
+
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  if (!cartelle::InstallItalianTranslations(app)) {
+    qWarning("qtbase_it non trovato: i dialoghi di Qt restano in inglese");
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
