@@ -113,7 +113,19 @@ CONF
 configure_and_build() {
   local generator=()
   [ -f "$BUILD_DIR/CMakeCache.txt" ] || generator=(-G Ninja)
+  # scripts/test sets CARTELLE_WARNINGS_AS_ERRORS=ON; unset, the cache keeps
+  # what the build directory had.
   cmake -S "$ROOT" -B "$BUILD_DIR" "${generator[@]}" \
-    -DCMAKE_BUILD_TYPE=Release "$@"
+    -DCMAKE_BUILD_TYPE=Release \
+    ${CARTELLE_WARNINGS_AS_ERRORS:+-DCARTELLE_WARNINGS_AS_ERRORS="$CARTELLE_WARNINGS_AS_ERRORS"} \
+    "$@"
   cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }
+
+# Packages of the checks that scripts/test runs after the tests: clang and
+# its sanitizer and libFuzzer runtimes (scripts/fuzz), clang-format
+# (scripts/check-format), and dpkg-shlibdeps and desktop-file-validate for
+# the package test.
+CHECK_PACKAGES=(
+  clang libclang-rt-14-dev clang-format dpkg-dev desktop-file-utils
+)

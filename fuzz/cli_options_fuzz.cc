@@ -1,0 +1,133 @@
+// Reads arbitrary bytes as the batch command's arguments (NUL separates
+// them) and checks what main relies on: parsing never throws, a usage error
+// says why, a run has one destination and a count that makes cards, and the
+// options of a run parse back to themselves in either spelling of an option
+// ("--size=30" and "--size 30").
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "fuzz_report.h"
+#include "printing/print_run.h"
+
+namespace {
+
+using cartelle::CliAction;
+using cartelle::CliOptions;
+using cartelle::Destination;
+using cartelle::ParseCommandLine;
+using cartelle::ParsedCommand;
+
+constexpr size_t kMaxArgs = 64;
+
+void PrintArgs(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    std::fputc(' ', stderr);
+    cartelle::fuzz::PrintQuoted(arg);
+  }
+  std::fputc('\n', stderr);
+}
+
+// abort() makes libFuzzer save the input and report it as a crash.
+void Require(bool holds, const char* what,
+             const std::vector<std::string>& args) {
+  if (holds) return;
+  std::fprintf(stderr, "Broken: %s; arguments:", what);
+  PrintArgs(args);
+  std::abort();
+}
+
+bool SameOptions(const CliOptions& a, const CliOptions& b) {
+  return a.fields.card_count == b.fields.card_count &&
+         a.fields.face == b.fields.face && a.fields.size == b.fields.size &&
+         a.fields.offset == b.fields.offset &&
+         a.fields.header == b.fields.header &&
+         a.fields.cut_lines == b.fields.cut_lines &&
+         a.destination == b.destination && a.output_path == b.output_path &&
+         a.printer_name == b.printer_name && a.verbose == b.verbose;
+}
+
+// The arguments that ask for exactly `options`, each value after "=" or as
+// the next argument.
+std::vector<std::string> ArgumentsFor(const CliOptions& options,
+                                      bool separate_values) {
+  std::vector<std::string> args;
+  const auto add = [&](const std::string& name, const std::string& value) {
+    if (separate_values) {
+      args.push_back(name);
+      args.push_back(value);
+    } else {
+      args.push_back(name + "=" + value);
+    }
+  };
+  add("--cards", options.fields.card_count);
+  add("--header", options.fields.header);
+  add("--font", options.fields.face);
+  add("--size", options.fields.size);
+  add("--offset", options.fields.offset);
+  if (options.fields.cut_lines == 1) args.emplace_back("--cut-lines");
+  if (options.verbose) args.emplace_back("--verbose");
+  if (options.destination == Destination::kPdfFile) {
+    add("--output", options.output_path);
+  } else {
+    add("--printer", options.printer_name);
+  }
+  return args;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<std::string> args(1);
+  for (size_t i = 0; i < size && args.size() <= kMaxArgs; ++i) {
+    if (data[i] == '\0') {
+      args.emplace_back();
+    } else {
+      args.back().push_back(static_cast<char>(data[i]));
+    }
+  }
+  if (size == 0) args.clear();
+
+  const ParsedCommand parsed = ParseCommandLine(args);
+  switch (parsed.action) {
+    case CliAction::kHelp:
+    case CliAction::kVersion:
+      return 0;
+    case CliAction::kUsageError:
+      Require(!parsed.usage_error.empty(), "a usage error without a message",
+              args);
+      return 0;
+    case CliAction::kRun:
+      break;
+  }
+
+  const CliOptions& options = parsed.options;
+  Require(parsed.usage_error.empty(), "a run with a usage error", args);
+  Require(cartelle::CardsForCount(options.fields.card_count) >= 1.0,
+          "a run whose count makes no card", args);
+  Require(options.fields.cut_lines == 0 || options.fields.cut_lines == 1,
+          "cut lines neither 0 nor 1", args);
+  if (options.destination == Destination::kPdfFile) {
+    Require(!options.output_path.empty() && options.printer_name.empty(),
+            "a PDF run without exactly its file", args);
+  } else {
+    Require(!options.printer_name.empty() && options.output_path.empty(),
+            "a printer run without exactly its queue", args);
+  }
+
+  for (const bool separate_values : {false, true}) {
+    const std::vector<std::string> again =
+        ArgumentsFor(options, separate_values);
+    const ParsedCommand reparsed = ParseCommandLine(again);
+    Require(reparsed.action == CliAction::kRun &&
+                SameOptions(reparsed.options, options),
+            separate_values ? "options do not parse back as \"--name value\""
+                            : "options do not parse back as \"--name=value\"",
+            args);
+  }
+  return 0;
+}

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# check_deb.sh BUILD_DIR SCRATCH_DIR PROGRAM...
+# Makes the package from BUILD_DIR with cpack, unpacks it under SCRATCH_DIR
+# and checks it: each PROGRAM in usr/bin and runnable, the window's desktop
+# entry and its icon, the dependencies, and nothing packaged beyond what an
+# installation needs. Names every fault it finds, then fails.
+set -uo pipefail
+build_dir="$1"
+scratch="$2"
+shift 2
+programs=("$@")
+
+faults=()
+fault() { faults+=("$*"); echo "FAULT: $*" >&2; }
+
+rm -rf "$scratch"
+mkdir -p "$scratch/out" "$scratch/root"
+if ! cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch/out" \
+    >"$scratch/cpack.log" 2>&1; then
+  cat "$scratch/cpack.log" >&2
+  echo "FAULT: cpack -G DEB failed" >&2
+  exit 1
+fi
+mapfile -t debs < <(find "$scratch/out" -maxdepth 1 -name '*.deb')
+if [ "${#debs[@]}" -ne 1 ]; then
+  echo "FAULT: expected one .deb in $scratch/out, found ${#debs[@]}" >&2
+  exit 1
+fi
+deb="${debs[0]}"
+echo "== dpkg-deb -I $(basename "$deb")"
+dpkg-deb -I "$deb"
+dpkg -x "$deb" "$scratch/root"
+root="$scratch/root"
+
+# Control fields.
+[ "$(dpkg-deb -f "$deb" Package)" = cartelle-tombola ] ||
+  fault "package name is '$(dpkg-deb -f "$deb" Package)', not cartelle-tombola"
+for field in Version Architecture Maintainer Section Description; do
+  [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fault "control field $field is empty"
+done
+
+# The package names in Depends, alternatives included, without versions.
+depends="$(dpkg-deb -f "$deb" Depends)"
+depends_names="$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')"
+require_dependency() {
+  grep -Fxq "$1" <<<"$depends_names" ||
+    fault "Depends lacks $1 ($2); Depends: $depends"
+}
+require_dependency libc6 "every program"
+require_dependency libstdc++6 "every program"
+require_dependency libqt6core6 "every program"
+require_dependency libqt6gui6 "drawing pages"
+require_dependency fonts-liberation2 "the cards' fonts"
+require_dependency qt6-translations-l10n "Qt's Italian texts"
+
+for program in "${programs[@]}"; do
+  binary="$root/usr/bin/$program"
+  if [ ! -f "$binary" ]; then
+    fault "missing usr/bin/$program (does target $program have an install rule to \${CMAKE_INSTALL_BINDIR}?)"
+    continue
+  fi
+  [ -x "$binary" ] || fault "usr/bin/$program is not executable"
+  if readelf -d "$binary" 2>/dev/null | grep -E 'R(UN)?PATH' | grep -qF "$build_dir"; then
+    fault "usr/bin/$program still looks for libraries in the build directory"
+  fi
+  if unresolved="$(ldd "$binary" 2>&1 | grep 'not found')"; then
+    fault "usr/bin/$program links libraries that are not installed: $unresolved"
+  fi
+done
+
+# The unpacked batch command runs and names itself.
+if [[ " ${programs[*]} " == *" cartelle-cli "* && -x "$root/usr/bin/cartelle-cli" ]]; then
+  version="$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/cartelle-cli" --version 2>&1)" ||
+    fault "usr/bin/cartelle-cli --version failed: $version"
+  [[ "$version" == cartelle-cli* ]] ||
+    fault "usr/bin/cartelle-cli --version printed '$version'"
+fi
+
+if [[ " ${programs[*]} " == *" cartelle-tombola "* ]]; then
+  require_dependency libqt6widgets6 "the window"
+  require_dependency libqt6printsupport6 "the print dialog"
+  require_dependency qt6-qpa-plugins "opening a window on X11 or Wayland"
+  require_dependency libqt6svg6 "the SVG icon"
+
+  desktop=""
+  while IFS= read -r entry; do
+    if grep -Eq '^Exec=(/usr/bin/)?cartelle-tombola( |$)' "$entry"; then
+      desktop="$entry"
+    fi
+  done < <(find "$root/usr/share/applications" -name '*.desktop' 2>/dev/null)
+  if [ -z "$desktop" ]; then
+    fault "missing the desktop entry: no usr/share/applications/*.desktop with Exec=cartelle-tombola"
+  else
+    echo "== ${desktop#"$root/"}"
+    cat "$desktop"
+    if command -v desktop-file-validate >/dev/null 2>&1; then
+      report="$(desktop-file-validate "$desktop" 2>&1)" ||
+        fault "desktop-file-validate ${desktop#"$root/"}: $report"
+    fi
+    icon="$(sed -n 's/^Icon=//p' "$desktop" | head -n 1)"
+    if [ -z "$icon" ]; then
+      fault "${desktop#"$root/"} names no Icon"
+    elif [[ "$icon" == /* ]]; then
+      [ -f "$root$icon" ] || fault "missing the icon ${icon#/} that the desktop entry names"
+    else
+      found="$(find "$root/usr/share/icons" "$root/usr/share/pixmaps" \
+        \( -name "$icon.svg" -o -name "$icon.png" -o -name "$icon.xpm" \) \
+        2>/dev/null | head -n 1)"
+      if [ -z "$found" ]; then
+        fault "missing the icon '$icon' (usr/share/icons/hicolor/<size>/apps/$icon.svg or .png) that the desktop entry names"
+      else
+        echo "== icon: ${found#"$root/"}"
+      fi
+    fi
+  fi
+fi
+
+# Anything else in the package is a stray install rule (a header, a static
+# library, a test).
+while IFS= read -r file; do
+  case "${file#"$root/"}" in
+    usr/bin/*|usr/share/applications/*|usr/share/icons/*|usr/share/pixmaps/*|\
+    usr/share/metainfo/*|usr/share/doc/*|usr/share/man/*|usr/share/locale/*|\
+    usr/share/cartelle-tombola/*) ;;
+    *) fault "unexpected file in the package: ${file#"$root/"}" ;;
+  esac
+done < <(find "$root" -type f)
+
+# On this machine, would dpkg accept it (every dependency known and met)?
+if [ "$(id -u)" -eq 0 ]; then
+  if ! report="$(dpkg --dry-run -i "$deb" 2>&1)"; then
+    fault "dpkg --dry-run -i refuses the package: $report"
+  fi
+fi
+
+echo "== contents"
+(cd "$root" && find . -type f | sort)
+if [ "${#faults[@]}" -gt 0 ]; then
+  echo "${#faults[@]} fault(s) in $(basename "$deb"):" >&2
+  printf '  - %s\n' "${faults[@]}" >&2
+  exit 1
+fi
+echo "Package $(basename "$deb") is complete."
