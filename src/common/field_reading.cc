@@ -35,10 +35,14 @@ long DecimalMagnitude(std::string_view number) {
     const char* first = number.data() + i + 1;
     const bool negative = *first == '-';
     if (*first == '+' || negative) ++first;
+    // Past a few thousand the exponent alone decides the sign of the
+    // magnitude; capping it keeps the sum below from overflowing.
+    constexpr long kDecisive = 1L << 40;
     long exponent = 0;
     if (std::from_chars(first, number.data() + number.size(), exponent).ec !=
-        std::errc()) {
-      exponent = std::numeric_limits<long>::max() / 2;  // astronomically large
+            std::errc() ||
+        exponent > kDecisive) {
+      exponent = kDecisive;
     }
     magnitude += negative ? -exponent : exponent;
   }

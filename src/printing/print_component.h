@@ -37,8 +37,8 @@ class PrintComponent {
 
   // Later texts use `face` at `size` tenths of a point. The last two
   // arguments are passed as 0.
-  virtual void SelectFont(const std::string& face, int32_t size,
-                          int32_t weight, int32_t style) = 0;
+  virtual void SelectFont(const std::string& face, int32_t size, int32_t weight,
+                          int32_t style) = 0;
 
   // kAlignCenter puts a text's horizontal centre at x, kAlignLeft its left
   // edge; in both, y is the top of the text.

@@ -32,8 +32,8 @@ void RecordedJob::SetPageNumber(int32_t page) {
   // number, so any other value is a fault to report, not to guess at.
   if (!open_ || page_number_ == INT32_MAX || page != page_number_ + 1) {
     throw RunError("Numero di pagina non valido: " + std::to_string(page) +
-                   " (la pagina corrente è la " +
-                   std::to_string(page_number_) + ")");
+                   " (la pagina corrente è la " + std::to_string(page_number_) +
+                   ")");
   }
   page_starts_.push_back(calls_.size());
   Record(command::SetPageNumber{page});
@@ -78,8 +78,8 @@ void RecordedJob::EndJob() {
 
 std::span<const PrintCommand> RecordedJob::PageCalls(size_t index) const {
   const size_t begin = page_starts_.at(index);
-  const size_t end = index + 1 < page_starts_.size() ? page_starts_[index + 1]
-                                                     : calls_.size();
+  const size_t end =
+      index + 1 < page_starts_.size() ? page_starts_[index + 1] : calls_.size();
   return std::span<const PrintCommand>(calls_).subspan(begin, end - begin);
 }
 

@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Beyond a double: infinity, or 0 below its smallest value.
         ReadCase{"1e400", kInf}, ReadCase{"-1e400", -kInf},
         ReadCase{"0.001e312", kInf}, ReadCase{"1e99999999999999999999", kInf},
-        ReadCase{"1e-400", 0}, ReadCase{"123e-99999999999999999999", 0}));
+        ReadCase{"1e-400", 0}, ReadCase{"123e-99999999999999999999", 0},
+        // Exponents at the edge of a long, where an unchecked sum wraps.
+        ReadCase{"1e9223372036854775807", kInf},
+        ReadCase{"0.001e-9223372036854775807", 0}));
 
 struct RoundCase {
   double value;

@@ -45,8 +45,8 @@ void PrinterJob::EndJob() {
                                    "Cartelle Tombola", option_count, options);
   cupsFreeOptions(option_count, options);
   if (job_id == 0) {
-    throw RunError("La stampante " + queue_ + " ha rifiutato il lavoro: " +
-                   cupsLastErrorString());
+    throw RunError("La stampante " + queue_ +
+                   " ha rifiutato il lavoro: " + cupsLastErrorString());
   }
 }
 
