@@ -127,6 +127,11 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
         "--cards \"" + *cards +
         "\" non fa nessuna cartella: serve un numero da 1 in su.");
   }
+  if (CardsForCount(*cards) > kMaxCliCards) {
+    return UsageError("--cards \"" + *cards +
+                      "\" chiede troppe cartelle: al massimo 1000000 per "
+                      "volta.");
+  }
   return parsed;
 }
 
@@ -142,7 +147,7 @@ std::string UsageText() {
          "\n"
          "  --cards NUMERO     numero di cartelle (\"Numero cartelle:\"); 3.5 "
          "fa 3\n"
-         "                     cartelle, 2,5 ne fa 2\n"
+         "                     cartelle, 2,5 ne fa 2; al massimo 1000000\n"
          "  --header TESTO     intestazione di ogni cartella (vuota se manca)\n"
          "  --font NOME        font dei numeri (\"Times New Roman\")\n"
          "  --size PUNTI       dimensione dei numeri in punti (24)\n"

@@ -10,6 +10,11 @@ namespace cartelle {
 
 inline constexpr char kCliName[] = "cartelle-cli";
 
+// The most cards one run of the batch command makes: 333,334 pages, about
+// half a gigabyte of PDF. Pages are streamed, so memory sets no limit, but a
+// count such as 1e400 (read as infinity) would otherwise never end.
+inline constexpr double kMaxCliCards = 1'000'000;
+
 // Where the job of a run goes.
 enum class Destination { kPdfFile, kPrinter };
 
@@ -34,7 +39,8 @@ struct ParsedCommand {
 // Parses the arguments after the program's name. Options take their value as
 // the next argument or after "=" ("--size 30", "--size=30"); a value is taken
 // as it stands even when it begins with "-", since a field may hold "-1".
-// A count that makes no card is a usage error too, so that nothing is begun.
+// A count that makes no card, or more than kMaxCliCards, is a usage error
+// too, so that nothing is begun.
 ParsedCommand ParseCommandLine(const std::vector<std::string>& args);
 
 // The text of --help and of --version, each ending in a newline.
