@@ -70,8 +70,11 @@ can_be_root() {
   [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null
 }
 
+# Asks this machine's own scheduler, through its local socket: a scheduler
+# reached over the network (another one on 127.0.0.1:631) would refuse to
+# take the test queue.
 cups_running() {
-  lpstat -r 2>/dev/null | grep -q '^scheduler is running'
+  lpstat -h /run/cups/cups.sock -r 2>/dev/null | grep -q '^scheduler is running'
 }
 
 # Starts a cupsd when none runs and adds the PDF queue the printer tests use.
@@ -127,5 +130,6 @@ configure_and_build() {
 # (scripts/check-format), and dpkg-shlibdeps and desktop-file-validate for
 # the package test.
 CHECK_PACKAGES=(
-  clang libclang-rt-14-dev clang-format dpkg-dev desktop-file-utils
+  clang libclang-rt-14-dev clang-format
+  dpkg-dev file  # cpack's DEB generator runs dpkg-shlibdeps and file
 )
