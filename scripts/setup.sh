@@ -125,11 +125,11 @@ configure_and_build() {
   cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }
 
-# Packages of the checks that scripts/test runs after the tests: clang and
-# its sanitizer and libFuzzer runtimes (scripts/fuzz), clang-format
-# (scripts/check-format), and dpkg-shlibdeps and desktop-file-validate for
-# the package test.
+# Packages of the checks that scripts/test runs besides the tests: clang and
+# its sanitizer and libFuzzer runtimes (scripts/sanitize, scripts/fuzz),
+# clang-format (scripts/check-format), and dpkg-shlibdeps and file, which
+# cpack's DEB generator runs for the package test.
 CHECK_PACKAGES=(
   clang libclang-rt-14-dev clang-format
-  dpkg-dev file  # cpack's DEB generator runs dpkg-shlibdeps and file
+  dpkg-dev file
 )
