@@ -75,11 +75,13 @@ class CliPrinter : public ::testing::Test {
   }
 
   // `text` made unique to this process, in letters: digits in a header
-  // would read back as card numbers.
+  // would read back as card numbers. There is no "f" among them, since the
+  // printer's driver chain sets "fi" and "fl" as ligatures, which then read
+  // back as other characters.
   static std::string Marked(const std::string& text) {
+    constexpr char kLetters[] = "abcdeghjkm";
     std::string mark;
-    for (char digit : std::to_string(getpid()))
-      mark += static_cast<char>('a' + digit - '0');
+    for (char digit : std::to_string(getpid())) mark += kLetters[digit - '0'];
     return text + " " + mark;
   }
 
