@@ -65,6 +65,14 @@ class PrintComponent {
 
   // Ends the job and sends its pages, in order, on to their destination.
   virtual void EndJob() = 0;
+
+ protected:
+  // The rules every component keeps: page units are the only units, and the
+  // only page number that may be written is the current one plus 1. Nothing
+  // in the program writes another, so any other value is a fault to report,
+  // not to guess at. Both throw RunError.
+  static void CheckUnits(int32_t units);
+  static void CheckNextPage(int32_t current_page, int32_t page);
 };
 
 }  // namespace cartelle

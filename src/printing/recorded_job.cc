@@ -15,10 +15,7 @@ void RecordedJob::BeginJob() {
 }
 
 void RecordedJob::SetUnits(int32_t units) {
-  if (units != kPageUnits) {
-    throw RunError("Unità di misura di stampa non supportate: " +
-                   std::to_string(units));
-  }
+  CheckUnits(units);
   Record(command::SetUnits{units});
 }
 
@@ -28,13 +25,8 @@ int32_t RecordedJob::PageNumber() {
 }
 
 void RecordedJob::SetPageNumber(int32_t page) {
-  // Only "the next page" has a meaning; nothing in the program writes another
-  // number, so any other value is a fault to report, not to guess at.
-  if (!open_ || page_number_ == INT32_MAX || page != page_number_ + 1) {
-    throw RunError("Numero di pagina non valido: " + std::to_string(page) +
-                   " (la pagina corrente è la " + std::to_string(page_number_) +
-                   ")");
-  }
+  if (!open_) throw RunError("Nessun lavoro di stampa aperto.");
+  CheckNextPage(page_number_, page);
   page_starts_.push_back(calls_.size());
   Record(command::SetPageNumber{page});
   page_number_ = page;

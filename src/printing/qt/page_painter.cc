@@ -103,10 +103,7 @@ void PagePainter::BeginJob() {
 
 void PagePainter::SetUnits(int32_t units) {
   CheckPainting();
-  if (units != kPageUnits) {
-    throw RunError("Unità di misura di stampa non supportate: " +
-                   std::to_string(units));
-  }
+  CheckUnits(units);
 }
 
 int32_t PagePainter::PageNumber() {
@@ -116,11 +113,7 @@ int32_t PagePainter::PageNumber() {
 
 void PagePainter::SetPageNumber(int32_t page) {
   CheckPainting();
-  if (page_number_ == INT32_MAX || page != page_number_ + 1) {
-    throw RunError("Numero di pagina non valido: " + std::to_string(page) +
-                   " (la pagina corrente è la " + std::to_string(page_number_) +
-                   ")");
-  }
+  CheckNextPage(page_number_, page);
   if (!device_->newPage()) {
     throw RunError("Impossibile iniziare una nuova pagina di stampa.");
   }

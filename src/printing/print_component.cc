@@ -1,0 +1,25 @@
+#include "printing/print_component.h"
+
+#include <limits>
+
+#include "common/run_error.h"
+
+namespace cartelle {
+
+void PrintComponent::CheckUnits(int32_t units) {
+  if (units != kPageUnits) {
+    throw RunError("Unità di misura di stampa non supportate: " +
+                   std::to_string(units));
+  }
+}
+
+void PrintComponent::CheckNextPage(int32_t current_page, int32_t page) {
+  if (current_page == std::numeric_limits<int32_t>::max() ||
+      page != current_page + 1) {
+    throw RunError("Numero di pagina non valido: " + std::to_string(page) +
+                   " (la pagina corrente è la " + std::to_string(current_page) +
+                   ")");
+  }
+}
+
+}  // namespace cartelle
