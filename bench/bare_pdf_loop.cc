@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
 // The floor for streaming cards into a PDF: the shapes of `cards` cards painted
 // straight onto a QPdfWriter, three to an A4 page, with no print component, no
 // field reading and no card generation in between.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 # Times cartelle-cli writing 10,000 cards to a PDF file against the bare
 # QPdfWriter loop that paints the same shapes (target: within 1.3 times its
 # wall time), and measures the command's peak memory at 1,000 and 30,000 cards

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
 // Peak memory of a print run, run on purpose (see the README):
 //   stream_memory pdf COUNT FILE   streams COUNT cards into FILE
 //   stream_memory record COUNT     keeps COUNT cards in a RecordedJob

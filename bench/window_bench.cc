@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
 // Click on "Genera" to the preview showing its first page, through the real
 // window, run, preview dialog and page replay. Run on purpose, with
 // QT_QPA_PLATFORM=offscreen or on a desktop.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 # Builds made to find faults rather than to ship: the sanitizer build
 # (scripts/sanitize, build-asan/) and the libFuzzer build (scripts/fuzz,
 # build-fuzz/). Both instrument every target they build.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 # The Debian package: `cpack -G DEB` in the build directory makes
 # cartelle-tombola_<version>_<arch>.deb from everything the install rules put
 # under the prefix (the two programs, the desktop entry and the icon).

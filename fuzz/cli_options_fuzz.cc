@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
 // Reads arbitrary bytes as the batch command's arguments (NUL separates
 // them) and checks what main relies on: parsing never throws, a usage error
 // says why, a run has one destination and a count that makes cards, and the

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
 // Reads arbitrary bytes as a field's text and checks what every later step
 // relies on: the number is never NaN, text after it does not matter, blanks
 // before it do not matter, a plain decimal reads as the C library reads it,

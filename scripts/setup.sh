@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 # Installs the Debian packages that building, running and testing need, and
 # configures and builds the project. Sourced by scripts/run and scripts/test;
 # quick when everything is already there.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 """Checks the cards on sampled pages of a cartelle-cli PDF.
 
 Usage: soak_cards.py PDF CARDS HEADER_WORD PAGE...

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
 // cartelle-cli: makes one run of cards, as a click on "Genera" would, and
 // streams its pages into a PDF file or to a printer queue.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
 // The built cartelle-cli run as a user would run it, its PDF files read back
 // with poppler.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
 // cartelle-cli printing through a real CUPS queue whose driver (cups-pdf)
 // writes each job as a PDF file, which is then read back. scripts/test starts
 // the scheduler and adds the queue; where it could not, the test says so and

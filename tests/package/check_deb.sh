@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 # check_deb.sh BUILD_DIR SCRATCH_DIR PROGRAM...
 # Makes the package from BUILD_DIR with cpack, unpacks it under SCRATCH_DIR
 # and checks it: each PROGRAM in usr/bin and runnable, the window's desktop

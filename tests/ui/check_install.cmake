@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 # Installs the build into a scratch prefix and checks that the window, its
 # desktop entry and its icon land where desktops look for them.
 set(prefix "${SCRATCH}/prefix")

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
 #include "printing/qt/pdf_file_job.h"
 
 #include "common/run_error.h"
