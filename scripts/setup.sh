@@ -13,13 +13,13 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n
-  libcups2-dev
+  libcups2-dev help2man locales
   fonts-liberation2 fonts-dejavu-core
 )
 # Packages the tests need on top.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils locales desktop-file-utils
+  poppler-utils desktop-file-utils
   cups cups-client cups-bsd printer-driver-cups-pdf
 )
 
@@ -57,8 +57,9 @@ ensure_packages() {
   fi
 }
 
-# The field-reading tests prove that "." stays the decimal point under a
-# locale whose point is a comma.
+# help2man writes the manual pages in Italian only under this locale, and the
+# field-reading tests prove that "." stays the decimal point under a locale
+# whose point is a comma.
 ensure_italian_locale() {
   if ! locale -a 2>/dev/null | grep -qi '^it_IT\.utf-\?8$'; then
     as_root sed -i 's/^# *\(it_IT.UTF-8 UTF-8\)/\1/' /etc/locale.gen
@@ -129,9 +130,10 @@ configure_and_build() {
 
 # Packages of the checks that scripts/test runs besides the tests: clang and
 # its sanitizer and libFuzzer runtimes (scripts/sanitize, scripts/fuzz),
-# clang-format (scripts/check-format), and dpkg-shlibdeps and file, which
-# cpack's DEB generator runs for the package test.
+# clang-format (scripts/check-format), dpkg-shlibdeps and file, which
+# cpack's DEB generator runs for the package test, and lintian, which that
+# test runs on the package.
 CHECK_PACKAGES=(
   clang libclang-rt-14-dev clang-format
-  dpkg-dev file
+  dpkg-dev file lintian
 )
