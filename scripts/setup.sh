@@ -35,7 +35,7 @@ as_root() {
   elif command -v sudo >/dev/null 2>&1; then
     sudo "$@"
   else
-    echo "Serve l'utente root o sudo per installare: $*" >&2
+    echo "Installing needs root or sudo: $*" >&2
     return 1
   fi
 }
@@ -50,7 +50,7 @@ ensure_packages() {
     fi
   done
   if [ "${#missing[@]}" -gt 0 ]; then
-    echo "Installazione dei pacchetti: ${missing[*]}" >&2
+    echo "Installing packages: ${missing[*]}" >&2
     as_root apt-get update
     as_root env DEBIAN_FRONTEND=noninteractive \
       apt-get install -y --no-install-recommends "${missing[@]}"
@@ -84,7 +84,7 @@ cups_running() {
 # Without root or sudo it does nothing, and those tests skip, saying why.
 ensure_test_printer() {
   if ! can_be_root; then
-    echo "Senza root né sudo la stampante di prova non si crea: i test di stampa saranno saltati." >&2
+    echo "Without root or sudo there is no test printer: the printer tests will be skipped." >&2
     return 0
   fi
   if ! cups_running; then
@@ -96,7 +96,7 @@ ensure_test_printer() {
       sleep 0.2
     done
     if ! cups_running; then
-      echo "cupsd non parte: i test di stampa saranno saltati." >&2
+      echo "cupsd does not start: the printer tests will be skipped." >&2
       return 0
     fi
   fi
