@@ -30,8 +30,8 @@ set(CPACK_PACKAGE_VENDOR "Generatore Cartelle Tombola")
 
 # Who answers for the package, as "Name <address>". By default the identity
 # Debian's own tools use (DEBFULLNAME and DEBEMAIL), else the author of the
-# tree's latest commit.
-if(NOT DEFINED CACHE{CARTELLE_PACKAGE_MAINTAINER})
+# tree's latest commit. Found once, it stays in the cache.
+if(NOT CARTELLE_PACKAGE_MAINTAINER)
   set(maintainer "")
   if("$ENV{DEBEMAIL}" MATCHES "<")
     set(maintainer "$ENV{DEBEMAIL}")
@@ -40,13 +40,17 @@ if(NOT DEFINED CACHE{CARTELLE_PACKAGE_MAINTAINER})
   else()
     find_package(Git QUIET)
     if(GIT_FOUND)
+      # safe.directory: root may build a tree that another user cloned.
       execute_process(
-        COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} log -1 "--format=%aN <%aE>"
+        COMMAND ${GIT_EXECUTABLE} -c safe.directory=${PROJECT_SOURCE_DIR}
+                -C ${PROJECT_SOURCE_DIR} log -1 "--format=%aN <%aE>"
         OUTPUT_VARIABLE maintainer OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     endif()
   endif()
-  set(CARTELLE_PACKAGE_MAINTAINER "${maintainer}" CACHE STRING
-      "Maintainer of the Debian package, as \"Name <address>\"")
+  if(maintainer)
+    set(CARTELLE_PACKAGE_MAINTAINER "${maintainer}" CACHE STRING
+        "Maintainer of the Debian package, as \"Name <address>\"" FORCE)
+  endif()
 endif()
 if(NOT CARTELLE_PACKAGE_MAINTAINER MATCHES "^[^<>@]+ <[^<>@ ]+@[^<>@ ]+\\.[^<>@ ]+>$")
   message(WARNING "The Debian package has no valid maintainer "
