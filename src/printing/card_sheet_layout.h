@@ -43,9 +43,9 @@ inline constexpr int32_t kHeaderSize = 115;  // tenths of a point
 // Draws the card in `grid` into the strip that begins `strip_offset` page
 // units below the top of the current page (0, 990 or 1980): the 27 cells in
 // the face and size of the fields, the header, the frame, the rules and, when
-// ticked, the cut line along the strip's top edge. The fields are read anew
-// for every card, the offset for every cell. Numbers and header are drawn
-// before the frame, which is hollow and leaves them visible.
+// the cut lines value is 1, the cut line along the strip's top edge. The
+// fields are read anew for every card, the offset for every cell. Numbers and
+// header are drawn before the frame, which is hollow and leaves them visible.
 //
 // A size whose tenths overflow 32 bits throws RunError before anything is
 // drawn; an offset that puts a cell's y beyond 32 bits throws at that cell.

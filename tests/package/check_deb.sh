@@ -3,9 +3,10 @@
 # SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 # check_deb.sh BUILD_DIR SCRATCH_DIR PROGRAM...
 # Makes the package from BUILD_DIR with cpack, unpacks it under SCRATCH_DIR
-# and checks it: each PROGRAM in usr/bin and runnable, the window's desktop
-# entry and its icon, the dependencies, and nothing packaged beyond what an
-# installation needs. Names every fault it finds, then fails.
+# and checks it: each PROGRAM in usr/bin, runnable and with its manual page,
+# the window's desktop entry and its icon, the dependencies, the changelog
+# and the copyright, nothing packaged beyond what an installation needs, and
+# no error or warning from lintian. Names every fault it finds, then fails.
 set -uo pipefail
 build_dir="$1"
 scratch="$2"
@@ -68,51 +69,58 @@ for program in "${programs[@]}"; do
   if unresolved="$(ldd "$binary" 2>&1 | grep 'not found')"; then
     fault "usr/bin/$program links libraries that are not installed: $unresolved"
   fi
+  gzip -t "$root/usr/share/man/man1/$program.1.gz" 2>/dev/null ||
+    fault "missing usr/share/man/man1/$program.1.gz, or it is not gzipped"
 done
 
+# Debian wants both, and lintian reads them.
+doc="usr/share/doc/cartelle-tombola"
+gzip -t "$root/$doc/changelog.gz" 2>/dev/null ||
+  fault "missing $doc/changelog.gz, or it is not gzipped"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' \
+  "$root/$doc/copyright" 2>/dev/null ||
+  fault "missing $doc/copyright, or it is not in the machine-readable format"
+
 # The unpacked batch command runs and names itself.
-if [[ " ${programs[*]} " == *" cartelle-cli "* && -x "$root/usr/bin/cartelle-cli" ]]; then
-  version="$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/cartelle-cli" --version 2>&1)" ||
-    fault "usr/bin/cartelle-cli --version failed: $version"
-  [[ "$version" == cartelle-cli* ]] ||
-    fault "usr/bin/cartelle-cli --version printed '$version'"
-fi
+version="$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/cartelle-cli" --version 2>&1)" ||
+  fault "usr/bin/cartelle-cli --version failed: $version"
+[[ "$version" == cartelle-cli* ]] ||
+  fault "usr/bin/cartelle-cli --version printed '$version'"
 
-if [[ " ${programs[*]} " == *" cartelle-tombola "* ]]; then
-  require_dependency libqt6widgets6 "the window"
-  require_dependency libqt6printsupport6 "the print dialog"
-  require_dependency qt6-qpa-plugins "opening a window on X11 or Wayland"
-  require_dependency libqt6svg6 "the SVG icon"
+# The window's desktop integration.
+require_dependency libqt6widgets6 "the window"
+require_dependency libqt6printsupport6 "the print dialog"
+require_dependency qt6-qpa-plugins "opening a window on X11 or Wayland"
+require_dependency libqt6svg6 "the SVG icon"
 
-  desktop=""
-  while IFS= read -r entry; do
-    if grep -Eq '^Exec=(/usr/bin/)?cartelle-tombola( |$)' "$entry"; then
-      desktop="$entry"
-    fi
-  done < <(find "$root/usr/share/applications" -name '*.desktop' 2>/dev/null)
-  if [ -z "$desktop" ]; then
-    fault "missing the desktop entry: no usr/share/applications/*.desktop with Exec=cartelle-tombola"
+desktop=""
+while IFS= read -r entry; do
+  if grep -Eq '^Exec=(/usr/bin/)?cartelle-tombola( |$)' "$entry"; then
+    desktop="$entry"
+  fi
+done < <(find "$root/usr/share/applications" -name '*.desktop' 2>/dev/null)
+if [ -z "$desktop" ]; then
+  fault "missing the desktop entry: no usr/share/applications/*.desktop with Exec=cartelle-tombola"
+else
+  echo "== ${desktop#"$root/"}"
+  cat "$desktop"
+  if command -v desktop-file-validate >/dev/null 2>&1; then
+    report="$(desktop-file-validate "$desktop" 2>&1)" ||
+      fault "desktop-file-validate ${desktop#"$root/"}: $report"
+  fi
+  icon="$(sed -n 's/^Icon=//p' "$desktop" | head -n 1)"
+  if [ -z "$icon" ]; then
+    fault "${desktop#"$root/"} names no Icon"
+  elif [[ "$icon" == /* ]]; then
+    [ -f "$root$icon" ] || fault "missing the icon ${icon#/} that the desktop entry names"
   else
-    echo "== ${desktop#"$root/"}"
-    cat "$desktop"
-    if command -v desktop-file-validate >/dev/null 2>&1; then
-      report="$(desktop-file-validate "$desktop" 2>&1)" ||
-        fault "desktop-file-validate ${desktop#"$root/"}: $report"
-    fi
-    icon="$(sed -n 's/^Icon=//p' "$desktop" | head -n 1)"
-    if [ -z "$icon" ]; then
-      fault "${desktop#"$root/"} names no Icon"
-    elif [[ "$icon" == /* ]]; then
-      [ -f "$root$icon" ] || fault "missing the icon ${icon#/} that the desktop entry names"
+    found="$(find "$root/usr/share/icons" "$root/usr/share/pixmaps" \
+      \( -name "$icon.svg" -o -name "$icon.png" -o -name "$icon.xpm" \) \
+      2>/dev/null | head -n 1)"
+    if [ -z "$found" ]; then
+      fault "missing the icon '$icon' (usr/share/icons/hicolor/<size>/apps/$icon.svg or .png) that the desktop entry names"
     else
-      found="$(find "$root/usr/share/icons" "$root/usr/share/pixmaps" \
-        \( -name "$icon.svg" -o -name "$icon.png" -o -name "$icon.xpm" \) \
-        2>/dev/null | head -n 1)"
-      if [ -z "$found" ]; then
-        fault "missing the icon '$icon' (usr/share/icons/hicolor/<size>/apps/$icon.svg or .png) that the desktop entry names"
-      else
-        echo "== icon: ${found#"$root/"}"
-      fi
+      echo "== icon: ${found#"$root/"}"
     fi
   fi
 fi
@@ -133,6 +141,19 @@ if [ "$(id -u)" -eq 0 ]; then
   if ! report="$(dpkg --dry-run -i "$deb" 2>&1)"; then
     fault "dpkg --dry-run -i refuses the package: $report"
   fi
+fi
+
+# Any lintian error or warning fails; its informational tags are shown.
+if command -v lintian >/dev/null 2>&1; then
+  echo "== $(lintian --version)"
+  lintian_options=(--display-info --fail-on error,warning)
+  # As root, lintian stops with a warning unless told that root may run it.
+  [ "$(id -u)" -ne 0 ] || lintian_options+=(--allow-root)
+  report="$(lintian "${lintian_options[@]}" "$deb" 2>&1)" ||
+    fault "lintian reports errors or warnings: $report"
+  echo "${report:-lintian: no tags}"
+else
+  echo "== lintian is not installed: not run (scripts/setup.sh installs it)"
 fi
 
 echo "== contents"
