@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@
 #include "cards/system_sources.h"
 #include "cli/cli_options.h"
 #include "common/run_error.h"
+#include "game/numbered_run.h"
+#include "game/register_file.h"
+#include "game/series_generator.h"
+#include "printing/board_sheet_layout.h"
 #include "printing/print_run.h"
 #include "printing/qt/pdf_file_job.h"
 #include "printing/qt/printer_job.h"
@@ -114,7 +119,7 @@ class Progress {
   std::chrono::steady_clock::time_point last_shown_;
 };
 
-std::unique_ptr<PrintComponent> MakeJob(const CliOptions& options) {
+std::unique_ptr<PdfFileJob> MakeJob(const CliOptions& options) {
   if (options.destination == Destination::kPdfFile) {
     return std::make_unique<PdfFileJob>(options.output_path);
   }
@@ -124,35 +129,87 @@ std::unique_ptr<PrintComponent> MakeJob(const CliOptions& options) {
 std::string DoneLine(const CliOptions& options, double cards) {
   const auto count = static_cast<long long>(cards);
   const auto pages = static_cast<long long>(std::ceil(cards / 3.0));
-  std::string line = std::string(kCliName) + ": " + std::to_string(count) +
-                     (count == 1 ? " cartella su " : " cartelle su ") +
-                     std::to_string(pages) +
-                     (pages == 1 ? " pagina " : " pagine ");
-  if (options.destination == Destination::kPdfFile) {
-    return line + (count == 1 ? "scritta in " : "scritte in ") +
-           options.output_path;
+  std::string line = std::string(kCliName) + ": ";
+  // The participle agrees with what was made: tabellone, cartella, cartelle.
+  std::string ending = "o";
+  if (options.board) {
+    line += "tabellone su 2 pagine ";
+  } else {
+    line += std::to_string(count) +
+            (count == 1 ? " cartella su " : " cartelle su ") +
+            std::to_string(pages) + (pages == 1 ? " pagina " : " pagine ");
+    ending = count == 1 ? "a" : "e";
   }
-  return line +
-         (count == 1 ? "inviata alla stampante " : "inviate alla stampante ") +
-         options.printer_name;
+  if (options.destination == Destination::kPdfFile) {
+    line += "scritt" + ending + " in " + options.output_path;
+  } else {
+    line += "inviat" + ending + " alla stampante " + options.printer_name;
+  }
+  if (!options.register_path.empty()) {
+    line += "; registro in " + options.register_path;
+  }
+  return line;
+}
+
+// Makes the run's cards and ends its job. A run with a register finishes the
+// register and the job before either replaces anything, and commits the job
+// first: a printer that refuses it then leaves the old register in place.
+// Returns kStopped, with nothing committed, when interrupted.
+RunOutcome MakeCards(const CliOptions& options, PdfFileJob& job,
+                     Progress& progress) {
+  FixedFields fields(options.fields);
+  const CardObserver observer = [&progress](int64_t made) {
+    return progress.Report(made);
+  };
+  LocalClock clock;
+  const CardGenerator generator(ProcessRandom(), clock);
+  if (options.series == 0 && !options.numbered) {
+    CardGrid grid;
+    return PrintRun(fields, grid, generator, job, observer);
+  }
+
+  std::optional<RegisterFile> register_file;
+  if (!options.register_path.empty()) {
+    register_file.emplace(options.register_path);
+  }
+  SeriesGenerator series_generator(ProcessRandom());
+  ClassicCards classic(generator);
+  SeriesCards series(series_generator);
+  CardSource& source = options.series > 0 ? static_cast<CardSource&>(series)
+                                          : static_cast<CardSource&>(classic);
+  const NumberedRunPlan plan{CardsOfRun(options), options.numbered,
+                             options.first_serial};
+  CardRecorder record;
+  if (register_file) {
+    record = [&register_file](const RegisterEntry& entry) {
+      register_file->Add(entry);
+    };
+  }
+  if (NumberedRun(plan, fields, source, job, record, observer) ==
+          RunOutcome::kStopped ||
+      interrupted) {
+    return RunOutcome::kStopped;
+  }
+  if (register_file) register_file->Finish();
+  if (interrupted) return RunOutcome::kStopped;
+  // A PDF file is finished before it replaces the old one, a printer job
+  // before it is queued; the register, finished already, follows.
+  job.EndJob();
+  if (register_file) register_file->Commit();
+  return RunOutcome::kCompleted;
 }
 
 // The batch command's one frame that catches RunError. The unfinished job
 // goes with the stack, never ended: a PDF file job then leaves the file that
-// was there as it was.
+// was there as it was, and so does an uncommitted register.
 int Run(const CliOptions& options) {
-  const double cards = CardsForCount(options.fields.card_count);
+  const auto cards = static_cast<double>(CardsOfRun(options));
   Progress progress(cards);
   try {
-    FixedFields fields(options.fields);
-    CardGrid grid;
-    LocalClock clock;
-    const CardGenerator generator(ProcessRandom(), clock);
-    const std::unique_ptr<PrintComponent> job = MakeJob(options);
-    const RunOutcome outcome =
-        PrintRun(fields, grid, generator, *job,
-                 [&progress](int64_t made) { return progress.Report(made); });
-    if (outcome == RunOutcome::kStopped) {
+    const std::unique_ptr<PdfFileJob> job = MakeJob(options);
+    if (options.board) {
+      PrintBoard(*job, options.fields.header);
+    } else if (MakeCards(options, *job, progress) == RunOutcome::kStopped) {
       progress.Finish(-1);
       std::cerr << kCliName
                 << ": interrotto, il lavoro non finito è scartato.\n";
@@ -188,6 +245,13 @@ int main(int argc, char** argv) {
       return 2;
     case CliAction::kRun:
       break;
+  }
+  if (RegisterNamesOutput(command.options)) {
+    std::cerr << UsageErrorLine(
+                     "--register e --output nominano lo stesso file: il "
+                     "registro coprirebbe le cartelle.")
+              << '\n';
+    return 2;
   }
   PrepareQtEnvironment();
   // Qt sees only the program's name: every argument has been read above, and
