@@ -73,7 +73,10 @@ std::map<int, ReadCard> ReadCards(const PdfPage& page) {
     const int r = static_cast<int>(std::lround(row));
     EXPECT_NEAR(column * 200.0, c * 200.0, kTolerance) << word.text;
     EXPECT_NEAR(row * 235.0, r * 235.0, kTolerance) << word.text;
-    ASSERT_TRUE(r >= 0 && r < 3 && c >= 0 && c < 9) << word.text;
+    if (r < 0 || r >= 3 || c < 0 || c >= 9) {
+      ADD_FAILURE() << word.text << " outside the card's table";
+      continue;
+    }
     EXPECT_EQ(card.cells[r][c], 0) << "two numbers in one cell";
     card.cells[r][c] = std::stoi(word.text);
   }
@@ -376,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
             "RegisterIsADirectory",
             {"--series", "1", "--register", "{dir}", "--output", "{out}"},
             1,
-            "--register"},
+            "è una cartella"},
         NightBadCase{
             "RegisterIsTheOutput",
             {"--series", "1", "--register", "{out}", "--output", "{out}"},
