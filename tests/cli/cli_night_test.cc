@@ -400,6 +400,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "--output", "{out}"},
                      1,
                      "--size"},
+        // The first two cards fit below the 32-bit limit; the third's rows
+        // do not, so the run fails half way through its register.
+        NightBadCase{"OffsetOverflowMidRunWithARegister",
+                     {"--series", "1", "--offset", "2147481647", "--register",
+                      "{reg}", "--output", "{out}"},
+                     1,
+                     "--offset"},
         NightBadCase{"OutputInAMissingFolderWithARegister",
                      {"--series", "1", "--register", "{reg}", "--output",
                       "{dir}/manca/c.pdf"},
