@@ -119,7 +119,7 @@ class Progress {
   std::chrono::steady_clock::time_point last_shown_;
 };
 
-std::unique_ptr<PdfFileJob> MakeJob(const CliOptions& options) {
+std::unique_ptr<PrintComponent> MakeJob(const CliOptions& options) {
   if (options.destination == Destination::kPdfFile) {
     return std::make_unique<PdfFileJob>(options.output_path);
   }
@@ -151,11 +151,9 @@ std::string DoneLine(const CliOptions& options, double cards) {
   return line;
 }
 
-// Makes the run's cards and ends its job. A run with a register finishes the
-// register and the job before either replaces anything, and commits the job
-// first: a printer that refuses it then leaves the old register in place.
-// Returns kStopped, with nothing committed, when interrupted.
-RunOutcome MakeCards(const CliOptions& options, PdfFileJob& job,
+// Makes the run's cards and ends its job; kStopped when interrupted, with
+// nothing committed.
+RunOutcome MakeCards(const CliOptions& options, PrintComponent& job,
                      Progress& progress) {
   FixedFields fields(options.fields);
   const CardObserver observer = [&progress](int64_t made) {
@@ -172,31 +170,16 @@ RunOutcome MakeCards(const CliOptions& options, PdfFileJob& job,
   if (!options.register_path.empty()) {
     register_file.emplace(options.register_path);
   }
-  SeriesGenerator series_generator(ProcessRandom());
-  ClassicCards classic(generator);
-  SeriesCards series(series_generator);
-  CardSource& source = options.series > 0 ? static_cast<CardSource&>(series)
-                                          : static_cast<CardSource&>(classic);
   const NumberedRunPlan plan{CardsOfRun(options), options.numbered,
                              options.first_serial};
-  CardRecorder record;
-  if (register_file) {
-    record = [&register_file](const RegisterEntry& entry) {
-      register_file->Add(entry);
-    };
+  RegisterFile* const recorded = register_file ? &*register_file : nullptr;
+  if (options.series > 0) {
+    SeriesGenerator series_generator(ProcessRandom());
+    SeriesCards series(series_generator);
+    return PrintNumberedRun(plan, fields, series, job, recorded, observer);
   }
-  if (NumberedRun(plan, fields, source, job, record, observer) ==
-          RunOutcome::kStopped ||
-      interrupted) {
-    return RunOutcome::kStopped;
-  }
-  if (register_file) register_file->Finish();
-  if (interrupted) return RunOutcome::kStopped;
-  // A PDF file is finished before it replaces the old one, a printer job
-  // before it is queued; the register, finished already, follows.
-  job.EndJob();
-  if (register_file) register_file->Commit();
-  return RunOutcome::kCompleted;
+  ClassicCards classic(generator);
+  return PrintNumberedRun(plan, fields, classic, job, recorded, observer);
 }
 
 // The batch command's one frame that catches RunError. The unfinished job
@@ -206,7 +189,7 @@ int Run(const CliOptions& options) {
   const auto cards = static_cast<double>(CardsOfRun(options));
   Progress progress(cards);
   try {
-    const std::unique_ptr<PdfFileJob> job = MakeJob(options);
+    const std::unique_ptr<PrintComponent> job = MakeJob(options);
     if (options.board) {
       PrintBoard(*job, options.fields.header);
     } else if (MakeCards(options, *job, progress) == RunOutcome::kStopped) {

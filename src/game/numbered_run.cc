@@ -70,4 +70,25 @@ RunOutcome NumberedRun(const NumberedRunPlan& plan, RunFields& fields,
   return RunOutcome::kCompleted;
 }
 
+RunOutcome PrintNumberedRun(const NumberedRunPlan& plan, RunFields& fields,
+                            CardSource& cards, PrintComponent& printer,
+                            RegisterFile* register_file,
+                            const CardObserver& observer) {
+  CardRecorder record;
+  if (register_file != nullptr) {
+    record = [register_file](const RegisterEntry& entry) {
+      register_file->Add(entry);
+    };
+  }
+  if (NumberedRun(plan, fields, cards, printer, record, observer) ==
+      RunOutcome::kStopped) {
+    return RunOutcome::kStopped;
+  }
+  if (register_file != nullptr) register_file->Finish();
+  if (observer && !observer(plan.cards)) return RunOutcome::kStopped;
+  printer.EndJob();
+  if (register_file != nullptr) register_file->Commit();
+  return RunOutcome::kCompleted;
+}
+
 }  // namespace cartelle

@@ -11,6 +11,7 @@
 #include "cards/card_grid.h"
 #include "game/card_register.h"
 #include "game/number_card.h"
+#include "game/register_file.h"
 #include "game/series_generator.h"
 #include "printing/print_component.h"
 #include "printing/print_run.h"
@@ -80,5 +81,17 @@ RunOutcome NumberedRun(const NumberedRunPlan& plan, RunFields& fields,
                        CardSource& cards, PrintComponent& printer,
                        const CardRecorder& record = {},
                        const CardObserver& observer = {});
+
+// A numbered run to its end: NumberedRun, each card added to `register_file`
+// when there is one (null for none), then the job ended. The register is
+// finished first; ending the job finishes a PDF file before it replaces the
+// old one, or a printer job before it is queued; only then does the register
+// replace its own old file. So an error anywhere, or a stop, leaves the old
+// register byte-identical. The observer is asked once more, with the whole
+// count, just before the job ends, so that a late stop commits nothing.
+RunOutcome PrintNumberedRun(const NumberedRunPlan& plan, RunFields& fields,
+                            CardSource& cards, PrintComponent& printer,
+                            RegisterFile* register_file,
+                            const CardObserver& observer = {});
 
 }  // namespace cartelle

@@ -4,11 +4,16 @@
 #include "game/numbered_run.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "common/run_error.h"
 #include "printing/card_sheet_layout.h"
 #include "printing/recorded_job.h"
 
@@ -182,6 +187,73 @@ TEST(NumberedRun, AnObserverStopsTheRunAfterTheCardItWasToldOf) {
   EXPECT_EQ(cards.made, 4);
   EXPECT_EQ(run.entries.size(), 4u);
   EXPECT_FALSE(run.job.ended());
+}
+
+// A job that fails as it ends, as a PDF file on a full disk would.
+class FailingEndJob : public RecordedJob {
+ public:
+  void EndJob() override { throw RunError("Disco pieno."); }
+};
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(PrintNumberedRun, ReplacesTheRegisterOnlyAfterTheJobHasEnded) {
+  std::string folder_pattern =
+      (std::filesystem::temp_directory_path() / "numbered-run-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder_pattern.data()), nullptr);
+  const std::filesystem::path folder = folder_pattern;
+  const std::filesystem::path path = folder / "registro.csv";
+  const std::string old_register = "un registro di prima\r\n";
+  FixedFields fields(FieldValues{});
+  const NumberedRunPlan plan{4, true, 1};
+
+  enum class End { kEnds, kFails, kStoppedLate };
+  for (const End end : {End::kFails, End::kStoppedLate, End::kEnds}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    std::ofstream(path, std::ios::binary) << old_register;
+    CountingCards cards(false);
+    FailingEndJob failing;
+    RecordedJob recorded;
+    PrintComponent& job =
+        end == End::kFails ? static_cast<PrintComponent&>(failing) : recorded;
+    // Told of each of the 4 cards, then asked once more before the end.
+    int asked = 0;
+    const CardObserver observer = [&](int64_t) {
+      return ++asked <= 4 || end != End::kStoppedLate;
+    };
+    {
+      RegisterFile register_file(path.string());
+      if (end == End::kFails) {
+        EXPECT_THROW(PrintNumberedRun(plan, fields, cards, job, &register_file,
+                                      observer),
+                     RunError);
+      } else {
+        EXPECT_EQ(
+            PrintNumberedRun(plan, fields, cards, job, &register_file,
+                             observer),
+            end == End::kEnds ? RunOutcome::kCompleted : RunOutcome::kStopped);
+      }
+    }
+    EXPECT_EQ(asked, 5);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file is left behind";
+    if (end != End::kEnds) {
+      EXPECT_EQ(ReadAll(path), old_register);
+      continue;
+    }
+    EXPECT_TRUE(recorded.ended());
+    std::string expected = RegisterHeader();
+    for (int k = 1; k <= 4; ++k) {
+      expected += RegisterLine({static_cast<uint32_t>(k), 0, TestCard(k)});
+    }
+    EXPECT_EQ(ReadAll(path), expected);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(ClassicCards, AreTheClassicGeneratorsCardsAsNumbers) {
