@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/shown_value.h"
 #include "printing/print_run.h"
 
 #ifndef CARTELLE_VERSION
@@ -68,7 +69,7 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
       return parsed;
     }
     if (arg.rfind("--", 0) != 0 || arg == "--") {
-      return UsageError("argomento inatteso \"" + arg + "\".");
+      return UsageError("argomento inatteso \"" + ShownValue(arg) + "\".");
     }
 
     const size_t equals = arg.find('=');
@@ -78,7 +79,8 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
 
     if (name == kCutLines || name == "--verbose") {
       if (value) {
-        return UsageError("l'opzione " + name + " non vuole un valore.");
+        return UsageError("l'opzione " + ShownValue(name) +
+                          " non vuole un valore.");
       }
       if (name == kCutLines) {
         fields.cut_lines = 1;
@@ -88,7 +90,7 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     if (!TakesValue(name)) {
-      return UsageError("opzione sconosciuta \"" + name + "\".");
+      return UsageError("opzione sconosciuta \"" + ShownValue(name) + "\".");
     }
     if (!value) {
       if (i + 1 == args.size()) {
@@ -123,15 +125,20 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     parsed.options.output_path = *output;
   } else {
     parsed.options.destination = Destination::kPrinter;
-    parsed.options.printer_name = printer->empty() ? "default" : *printer;
+    if (printer->empty()) {
+      return UsageError(
+          "--printer vuole il nome di una coda, o \"default\" per la "
+          "stampante predefinita.");
+    }
+    parsed.options.printer_name = *printer;
   }
   if (CardsForCount(*cards) < 1.0) {
     return UsageError(
-        "--cards \"" + *cards +
+        "--cards \"" + ShownValue(*cards) +
         "\" non fa nessuna cartella: serve un numero da 1 in su.");
   }
   if (CardsForCount(*cards) > kMaxCliCards) {
-    return UsageError("--cards \"" + *cards +
+    return UsageError("--cards \"" + ShownValue(*cards) +
                       "\" chiede troppe cartelle: al massimo 1000000 per "
                       "volta.");
   }
@@ -157,7 +164,11 @@ std::string UsageText() {
          "  --offset DECIMI    scostamento verticale dei numeri in decimi di\n"
          "                     millimetro (170)\n"
          "  --cut-lines        stampa le linee di taglio\n"
-         "  --output FILE      scrive un file PDF\n"
+         "  --output FILE      scrive un file PDF, che prende il posto del "
+         "vecchio\n"
+         "                     solo a lavoro finito; \"-\" lo manda sullo "
+         "standard\n"
+         "                     output, man mano (lì senza questa garanzia)\n"
          "  --printer NOME     stampa sulla coda CUPS NOME; \"default\" è la\n"
          "                     stampante predefinita del sistema\n"
          "  --verbose          a lavoro finito dice che cosa ha fatto\n"
@@ -166,7 +177,8 @@ std::string UsageText() {
          "\n"
          "Le opzioni accettano anche la forma --opzione=valore.\n"
          "Stato di uscita: 0 riuscito, 1 errore durante la generazione,\n"
-         "2 errore nella riga di comando.\n";
+         "2 errore nella riga di comando, 130 interrotto (Ctrl-C, SIGTERM;\n"
+         "un secondo Ctrl-C esce subito, senza lasciare file a metà).\n";
 }
 
 std::string VersionText() {
@@ -183,8 +195,10 @@ std::string OptionForField(Field field) {
 
 std::string RunErrorLine(const RunError& error) {
   const std::string option = OptionForField(error.field());
+  // Whatever a message echoes reaches the terminal escaped.
   return std::string(kCliName) + ": errore" +
-         (option.empty() ? "" : " in " + option) + ": " + error.what();
+         (option.empty() ? "" : " in " + option) + ": " +
+         ShownValue(error.what(), std::string::npos);
 }
 
 std::string UsageErrorLine(const std::string& message) {
