@@ -10,6 +10,7 @@
 #include <set>
 #include <string_view>
 
+#include "common/shown_value.h"
 #include "printing/print_run.h"
 
 #ifndef CARTELLE_VERSION
@@ -85,7 +86,7 @@ std::optional<std::string> CheckNight(CliOptions& options,
   if (series) {
     const std::optional<int64_t> n = WholeNumber(*series, kMaxCliSeries);
     if (!n) {
-      return "--series \"" + *series +
+      return "--series \"" + ShownValue(*series) +
              "\" non è un numero di serie valido: serve un numero intero da "
              "1 a 166666.";
     }
@@ -100,15 +101,16 @@ std::optional<std::string> CheckNight(CliOptions& options,
     }
     const std::optional<int64_t> k = WholeNumber(*first, kMaxSerial);
     if (!k) {
-      return "--first \"" + *first +
+      return "--first \"" + ShownValue(*first) +
              "\" non è un numero di cartella valido: serve un numero intero "
              "da 1 a 2147483647.";
     }
     options.first_serial = *k;
     const int64_t last = *k + CardsOfRun(options) - 1;
     if (last > kMaxSerial) {
-      return "--first " + *first + ": l'ultima cartella avrebbe il numero " +
-             std::to_string(last) + ", oltre il massimo di 2147483647.";
+      return "--first " + ShownValue(*first) +
+             ": l'ultima cartella avrebbe il numero " + std::to_string(last) +
+             ", oltre il massimo di 2147483647.";
     }
   }
   return std::nullopt;
@@ -138,7 +140,7 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
       return parsed;
     }
     if (arg.rfind("--", 0) != 0 || arg == "--") {
-      return UsageError("argomento inatteso \"" + arg + "\".");
+      return UsageError("argomento inatteso \"" + ShownValue(arg) + "\".");
     }
 
     const size_t equals = arg.find('=');
@@ -149,7 +151,8 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     if (name == kCutLines || name == "--verbose" || name == kNumbered ||
         name == kBoard) {
       if (value) {
-        return UsageError("l'opzione " + name + " non vuole un valore.");
+        return UsageError("l'opzione " + ShownValue(name) +
+                          " non vuole un valore.");
       }
       given.insert(name);
       if (name == kCutLines) {
@@ -164,7 +167,7 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     if (!TakesValue(name)) {
-      return UsageError("opzione sconosciuta \"" + name + "\".");
+      return UsageError("opzione sconosciuta \"" + ShownValue(name) + "\".");
     }
     if (!value) {
       if (i + 1 == args.size()) {
@@ -221,15 +224,20 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     parsed.options.output_path = *output;
   } else {
     parsed.options.destination = Destination::kPrinter;
-    parsed.options.printer_name = printer->empty() ? "default" : *printer;
+    if (printer->empty()) {
+      return UsageError(
+          "--printer vuole il nome di una coda, o \"default\" per la "
+          "stampante predefinita.");
+    }
+    parsed.options.printer_name = *printer;
   }
   if (cards && CardsForCount(*cards) < 1.0) {
     return UsageError(
-        "--cards \"" + *cards +
+        "--cards \"" + ShownValue(*cards) +
         "\" non fa nessuna cartella: serve un numero da 1 in su.");
   }
   if (cards && CardsForCount(*cards) > kMaxCliCards) {
-    return UsageError("--cards \"" + *cards +
+    return UsageError("--cards \"" + ShownValue(*cards) +
                       "\" chiede troppe cartelle: al massimo 1000000 per "
                       "volta.");
   }
@@ -312,7 +320,11 @@ std::string UsageText() {
          "                     numeri da ritagliare per il sacchetto; "
          "--header\n"
          "                     va sopra il tabellone\n"
-         "  --output FILE      scrive un file PDF\n"
+         "  --output FILE      scrive un file PDF, che prende il posto del "
+         "vecchio\n"
+         "                     solo a lavoro finito; \"-\" lo manda sullo "
+         "standard\n"
+         "                     output, man mano (lì senza questa garanzia)\n"
          "  --printer NOME     stampa sulla coda CUPS NOME; \"default\" è la\n"
          "                     stampante predefinita del sistema\n"
          "  --verbose          a lavoro finito dice che cosa ha fatto\n"
@@ -321,7 +333,8 @@ std::string UsageText() {
          "\n"
          "Le opzioni accettano anche la forma --opzione=valore.\n"
          "Stato di uscita: 0 riuscito, 1 errore durante la generazione,\n"
-         "2 errore nella riga di comando.\n";
+         "2 errore nella riga di comando, 130 interrotto (Ctrl-C, SIGTERM;\n"
+         "un secondo Ctrl-C esce subito, senza lasciare file a metà).\n";
 }
 
 std::string VersionText() {
@@ -338,8 +351,10 @@ std::string OptionForField(Field field) {
 
 std::string RunErrorLine(const RunError& error) {
   const std::string option = OptionForField(error.field());
+  // Whatever a message echoes reaches the terminal escaped.
   return std::string(kCliName) + ": errore" +
-         (option.empty() ? "" : " in " + option) + ": " + error.what();
+         (option.empty() ? "" : " in " + option) + ": " +
+         ShownValue(error.what(), std::string::npos);
 }
 
 std::string UsageErrorLine(const std::string& message) {

@@ -5,8 +5,10 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/magic.h>
 #include <stdio.h>
 #include <sys/random.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,6 +116,14 @@ std::string ReadLink(int link_fd, const std::string& path) {
   return target;
 }
 
+// Whether `fd` lies on /proc or /sys, whose "regular" files are the
+// kernel's settings and whose links are open files.
+bool OnSystemFileSystem(int fd) {
+  struct statfs info {};
+  return fstatfs(fd, &info) == 0 &&
+         (info.f_type == PROC_SUPER_MAGIC || info.f_type == SYSFS_MAGIC);
+}
+
 long NameMax(int folder) {
   const long name_max = fpathconf(folder, _PC_NAME_MAX);
   return name_max > 0 ? name_max : NAME_MAX;
@@ -162,6 +172,9 @@ Destination Resolve(const std::string& path) {
         if (through_last_link) {
           Fail(path, "è un collegamento simbolico che non porta a nessun file");
         }
+        if (OnSystemFileSystem(folder.get())) {
+          Fail(path, "è un file speciale del sistema, non un file normale");
+        }
         return {std::move(folder), part, false, {}};
       }
       if (error == ENOENT) Fail(path, "cartella inesistente");
@@ -170,6 +183,11 @@ Destination Resolve(const std::string& path) {
     struct stat info {};
     if (fstat(node.get(), &info) != 0) FailErrno(path, errno);
     if (S_ISLNK(info.st_mode)) {
+      // The links of /proc (/dev/stdout, /proc/self/fd/1) stand for open
+      // files, not for names: their text is no path to write to.
+      if (OnSystemFileSystem(node.get())) {
+        Fail(path, "è un file speciale del sistema, non un file normale");
+      }
       struct stat folder_info {};
       if (fstat(folder.get(), &folder_info) != 0) FailErrno(path, errno);
       if (!MayFollow(info, folder_info)) {
@@ -190,6 +208,9 @@ Destination Resolve(const std::string& path) {
     }
     if (last) {
       if (!S_ISREG(info.st_mode)) Fail(path, KindReason(info.st_mode));
+      if (OnSystemFileSystem(node.get())) {
+        Fail(path, "è un file speciale del sistema, non un file normale");
+      }
       return {std::move(folder), part, true, info};
     }
     if (!S_ISDIR(info.st_mode)) FailErrno(path, ENOTDIR);

@@ -95,12 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--cards", "1000000.9", "--output", "a.pdf"},
                  Fields("1000000.9"),
                  Destination::kPdfFile,
-                 "a.pdf"},
-        GoodCase{"EmptyPrinterIsTheDefault",
-                 {"--cards", "1", "--printer="},
-                 Fields("1"),
-                 Destination::kPrinter,
-                 "default"}),
+                 "a.pdf"}),
     [](const ::testing::TestParamInfo<GoodCase>& info) {
       return info.param.name;
     });
@@ -141,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--cards", "3", "--cut-lines=1", "--output", "a.pdf"},
                 "--cut-lines"},
         BadCase{"EmptyOutput", {"--cards", "3", "--output="}, "--output"},
+        BadCase{"EmptyPrinter", {"--cards", "3", "--printer="}, "default"},
         BadCase{"EmptyCount", {"--cards", "", "--output", "a.pdf"}, "--cards"},
         BadCase{"CountZero", {"--cards", "0", "--output", "a.pdf"}, "--cards"},
         BadCase{
