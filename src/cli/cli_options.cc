@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "game/drawn_numbers.h"
 #include "printing/print_run.h"
 
 #ifndef CARTELLE_VERSION
@@ -33,6 +34,8 @@ constexpr FieldOption kFieldOptions[] = {
 constexpr std::string_view kCutLines = "--cut-lines";
 constexpr std::string_view kOutput = "--output";
 constexpr std::string_view kPrinter = "--printer";
+constexpr std::string_view kCheck = "--check";
+constexpr std::string_view kDrawn = "--drawn";
 
 ParsedCommand UsageError(std::string message) {
   ParsedCommand parsed;
@@ -45,7 +48,31 @@ bool TakesValue(std::string_view name) {
   for (const FieldOption& option : kFieldOptions) {
     if (option.name == name) return true;
   }
-  return name == kOutput || name == kPrinter;
+  return name == kOutput || name == kPrinter || name == kCheck ||
+         name == kDrawn;
+}
+
+// The end of parsing a --check: `other` is the first option given that is
+// neither --check nor --drawn, "" if none.
+ParsedCommand CheckCommand(const std::optional<std::string>& check,
+                           const std::optional<std::string>& drawn,
+                           const std::string& other) {
+  if (!check) return UsageError("--drawn va con --check REGISTRO.");
+  if (!drawn) {
+    return UsageError("--check vuole anche --drawn, i numeri estratti.");
+  }
+  if (!other.empty()) {
+    return UsageError("--check non fa cartelle e non va con " + other + ".");
+  }
+  if (check->empty()) return UsageError("--check vuole il nome di un file.");
+  if (*drawn != "-") {
+    const DrawnNumbers numbers = ParseDrawnNumbers(*drawn);
+    if (!numbers.error.empty()) return UsageError("--drawn: " + numbers.error);
+  }
+  ParsedCommand parsed;
+  parsed.action = CliAction::kCheck;
+  parsed.check = {*check, *drawn};
+  return parsed;
 }
 
 }  // namespace
@@ -56,6 +83,9 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
   std::optional<std::string> cards;
   std::optional<std::string> output;
   std::optional<std::string> printer;
+  std::optional<std::string> check;
+  std::optional<std::string> drawn;
+  std::string other_than_check;
 
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -75,6 +105,9 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     const std::string name = arg.substr(0, equals);
     std::optional<std::string> value;
     if (equals != std::string::npos) value = arg.substr(equals + 1);
+    if (name != kCheck && name != kDrawn && other_than_check.empty()) {
+      other_than_check = name;
+    }
 
     if (name == kCutLines || name == "--verbose") {
       if (value) {
@@ -97,7 +130,11 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
       value = args[++i];
     }
 
-    if (name == kOutput) {
+    if (name == kCheck) {
+      check = *value;
+    } else if (name == kDrawn) {
+      drawn = *value;
+    } else if (name == kOutput) {
       output = *value;
     } else if (name == kPrinter) {
       printer = *value;
@@ -109,6 +146,7 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
 
+  if (check || drawn) return CheckCommand(check, drawn, other_than_check);
   if (!cards) return UsageError("manca --cards, il numero di cartelle.");
   if (output.has_value() == printer.has_value()) {
     return UsageError(
@@ -141,6 +179,9 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText() {
   return std::string("Uso: ") + kCliName +
          " --cards NUMERO (--output FILE | --printer NOME) [opzioni]\n"
+         "     " +
+         kCliName +
+         " --check REGISTRO --drawn NUMERI\n"
          "\n"
          "Genera le cartelle della tombola come un clic su \"Genera\": tre "
          "per\n"
@@ -161,6 +202,15 @@ std::string UsageText() {
          "  --printer NOME     stampa sulla coda CUPS NOME; \"default\" è la\n"
          "                     stampante predefinita del sistema\n"
          "  --verbose          a lavoro finito dice che cosa ha fatto\n"
+         "  --check REGISTRO   dice chi ha vinto: legge il registro delle "
+         "cartelle e\n"
+         "                     scrive in CSV sullo standard output, per ogni "
+         "premio\n"
+         "                     vinto, l'estrazione, il numero e le cartelle\n"
+         "  --drawn NUMERI     con --check, i numeri estratti nell'ordine, "
+         "separati\n"
+         "                     da spazi o virgole; \"-\" li legge dallo "
+         "standard input\n"
          "  --help             mostra questo aiuto\n"
          "  --version          mostra la versione\n"
          "\n"
