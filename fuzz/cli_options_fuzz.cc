@@ -4,8 +4,9 @@
 // Reads arbitrary bytes as the batch command's arguments (NUL separates
 // them) and checks what main relies on: parsing never throws, a usage error
 // says why, a run has one destination and a count that makes cards (or is
-// the board), every serial fits, a register comes with serials, and the
-// options of a run parse back to themselves in either spelling of an option
+// the board), every serial fits, a register comes with serials, a winners
+// check has its register and good drawn numbers, and the options of a run or
+// a check parse back to themselves in either spelling of an option
 // ("--size=30" and "--size 30").
 #include <cstdint>
 #include <cstdio>
@@ -16,10 +17,12 @@
 
 #include "cli/cli_options.h"
 #include "fuzz_report.h"
+#include "game/drawn_numbers.h"
 #include "printing/print_run.h"
 
 namespace {
 
+using cartelle::CheckOptions;
 using cartelle::CliAction;
 using cartelle::CliOptions;
 using cartelle::Destination;
@@ -98,6 +101,32 @@ std::vector<std::string> ArgumentsFor(const CliOptions& options,
   return args;
 }
 
+std::vector<std::string> ArgumentsFor(const CheckOptions& check,
+                                      bool separate_values) {
+  if (separate_values) {
+    return {"--check", check.register_path, "--drawn", check.drawn};
+  }
+  return {"--check=" + check.register_path, "--drawn=" + check.drawn};
+}
+
+void RequireGoodCheck(const ParsedCommand& parsed,
+                      const std::vector<std::string>& args) {
+  const CheckOptions& check = parsed.check;
+  Require(parsed.usage_error.empty(), "a check with a usage error", args);
+  Require(!check.register_path.empty(), "a check without a register", args);
+  Require(check.drawn == "-" ||
+              cartelle::ParseDrawnNumbers(check.drawn).error.empty(),
+          "a check with drawn numbers that cannot be used", args);
+  for (const bool separate_values : {false, true}) {
+    const ParsedCommand reparsed =
+        ParseCommandLine(ArgumentsFor(check, separate_values));
+    Require(reparsed.action == CliAction::kCheck &&
+                reparsed.check.register_path == check.register_path &&
+                reparsed.check.drawn == check.drawn,
+            "a check does not parse back to itself", args);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -119,6 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case CliAction::kUsageError:
       Require(!parsed.usage_error.empty(), "a usage error without a message",
               args);
+      return 0;
+    case CliAction::kCheck:
+      RequireGoodCheck(parsed, args);
       return 0;
     case CliAction::kRun:
       break;

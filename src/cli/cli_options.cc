@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/shown_value.h"
+#include "game/drawn_numbers.h"
 #include "printing/print_run.h"
 
 #ifndef CARTELLE_VERSION
@@ -44,6 +45,9 @@ constexpr std::string_view kFirst = "--first";
 constexpr std::string_view kRegister = "--register";
 constexpr std::string_view kBoard = "--tabellone";
 
+constexpr std::string_view kCheck = "--check";
+constexpr std::string_view kDrawn = "--drawn";
+
 // What the board does not print, and so does not take.
 constexpr std::string_view kCardOnlyOptions[] = {
     "--cards", "--font",  "--size", "--offset", "--cut-lines",
@@ -62,7 +66,8 @@ bool TakesValue(std::string_view name) {
     if (option.name == name) return true;
   }
   return name == kOutput || name == kPrinter || name == kSeries ||
-         name == kFirst || name == kRegister;
+         name == kFirst || name == kRegister || name == kCheck ||
+         name == kDrawn;
 }
 
 // A whole number in plain decimal digits from 1 to `max`; nullopt for any
@@ -116,6 +121,29 @@ std::optional<std::string> CheckNight(CliOptions& options,
   return std::nullopt;
 }
 
+// The end of parsing a --check: `other` is the first option given that is
+// neither --check nor --drawn, "" if none.
+ParsedCommand CheckCommand(const std::optional<std::string>& check,
+                           const std::optional<std::string>& drawn,
+                           const std::string& other) {
+  if (!check) return UsageError("--drawn va con --check REGISTRO.");
+  if (!drawn) {
+    return UsageError("--check vuole anche --drawn, i numeri estratti.");
+  }
+  if (!other.empty()) {
+    return UsageError("--check non fa cartelle e non va con " + other + ".");
+  }
+  if (check->empty()) return UsageError("--check vuole il nome di un file.");
+  if (*drawn != "-") {
+    const DrawnNumbers numbers = ParseDrawnNumbers(*drawn);
+    if (!numbers.error.empty()) return UsageError("--drawn: " + numbers.error);
+  }
+  ParsedCommand parsed;
+  parsed.action = CliAction::kCheck;
+  parsed.check = {*check, *drawn};
+  return parsed;
+}
+
 }  // namespace
 
 ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
@@ -128,6 +156,9 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
   std::optional<std::string> first;
   std::optional<std::string> register_path;
   std::set<std::string, std::less<>> given;
+  std::optional<std::string> check;
+  std::optional<std::string> drawn;
+  std::string other_than_check;
 
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -147,6 +178,9 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     const std::string name = arg.substr(0, equals);
     std::optional<std::string> value;
     if (equals != std::string::npos) value = arg.substr(equals + 1);
+    if (name != kCheck && name != kDrawn && other_than_check.empty()) {
+      other_than_check = name;
+    }
 
     if (name == kCutLines || name == "--verbose" || name == kNumbered ||
         name == kBoard) {
@@ -177,7 +211,11 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     }
 
     given.insert(name);
-    if (name == kOutput) {
+    if (name == kCheck) {
+      check = *value;
+    } else if (name == kDrawn) {
+      drawn = *value;
+    } else if (name == kOutput) {
       output = *value;
     } else if (name == kPrinter) {
       printer = *value;
@@ -195,6 +233,7 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
 
+  if (check || drawn) return CheckCommand(check, drawn, other_than_check);
   if (parsed.options.board) {
     for (const std::string_view option : kCardOnlyOptions) {
       if (given.contains(option)) {
@@ -286,6 +325,9 @@ std::string UsageText() {
   return std::string("Uso: ") + kCliName +
          " (--cards NUMERO | --series N | --tabellone)\n"
          "       (--output FILE | --printer NOME) [opzioni]\n"
+         "     " +
+         kCliName +
+         " --check REGISTRO --drawn NUMERI\n"
          "\n"
          "Genera le cartelle della tombola come un clic su \"Genera\": tre "
          "per\n"
@@ -328,6 +370,15 @@ std::string UsageText() {
          "  --printer NOME     stampa sulla coda CUPS NOME; \"default\" è la\n"
          "                     stampante predefinita del sistema\n"
          "  --verbose          a lavoro finito dice che cosa ha fatto\n"
+         "  --check REGISTRO   dice chi ha vinto: legge il registro delle "
+         "cartelle e\n"
+         "                     scrive in CSV sullo standard output, per ogni "
+         "premio\n"
+         "                     vinto, l'estrazione, il numero e le cartelle\n"
+         "  --drawn NUMERI     con --check, i numeri estratti nell'ordine, "
+         "separati\n"
+         "                     da spazi o virgole; \"-\" li legge dallo "
+         "standard input\n"
          "  --help             mostra questo aiuto\n"
          "  --version          mostra la versione\n"
          "\n"

@@ -51,11 +51,20 @@ struct CliOptions {
 // 0 for the board.
 int64_t CardsOfRun(const CliOptions& options);
 
-enum class CliAction { kRun, kHelp, kVersion, kUsageError };
+// A winners check (--check REGISTER --drawn NUMBERS): who has won what on
+// the cards of a register. It makes no cards, so it takes no other option.
+struct CheckOptions {
+  std::string register_path;
+  std::string drawn;  // the numbers as given, already found good; "-" for
+                      // standard input, read and checked when the check runs
+};
+
+enum class CliAction { kRun, kCheck, kHelp, kVersion, kUsageError };
 
 struct ParsedCommand {
   CliAction action = CliAction::kRun;
   CliOptions options;       // meaningful with kRun
+  CheckOptions check;       // meaningful with kCheck
   std::string usage_error;  // one Italian sentence, with kUsageError
 };
 

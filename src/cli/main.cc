@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 
 // cartelle-cli: makes one run of cards, as a click on "Genera" would, and
-// streams its pages into a PDF file or to a printer queue.
+// streams its pages into a PDF file or to a printer queue; or checks who has
+// won what on the cards of a register.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -24,6 +25,7 @@
 #include "cards/card_generator.h"
 #include "cards/card_grid.h"
 #include "cards/system_sources.h"
+#include "cli/check_command.h"
 #include "cli/cli_options.h"
 #include "common/field_reading.h"
 #include "common/run_error.h"
@@ -345,6 +347,9 @@ int main(int argc, char** argv) {
     case CliAction::kUsageError:
       std::cerr << UsageErrorLine(command.usage_error) << '\n';
       return 2;
+    case CliAction::kCheck:
+      // Cards as numbers only: no Qt, no display.
+      return RunCheck(command.check, std::cin, std::cout, std::cerr);
     case CliAction::kRun:
       break;
   }
