@@ -13,6 +13,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -85,6 +86,9 @@ void StopOnInterrupt() {
     }
     sigaction(signal, &action, nullptr);
   }
+  // A reader that goes away (--output - | head) is a failed write with its
+  // reason, and the run ends through its own frame, leaving no spool behind.
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 // Qt needs a platform even to lay out text, and the batch command shows
