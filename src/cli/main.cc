@@ -40,6 +40,7 @@ namespace {
 constexpr int kInterruptedStatus = 130;  // as a shell reports Ctrl-C
 
 volatile sig_atomic_t interrupted = 0;
+volatile sig_atomic_t progress_on_line = 0;  // a progress line is unfinished
 
 void WriteError(const char* text) {
   // Only async-signal-safe calls here.
@@ -67,6 +68,7 @@ void OnInterrupt(int /*signal*/) {
     _exit(kInterruptedStatus);
   }
   interrupted = 1;
+  if (progress_on_line) WriteError("\n");
   WriteError(
       "cartelle-cli: interruzione: si ferma dopo la cartella in corso "
       "(di nuovo per uscire subito).\n");
@@ -142,6 +144,7 @@ class Progress {
     if (!shown_) return;
     if (cards_made >= 0) Show(cards_made);
     std::fputc('\n', stderr);
+    progress_on_line = 0;
   }
 
  private:
@@ -151,6 +154,7 @@ class Progress {
                  100.0 * static_cast<double>(cards_made) / total_);
     std::fflush(stderr);
     shown_ = true;
+    progress_on_line = 1;
   }
 
   bool enabled_;
