@@ -14,6 +14,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -46,6 +47,7 @@ namespace {
 constexpr int kInterruptedStatus = 130;  // as a shell reports Ctrl-C
 
 volatile sig_atomic_t interrupted = 0;
+volatile sig_atomic_t progress_on_line = 0;  // a progress line is unfinished
 
 void WriteError(const char* text) {
   // Only async-signal-safe calls here.
@@ -73,6 +75,7 @@ void OnInterrupt(int /*signal*/) {
     _exit(kInterruptedStatus);
   }
   interrupted = 1;
+  if (progress_on_line) WriteError("\n");
   WriteError(
       "cartelle-cli: interruzione: si ferma dopo la cartella in corso "
       "(di nuovo per uscire subito).\n");
@@ -92,6 +95,9 @@ void StopOnInterrupt() {
     }
     sigaction(signal, &action, nullptr);
   }
+  // A reader that goes away (--output - | head) is a failed write with its
+  // reason, and the run ends through its own frame, leaving no spool behind.
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 // Qt needs a platform even to lay out text, and the batch command shows
@@ -145,6 +151,7 @@ class Progress {
     if (!shown_) return;
     if (cards_made >= 0) Show(cards_made);
     std::fputc('\n', stderr);
+    progress_on_line = 0;
   }
 
  private:
@@ -154,6 +161,7 @@ class Progress {
                  100.0 * static_cast<double>(cards_made) / total_);
     std::fflush(stderr);
     shown_ = true;
+    progress_on_line = 1;
   }
 
   bool enabled_;

@@ -268,10 +268,6 @@ void ReleaseSlot(int slot) {
   slots[slot].taken.store(false);
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 }  // namespace
 
 void SafeFile::CheckDestination(const std::string& path) {
@@ -379,25 +375,38 @@ void SafeFile::Commit() {
   }
   const char* temporary = temporary_name_.c_str();
   const char* name = name_.c_str();
-  if (existed_) {
-    // Swapping the two names lets the replaced file be checked before it is
-    // dropped: what was checked at the start must be what is now replaced.
+  // Only a regular file, or nothing, is ever replaced: a special file or a
+  // link put there since the check stays. Another run's finished file is a
+  // regular file, so runs on one path end with one of them complete.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    // Swapping the names lets the replaced entry be looked at before it is
+    // dropped, and put back when it was not a regular file.
     if (renameat2(folder_, temporary, folder_, name, RENAME_EXCHANGE) == 0) {
       struct stat old {};
-      if (fstatat(folder_, temporary, &old, AT_SYMLINK_NOFOLLOW) != 0 ||
-          !SameFile(old, replaced_)) {
+      if (fstatat(folder_, temporary, &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+          !S_ISREG(old.st_mode)) {
         renameat2(folder_, temporary, folder_, name, RENAME_EXCHANGE);
-        Fail(path_, "è stato sostituito da altro durante la scrittura");
+        Fail(path_, std::string("al suo posto è comparso altro: ") +
+                        KindReason(old.st_mode));
       }
       unlinkat(folder_, temporary, 0);
       committed_ = true;
       return;
     }
+    if (errno == ENOENT) {
+      if (renameat2(folder_, temporary, folder_, name, RENAME_NOREPLACE) == 0) {
+        committed_ = true;
+        return;
+      }
+      if (errno == EEXIST) continue;
+    }
     if (errno != EINVAL && errno != ENOSYS) FailErrno(path_, errno);
+    // A file system without atomic swaps: the same check, just before.
     struct stat now {};
-    if (fstatat(folder_, name, &now, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !SameFile(now, replaced_)) {
-      Fail(path_, "è stato sostituito da altro durante la scrittura");
+    if (fstatat(folder_, name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISREG(now.st_mode)) {
+      Fail(path_, std::string("al suo posto è comparso altro: ") +
+                      KindReason(now.st_mode));
     }
     if (renameat(folder_, temporary, folder_, name) != 0) {
       FailErrno(path_, errno);
@@ -405,22 +414,7 @@ void SafeFile::Commit() {
     committed_ = true;
     return;
   }
-  if (renameat2(folder_, temporary, folder_, name, RENAME_NOREPLACE) == 0) {
-    committed_ = true;
-    return;
-  }
-  if (errno == EEXIST) {
-    Fail(path_, "un altro file ha preso il suo posto durante la scrittura");
-  }
-  if (errno != EINVAL && errno != ENOSYS) FailErrno(path_, errno);
-  struct stat now {};
-  if (fstatat(folder_, name, &now, AT_SYMLINK_NOFOLLOW) == 0) {
-    Fail(path_, "un altro file ha preso il suo posto durante la scrittura");
-  }
-  if (renameat(folder_, temporary, folder_, name) != 0) {
-    FailErrno(path_, errno);
-  }
-  committed_ = true;
+  Fail(path_, "altri lo stanno scrivendo nello stesso momento");
 }
 
 void SafeFile::RemoveTemporaryFiles() {

@@ -54,8 +54,8 @@ class SafeFile {
   void Finish();
 
   // Replaces the destination; only after Finish. Throws, changing nothing,
-  // when something other than what was checked has taken the destination's
-  // place since.
+  // when something other than a regular file has taken the destination's
+  // place since it was checked.
   void Commit();
 
   // The temporary file's path, valid within this process while the SafeFile

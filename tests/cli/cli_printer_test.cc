@@ -6,8 +6,11 @@
 // the scheduler and adds the queue; where it could not, the test says so and
 // is skipped.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -158,9 +161,6 @@ TEST_F(CliPrinter, PrintsARunThroughTheQueue) {
   }
 }
 
-// Disabled while PrinterJob sends what it has drawn when it is dropped: the
-// CUPS engine of QPrinter submits the job whenever painting ends, and
-// QPrinter::abort() cannot stop it there.
 TEST_F(CliPrinter, FailedRunSendsNothing) {
   const std::string failed_header = Marked("fallita");
   const std::string later_header = Marked("dopo");
@@ -176,6 +176,71 @@ TEST_F(CliPrinter, FailedRunSendsNothing) {
   for (const auto& [file, pages] : NewFiles({failed_header, later_header})) {
     EXPECT_NE(FirstHeader(pages), failed_header)
         << "the failed run reached the printer";
+  }
+}
+
+// A queue's state is told before the run: one that refuses jobs fails it at
+// once, one that is paused takes the job and the command says it waits there.
+TEST_F(CliPrinter, PausedQueueHoldsTheJobAndSaysSo) {
+  const std::string queue = "cartelle-prova-" + std::to_string(getpid());
+  if (RunProgram("lpadmin", {"-p", queue, "-E", "-v", "cups-pdf:/cartelle",
+                             "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
+          .status != 0) {
+    GTEST_SKIP() << "lpadmin cannot add a queue here (needs root).";
+  }
+  struct RemoveQueue {
+    std::string queue;
+    ~RemoveQueue() {
+      RunProgram("cancel", {"-a", "-x", queue});
+      RunProgram("lpadmin", {"-x", queue});
+    }
+  } remove{queue};
+
+  ASSERT_EQ(RunProgram("cupsdisable", {queue}).status, 0);
+  const ProgramResult paused =
+      RunProgram(CARTELLE_CLI_PATH, {"--cards", "1", "--printer", queue});
+  EXPECT_EQ(paused.status, 0) << paused.err;
+  EXPECT_NE(paused.err.find("in pausa"), std::string::npos) << paused.err;
+  EXPECT_NE(paused.err.find("aspetta nella sua coda"), std::string::npos);
+  EXPECT_NE(RunProgram("lpstat", {"-o", queue}).out.find(queue),
+            std::string::npos)
+      << "the job waits in the queue";
+
+  ASSERT_EQ(RunProgram("cupsreject", {queue}).status, 0);
+  const ProgramResult refused =
+      RunProgram(CARTELLE_CLI_PATH, {"--cards", "1000000", "--printer", queue});
+  EXPECT_EQ(refused.status, 1) << refused.err;
+  EXPECT_NE(refused.err.find("non accetta lavori"), std::string::npos)
+      << refused.err;
+}
+
+// A print server that cannot be reached is named as such, before the run,
+// not taken for an unknown queue.
+TEST(CliPrintServer, UnreachableServerIsReportedAsSuch) {
+  // A local port that was free a moment ago, so nothing listens there.
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length),
+            0);
+  close(probe);
+  const std::string server =
+      "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+
+  for (const char* printer : {"default", CARTELLE_TEST_PRINTER}) {
+    SCOPED_TRACE(printer);
+    const ProgramResult run =
+        RunProgram("env", {"CUPS_SERVER=" + server, CARTELLE_CLI_PATH,
+                           "--cards", "1000000", "--printer", printer});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(
+        run.err.find("Impossibile raggiungere il server di stampa " + server),
+        std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
   }
 }
 

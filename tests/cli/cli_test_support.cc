@@ -106,6 +106,7 @@ void ExpectOneErrorLine(const ProgramResult& run, int status,
   EXPECT_EQ(run.err.rfind("cartelle-cli: errore", 0), 0u) << run.err;
   EXPECT_NE(run.err.find(part), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
 }
 
 std::string ReadFile(const std::string& path) {

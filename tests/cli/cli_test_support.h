@@ -50,8 +50,8 @@ std::vector<std::string> WithValues(
     const std::vector<std::pair<std::string, std::string>>& values);
 
 // Expects what a refused run shows: `status`, nothing on standard output,
-// and one line on standard error that begins "cartelle-cli: errore" and
-// contains `part`.
+// and one line on standard error that begins "cartelle-cli: errore",
+// contains `part` and holds no terminal escape.
 void ExpectOneErrorLine(const ProgramResult& run, int status,
                         const std::string& part);
 
