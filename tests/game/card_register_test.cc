@@ -14,17 +14,12 @@
 #include <vector>
 
 #include "common/run_error.h"
+#include "game_test_support.h"
 
 namespace cartelle {
 namespace {
 
-NumberCard CardOf(const std::array<std::array<int, 5>, 3>& rows) {
-  NumberCard card;
-  for (int row = 0; row < 3; ++row) {
-    for (const int n : rows[row]) card.Set(row, ColumnOf(n), n);
-  }
-  return card;
-}
+using testing_support::CardOf;
 
 // The cards of register.ref: two of serie 2, and one outside serie mode with
 // the largest serial.

@@ -15,7 +15,7 @@
 #include "cards/system_sources.h"
 #include "common/run_error.h"
 #include "game/number_card.h"
-#include "seeded_random.h"
+#include "game_test_support.h"
 
 namespace cartelle {
 namespace {
