@@ -118,6 +118,11 @@ TEST(CardRegisterTest, ReportsTheLineOfTheFirstFault) {
       {head + "1.5,," + good, "riga 2: il numero della cartella \"1.5\""},
       {head + ",," + good, "riga 2: il numero della cartella \"\""},
       {head + "12,x," + good, "riga 2: il numero della serie \"x\""},
+      {head + std::string(100, '9') + ",," + good,
+       "riga 2: il numero della cartella \"" + std::string(40, '9') +
+           "...\" non è"},
+      {head + "1\x1b]0;x\a,," + good,
+       "riga 2: il numero della cartella \"1?]0;x?\" non è"},
       {head + "12,0," + good, "riga 2: il numero della serie \"0\""},
       {head + "12,,3 21 45 60,14 33 47 72 88,9 19 38 59 90",
        "riga 2: riga1 non ha 5 numeri"},
