@@ -313,10 +313,11 @@ class Draws {
   RandomSource& random_;
 };
 
-// Several choices made from one uniform value in [0, 1): each choice keeps
-// the position of the value within the chosen part, rescaled to [0, 1), for
-// the next one. The choices together may use about 40 of its 48 bits; the
-// serie's few virtual reads are what keep it fast.
+// Several choices made from one uniform 48-bit value: each choice keeps the
+// position of the value within the chosen part, rescaled, for the next one,
+// so that a whole shuffle of a decade costs two reads instead of ten. The
+// most that one value serves is a shuffle of 11, about 25 bits, so every
+// outcome keeps its share to within one part in seven million.
 class Choices {
  public:
   explicit Choices(uint64_t bits) : bits_(bits) {}

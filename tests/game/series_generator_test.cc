@@ -134,20 +134,28 @@ class SeriesFairnessTest : public testing::Test {
  protected:
   static constexpr int kSeries = 60'000;
 
-  void SetUp() override {
+  // The same serie serve every test of the suite.
+  static void SetUpTestSuite() {
     SeededRandom random(7);
     SeriesGenerator generator(random);
-    for (int s = 0; s < kSeries; ++s) series_.push_back(generator.Next());
+    series_ = new std::vector<Series>();
+    for (int s = 0; s < kSeries; ++s) series_->push_back(generator.Next());
+  }
+  static void TearDownTestSuite() {
+    delete series_;
+    series_ = nullptr;
   }
 
-  std::vector<Series> series_;
+  static std::vector<Series>* series_;
 };
+
+std::vector<Series>* SeriesFairnessTest::series_ = nullptr;
 
 // Each number lands on each of the six card positions equally often: one
 // goodness-of-fit test per number (5 degrees of freedom), summed.
 TEST_F(SeriesFairnessTest, NoNumberFavoursACardPosition) {
   std::vector<std::vector<double>> position_of(91, std::vector<double>(6));
-  for (const Series& series : series_) {
+  for (const Series& series : *series_) {
     for (int i = 0; i < 6; ++i) {
       for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 9; ++column) {
@@ -171,7 +179,7 @@ TEST_F(SeriesFairnessTest, ColumnCountsDoNotDependOnTheCardPosition) {
   for (int column = 0; column < 9; ++column) {
     for (int count = 1; count <= 3; ++count) {
       std::vector<double> by_position(6);
-      for (const Series& series : series_) {
+      for (const Series& series : *series_) {
         for (int i = 0; i < 6; ++i) {
           by_position[i] += NumbersInColumn(series[i], column) == count;
         }
@@ -191,7 +199,7 @@ TEST_F(SeriesFairnessTest, EmptyCellsFallOnEveryRowAlike) {
   for (int i = 0; i < 6; ++i) {
     for (int column = 0; column < 9; ++column) {
       std::vector<double> empty_in_row(3);
-      for (const Series& series : series_) {
+      for (const Series& series : *series_) {
         for (int row = 0; row < 3; ++row) {
           empty_in_row[row] += series[i].At(row, column) == 0;
         }
@@ -199,7 +207,7 @@ TEST_F(SeriesFairnessTest, EmptyCellsFallOnEveryRowAlike) {
       chi += ChiSquare(empty_in_row);
     }
   }
-  for (const Series& series : series_) {
+  for (const Series& series : *series_) {
     for (const NumberCard& card : series) {
       uint32_t mask = 0;
       for (int cell = 0; cell < 27; ++cell) {
