@@ -3,9 +3,7 @@
 
 #include "game/card_register.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +14,7 @@
 #include <string_view>
 
 #include "common/run_error.h"
+#include "game/quoted_excerpt.h"
 
 namespace cartelle {
 namespace {
@@ -178,8 +177,8 @@ class RegisterParser {
     const auto result = std::from_chars(text.data(), end, value);
     if (text.empty() || result.ec != std::errc() || result.ptr != end ||
         value == 0 || !std::isdigit(static_cast<unsigned char>(text[0]))) {
-      Fail(std::string(what) + " \"" + text +
-           "\" non è un numero intero da 1 a 4294967295");
+      Fail(std::string(what) + " " + QuotedExcerpt(text) +
+           " non è un numero intero da 1 a 4294967295");
     }
     return value;
   }
@@ -207,7 +206,7 @@ class RegisterParser {
       if (result.ec != std::errc() ||
           result.ptr != token.data() + token.size() ||
           !std::isdigit(static_cast<unsigned char>(token[0]))) {
-        Fail(name + ": \"" + std::string(token) + "\" non è un numero");
+        Fail(name + ": " + QuotedExcerpt(token) + " non è un numero");
       }
       if (number < 1 || number > 90) {
         Fail(name + ": " + std::to_string(number) + " è fuori da 1-90");

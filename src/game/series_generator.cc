@@ -31,7 +31,6 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "common/run_error.h"
@@ -147,7 +146,6 @@ struct ColumnState {
 class CountTables {
  public:
   CountTables() {
-    static constexpr double kCellWeight[3] = {1.0, 1.0 / 2, 1.0 / 16};
     const LayoutTables& layouts = Layouts();
     for (int full = 0; full <= kMaxFull; ++full) {
       double geometric = 1.0;
@@ -158,7 +156,7 @@ class CountTables {
     for (double& keep : keep_) keep /= most;
 
     // Every vector of 6 extras (0 to 2) with each column's sum.
-    std::vector<std::array<uint8_t, kCards>> vectors[kColumns];
+    Vectors vectors;
     for (int code = 0; code < 729; ++code) {
       std::array<uint8_t, kCards> extra;
       int sum = 0;
@@ -171,38 +169,8 @@ class CountTables {
       }
     }
 
-    // Weights of all completions, from the last column back.
-    std::map<Remaining, double> completions[kColumns + 1];
-    completions[kColumns][Remaining{}] = 1.0;
-    std::vector<Remaining> states[kColumns + 1];
-    states[0].push_back(Start());
-    for (int column = 0; column < kColumns; ++column) {
-      std::map<Remaining, int> seen;
-      for (const Remaining& state : states[column]) {
-        for (const auto& extra : vectors[column]) {
-          Remaining after;
-          if (!Subtract(state, extra, after)) continue;
-          if (seen.emplace(after, 0).second) {
-            states[column + 1].push_back(after);
-          }
-        }
-      }
-    }
-    for (int column = kColumns - 1; column >= 0; --column) {
-      for (const Remaining& state : states[column]) {
-        double total = 0.0;
-        for (const auto& extra : vectors[column]) {
-          Remaining after;
-          if (!Subtract(state, extra, after)) continue;
-          const auto it = completions[column + 1].find(after);
-          if (it == completions[column + 1].end()) continue;
-          total += Weight(extra, kCellWeight) * it->second;
-        }
-        completions[column][state] = total;
-      }
-    }
-
     // The choices of each reachable state, with their next states numbered.
+    Memo completions;
     std::map<Remaining, uint16_t> ids[kColumns + 1];
     ids[0][Start()] = 0;
     std::vector<Remaining> order[kColumns + 1] = {{Start()}};
@@ -214,7 +182,8 @@ class CountTables {
           Remaining after;
           if (!Subtract(state, extra, after)) continue;
           const double weight =
-              Weight(extra, kCellWeight) * completions[column + 1][after];
+              Weight(extra) *
+              Completions(column + 1, after, vectors, completions);
           if (weight <= 0.0) continue;
           const auto [it, added] = ids[column + 1].emplace(
               after, static_cast<uint16_t>(order[column + 1].size()));
@@ -240,6 +209,28 @@ class CountTables {
  private:
   // The cards' remaining extra counts, descending.
   using Remaining = std::array<uint8_t, kCards>;
+
+  using Vectors =
+      std::array<std::vector<std::array<uint8_t, kCards>>, kColumns>;
+  using Memo = std::array<std::map<Remaining, double>, kColumns>;
+
+  // The weight of all ways to fill the columns from `column` on, given the
+  // cards' remaining counts. After the last column nothing remains, since
+  // the column sums add up to the cards' extras.
+  static double Completions(int column, const Remaining& state,
+                            const Vectors& vectors, Memo& memo) {
+    if (column == kColumns) return 1.0;
+    const auto found = memo[column].find(state);
+    if (found != memo[column].end()) return found->second;
+    double total = 0.0;
+    for (const auto& extra : vectors[column]) {
+      Remaining after;
+      if (!Subtract(state, extra, after)) continue;
+      total += Weight(extra) * Completions(column + 1, after, vectors, memo);
+    }
+    memo[column].emplace(state, total);
+    return total;
+  }
 
   static Remaining Start() {
     Remaining start;
@@ -270,10 +261,13 @@ class CountTables {
     return order;
   }
 
-  static double Weight(const std::array<uint8_t, kCards>& extra,
-                       const double (&cell_weight)[3]) {
+  // A cell holding 1 + e numbers weighs 1 / (1 + e)!, times 3/8 when the
+  // column is full.
+  static constexpr double kCellWeight[3] = {1.0, 1.0 / 2, 1.0 / 16};
+
+  static double Weight(const std::array<uint8_t, kCards>& extra) {
     double weight = 1.0;
-    for (const uint8_t e : extra) weight *= cell_weight[e];
+    for (const uint8_t e : extra) weight *= kCellWeight[e];
     return weight;
   }
 
@@ -319,10 +313,11 @@ class Draws {
   RandomSource& random_;
 };
 
-// Several choices made from one uniform value in [0, 1): each choice keeps
-// the position of the value within the chosen part, rescaled to [0, 1), for
-// the next one. The choices together may use about 40 of its 48 bits; the
-// serie's few virtual reads are what keep it fast.
+// Several choices made from one uniform 48-bit value: each choice keeps the
+// position of the value within the chosen part, rescaled, for the next one,
+// so that a whole shuffle of a decade costs two reads instead of ten. The
+// most that one value serves is a shuffle of 11, about 25 bits, so every
+// outcome keeps its share to within one part in seven million.
 class Choices {
  public:
   explicit Choices(uint64_t bits) : bits_(bits) {}

@@ -11,17 +11,12 @@
 
 #include "cli_test_support.h"
 #include "game/card_register.h"
+#include "game/game_test_support.h"
 
 namespace cartelle::testing {
 namespace {
 
-NumberCard CardOf(const std::array<std::array<int, 5>, 3>& rows) {
-  NumberCard card;
-  for (int row = 0; row < 3; ++row) {
-    for (const int n : rows[row]) card.Set(row, ColumnOf(n), n);
-  }
-  return card;
-}
+using cartelle::testing_support::CardOf;
 
 // Cards 40 and 12 (in that order) share their first row, and win together;
 // card 7 holds none of the numbers drawn below.

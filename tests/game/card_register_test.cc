@@ -14,17 +14,12 @@
 #include <vector>
 
 #include "common/run_error.h"
+#include "game_test_support.h"
 
 namespace cartelle {
 namespace {
 
-NumberCard CardOf(const std::array<std::array<int, 5>, 3>& rows) {
-  NumberCard card;
-  for (int row = 0; row < 3; ++row) {
-    for (const int n : rows[row]) card.Set(row, ColumnOf(n), n);
-  }
-  return card;
-}
+using testing_support::CardOf;
 
 // The cards of register.ref: two of serie 2, and one outside serie mode with
 // the largest serial.
@@ -123,6 +118,11 @@ TEST(CardRegisterTest, ReportsTheLineOfTheFirstFault) {
       {head + "1.5,," + good, "riga 2: il numero della cartella \"1.5\""},
       {head + ",," + good, "riga 2: il numero della cartella \"\""},
       {head + "12,x," + good, "riga 2: il numero della serie \"x\""},
+      {head + std::string(100, '9') + ",," + good,
+       "riga 2: il numero della cartella \"" + std::string(40, '9') +
+           "...\" non è"},
+      {head + "1\x1b]0;x\a,," + good,
+       "riga 2: il numero della cartella \"1?]0;x?\" non è"},
       {head + "12,0," + good, "riga 2: il numero della serie \"0\""},
       {head + "12,,3 21 45 60,14 33 47 72 88,9 19 38 59 90",
        "riga 2: riga1 non ha 5 numeri"},

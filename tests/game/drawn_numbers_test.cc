@@ -49,6 +49,7 @@ TEST(ParseDrawnNumbersTest, NamesTheNumberThatCannotBeDrawn) {
       {"5 05", "il 5 è estratto due volte."},
       {std::string(50, 'x'), "il numero estratto \"" + std::string(40, 'x') +
                                  "...\" non è un numero."},
+      {"7 \x1b[2J", "il numero estratto \"?[2J\" non è un numero."},
   };
   for (const Case& c : cases) {
     const DrawnNumbers drawn = ParseDrawnNumbers(c.text);

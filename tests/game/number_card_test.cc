@@ -10,18 +10,12 @@
 
 #include "cards/card_grid.h"
 #include "common/run_error.h"
+#include "game_test_support.h"
 
 namespace cartelle {
 namespace {
 
-// Rows of a card as their numbers, each in its decade's column.
-NumberCard CardOf(const std::array<std::array<int, 5>, 3>& rows) {
-  NumberCard card;
-  for (int row = 0; row < 3; ++row) {
-    for (const int n : rows[row]) card.Set(row, ColumnOf(n), n);
-  }
-  return card;
-}
+using testing_support::CardOf;
 
 const NumberCard kSample =
     CardOf({{{3, 21, 45, 60, 81}, {14, 33, 47, 72, 88}, {9, 19, 38, 59, 90}}});

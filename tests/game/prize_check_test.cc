@@ -14,20 +14,14 @@
 
 #include "common/run_error.h"
 #include "game/series_generator.h"
-#include "seeded_random.h"
+#include "game_test_support.h"
 
 namespace cartelle {
 namespace {
 
-using testing_support::SeededRandom;
+using testing_support::CardOf;
 
-NumberCard CardOf(const std::array<std::array<int, 5>, 3>& rows) {
-  NumberCard card;
-  for (int row = 0; row < 3; ++row) {
-    for (const int n : rows[row]) card.Set(row, ColumnOf(n), n);
-  }
-  return card;
-}
+using testing_support::SeededRandom;
 
 }  // namespace
 

@@ -15,7 +15,7 @@
 #include "cards/system_sources.h"
 #include "common/run_error.h"
 #include "game/number_card.h"
-#include "seeded_random.h"
+#include "game_test_support.h"
 
 namespace cartelle {
 namespace {
@@ -64,40 +64,6 @@ int NumbersInColumn(const NumberCard& card, int column) {
   return count;
 }
 
-// 100,000 serie, every rule on every one. The same run shows that every
-// column count (1, 2, 3) occurs in every column at every card position, and
-// every number of full columns a card can have (0 to 3): a generator that
-// never makes some of them cannot make every serie.
-TEST(SeriesGeneratorTest, EverySerieKeepsTheRulesAndAllShapesOccur) {
-  SeededRandom random(1);
-  SeriesGenerator generator(random);
-  bool count_seen[6][9][4] = {};
-  std::set<int> full_columns_seen;
-  for (int s = 0; s < 100'000; ++s) {
-    const Series series = generator.Next();
-    const std::string fault = SeriesFault(series);
-    ASSERT_EQ(fault, "") << "serie " << s;
-    for (int i = 0; i < 6; ++i) {
-      int full = 0;
-      for (int column = 0; column < 9; ++column) {
-        const int count = NumbersInColumn(series[i], column);
-        count_seen[i][column][count] = true;
-        full += count == 3;
-      }
-      full_columns_seen.insert(full);
-    }
-  }
-  for (int i = 0; i < 6; ++i) {
-    for (int column = 0; column < 9; ++column) {
-      for (int count = 1; count <= 3; ++count) {
-        EXPECT_TRUE(count_seen[i][column][count])
-            << "card " << i << ", column " << column << ", count " << count;
-      }
-    }
-  }
-  EXPECT_EQ(full_columns_seen, (std::set<int>{0, 1, 2, 3}));
-}
-
 // Pearson's statistic of observed counts against equal expected shares.
 double ChiSquare(const std::vector<double>& observed) {
   double total = 0.0;
@@ -115,24 +81,81 @@ double ChiSquare(const std::vector<double>& observed) {
 // serie lands far beyond it.
 double Tolerance(int df) { return df + 6.0 * std::sqrt(2.0 * df); }
 
+// The share of cards with 0, 1, 2 and 3 full columns when every serie is
+// equally likely: counted exactly, apart from this program, by going through
+// every column-count matrix of a serie with the number of serie it stands
+// for, prod over columns of c! / prod m!, times each card's number of
+// layouts (1710, 639, 240 and 90 for 0 to 3 full columns).
+constexpr double kFullColumnShares[] = {0.388329182518562, 0.504371687701504,
+                                        0.105269353113587, 0.002029776666347};
+
+// 100,000 serie, every rule on every one. The same run shows that every
+// column count (1, 2, 3) occurs in every column at every card position, and
+// that cards have 0 to 3 full columns in their exact shares: a generator that
+// never makes some shapes cannot make every serie, and one that weighs them
+// wrongly does not make every serie equally likely.
+TEST(SeriesGeneratorTest, EverySerieKeepsTheRulesAndAllShapesOccur) {
+  SeededRandom random(1);
+  SeriesGenerator generator(random);
+  bool count_seen[6][9][4] = {};
+  std::array<double, 4> with_full{};
+  for (int s = 0; s < 100'000; ++s) {
+    const Series series = generator.Next();
+    const std::string fault = SeriesFault(series);
+    ASSERT_EQ(fault, "") << "serie " << s;
+    for (int i = 0; i < 6; ++i) {
+      int full = 0;
+      for (int column = 0; column < 9; ++column) {
+        const int count = NumbersInColumn(series[i], column);
+        count_seen[i][column][count] = true;
+        full += count == 3;
+      }
+      ++with_full[full];
+    }
+  }
+  for (int i = 0; i < 6; ++i) {
+    for (int column = 0; column < 9; ++column) {
+      for (int count = 1; count <= 3; ++count) {
+        EXPECT_TRUE(count_seen[i][column][count])
+            << "card " << i << ", column " << column << ", count " << count;
+      }
+    }
+  }
+  double chi = 0.0;
+  for (int full = 0; full < 4; ++full) {
+    const double expected = 600'000 * kFullColumnShares[full];
+    chi +=
+        (with_full[full] - expected) * (with_full[full] - expected) / expected;
+  }
+  EXPECT_LT(chi, Tolerance(3)) << chi;
+}
+
 class SeriesFairnessTest : public testing::Test {
  protected:
   static constexpr int kSeries = 60'000;
 
-  void SetUp() override {
+  // The same serie serve every test of the suite.
+  static void SetUpTestSuite() {
     SeededRandom random(7);
     SeriesGenerator generator(random);
-    for (int s = 0; s < kSeries; ++s) series_.push_back(generator.Next());
+    series_ = new std::vector<Series>();
+    for (int s = 0; s < kSeries; ++s) series_->push_back(generator.Next());
+  }
+  static void TearDownTestSuite() {
+    delete series_;
+    series_ = nullptr;
   }
 
-  std::vector<Series> series_;
+  static std::vector<Series>* series_;
 };
+
+std::vector<Series>* SeriesFairnessTest::series_ = nullptr;
 
 // Each number lands on each of the six card positions equally often: one
 // goodness-of-fit test per number (5 degrees of freedom), summed.
 TEST_F(SeriesFairnessTest, NoNumberFavoursACardPosition) {
   std::vector<std::vector<double>> position_of(91, std::vector<double>(6));
-  for (const Series& series : series_) {
+  for (const Series& series : *series_) {
     for (int i = 0; i < 6; ++i) {
       for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 9; ++column) {
@@ -156,7 +179,7 @@ TEST_F(SeriesFairnessTest, ColumnCountsDoNotDependOnTheCardPosition) {
   for (int column = 0; column < 9; ++column) {
     for (int count = 1; count <= 3; ++count) {
       std::vector<double> by_position(6);
-      for (const Series& series : series_) {
+      for (const Series& series : *series_) {
         for (int i = 0; i < 6; ++i) {
           by_position[i] += NumbersInColumn(series[i], column) == count;
         }
@@ -176,7 +199,7 @@ TEST_F(SeriesFairnessTest, EmptyCellsFallOnEveryRowAlike) {
   for (int i = 0; i < 6; ++i) {
     for (int column = 0; column < 9; ++column) {
       std::vector<double> empty_in_row(3);
-      for (const Series& series : series_) {
+      for (const Series& series : *series_) {
         for (int row = 0; row < 3; ++row) {
           empty_in_row[row] += series[i].At(row, column) == 0;
         }
@@ -184,7 +207,7 @@ TEST_F(SeriesFairnessTest, EmptyCellsFallOnEveryRowAlike) {
       chi += ChiSquare(empty_in_row);
     }
   }
-  for (const Series& series : series_) {
+  for (const Series& series : *series_) {
     for (const NumberCard& card : series) {
       uint32_t mask = 0;
       for (int cell = 0; cell < 27; ++cell) {

@@ -3,10 +3,13 @@
 
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <random>
 
 #include "cards/card_generator.h"
+#include "cards/card_grid.h"
+#include "game/number_card.h"
 
 namespace cartelle::testing_support {
 
@@ -26,5 +29,14 @@ class SeededRandom : public RandomSource {
   std::mt19937 engine_;
   int64_t reads_ = 0;
 };
+
+// A card from its rows' numbers, each put in its decade's column.
+inline NumberCard CardOf(const std::array<std::array<int, 5>, 3>& rows) {
+  NumberCard card;
+  for (int row = 0; row < 3; ++row) {
+    for (const int n : rows[row]) card.Set(row, ColumnOf(n), n);
+  }
+  return card;
+}
 
 }  // namespace cartelle::testing_support
