@@ -37,7 +37,8 @@
 namespace cartelle {
 namespace {
 
-constexpr int kInterruptedStatus = 130;  // as a shell reports Ctrl-C
+constexpr int kInterruptedStatus = 130;      // as a shell reports Ctrl-C
+constexpr char kStandardOutputPath[] = "-";  // --output -
 
 volatile sig_atomic_t interrupted = 0;
 volatile sig_atomic_t progress_on_line = 0;  // a progress line is unfinished
@@ -165,6 +166,10 @@ class Progress {
 };
 
 std::unique_ptr<PrintComponent> MakeJob(const CliOptions& options) {
+  if (options.destination == Destination::kPdfFile &&
+      options.output_path == kStandardOutputPath) {
+    return std::make_unique<PdfFileJob>(PdfFileJob::StandardOutput{});
+  }
   if (options.destination == Destination::kPdfFile) {
     return std::make_unique<PdfFileJob>(options.output_path);
   }
@@ -179,7 +184,7 @@ std::string DoneLine(const CliOptions& options, double cards) {
                      std::to_string(pages) +
                      (pages == 1 ? " pagina " : " pagine ");
   if (options.destination == Destination::kPdfFile) {
-    if (options.output_path == PdfFileJob::kStandardOutput) {
+    if (options.output_path == kStandardOutputPath) {
       return line + (count == 1 ? "scritta" : "scritte") +
              " sullo standard output";
     }
@@ -198,7 +203,7 @@ void CheckDestination(const CliOptions& options) {
     PrinterJob::CheckQueue(options.printer_name);
     return;
   }
-  if (options.output_path != PdfFileJob::kStandardOutput) {
+  if (options.output_path != kStandardOutputPath) {
     SafeFile::CheckDestination(options.output_path);
     return;
   }
