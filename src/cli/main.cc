@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 
 // cartelle-cli: makes one run of cards, as a click on "Genera" would, and
-// streams its pages into a PDF file or to a printer queue.
+// streams its pages into a PDF file or to a printer queue; or checks who has
+// won what on the cards of a register.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -18,17 +19,23 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cards/card_generator.h"
 #include "cards/card_grid.h"
 #include "cards/system_sources.h"
+#include "cli/check_command.h"
 #include "cli/cli_options.h"
 #include "common/field_reading.h"
 #include "common/run_error.h"
 #include "common/safe_file.h"
 #include "common/shown_value.h"
+#include "game/numbered_run.h"
+#include "game/register_file.h"
+#include "game/series_generator.h"
+#include "printing/board_sheet_layout.h"
 #include "printing/card_sheet_layout.h"
 #include "printing/print_run.h"
 #include "printing/qt/pdf_file_job.h"
@@ -179,26 +186,37 @@ std::unique_ptr<PrintComponent> MakeJob(const CliOptions& options) {
 std::string DoneLine(const CliOptions& options, double cards) {
   const auto count = static_cast<long long>(cards);
   const auto pages = static_cast<long long>(std::ceil(cards / 3.0));
-  std::string line = std::string(kCliName) + ": " + std::to_string(count) +
-                     (count == 1 ? " cartella su " : " cartelle su ") +
-                     std::to_string(pages) +
-                     (pages == 1 ? " pagina " : " pagine ");
-  if (options.destination == Destination::kPdfFile) {
-    if (options.output_path == kStandardOutputPath) {
-      return line + (count == 1 ? "scritta" : "scritte") +
-             " sullo standard output";
-    }
-    return line + (count == 1 ? "scritta in " : "scritte in ") +
-           ShownValue(options.output_path);
+  std::string line = std::string(kCliName) + ": ";
+  // The participle agrees with what was made: tabellone, cartella, cartelle.
+  std::string ending = "o";
+  if (options.board) {
+    line += "tabellone su 2 pagine ";
+  } else {
+    line += std::to_string(count) +
+            (count == 1 ? " cartella su " : " cartelle su ") +
+            std::to_string(pages) + (pages == 1 ? " pagina " : " pagine ");
+    ending = count == 1 ? "a" : "e";
   }
-  return line +
-         (count == 1 ? "inviata alla stampante " : "inviate alla stampante ") +
-         ShownValue(options.printer_name);
+  if (options.destination == Destination::kPrinter) {
+    line += "inviat" + ending + " alla stampante " +
+            ShownValue(options.printer_name);
+  } else if (options.output_path == kStandardOutputPath) {
+    line += "scritt" + ending + " sullo standard output";
+  } else {
+    line += "scritt" + ending + " in " + ShownValue(options.output_path);
+  }
+  if (!options.register_path.empty()) {
+    line += "; registro in " + ShownValue(options.register_path);
+  }
+  return line;
 }
 
 // Everything about the destination that can be known before the first card:
 // a run of an hour must not fail at its end for a name that was too long.
 void CheckDestination(const CliOptions& options) {
+  if (!options.register_path.empty()) {
+    SafeFile::CheckDestination(options.register_path);
+  }
   if (options.destination == Destination::kPrinter) {
     PrinterJob::CheckQueue(options.printer_name);
     return;
@@ -248,15 +266,47 @@ std::string LayoutWarning(const FieldValues& fields, double cards) {
          ShownValue(fields.offset) + "\" i numeri escono dalla cartella";
 }
 
+// Makes the run's cards and ends its job; kStopped when interrupted, with
+// nothing committed.
+RunOutcome MakeCards(const CliOptions& options, PrintComponent& job,
+                     Progress& progress) {
+  FixedFields fields(options.fields);
+  const CardObserver observer = [&progress](int64_t made) {
+    return progress.Report(made);
+  };
+  LocalClock clock;
+  const CardGenerator generator(ProcessRandom(), clock);
+  if (options.series == 0 && !options.numbered) {
+    CardGrid grid;
+    return PrintRun(fields, grid, generator, job, observer);
+  }
+
+  std::optional<RegisterFile> register_file;
+  if (!options.register_path.empty()) {
+    register_file.emplace(options.register_path);
+  }
+  const NumberedRunPlan plan{CardsOfRun(options), options.numbered,
+                             options.first_serial};
+  RegisterFile* const recorded = register_file ? &*register_file : nullptr;
+  if (options.series > 0) {
+    SeriesGenerator series_generator(ProcessRandom());
+    SeriesCards series(series_generator);
+    return PrintNumberedRun(plan, fields, series, job, recorded, observer);
+  }
+  ClassicCards classic(generator);
+  return PrintNumberedRun(plan, fields, classic, job, recorded, observer);
+}
+
 // The batch command's one frame that catches RunError. The unfinished job
 // goes with the stack, never ended: a PDF file job then leaves the file that
-// was there as it was.
+// was there as it was, and so does an uncommitted register.
 int Run(const CliOptions& options, char* program) {
-  const double cards = CardsForCount(options.fields.card_count);
+  const auto cards = static_cast<double>(CardsOfRun(options));
   Progress progress(cards);
   try {
     CheckDestination(options);
-    const std::string warning = LayoutWarning(options.fields, cards);
+    const std::string warning =
+        options.board ? "" : LayoutWarning(options.fields, cards);
     if (!warning.empty()) {
       std::cerr << kCliName << ": attenzione: " << warning
                 << "; la stampa è quella che farebbe la finestra.\n";
@@ -267,16 +317,10 @@ int Run(const CliOptions& options, char* program) {
     int qt_argc = 1;
     char* qt_argv[] = {program, nullptr};
     QGuiApplication app(qt_argc, qt_argv);
-
-    FixedFields fields(options.fields);
-    CardGrid grid;
-    LocalClock clock;
-    const CardGenerator generator(ProcessRandom(), clock);
     const std::unique_ptr<PrintComponent> job = MakeJob(options);
-    const RunOutcome outcome =
-        PrintRun(fields, grid, generator, *job,
-                 [&progress](int64_t made) { return progress.Report(made); });
-    if (outcome == RunOutcome::kStopped) {
+    if (options.board) {
+      PrintBoard(*job, options.fields.header);
+    } else if (MakeCards(options, *job, progress) == RunOutcome::kStopped) {
       progress.Finish(-1);
       std::cerr << kCliName
                 << ": interrotto, il lavoro non finito è scartato.\n";
@@ -316,8 +360,18 @@ int main(int argc, char** argv) {
     case CliAction::kUsageError:
       std::cerr << UsageErrorLine(command.usage_error) << '\n';
       return 2;
+    case CliAction::kCheck:
+      // Cards as numbers only: no Qt, no display.
+      return RunCheck(command.check, std::cin, std::cout, std::cerr);
     case CliAction::kRun:
       break;
+  }
+  if (RegisterNamesOutput(command.options)) {
+    std::cerr << UsageErrorLine(
+                     "--register e --output nominano lo stesso file: il "
+                     "registro coprirebbe le cartelle.")
+              << '\n';
+    return 2;
   }
   return Run(command.options, argv[0]);
 }

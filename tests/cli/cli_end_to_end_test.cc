@@ -166,26 +166,9 @@ TEST_P(CliBadInput, ReportsOneLineAndLeavesTheOutputAlone) {
   const std::string old_content = "%PDF-1.4 un file di prima\n";
   WriteFile(out, old_content);
 
-  std::vector<std::string> args;
-  for (std::string arg : GetParam().args) {
-    for (const auto& [mark, value] :
-         {std::pair<std::string, std::string>{"{out}", out},
-          {"{dir}", dir.path()}}) {
-      if (const size_t at = arg.find(mark); at != std::string::npos) {
-        arg.replace(at, mark.size(), value);
-      }
-    }
-    args.push_back(arg);
-  }
-  const ProgramResult run = RunCli(args);
-
-  EXPECT_EQ(run.status, GetParam().status) << run.err;
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err.rfind("cartelle-cli: errore", 0), 0u) << run.err;
-  EXPECT_NE(run.err.find(GetParam().message_part), std::string::npos)
-      << run.err;
-  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
-  EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+  const ProgramResult run = RunCli(
+      WithValues(GetParam().args, {{"{out}", out}, {"{dir}", dir.path()}}));
+  ExpectOneErrorLine(run, GetParam().status, GetParam().message_part);
   EXPECT_EQ(ReadFile(out), old_content);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"cartelle.pdf"})
       << "no temporary file may be left behind";
