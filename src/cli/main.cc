@@ -44,7 +44,8 @@
 namespace cartelle {
 namespace {
 
-constexpr int kInterruptedStatus = 130;  // as a shell reports Ctrl-C
+constexpr int kInterruptedStatus = 130;      // as a shell reports Ctrl-C
+constexpr char kStandardOutputPath[] = "-";  // --output -
 
 volatile sig_atomic_t interrupted = 0;
 volatile sig_atomic_t progress_on_line = 0;  // a progress line is unfinished
@@ -172,6 +173,10 @@ class Progress {
 };
 
 std::unique_ptr<PrintComponent> MakeJob(const CliOptions& options) {
+  if (options.destination == Destination::kPdfFile &&
+      options.output_path == kStandardOutputPath) {
+    return std::make_unique<PdfFileJob>(PdfFileJob::StandardOutput{});
+  }
   if (options.destination == Destination::kPdfFile) {
     return std::make_unique<PdfFileJob>(options.output_path);
   }
@@ -195,7 +200,7 @@ std::string DoneLine(const CliOptions& options, double cards) {
   if (options.destination == Destination::kPrinter) {
     line += "inviat" + ending + " alla stampante " +
             ShownValue(options.printer_name);
-  } else if (options.output_path == PdfFileJob::kStandardOutput) {
+  } else if (options.output_path == kStandardOutputPath) {
     line += "scritt" + ending + " sullo standard output";
   } else {
     line += "scritt" + ending + " in " + ShownValue(options.output_path);
@@ -216,7 +221,7 @@ void CheckDestination(const CliOptions& options) {
     PrinterJob::CheckQueue(options.printer_name);
     return;
   }
-  if (options.output_path != PdfFileJob::kStandardOutput) {
+  if (options.output_path != kStandardOutputPath) {
     SafeFile::CheckDestination(options.output_path);
     return;
   }

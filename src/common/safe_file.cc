@@ -96,12 +96,20 @@ const char* KindReason(mode_t mode) {
   return "non è un file normale";
 }
 
-// The kernel's fs.protected_symlinks rule for a link found in `folder`.
-bool MayFollow(const struct stat& link, const struct stat& folder) {
+// The kernel's fs.protected_symlinks rule for a link found in `folder`, and
+// its fs.protected_regular rule for a file there: in a sticky folder that
+// everyone may write, only the runner's or the folder owner's are used.
+bool MayUse(const struct stat& entry, const struct stat& folder) {
   const bool shared_sticky =
       (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-  return link.st_uid == geteuid() || !shared_sticky ||
-         link.st_uid == folder.st_uid;
+  return entry.st_uid == geteuid() || !shared_sticky ||
+         entry.st_uid == folder.st_uid;
+}
+
+struct stat FolderInfo(int folder, const std::string& path) {
+  struct stat info {};
+  if (fstat(folder, &info) != 0) FailErrno(path, errno);
+  return info;
 }
 
 std::string ReadLink(int link_fd, const std::string& path) {
@@ -188,9 +196,7 @@ Destination Resolve(const std::string& path) {
       if (OnSystemFileSystem(node.get())) {
         Fail(path, "è un file speciale del sistema, non un file normale");
       }
-      struct stat folder_info {};
-      if (fstat(folder.get(), &folder_info) != 0) FailErrno(path, errno);
-      if (!MayFollow(info, folder_info)) {
+      if (!MayUse(info, FolderInfo(folder.get(), path))) {
         Fail(path,
              "è un collegamento simbolico di un altro utente in una cartella "
              "condivisa, e non viene seguito");
@@ -210,6 +216,11 @@ Destination Resolve(const std::string& path) {
       if (!S_ISREG(info.st_mode)) Fail(path, KindReason(info.st_mode));
       if (OnSystemFileSystem(node.get())) {
         Fail(path, "è un file speciale del sistema, non un file normale");
+      }
+      if (!MayUse(info, FolderInfo(folder.get(), path))) {
+        Fail(path,
+             "è un file di un altro utente in una cartella condivisa, e non "
+             "viene sostituito");
       }
       return {std::move(folder), part, true, info};
     }
@@ -307,8 +318,9 @@ void SafeFile::Create() {
     fd_ = openat(folder_, temporary_name_.c_str(),
                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
+      const int error = errno;
       temporary_name_.clear();
-      FailErrno(path_, errno);
+      FailErrno(path_, error);
     }
   }
   slot_ = TakeSlot(folder_, temporary_name_);

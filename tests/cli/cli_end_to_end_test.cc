@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -506,7 +507,7 @@ TEST(CliEndToEnd, DashStreamsThePdfToStandardOutput) {
 // important.conf), plain (755).
 struct PlantedLink {
   std::string at;      // in the test's folder
-  std::string target;  // the link's text
+  std::string target;  // the link's text; "" plants a regular file
   bool nobodys;        // owned by nobody, else by the runner
 };
 
@@ -536,9 +537,14 @@ TEST_P(CliPlantedLink, IsFollowedOnlyWhereTheKernelRuleWould) {
   const std::string important = root + "/secret/important.conf";
   const std::string old_content = "chiave = valore\n";
   WriteFile(important, old_content);
+  const std::string planted_content = "di nobody\n";
   for (const PlantedLink& link : GetParam().links) {
     const std::string at = root + "/" + link.at;
-    ASSERT_EQ(symlink(link.target.c_str(), at.c_str()), 0) << at;
+    if (link.target.empty()) {
+      WriteFile(at, planted_content);
+    } else {
+      ASSERT_EQ(symlink(link.target.c_str(), at.c_str()), 0) << at;
+    }
     if (link.nobodys) {
       ASSERT_EQ(lchown(at.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     }
@@ -555,17 +561,22 @@ TEST_P(CliPlantedLink, IsFollowedOnlyWhereTheKernelRuleWould) {
     EXPECT_NE(run.err.find(GetParam().reason), std::string::npos) << run.err;
     EXPECT_EQ(ReadFile(important), old_content);
   }
-  // The links stay links, and no file is made anywhere else.
+  // What was planted stays as it was, and no file is made anywhere else.
+  std::set<std::string> planted = {important};
   for (const PlantedLink& link : GetParam().links) {
+    const std::string at = root + "/" + link.at;
+    planted.insert(at);
     std::error_code error;
-    EXPECT_EQ(std::filesystem::read_symlink(root + "/" + link.at, error),
-              link.target);
+    if (link.target.empty()) {
+      EXPECT_EQ(ReadFile(at), planted_content);
+    } else {
+      EXPECT_EQ(std::filesystem::read_symlink(at, error), link.target);
+    }
   }
   for (const char* folder : {"/secret", "/sticky", "/plain"}) {
     for (const auto& entry :
          std::filesystem::directory_iterator(root + folder)) {
-      const std::string name = entry.path().filename().string();
-      EXPECT_TRUE(name == "important.conf" || entry.is_symlink())
+      EXPECT_TRUE(planted.count(entry.path().string()))
           << "left behind: " << entry.path();
     }
   }
@@ -602,6 +613,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "sticky/dentro/important.conf",
                  false,
                  "collegamento simbolico di un altro utente"},
+        // Nor is another user's file there replaced.
+        LinkCase{"AnotherUsersFileInAStickyFolder",
+                 {{"sticky/cartelle.pdf", "", true}},
+                 "sticky/cartelle.pdf",
+                 false,
+                 "file di un altro utente"},
         // A link to nothing would make a file outside the folder named.
         LinkCase{"DanglingLink",
                  {{"sticky/cartelle.pdf", "../secret/nuovo.pdf", false}},

@@ -103,10 +103,12 @@ void PrinterJob::BeginJob() {
 
 void PrinterJob::EndJob() {
   FinishJob();
+  // CUPS reads the finished spool under its temporary name.
+  set_path(written_path());
   queue_paused_ = FindQueue(printer_name_).paused;
   cups_option_t* options = nullptr;
   int option_count = cupsAddOption("media", "A4", 0, &options);
-  const int job_id = cupsPrintFile(queue_.c_str(), written_path().c_str(),
+  const int job_id = cupsPrintFile(queue_.c_str(), path().c_str(),
                                    "Cartelle Tombola", option_count, options);
   cupsFreeOptions(option_count, options);
   if (job_id == 0) {
