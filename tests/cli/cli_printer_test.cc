@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -30,6 +31,7 @@ namespace {
 using pdf_test::CardsOnPage;
 using pdf_test::ExpectCardLayout;
 using pdf_test::PdfPage;
+using pdf_test::PdfWord;
 using pdf_test::PrintedCard;
 using pdf_test::ReadPdfText;
 
@@ -216,6 +218,47 @@ TEST_F(CliPrinter, PausedQueueHoldsTheJobAndSaysSo) {
 
 // A print server that cannot be reached is named as such, before the run,
 // not taken for an unknown queue.
+// A printer job and a register end together: the register appears once the
+// job is queued, and each printed card holds the numbers of its line.
+TEST_F(CliPrinter, SerieWithARegisterPrintWhatTheRegisterSays) {
+  const std::string header = Marked("Serie per la stampante");
+  TempDir dir;
+  const std::string csv = dir.path() + "/registro.csv";
+  const ProgramResult run =
+      Print({"--series", "1", "--header", header, "--register", csv});
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  // The serial's words stand in the header band beside the header; its
+  // numbers read as numbers.
+  const std::vector<PdfPage> pages = AwaitPrinted(header + " Serie - N.");
+  ASSERT_EQ(pages.size(), 2u);
+  std::istringstream lines(ReadFile(csv));
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "cartella,serie,riga1,riga2,riga3\r");
+  for (const PdfPage& page : pages) {
+    for (const PrintedCard& card : CardsOnPage(page)) {
+      ASSERT_TRUE(std::getline(lines, line));
+      std::multiset<int> printed;
+      for (const PdfWord& number : card.numbers) {
+        if (number.top - 990.0 * card.strip > 110.0) {
+          printed.insert(std::stoi(number.text));
+        }
+      }
+      std::multiset<int> registered;
+      // The rows follow the serial and the serie.
+      std::istringstream fields(
+          line.substr(line.find(',', line.find(',') + 1) + 1));
+      for (std::string field; std::getline(fields, field, ',');) {
+        std::istringstream numbers(field);
+        for (int n; numbers >> n;) registered.insert(n);
+      }
+      EXPECT_EQ(printed, registered) << line;
+    }
+  }
+  EXPECT_FALSE(std::getline(lines, line)) << "a line for no printed card";
+}
+
 TEST(CliPrintServer, UnreachableServerIsReportedAsSuch) {
   // A local port that was free a moment ago, so nothing listens there.
   const int probe = socket(AF_INET, SOCK_STREAM, 0);
