@@ -284,10 +284,11 @@ TEST(CliNight, BoardPrintsNinetyNumbersInSixBlocksAndTheirTokens) {
   ASSERT_EQ(tokens.size(), 90u);
   for (int n = 1; n <= 90; ++n) {
     const PdfWord& word = tokens.at(n);
-    EXPECT_NEAR((word.left + word.right) / 2, 195 + 190 * ((n - 1) % 10),
-                kTolerance)
+    const int row = (n - 1) / 10;
+    const int column = (n - 1) % 10;
+    EXPECT_NEAR((word.left + word.right) / 2, 195 + 190 * column, kTolerance)
         << n;
-    EXPECT_NEAR(word.top, 316 + 190 * ((n - 1) / 10), kTolerance) << n;
+    EXPECT_NEAR(word.top, 316 + 190 * row, kTolerance) << n;
   }
   const PageImage cuts = RenderPdfPage(pdf, 2);
   // A cut line across between the second and third rows, one down between
