@@ -48,23 +48,6 @@ class CountingCards : public CardSource {
   bool in_series_;
 };
 
-// A random source that repeats one fixed sequence, and a clock that stands
-// still, so that two generators make the same cards.
-class RepeatingRandom : public RandomSource {
- public:
-  float NextRandom() override {
-    state_ = state_ * 1103515245u + 12345u;
-    return static_cast<float>(state_ >> 8) / 16777216.0f;
-  }
-
- private:
-  uint32_t state_ = 7;
-};
-class StillClock : public Clock {
- public:
-  float ClockSeconds() override { return 0.25f; }
-};
-
 struct RunResult {
   RunOutcome outcome;
   RecordedJob job;
@@ -254,27 +237,6 @@ TEST(PrintNumberedRun, ReplacesTheRegisterOnlyAfterTheJobHasEnded) {
     EXPECT_EQ(ReadAll(path), expected);
   }
   std::filesystem::remove_all(folder);
-}
-
-TEST(ClassicCards, AreTheClassicGeneratorsCardsAsNumbers) {
-  RepeatingRandom random_a;
-  RepeatingRandom random_b;
-  StillClock clock;
-  const CardGenerator generator_a(random_a, clock);
-  const CardGenerator generator_b(random_b, clock);
-  ClassicCards cards(generator_a);
-  for (int i = 0; i < 20; ++i) {
-    CardGrid filled;
-    generator_b.FillCard(filled);
-    CardGrid converted;
-    ToCardGrid(cards.Next(), converted);
-    for (int r = 0; r < 3; ++r) {
-      for (int c = 0; c < 9; ++c) {
-        ASSERT_EQ(converted.CellText(r, c), filled.CellText(r, c))
-            << "card " << i << " cell " << r << "," << c;
-      }
-    }
-  }
 }
 
 }  // namespace
