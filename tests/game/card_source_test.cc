@@ -8,29 +8,23 @@
 #include <cstdint>
 #include <set>
 
+#include "game_test_support.h"
+
 namespace cartelle {
 namespace {
 
-// A random source that repeats one fixed sequence, and a clock that stands
-// still, so that two generators make the same cards.
-class RepeatingRandom : public RandomSource {
- public:
-  float NextRandom() override {
-    state_ = state_ * 1103515245u + 12345u;
-    return static_cast<float>(state_ >> 8) / 16777216.0f;
-  }
+using testing_support::SeededRandom;
 
- private:
-  uint32_t state_ = 7;
-};
+// A clock that stands still, so that two generators on equal random sources
+// make the same cards.
 class StillClock : public Clock {
  public:
   float ClockSeconds() override { return 0.25f; }
 };
 
 TEST(ClassicCards, AreTheClassicGeneratorsCardsAsNumbers) {
-  RepeatingRandom random_a;
-  RepeatingRandom random_b;
+  SeededRandom random_a(7);
+  SeededRandom random_b(7);
   StillClock clock;
   const CardGenerator generator_a(random_a, clock);
   const CardGenerator generator_b(random_b, clock);
@@ -50,7 +44,7 @@ TEST(ClassicCards, AreTheClassicGeneratorsCardsAsNumbers) {
 }
 
 TEST(SeriesCards, HandsOutEachSerieCardByCard) {
-  RepeatingRandom random;
+  SeededRandom random(11);
   SeriesGenerator generator(random);
   SeriesCards cards(generator);
   EXPECT_TRUE(cards.InSeries());
