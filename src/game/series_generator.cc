@@ -377,12 +377,13 @@ CountMatrix DrawCounts(Draws& draws) {
       const double target = draws.FineUnit() * last[-1].cumulative;
       // The first choice whose cumulative weight exceeds target; written
       // without branches, which a random target would mispredict.
-      const ColumnChoice* chosen = first;
+      ptrdiff_t index = 0;
       for (ptrdiff_t size = last - first; size > 1;) {
         const ptrdiff_t half = size / 2;
-        chosen = chosen[half - 1].cumulative <= target ? chosen + half : chosen;
+        index += (first[index + half - 1].cumulative <= target) * half;
         size -= half;
       }
+      const ColumnChoice* chosen = first + index;
       std::array<uint8_t, kCards> reordered;
       for (int p = 0; p < kCards; ++p) {
         extra[card[p]][column] = chosen->extra[p];
@@ -413,8 +414,10 @@ std::array<uint8_t, kColumns> DrawLayout(
   std::array<uint8_t, kColumns> rows;
   for (int column = 0; column < kColumns; ++column) {
     rows[column] = 0b111;
-    if (extra[column] == 0) ones[one_count++] = static_cast<uint8_t>(column);
-    if (extra[column] == 1) twos[two_count++] = static_cast<uint8_t>(column);
+    ones[one_count] = static_cast<uint8_t>(column);
+    twos[two_count] = static_cast<uint8_t>(column);
+    one_count += extra[column] == 0;
+    two_count += extra[column] == 1;
   }
   const int full = kColumns - one_count - two_count;
   const LayoutSplit& split = choices.Split(Layouts().Splits(full));
@@ -473,12 +476,11 @@ Series SeriesGenerator::Next() {
   // holds numbers there, shuffled, give the numbers in ascending order to
   // their cards, so that each card gets its numbers already in order.
   for (int column = 0; column < kColumns; ++column) {
-    std::array<uint8_t, 11> owner;
+    std::array<uint8_t, 11 + 2> owner;  // room for the last card's three
     int size = 0;
     for (int i = 0; i < kCards; ++i) {
-      for (int k = 0; k <= extra[i][column]; ++k) {
-        owner[size++] = static_cast<uint8_t>(i);
-      }
+      owner[size] = owner[size + 1] = owner[size + 2] = static_cast<uint8_t>(i);
+      size += extra[i][column] + 1;
     }
     Choices choices(draws.FineBits());
     choices.Shuffle(owner.data(), size);
