@@ -87,6 +87,9 @@ void OnInterrupt(int /*signal*/) {
 void StopOnInterrupt() {
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
+  // The run looks at the flag after every card; no call needs to fail with
+  // EINTR for it to notice.
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction inherited {};
