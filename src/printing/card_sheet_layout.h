@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "cards/card_grid.h"
 #include "printing/print_component.h"
@@ -24,6 +25,9 @@ inline constexpr int32_t kFrameRight = 1950;
 inline constexpr int32_t kFrameBottom = 810;
 inline constexpr int32_t kHeaderLeft = 170;
 inline constexpr int32_t kHeaderTop = 58;
+// The right edge of a card's serial, which shares the header band's line:
+// clear of the frame's right edge at 1950 by the header's own margin.
+inline constexpr int32_t kSerialRight = 1930;
 inline constexpr int32_t kTableTop = 110;  // bottom of the header band
 inline constexpr int32_t kColumnWidth = 200;
 // A number's centre stands 15 units left of its column's centre (250 + 200c).
@@ -51,5 +55,12 @@ inline constexpr int32_t kHeaderSize = 115;  // tenths of a point
 // drawn; an offset that puts a cell's y beyond 32 bits throws at that cell.
 void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
               int32_t strip_offset);
+
+// Draws a card's serial `text` into the header band of the strip at
+// `strip_offset` page units: in the header's face and size, its right edge
+// at kSerialRight and its top on the header's top. Leaves the alignment at
+// kAlignRight.
+void DrawSerial(PrintComponent& printer, int32_t strip_offset,
+                const std::string& text);
 
 }  // namespace cartelle

@@ -1,0 +1,337 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "game/card_register.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <string_view>
+
+#include "common/run_error.h"
+#include "game/quoted_excerpt.h"
+
+namespace cartelle {
+namespace {
+
+constexpr std::string_view kHeaderFields[] = {"cartella", "serie", "riga1",
+                                              "riga2", "riga3"};
+constexpr int kFields = 5;
+
+// A card's line is under 80 bytes; a longer one is not a register line, and
+// the cap keeps a file without line ends (a device, a stray binary) from
+// being gathered into memory.
+constexpr size_t kMaxLineLength = 4096;
+constexpr size_t kChunk = 1 << 20;
+
+void AppendNumber(std::string& out, uint32_t value) {
+  char digits[10];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+// The reader of one register, line by line.
+class RegisterParser {
+ public:
+  explicit RegisterParser(const std::string& file_name)
+      : file_name_(file_name) {}
+
+  // A serial repeated on an earlier line is the first fault, so it is
+  // reported before the fault of the current line.
+  [[noreturn]] void Fail(const std::string& reason) {
+    CheckRepeats();
+    FailHere(reason);
+  }
+
+  [[noreturn]] void FailHere(const std::string& reason) const {
+    throw RunError("Registro \"" + file_name_ + "\", riga " +
+                   std::to_string(line_number_) + ": " + reason + ".");
+  }
+
+  void Line(std::string_view line) {
+    ++line_number_;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line_number_ == 1) {
+      constexpr std::string_view kBom = "\xEF\xBB\xBF";
+      if (line.substr(0, kBom.size()) == kBom) line.remove_prefix(kBom.size());
+      const int count = SplitFields(line);
+      for (int i = 0; i < kFields; ++i) {
+        if (count != kFields || fields_[i] != kHeaderFields[i]) {
+          Fail(
+              "l'intestazione non è \"cartella,serie,riga1,riga2,riga3\": "
+              "il file non sembra un registro delle cartelle");
+        }
+      }
+      return;
+    }
+    const int count = SplitFields(line);
+    if (count != kFields) {
+      Fail("ha " + std::to_string(count) + (count == 1 ? " campo" : " campi") +
+           " invece di 5");
+    }
+    RegisterEntry entry;
+    entry.serial = WholeNumber(fields_[0], "il numero della cartella");
+    entry.series = fields_[1].empty()
+                       ? 0
+                       : WholeNumber(fields_[1], "il numero della serie");
+    bool seen[91] = {};
+    for (int row = 0; row < NumberCard::kRows; ++row) {
+      Row(fields_[2 + row], row, entry.card, seen);
+    }
+    entries_.push_back(entry);
+    lines_.push_back(line_number_);
+  }
+
+  // Throws at the first line whose serial an earlier line already has.
+  // Sorting once at the end is quicker on a big register than a set kept
+  // line by line.
+  void CheckRepeats() {
+    by_serial_.clear();
+    by_serial_.reserve(entries_.size());
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+      by_serial_.emplace_back(entries_[i].serial, i);
+    }
+    std::sort(by_serial_.begin(), by_serial_.end());
+    size_t repeat = by_serial_.size();
+    for (size_t i = 1; i < by_serial_.size(); ++i) {
+      if (by_serial_[i].first == by_serial_[i - 1].first &&
+          (repeat == by_serial_.size() ||
+           by_serial_[i].second < by_serial_[repeat].second)) {
+        repeat = i;
+      }
+    }
+    if (repeat == by_serial_.size()) return;
+    line_number_ = lines_[by_serial_[repeat].second];
+    FailHere("la cartella " + std::to_string(by_serial_[repeat].first) +
+             " c'è già alla riga " +
+             std::to_string(lines_[by_serial_[repeat - 1].second]));
+  }
+
+  // A file that ends without any line has no header either.
+  void Finish() {
+    if (line_number_ == 0) {
+      line_number_ = 1;
+      FailHere("il file è vuoto, manca l'intestazione");
+    }
+  }
+
+  [[noreturn]] void TooLong() {
+    ++line_number_;
+    Fail("la riga è troppo lunga per un registro delle cartelle");
+  }
+
+  std::vector<RegisterEntry>& entries() { return entries_; }
+  std::vector<std::pair<uint32_t, uint32_t>>& by_serial() { return by_serial_; }
+
+ private:
+  // Splits `line` into fields, unquoting those in double quotes ("" inside
+  // stands for one quote), and returns their count; the first five are kept.
+  int SplitFields(std::string_view line) {
+    int count = 0;
+    size_t i = 0;
+    for (;;) {
+      std::string& field = fields_[std::min(count, kFields)];
+      field.clear();
+      if (i < line.size() && line[i] == '"') {
+        ++i;
+        for (;;) {
+          if (i >= line.size()) Fail("un campo tra virgolette non è chiuso");
+          if (line[i] == '"') {
+            if (i + 1 < line.size() && line[i + 1] == '"') {
+              field.push_back('"');
+              i += 2;
+              continue;
+            }
+            ++i;
+            break;
+          }
+          field.push_back(line[i++]);
+        }
+        if (i < line.size() && line[i] != ',') {
+          Fail("dopo le virgolette di chiusura viene altro che una virgola");
+        }
+      } else {
+        const size_t end = std::min(line.find(',', i), line.size());
+        const std::string_view text = line.substr(i, end - i);
+        if (text.find('"') != std::string_view::npos) {
+          Fail("virgolette dentro un campo non tra virgolette");
+        }
+        field.assign(text);
+        i = end;
+      }
+      ++count;
+      if (i >= line.size()) break;
+      ++i;  // the comma
+    }
+    return count;
+  }
+
+  uint32_t WholeNumber(const std::string& text, const char* what) {
+    uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end ||
+        value == 0 || !std::isdigit(static_cast<unsigned char>(text[0]))) {
+      Fail(std::string(what) + " " + QuotedExcerpt(text) +
+           " non è un numero intero da 1 a 4294967295");
+    }
+    return value;
+  }
+
+  // Reads one row: five numbers separated by spaces, left to right, into
+  // their columns of `card`.
+  void Row(const std::string& text, int row, NumberCard& card,
+           bool (&seen)[91]) {
+    const std::string name = "riga" + std::to_string(row + 1);
+    int count = 0;
+    int last_column = -1;
+    size_t i = 0;
+    while (i < text.size()) {
+      if (text[i] == ' ') {
+        ++i;
+        continue;
+      }
+      size_t end = text.find(' ', i);
+      if (end == std::string::npos) end = text.size();
+      const std::string_view token(text.data() + i, end - i);
+      i = end;
+      int number = 0;
+      const auto result =
+          std::from_chars(token.data(), token.data() + token.size(), number);
+      if (result.ec != std::errc() ||
+          result.ptr != token.data() + token.size() ||
+          !std::isdigit(static_cast<unsigned char>(token[0]))) {
+        Fail(name + ": " + QuotedExcerpt(token) + " non è un numero");
+      }
+      if (number < 1 || number > 90) {
+        Fail(name + ": " + std::to_string(number) + " è fuori da 1-90");
+      }
+      if (++count > NumberCard::kNumbersPerRow) break;
+      const int column = ColumnOf(number);
+      if (column == last_column) {
+        Fail(name + ": due numeri della stessa decina (" +
+             std::to_string(card.At(row, column)) + " e " +
+             std::to_string(number) + ")");
+      }
+      if (column < last_column) {
+        Fail(name + ": i numeri non sono in ordine da sinistra a destra");
+      }
+      if (seen[number]) {
+        Fail(name + ": il " + std::to_string(number) +
+             " è già su questa cartella");
+      }
+      seen[number] = true;
+      card.Set(row, column, number);
+      last_column = column;
+    }
+    if (count != NumberCard::kNumbersPerRow) {
+      Fail(name + " non ha 5 numeri");
+    }
+  }
+
+  const std::string& file_name_;
+  int line_number_ = 0;
+  std::string fields_[kFields + 1];
+  std::vector<RegisterEntry> entries_;
+  std::vector<int> lines_;  // the line of each entry
+  std::vector<std::pair<uint32_t, uint32_t>> by_serial_;
+};
+
+}  // namespace
+
+std::string RegisterHeader() { return "cartella,serie,riga1,riga2,riga3\r\n"; }
+
+std::string RegisterLine(const RegisterEntry& entry) {
+  std::string line;
+  line.reserve(64);
+  AppendNumber(line, entry.serial);
+  line.push_back(',');
+  if (entry.series != 0) AppendNumber(line, entry.series);
+  for (int row = 0; row < NumberCard::kRows; ++row) {
+    line.push_back(',');
+    bool first = true;
+    for (int column = 0; column < NumberCard::kColumns; ++column) {
+      const int number = entry.card.At(row, column);
+      if (number == 0) continue;
+      if (!first) line.push_back(' ');
+      AppendNumber(line, static_cast<uint32_t>(number));
+      first = false;
+    }
+  }
+  line += "\r\n";
+  return line;
+}
+
+CardRegister CardRegister::Read(std::istream& in,
+                                const std::string& file_name) {
+  RegisterParser parser(file_name);
+  std::string buffer;
+  std::string carry;  // a line begun in the previous chunk
+  buffer.resize(kChunk);
+  for (;;) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const size_t got = static_cast<size_t>(in.gcount());
+    if (got == 0) break;
+    std::string_view chunk(buffer.data(), got);
+    for (;;) {
+      const size_t end = chunk.find('\n');
+      if (end == std::string_view::npos) {
+        if (carry.size() + chunk.size() > kMaxLineLength) parser.TooLong();
+        carry.append(chunk);
+        break;
+      }
+      if (carry.empty()) {
+        if (end > kMaxLineLength) parser.TooLong();
+        parser.Line(chunk.substr(0, end));
+      } else {
+        if (carry.size() + end > kMaxLineLength) parser.TooLong();
+        carry.append(chunk.substr(0, end));
+        parser.Line(carry);
+        carry.clear();
+      }
+      chunk.remove_prefix(end + 1);
+    }
+  }
+  if (in.bad()) {
+    throw RunError("Registro \"" + file_name + "\": lettura non riuscita.");
+  }
+  if (!carry.empty()) parser.Line(carry);
+  parser.Finish();
+
+  parser.CheckRepeats();
+  CardRegister result;
+  result.entries_ = std::move(parser.entries());
+  result.by_serial_ = std::move(parser.by_serial());
+  return result;
+}
+
+CardRegister CardRegister::Load(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    throw RunError("Registro \"" + path + "\": è una cartella, non un file.");
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    const int error = errno;
+    throw RunError("Registro \"" + path + "\": impossibile aprirlo (" +
+                   (error == ENOENT   ? std::string("il file non esiste")
+                    : error == EACCES ? std::string("permesso negato")
+                                      : std::string(std::strerror(error))) +
+                   ").");
+  }
+  return Read(in, path);
+}
+
+const RegisterEntry* CardRegister::Find(uint32_t serial) const {
+  const auto it = std::lower_bound(by_serial_.begin(), by_serial_.end(),
+                                   std::make_pair(serial, 0u));
+  if (it == by_serial_.end() || it->first != serial) return nullptr;
+  return &entries_[it->second];
+}
+
+}  // namespace cartelle

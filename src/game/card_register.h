@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/number_card.h"
+
+namespace cartelle {
+
+// One card of a run as the register records it.
+struct RegisterEntry {
+  uint32_t serial = 0;  // the number printed on the card, from 1
+  uint32_t series = 0;  // the serie it belongs to, from 1; 0 outside serie mode
+  NumberCard card;
+
+  bool operator==(const RegisterEntry&) const = default;
+};
+
+// The card register is a CSV file (RFC 4180, UTF-8) with the header line
+// "cartella,serie,riga1,riga2,riga3" and then one line per card: the serial,
+// the serie number (empty outside serie mode) and each row as its five
+// numbers, left to right, separated by single spaces:
+//   12,2,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90
+// Lines end in CRLF; a reader accepts LF too and a missing final line end.
+
+// The header line, with its CRLF.
+std::string RegisterHeader();
+
+// The line of one card, with its CRLF. The card must keep the card rules
+// (CardFault is ""): the reader refuses any other.
+std::string RegisterLine(const RegisterEntry& entry);
+
+// The cards of a register, in the order of its lines.
+class CardRegister {
+ public:
+  CardRegister() = default;
+
+  // Reads a whole register. The first fault throws RunError naming the file
+  // and the 1-based line number: "Registro "x.csv", riga 7: ...". A fault is
+  // a bad header, a line without five fields, a serial that is not a whole
+  // number from 1 to 4294967295 or that an earlier line already has, a serie
+  // that is neither empty nor such a number, and a row that is not five
+  // numbers from 1 to 90 in distinct decades in ascending order, or a card
+  // that holds a number twice. Fields may be quoted ("12").
+  static CardRegister Read(std::istream& in, const std::string& file_name);
+
+  // Opens and reads the file at `path`; a missing, unreadable or non-file
+  // path throws RunError too.
+  static CardRegister Load(const std::string& path);
+
+  const std::vector<RegisterEntry>& entries() const { return entries_; }
+
+  // The card with `serial`, or null when the register has none.
+  const RegisterEntry* Find(uint32_t serial) const;
+
+ private:
+  std::vector<RegisterEntry> entries_;
+  // (serial, index into entries_), ascending by serial.
+  std::vector<std::pair<uint32_t, uint32_t>> by_serial_;
+};
+
+}  // namespace cartelle

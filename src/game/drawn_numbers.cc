@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "game/drawn_numbers.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "game/quoted_excerpt.h"
+
+namespace cartelle {
+namespace {
+
+bool IsSeparator(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' ||
+         c == '\v' || c == '\f';
+}
+
+}  // namespace
+
+DrawnNumbers ParseDrawnNumbers(std::string_view text) {
+  DrawnNumbers result;
+  std::array<bool, 91> seen{};
+  size_t i = 0;
+  while (i < text.size()) {
+    if (IsSeparator(text[i])) {
+      ++i;
+      continue;
+    }
+    const size_t begin = i;
+    while (i < text.size() && !IsSeparator(text[i])) ++i;
+    const std::string_view token = text.substr(begin, i - begin);
+    const std::string quoted = QuotedExcerpt(token);
+    int number = 0;
+    for (const char c : token) {
+      if (c < '0' || c > '9') {
+        result.error = "il numero estratto " + quoted + " non è un numero.";
+        return result;
+      }
+      number = std::min(number * 10 + (c - '0'), 1000);
+    }
+    if (number < 1 || number > 90) {
+      result.error = "il numero estratto " + quoted + " è fuori da 1-90.";
+      return result;
+    }
+    if (seen[number]) {
+      result.error = "il " + std::to_string(number) + " è estratto due volte.";
+      return result;
+    }
+    seen[number] = true;
+    result.numbers.push_back(number);
+  }
+  return result;
+}
+
+}  // namespace cartelle
