@@ -12,7 +12,8 @@ namespace cartelle {
 // rest of the program does, whatever the system's locale: loads qtbase_it
 // from Qt's translations folder, then the program's own catalogue of the
 // texts that qtbase_it leaves in English, and sets Italian as the default
-// locale. False when Qt's translations are not installed; the dialogs then
+// locale; the file dialog's column headings are widened to fit the Italian
+// words. False when Qt's translations are not installed; the dialogs then
 // stay mostly in English.
 bool InstallItalianTranslations(QCoreApplication& app);
 

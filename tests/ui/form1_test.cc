@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -31,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <chrono>
 #include <functional>
@@ -753,6 +755,146 @@ TEST(ItalianTranslationsTest, QtDialogsSpeakItalian) {
   EXPECT_EQ(QCoreApplication::translate("QPrintPreviewDialog", "Print"),
             "Stampa");
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annulla");
+}
+
+// Every text a user sees in `dialog` now: captions, titles, list entries,
+// tab names, column headings, tooltips and the entries of its file lists.
+QStringList VisibleTexts(QWidget& dialog) {
+  QStringList texts{dialog.windowTitle()};
+  for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(&dialog)) continue;
+    texts << widget->toolTip();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      texts << button->text();
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+      texts << label->text();
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+      texts << group->title();
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+      for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+      for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
+    } else if (auto* header = qobject_cast<QHeaderView*>(widget)) {
+      for (int i = 0; i < header->count(); ++i) {
+        texts
+            << header->model()->headerData(i, header->orientation()).toString();
+      }
+    } else if (auto* tree = qobject_cast<QTreeView*>(widget)) {
+      const QAbstractItemModel* model = tree->model();
+      for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+          texts
+              << model->index(row, column, tree->rootIndex()).data().toString();
+        }
+      }
+    }
+  }
+  return texts;
+}
+
+// The English texts of Qt's print and file dialogs, as a user would meet
+// them without a translation.
+QStringList EnglishAmong(const QStringList& texts) {
+  static const QStringList kEnglish = {"Pages",
+                                       "Double Sided Printing",
+                                       "Off",
+                                       "Long side binding",
+                                       "Short side binding",
+                                       "Folder",
+                                       "Print",
+                                       "Printer",
+                                       "Cancel",
+                                       "Options >>",
+                                       "Options <<",
+                                       "Copies",
+                                       "Collate",
+                                       "Reverse",
+                                       "Print all",
+                                       "Pages from",
+                                       "Page Set",
+                                       "All Pages",
+                                       "Print range",
+                                       "Output Settings",
+                                       "Duplex Printing",
+                                       "Color Mode",
+                                       "Properties",
+                                       "Output file",
+                                       "Location",
+                                       "Save",
+                                       "Look in",
+                                       "File name",
+                                       "Files of type",
+                                       "Name",
+                                       "Size",
+                                       "Type",
+                                       "Date Modified",
+                                       "Drive",
+                                       "Advanced"};
+  QStringList english;
+  for (QString text : texts) {
+    text.remove('&');
+    if (text.endsWith(':')) text.chop(1);
+    if (kEnglish.contains(text) || text.startsWith("Specify pages")) {
+      english << text;
+    }
+  }
+  return english;
+}
+
+TEST(ItalianTranslationsTest, PrintAndFileDialogsShowNoEnglish) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkdir("sottocartella"));
+  TestForm window(WindowPlatform{}, /*real_preview=*/true);
+  window.show();
+  Child<QLineEdit>(window, "Text2")->setText("1");
+
+  QStringList print_texts;
+  QStringList file_texts;
+  QStringList cut_headings;
+  OnPrintDialog([&](QPrintDialog& dialog) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+      if (button->text().startsWith("&Opzioni")) button->click();  // expand
+    }
+    auto* tabs = dialog.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i) {
+      tabs->setCurrentIndex(i);  // the copies page, then the options page
+      print_texts << VisibleTexts(dialog);
+    }
+    // The file dialog of "Stampa su file (PDF)", opened in a folder that
+    // holds a folder.
+    PrinterList(dialog)->setCurrentIndex(PdfFileEntry(dialog));
+    dialog.findChild<QLineEdit*>("filename")
+        ->setText(dir.filePath("cartelle.pdf"));
+    WhenShown<QFileDialog>([&](QFileDialog& files) {
+      auto* tree = files.findChild<QTreeView*>();
+      ASSERT_NE(tree, nullptr);
+      QTRY_VERIFY(tree->model()->rowCount(tree->rootIndex()) == 1);
+      file_texts = VisibleTexts(files);
+      const QHeaderView* header = tree->header();
+      for (int i = 0; i + 1 < header->count(); ++i) {
+        if (header->sectionSize(i) < header->sectionSizeHint(i)) {
+          cut_headings
+              << header->model()->headerData(i, Qt::Horizontal).toString();
+        }
+      }
+      files.reject();
+    });
+    auto* browse = dialog.findChild<QToolButton*>("fileBrowser");
+    ASSERT_NE(browse, nullptr);
+    browse->click();
+  });
+  Child<QPushButton>(window, "Command1")->click();
+
+  ASSERT_FALSE(print_texts.isEmpty());
+  EXPECT_TRUE(print_texts.contains("Stampa fronte/retro"))
+      << "the options page was walked";
+  EXPECT_EQ(EnglishAmong(print_texts).join(" | ").toStdString(), "");
+  ASSERT_FALSE(file_texts.isEmpty());
+  EXPECT_TRUE(file_texts.contains("Cartella")) << "the folder's type";
+  EXPECT_EQ(EnglishAmong(file_texts).join(" | ").toStdString(), "");
+  EXPECT_EQ(cut_headings.join(" | ").toStdString(), "");
 }
 
 }  // namespace
