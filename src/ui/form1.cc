@@ -97,6 +97,17 @@ QString NoCardsMessage(const QString& count_text) {
                       .toString(static_cast<qlonglong>(Form1::kMaxCards)));
 }
 
+// A paused queue takes the job and keeps it: the user would otherwise wait
+// at a printer that does nothing.
+QString HeldJobMessage(const std::string& printer) {
+  return QStringLiteral(
+             "Le cartelle sono state mandate alla stampante %1, che però è in "
+             "pausa: le stamperà quando riprenderà a funzionare.\n\nPer farla "
+             "ripartire usare le impostazioni delle stampanti del sistema, "
+             "oppure il comando «cupsenable %1».")
+      .arg(QString::fromStdString(printer));
+}
+
 // The preview is opened over most of the screen, so that its whole toolbar
 // (the print button, the page count, the view modes) shows at any scale.
 QSize PreviewSize(const QScreen* screen, const QToolBar* toolbar) {
@@ -411,7 +422,10 @@ void Form1::ShowPreview(const RecordedJob& job) {
   if (!choice) return;
   last_choice_ = choice;
   WaitCursor printing;
-  print_path_->Print(job, *choice);
+  if (print_path_->Print(job, *choice) == Delivery::kHeld) {
+    printing.Release();
+    ShowMessage(HeldJobMessage(choice->printer), MessageKind::kInformation);
+  }
 }
 
 std::optional<PrintChoice> Form1::AskPrintChoice(QPrinter& printer, int pages,

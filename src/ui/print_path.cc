@@ -6,6 +6,7 @@
 #include <QPageRanges>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStringList>
 #include <set>
 
@@ -81,19 +82,25 @@ PrintChoice ChoiceOf(const QPrinter& printer) {
   return choice;
 }
 
-void SystemPrintPath::Print(const RecordedJob& job, const PrintChoice& choice) {
+Delivery SystemPrintPath::Print(const RecordedJob& job,
+                                const PrintChoice& choice) {
   const QPageRanges ranges = QPageRanges::fromString(
       QString::fromStdString(choice.settings.page_ranges));
   if (!choice.pdf_file.empty()) {
     CheckRanges(ranges, job.page_count(), "il file " + choice.pdf_file);
     PdfFileJob file(choice.pdf_file);
     PaintJob(job, file, ranges);
-    return;
+    return Delivery::kDone;
   }
   CheckRanges(ranges, job.page_count(), "la stampante " + choice.printer);
   // The queue leaves out the pages outside the range itself.
   PrinterJob printer(choice.printer, choice.settings);
   PaintJob(job, printer, QPageRanges());
+  // Qt reports a stopped (paused) CUPS queue as a device in error.
+  const QPrinterInfo queue =
+      QPrinterInfo::printerInfo(QString::fromStdString(choice.printer));
+  return !queue.isNull() && queue.state() == QPrinter::Error ? Delivery::kHeld
+                                                             : Delivery::kDone;
 }
 
 }  // namespace cartelle

@@ -25,6 +25,12 @@ struct PrintChoice {
 // Reads what the print dialog left on `printer` once accepted.
 PrintChoice ChoiceOf(const QPrinter& printer);
 
+// What became of a job that a print path took.
+enum class Delivery {
+  kDone,  // written to its file, or taken by a queue that prints
+  kHeld,  // taken by a queue that is paused: it prints once someone resumes it
+};
+
 // How the window prints a finished job once the print dialog is answered;
 // tests give their own.
 class PrintPath {
@@ -32,7 +38,7 @@ class PrintPath {
   virtual ~PrintPath() = default;
   // Prints the pages of `job` that the choice names, all of them or none: a
   // failure throws RunError naming the printer or file and the reason.
-  virtual void Print(const RecordedJob& job, const PrintChoice& choice) = 0;
+  virtual Delivery Print(const RecordedJob& job, const PrintChoice& choice) = 0;
 };
 
 // The system's print path, the batch command's own: the pages are written
@@ -41,7 +47,7 @@ class PrintPath {
 // queue's errors, and a refused job would pass for a printed one.
 class SystemPrintPath : public PrintPath {
  public:
-  void Print(const RecordedJob& job, const PrintChoice& choice) override;
+  Delivery Print(const RecordedJob& job, const PrintChoice& choice) override;
 };
 
 }  // namespace cartelle

@@ -350,9 +350,10 @@ TEST_F(Form1Test, ClickMakesTheRunsJobAndShowsTheLastCard) {
 // A print path that keeps what it was asked to print, and prints nothing.
 class RecordingPrintPath : public PrintPath {
  public:
-  void Print(const RecordedJob& job, const PrintChoice& choice) override {
+  Delivery Print(const RecordedJob& job, const PrintChoice& choice) override {
     choices.push_back(choice);
     pages.push_back(job.page_count());
+    return Delivery::kDone;
   }
   std::vector<PrintChoice> choices;
   std::vector<size_t> pages;
@@ -690,18 +691,25 @@ int RunCups(const QString& program, const QStringList& args,
   return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-// A private queue of this test that refuses every job, removed at the end.
-class RefusingQueue {
+// A private queue of this test, refusing jobs or paused, removed with the
+// jobs it holds at the end.
+class PrivateQueue {
  public:
-  RefusingQueue()
-      : name_(QStringLiteral("cartelle-rifiuta-%1")
+  // `state` is "cupsreject" (refuses every job) or "cupsdisable" (takes
+  // jobs and holds them).
+  explicit PrivateQueue(const QString& state)
+      : name_(QStringLiteral("cartelle-%1-%2")
+                  .arg(state)
                   .arg(QCoreApplication::applicationPid())) {
     made_ =
         RunCups("lpadmin", {"-p", name_, "-E", "-v", "cups-pdf:/cartelle", "-P",
                             "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"}) == 0 &&
-        RunCups("cupsreject", {name_}) == 0;
+        RunCups(state, {name_}) == 0;
   }
-  ~RefusingQueue() { RunCups("lpadmin", {"-x", name_}); }
+  ~PrivateQueue() {
+    RunCups("cancel", {"-a", name_});
+    RunCups("lpadmin", {"-x", name_});
+  }
   bool made() const { return made_; }
   const QString& name() const { return name_; }
 
@@ -710,28 +718,46 @@ class RefusingQueue {
   bool made_ = false;
 };
 
-TEST_F(Form1Test, RefusingQueueGivesTheMessageAndSendsNothing) {
-  QString state;
-  if (RunCups("lpstat", {"-r"}, &state) != 0 ||
-      !state.startsWith("scheduler is running")) {
-    GTEST_SKIP() << "No CUPS scheduler runs here: scripts/test starts one "
-                    "when it can be root or use sudo.";
-  }
-  RefusingQueue queue;
-  if (!queue.made()) GTEST_SKIP() << "Only root may add a CUPS queue.";
-
-  TestForm window(Seeded(5), /*real_preview=*/true);  // the system's path
+// Prints a run of four cards from the real preview and print dialog to
+// `queue` through the system's print path.
+void PrintToQueue(TestForm& window, const QString& queue, bool* listed) {
   window.show();
   Child<QLineEdit>(window, "Text2")->setText("4");
-  bool listed = false;
-  OnPrintDialog([&](QPrintDialog& dialog) {
-    const int entry = PrinterList(dialog)->findText(queue.name());
-    listed = entry >= 0;
-    if (!listed) return;
+  *listed = false;
+  OnPrintDialog([&queue, listed](QPrintDialog& dialog) {
+    const int entry = PrinterList(dialog)->findText(queue);
+    *listed = entry >= 0;
+    if (!*listed) return;
     PrinterList(dialog)->setCurrentIndex(entry);
     PressPrint(dialog);
   });
   Child<QPushButton>(window, "Command1")->click();
+}
+
+class QueueTest : public Form1Test {
+ protected:
+  void SetUp() override {
+    QString state;
+    if (RunCups("lpstat", {"-r"}, &state) != 0 ||
+        !state.startsWith("scheduler is running")) {
+      GTEST_SKIP() << "No CUPS scheduler runs here: scripts/test starts one "
+                      "when it can be root or use sudo.";
+    }
+  }
+
+  static QString Jobs(const QString& queue) {
+    QString jobs;
+    EXPECT_EQ(RunCups("lpstat", {"-W", "all", "-o", queue}, &jobs), 0);
+    return jobs;
+  }
+};
+
+TEST_F(QueueTest, RefusingQueueGivesTheMessageAndSendsNothing) {
+  PrivateQueue queue("cupsreject");
+  if (!queue.made()) GTEST_SKIP() << "Only root may add a CUPS queue.";
+  TestForm window(Seeded(5), /*real_preview=*/true);  // the system's path
+  bool listed = false;
+  PrintToQueue(window, queue.name(), &listed);
   ASSERT_TRUE(listed) << "the print dialog lists "
                       << queue.name().toStdString();
 
@@ -742,12 +768,28 @@ TEST_F(Form1Test, RefusingQueueGivesTheMessageAndSendsNothing) {
   EXPECT_TRUE(message.contains("La stampante " + queue.name()))
       << message.toStdString();
   EXPECT_TRUE(message.contains("Controllare la stampante"));
-  QString jobs;
-  EXPECT_EQ(RunCups("lpstat", {"-W", "all", "-o", queue.name()}, &jobs), 0);
-  EXPECT_EQ(jobs, "") << "the refusing queue holds a job";
+  EXPECT_EQ(Jobs(queue.name()), "") << "the refusing queue holds a job";
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(QueueTest, PausedQueueKeepsTheJobAndSaysSo) {
+  PrivateQueue queue("cupsdisable");
+  if (!queue.made()) GTEST_SKIP() << "Only root may add a CUPS queue.";
+  TestForm window(Seeded(5), /*real_preview=*/true);
+  bool listed = false;
+  PrintToQueue(window, queue.name(), &listed);
+  ASSERT_TRUE(listed) << "the print dialog lists "
+                      << queue.name().toStdString();
+
+  EXPECT_TRUE(window.messages.empty())
+      << window.messages.join('\n').toStdString();
+  ASSERT_EQ(window.informations.size(), 1);
+  EXPECT_TRUE(window.informations[0].contains("stampante " + queue.name() +
+                                              ", che però è in pausa"))
+      << window.informations[0].toStdString();
+  EXPECT_EQ(Jobs(queue.name()).count('\n'), 1) << "the queue holds the job";
 }
 
 TEST(ItalianTranslationsTest, QtDialogsSpeakItalian) {
