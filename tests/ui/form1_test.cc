@@ -4,6 +4,7 @@
 #include "ui/form1.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -790,6 +791,94 @@ TEST_F(QueueTest, PausedQueueKeepsTheJobAndSaysSo) {
                                               ", che però è in pausa"))
       << window.informations[0].toStdString();
   EXPECT_EQ(Jobs(queue.name()).count('\n'), 1) << "the queue holds the job";
+}
+
+// The files of the queue that scripts/test sets up: cups-pdf writes each job
+// it prints there.
+constexpr char kTestQueue[] = "cartelle-pdf";
+constexpr char kTestQueueFolder[] = "/var/spool/cartelle-pdf/root";
+
+QStringList PdfFilesOf(const QString& folder) {
+  QStringList files;
+  for (const QString& name : QDir(folder).entryList({"*.pdf"}, QDir::Files)) {
+    files << QDir(folder).filePath(name);
+  }
+  return files;
+}
+
+TEST_F(QueueTest, PagesChosenInTheDialogArePrintedWhereTheyStand) {
+  if (getuid() != 0 || RunCups("lpstat", {"-p", kTestQueue}) != 0) {
+    GTEST_SKIP() << "CUPS has no queue " << kTestQueue
+                 << ": scripts/test adds it as root.";
+  }
+  const QStringList before = PdfFilesOf(kTestQueueFolder);
+  // Letters only, and no "f": the driver chain sets "fi" as a ligature.
+  QString mark;
+  for (QChar digit : QString::number(QCoreApplication::applicationPid())) {
+    mark += QChar("abcdeghjkm"[digit.digitValue()]);
+  }
+  const QString header = "Tombola dal dialogo " + mark;
+  TestForm window(Seeded(8), /*real_preview=*/true);
+  window.show();
+  Child<QLineEdit>(window, "Text2")->setText("7");  // three pages
+  Child<QLineEdit>(window, "Text1")->setText(header);
+  bool listed = false;
+  OnPrintDialog([&listed](QPrintDialog& dialog) {
+    const int entry = PrinterList(dialog)->findText(kTestQueue);
+    listed = entry >= 0;
+    if (!listed) return;
+    PrinterList(dialog)->setCurrentIndex(entry);
+    dialog.findChild<QRadioButton*>("printRange")->setChecked(true);
+    dialog.findChild<QSpinBox*>("from")->setValue(2);
+    dialog.findChild<QSpinBox*>("to")->setValue(3);
+    PressPrint(dialog);
+  });
+  Child<QPushButton>(window, "Command1")->click();
+  ASSERT_TRUE(listed);
+  ASSERT_TRUE(window.messages.empty())
+      << window.messages.join('\n').toStdString();
+
+  // The file of this job is the new one whose first card has the header.
+  std::vector<pdf_test::PdfPage> printed;
+  QString printed_file;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (printed_file.isEmpty() &&
+         std::chrono::steady_clock::now() < deadline) {
+    for (const QString& file : PdfFilesOf(kTestQueueFolder)) {
+      if (before.contains(file)) continue;
+      std::vector<pdf_test::PdfPage> pages;
+      try {
+        pages = pdf_test::ReadPdfText(file.toStdString());
+      } catch (const std::runtime_error&) {
+        continue;  // still being written
+      }
+      const auto cards = pages.empty() ? std::vector<pdf_test::PrintedCard>()
+                                       : pdf_test::CardsOnPage(pages[0]);
+      if (!cards.empty() && cards[0].Header() == header.toStdString()) {
+        printed = std::move(pages);
+        printed_file = file;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  ASSERT_FALSE(printed_file.isEmpty()) << "no file from the queue in 60 s";
+  QFile::remove(printed_file);
+  // Pages 2 and 3 of the run: three cards, then the seventh. The driver
+  // chain renders the texts again, which moves the tops that pdftotext reads
+  // by the fonts' own margins; the layout is checked as the batch command's
+  // printer test checks it.
+  ASSERT_EQ(printed.size(), 2u);
+  const size_t cards_per_page[] = {3, 1};
+  for (size_t p = 0; p < printed.size(); ++p) {
+    const std::vector<pdf_test::PrintedCard> cards =
+        pdf_test::CardsOnPage(printed[p]);
+    ASSERT_EQ(cards.size(), cards_per_page[p]) << "page " << p + 1;
+    for (const pdf_test::PrintedCard& card : cards) {
+      pdf_test::ExpectCardLayout(card, -1);
+      EXPECT_EQ(card.Header(), header.toStdString());
+    }
+  }
 }
 
 TEST(ItalianTranslationsTest, QtDialogsSpeakItalian) {
