@@ -266,7 +266,7 @@ void Form1::Command1Click() {
   } catch (const RunError& error) {
     pri_.Discard();
     ShowCardInGrid();
-    ShowMessage(RunErrorMessage(error));
+    ShowMessage(RunErrorMessage(error), MessageKind::kWarning);
   }
 }
 
@@ -274,7 +274,7 @@ void Form1::GenerateAndPreview() {
   const std::string count_text = CardCountText();
   const double cards = CardsForCount(count_text);
   if (!(cards <= static_cast<double>(kMaxCards))) {
-    ShowMessage(TooManyCardsMessage(count_text));
+    ShowMessage(TooManyCardsMessage(count_text), MessageKind::kWarning);
     return;
   }
   const bool completed = RunWithProgress(static_cast<int64_t>(cards));

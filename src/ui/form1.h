@@ -25,7 +25,6 @@ class QLineEdit;
 class QPrinter;
 class QPushButton;
 class QTableWidget;
-class QWidget;
 
 namespace cartelle {
 
@@ -78,8 +77,7 @@ class Form1 : public QWidget, public RunFields {
   // a modal loop. ShowPreview prints what its print dialog chose, and throws
   // RunError when printing fails.
   virtual void ShowPreview(const RecordedJob& job);
-  virtual void ShowMessage(const QString& message,
-                           MessageKind kind = MessageKind::kWarning);
+  virtual void ShowMessage(const QString& message, MessageKind kind);
 
  private:
   // The click on "Genera": the one place where a run's RunError is caught.
