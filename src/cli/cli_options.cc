@@ -23,17 +23,14 @@ namespace {
 
 struct FieldOption {
   std::string_view name;
-  Field field;
   std::string FieldValues::*value;
 };
 
 // The options that stand for the window's text fields.
 constexpr FieldOption kFieldOptions[] = {
-    {"--cards", Field::kCardCount, &FieldValues::card_count},
-    {"--header", Field::kHeader, &FieldValues::header},
-    {"--font", Field::kFace, &FieldValues::face},
-    {"--size", Field::kSize, &FieldValues::size},
-    {"--offset", Field::kOffset, &FieldValues::offset},
+    {"--cards", &FieldValues::card_count}, {"--header", &FieldValues::header},
+    {"--font", &FieldValues::face},        {"--size", &FieldValues::size},
+    {"--offset", &FieldValues::offset},
 };
 
 constexpr std::string_view kCutLines = "--cut-lines";
@@ -394,10 +391,15 @@ std::string VersionText() {
 }
 
 std::string OptionForField(Field field) {
-  for (const FieldOption& option : kFieldOptions) {
-    if (option.field == field) return std::string(option.name);
+  switch (field) {
+    case Field::kSize:
+      return "--size";
+    case Field::kOffset:
+      return "--offset";
+    case Field::kNone:
+      break;
   }
-  return field == Field::kCutLines ? std::string(kCutLines) : std::string();
+  return {};
 }
 
 std::string RunErrorLine(const RunError& error) {
