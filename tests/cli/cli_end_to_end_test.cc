@@ -661,6 +661,8 @@ TEST(CliEndToEnd, NeverConnectsToADisplay) {
       {"DISPLAY=:99"},
       {"WAYLAND_DISPLAY=wayland-99", "QT_QPA_PLATFORM=wayland"},
       {"DISPLAY=:99", "QT_QPA_PLATFORM=xcb"},
+      {"DISPLAY=:99", "QT_QPA_GENERIC_PLUGINS=evdevmouse",
+       "QT_QPA_PLATFORMTHEME=gtk3"},
   };
   if (silent.display() >= 0) {
     environments.push_back(
@@ -747,6 +749,10 @@ TEST(CliEndToEnd, FullDiskStopsTheRunAndKeepsTheOldFile) {
   if (mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64k") != 0) {
     GTEST_SKIP() << "Cannot mount a small tmpfs here: " << std::strerror(errno);
   }
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount(path.c_str()); }
+  } unmount{dir.path()};
   const std::string pdf = dir.path() + "/cartelle.pdf";
   const std::string old_content = "%PDF-1.4 un file di prima\n";
   WriteFile(pdf, old_content);
@@ -756,7 +762,6 @@ TEST(CliEndToEnd, FullDiskStopsTheRunAndKeepsTheOldFile) {
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
   EXPECT_EQ(ReadFile(pdf), old_content);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"cartelle.pdf"});
-  umount(dir.path().c_str());
 }
 
 // Values the window takes though its numbers then do not show, or show off
