@@ -501,6 +501,19 @@ TEST(CliEndToEnd, DashStreamsThePdfToStandardOutput) {
   ExpectCardPages(ReadPdfText(pdf), {3, 1}, 170, "");
 }
 
+// A PDF is no text for a terminal: there "-" is refused. script(1), of the
+// essential bsdutils, gives the run a terminal as its standard output.
+TEST(CliEndToEnd, DashRefusesATerminal) {
+  const ProgramResult run = RunProgram(
+      "script",
+      {"-qec", std::string(CARTELLE_CLI_PATH) + " --cards 1 --output -",
+       "/dev/null"});
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find("standard output è un terminale"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("%PDF"), std::string::npos);
+}
+
 // Links planted where the kernel's protected_symlinks rule would not follow
 // them, and links it would follow, as root runs the tests. `nobody` owns the
 // links marked so; the folders: sticky (mode 1777), secret (700, holding
