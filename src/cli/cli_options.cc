@@ -411,7 +411,8 @@ std::string RunErrorLine(const RunError& error) {
 }
 
 std::string UsageErrorLine(const std::string& message) {
-  return std::string(kCliName) + ": errore: " + message + " Vedere " +
+  return std::string(kCliName) +
+         ": errore: " + ShownValue(message, std::string::npos) + " Vedere " +
          kCliName + " --help.";
 }
 
