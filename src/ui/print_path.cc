@@ -6,7 +6,6 @@
 #include <QPageRanges>
 #include <QPrintEngine>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QStringList>
 #include <set>
 
@@ -96,11 +95,7 @@ Delivery SystemPrintPath::Print(const RecordedJob& job,
   // The queue leaves out the pages outside the range itself.
   PrinterJob printer(choice.printer, choice.settings);
   PaintJob(job, printer, QPageRanges());
-  // Qt reports a stopped (paused) CUPS queue as a device in error.
-  const QPrinterInfo queue =
-      QPrinterInfo::printerInfo(QString::fromStdString(choice.printer));
-  return !queue.isNull() && queue.state() == QPrinter::Error ? Delivery::kHeld
-                                                             : Delivery::kDone;
+  return printer.queue_paused() ? Delivery::kHeld : Delivery::kDone;
 }
 
 }  // namespace cartelle
