@@ -319,12 +319,16 @@ bool RegisterNamesOutput(const CliOptions& options) {
 }
 
 std::string UsageText() {
+  // Every form of the command on one line of its own, each beginning with
+  // the program's name: help2man makes the manual page's synopsis of them.
   return std::string("Uso: ") + kCliName +
-         " (--cards NUMERO | --series N | --tabellone)\n"
-         "       (--output FILE | --printer NOME) [opzioni]\n"
-         "     " +
+         " (--cards NUMERO | --series N | --tabellone) DESTINAZIONE "
+         "[opzioni]\n"
+         "  o: " +
          kCliName +
          " --check REGISTRO --drawn NUMERI\n"
+         "\n"
+         "DESTINAZIONE è --output FILE oppure --printer NOME.\n"
          "\n"
          "Genera le cartelle della tombola come un clic su \"Genera\": tre "
          "per\n"
@@ -380,9 +384,10 @@ std::string UsageText() {
          "  --version          mostra la versione\n"
          "\n"
          "Le opzioni accettano anche la forma --opzione=valore.\n"
-         "Stato di uscita: 0 riuscito, 1 errore durante la generazione,\n"
-         "2 errore nella riga di comando, 130 interrotto (Ctrl-C, SIGTERM;\n"
-         "un secondo Ctrl-C esce subito, senza lasciare file a metà).\n";
+         "Stato di uscita: 0 riuscito; 1 errore durante il lavoro (con\n"
+         "--check: registro illeggibile o guasto); 2 errore nella riga di\n"
+         "comando; 130 interrotto (Ctrl-C, SIGTERM; un secondo Ctrl-C esce\n"
+         "subito, senza lasciare file a metà).\n";
 }
 
 std::string VersionText() {
