@@ -101,4 +101,8 @@ std::string ShownValue(std::string_view value, size_t max_characters) {
   return shown;
 }
 
+std::string QuotedValue(std::string_view value, size_t max_characters) {
+  return '"' + ShownValue(value, max_characters) + '"';
+}
+
 }  // namespace cartelle

@@ -16,4 +16,8 @@ namespace cartelle {
 // is cut there and ends in "…".
 std::string ShownValue(std::string_view value, size_t max_characters = 80);
 
+// The same in double quotes, as a message quotes a piece of typed text or of
+// a file.
+std::string QuotedValue(std::string_view value, size_t max_characters = 80);
+
 }  // namespace cartelle

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "common/run_error.h"
-#include "game/quoted_excerpt.h"
+#include "common/shown_value.h"
 
 namespace cartelle {
 namespace {
@@ -177,7 +177,7 @@ class RegisterParser {
     const auto result = std::from_chars(text.data(), end, value);
     if (text.empty() || result.ec != std::errc() || result.ptr != end ||
         value == 0 || !std::isdigit(static_cast<unsigned char>(text[0]))) {
-      Fail(std::string(what) + " " + QuotedExcerpt(text) +
+      Fail(std::string(what) + " " + QuotedValue(text, 40) +
            " non è un numero intero da 1 a 4294967295");
     }
     return value;
@@ -206,7 +206,7 @@ class RegisterParser {
       if (result.ec != std::errc() ||
           result.ptr != token.data() + token.size() ||
           !std::isdigit(static_cast<unsigned char>(token[0]))) {
-        Fail(name + ": " + QuotedExcerpt(token) + " non è un numero");
+        Fail(name + ": " + QuotedValue(token, 40) + " non è un numero");
       }
       if (number < 1 || number > 90) {
         Fail(name + ": " + std::to_string(number) + " è fuori da 1-90");

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "game/quoted_excerpt.h"
+#include "common/shown_value.h"
 
 namespace cartelle {
 namespace {
@@ -31,7 +31,7 @@ DrawnNumbers ParseDrawnNumbers(std::string_view text) {
     const size_t begin = i;
     while (i < text.size() && !IsSeparator(text[i])) ++i;
     const std::string_view token = text.substr(begin, i - begin);
-    const std::string quoted = QuotedExcerpt(token);
+    const std::string quoted = QuotedValue(token, 40);
     int number = 0;
     for (const char c : token) {
       if (c < '0' || c > '9') {

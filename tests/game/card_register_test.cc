@@ -120,9 +120,9 @@ TEST(CardRegisterTest, ReportsTheLineOfTheFirstFault) {
       {head + "12,x," + good, "riga 2: il numero della serie \"x\""},
       {head + std::string(100, '9') + ",," + good,
        "riga 2: il numero della cartella \"" + std::string(40, '9') +
-           "...\" non è"},
+           "…\" non è"},
       {head + "1\x1b]0;x\a,," + good,
-       "riga 2: il numero della cartella \"1?]0;x?\" non è"},
+       "riga 2: il numero della cartella \"1\\x1b]0;x\\x07\" non è"},
       {head + "12,0," + good, "riga 2: il numero della serie \"0\""},
       {head + "12,,3 21 45 60,14 33 47 72 88,9 19 38 59 90",
        "riga 2: riga1 non ha 5 numeri"},

@@ -47,9 +47,9 @@ TEST(ParseDrawnNumbersTest, NamesTheNumberThatCannotBeDrawn) {
       {"tre", "il numero estratto \"tre\" non è un numero."},
       {"12 40 12", "il 12 è estratto due volte."},
       {"5 05", "il 5 è estratto due volte."},
-      {std::string(50, 'x'), "il numero estratto \"" + std::string(40, 'x') +
-                                 "...\" non è un numero."},
-      {"7 \x1b[2J", "il numero estratto \"?[2J\" non è un numero."},
+      {std::string(50, 'x'),
+       "il numero estratto \"" + std::string(40, 'x') + "…\" non è un numero."},
+      {"7 \x1b[2J", "il numero estratto \"\\x1b[2J\" non è un numero."},
   };
   for (const Case& c : cases) {
     const DrawnNumbers drawn = ParseDrawnNumbers(c.text);
