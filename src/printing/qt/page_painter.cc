@@ -9,6 +9,7 @@
 #include <QPagedPaintDevice>
 #include <QPrinter>
 #include <QString>
+#include <QTextLayout>
 #include <type_traits>
 
 #include "common/run_error.h"
@@ -146,10 +147,8 @@ void PagePainter::SelectFont(const std::string& face, int32_t size,
             .emplace(std::move(key), std::make_unique<FontEntry>(font, device_))
             .first;
   }
-  if (font_ != found->second.get()) {
-    font_ = found->second.get();
-    painter_.setFont(font_->font);
-  }
+  // Glyph runs carry their own font, so the painter's is never set.
+  font_ = found->second.get();
 }
 
 void PagePainter::SetTextAlign(int32_t align) {
@@ -163,9 +162,9 @@ void PagePainter::DrawText(int32_t x, int32_t y, const std::string& text) {
   const FontEntry::Text& entry = font_->Lookup(text);
   QPointF origin = ToDevice(x, y);
   if (align_ == kAlignCenter) origin.rx() -= entry.advance / 2.0;
-  // y names the top of the text; Qt draws at the baseline.
+  // y names the top of the text; glyphs stand on the baseline.
   origin.ry() += font_->metrics.ascent();
-  painter_.drawText(origin, entry.text);
+  for (const QGlyphRun& run : entry.runs) painter_.drawGlyphRun(origin, run);
 }
 
 void PagePainter::SetPen(int32_t /*style*/, int32_t width, int32_t /*color*/) {
@@ -201,16 +200,31 @@ void PagePainter::EndJob() {
 
 PagePainter::FontEntry::FontEntry(const QFont& font,
                                   const QPagedPaintDevice* device)
-    : font(font, device), metrics(this->font) {}
+    : device(device), font(font, device), metrics(this->font) {}
 
 const PagePainter::FontEntry::Text& PagePainter::FontEntry::Lookup(
     const std::string& text) {
   auto found = texts.find(text);
   if (found == texts.end()) {
     if (texts.size() >= kMaxTextsPerFont) texts.clear();
-    QString qtext = QString::fromStdString(text);
-    const double advance = metrics.horizontalAdvance(qtext);
-    found = texts.emplace(text, Text{std::move(qtext), advance}).first;
+    const QString qtext = QString::fromStdString(text);
+    // One line as wide as the text needs: the shaping that drawing the text
+    // as it stands would do, blanks and all.
+    QTextLayout layout(qtext, font, device);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    const QPointF baseline(line.x(), line.y() + line.ascent());
+    for (QGlyphRun& run : runs) {
+      QList<QPointF> positions = run.positions();
+      for (QPointF& position : positions) position -= baseline;
+      run.setPositions(positions);
+    }
+    found = texts
+                .emplace(text, Text{std::move(runs),
+                                    metrics.horizontalAdvance(qtext)})
+                .first;
   }
   return found->second;
 }

@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QList>
 #include <QPainter>
 #include <QPen>
 #include <QString>
@@ -58,16 +60,19 @@ class PagePainter : public PrintComponent {
  private:
   // A face at one size, resolved for the device, with the texts already
   // drawn in it. A run draws the same 90 numbers and one header again and
-  // again in two fonts, so converting and measuring each text once keeps the
-  // painter's own work the only cost of a text.
+  // again in two fonts, so each text is laid out and shaped once, and later
+  // draws only place its glyphs: the glyphs and their positions are those
+  // that drawing the text itself would give.
   struct FontEntry {
     FontEntry(const QFont& font, const QPagedPaintDevice* device);
     struct Text {
-      QString text;
+      // Positions in device pixels from the left end of the baseline.
+      QList<QGlyphRun> runs;
       double advance;  // device pixels
     };
     const Text& Lookup(const std::string& text);
 
+    const QPagedPaintDevice* device;
     QFont font;
     QFontMetricsF metrics;
     std::unordered_map<std::string, Text> texts;
