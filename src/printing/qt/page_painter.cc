@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QPageRanges>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPrinter>
 #include <QString>
 #include <QTextLayout>
@@ -103,6 +104,7 @@ void PagePainter::BeginJob() {
   fonts_.clear();
   font_ = nullptr;
   align_ = kAlignLeft;
+  glyph_runs_ = painter_.paintEngine()->type() == QPaintEngine::Pdf;
 }
 
 void PagePainter::SetUnits(int32_t units) {
@@ -142,13 +144,16 @@ void PagePainter::SelectFont(const std::string& face, int32_t size,
     // The point size is resolved against the device's own resolution, which
     // is why positions are converted by hand and the painter is never scaled.
     font.setPointSizeF(size / 10.0);
-    found =
-        fonts_
-            .emplace(std::move(key), std::make_unique<FontEntry>(font, device_))
-            .first;
+    found = fonts_
+                .emplace(std::move(key), std::make_unique<FontEntry>(
+                                             font, device_, glyph_runs_))
+                .first;
   }
-  // Glyph runs carry their own font, so the painter's is never set.
-  font_ = found->second.get();
+  if (font_ != found->second.get()) {
+    font_ = found->second.get();
+    // Glyph runs carry their own font.
+    if (!glyph_runs_) painter_.setFont(font_->font);
+  }
 }
 
 void PagePainter::SetTextAlign(int32_t align) {
@@ -164,7 +169,11 @@ void PagePainter::DrawText(int32_t x, int32_t y, const std::string& text) {
   if (align_ == kAlignCenter) origin.rx() -= entry.advance / 2.0;
   // y names the top of the text; glyphs stand on the baseline.
   origin.ry() += font_->metrics.ascent();
-  for (const QGlyphRun& run : entry.runs) painter_.drawGlyphRun(origin, run);
+  if (glyph_runs_) {
+    for (const QGlyphRun& run : entry.runs) painter_.drawGlyphRun(origin, run);
+  } else {
+    painter_.drawText(origin, entry.text);
+  }
 }
 
 void PagePainter::SetPen(int32_t /*style*/, int32_t width, int32_t /*color*/) {
@@ -199,34 +208,36 @@ void PagePainter::EndJob() {
 }
 
 PagePainter::FontEntry::FontEntry(const QFont& font,
-                                  const QPagedPaintDevice* device)
-    : device(device), font(font, device), metrics(this->font) {}
+                                  const QPagedPaintDevice* device,
+                                  bool glyph_runs)
+    : device(device),
+      glyph_runs(glyph_runs),
+      font(font, device),
+      metrics(this->font) {}
 
 const PagePainter::FontEntry::Text& PagePainter::FontEntry::Lookup(
     const std::string& text) {
   auto found = texts.find(text);
-  if (found == texts.end()) {
-    if (texts.size() >= kMaxTextsPerFont) texts.clear();
-    const QString qtext = QString::fromStdString(text);
+  if (found != texts.end()) return found->second;
+  if (texts.size() >= kMaxTextsPerFont) texts.clear();
+  Text entry{QString::fromStdString(text), {}, 0.0};
+  entry.advance = metrics.horizontalAdvance(entry.text);
+  if (glyph_runs) {
     // One line as wide as the text needs: the shaping that drawing the text
     // as it stands would do, blanks and all.
-    QTextLayout layout(qtext, font, device);
+    QTextLayout layout(entry.text, font, device);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    QList<QGlyphRun> runs = layout.glyphRuns();
     const QPointF baseline(line.x(), line.y() + line.ascent());
-    for (QGlyphRun& run : runs) {
+    entry.runs = layout.glyphRuns();
+    for (QGlyphRun& run : entry.runs) {
       QList<QPointF> positions = run.positions();
       for (QPointF& position : positions) position -= baseline;
       run.setPositions(positions);
     }
-    found = texts
-                .emplace(text, Text{std::move(runs),
-                                    metrics.horizontalAdvance(qtext)})
-                .first;
   }
-  return found->second;
+  return texts.emplace(text, std::move(entry)).first->second;
 }
 
 void PagePainter::CheckPainting() const {
