@@ -11,7 +11,6 @@
 #include <QPrinter>
 #include <QString>
 #include <QTextLayout>
-#include <type_traits>
 
 #include "common/run_error.h"
 
@@ -28,23 +27,6 @@ constexpr size_t kMaxTextsPerFont = 4096;
 QPageLayout A4Portrait() {
   return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
-
-// Calls that only change a setting, and so must reach the device even from a
-// page that is not printed.
-bool IsSetting(const PrintCommand& call) {
-  return std::holds_alternative<command::SetUnits>(call) ||
-         std::holds_alternative<command::SelectFont>(call) ||
-         std::holds_alternative<command::SetTextAlign>(call) ||
-         std::holds_alternative<command::SetPen>(call) ||
-         std::holds_alternative<command::SetFill>(call);
-}
-
-bool IsJobControl(const PrintCommand& call) {
-  return std::holds_alternative<command::BeginJob>(call) ||
-         std::holds_alternative<command::ReadPageNumber>(call) ||
-         std::holds_alternative<command::SetPageNumber>(call) ||
-         std::holds_alternative<command::EndJob>(call);
 }
 
 // Replays the pages of `job` for which `selected(page number)` holds.
@@ -66,9 +48,15 @@ void PaintPages(const RecordedJob& job, PagePainter& out, Selected selected) {
   for (size_t index = 0; index < job.page_count(); ++index) {
     const bool wanted = selected(static_cast<int>(index + 1));
     if (wanted && painted_a_page) out.SetPageNumber(out.PageNumber() + 1);
+    // Settings carry over to the next page, so they reach the device even
+    // from a page that is not printed; the pages and the job are this
+    // painter's own.
     for (const PrintCommand& call : job.PageCalls(index)) {
-      if (IsJobControl(call)) continue;
-      if (wanted || IsSetting(call)) Replay(call, out);
+      const command::Kind kind = KindOf(call);
+      if (kind == command::Kind::kSetting ||
+          (wanted && kind == command::Kind::kMark)) {
+        Replay(call, out);
+      }
     }
     painted_a_page = painted_a_page || wanted;
   }
