@@ -155,7 +155,8 @@ void PagePainter::DrawText(int32_t x, int32_t y, const std::string& text) {
   const FontEntry::Text& entry = font_->Lookup(text);
   QPointF origin = ToDevice(x, y);
   if (align_ == kAlignCenter) origin.rx() -= entry.advance / 2.0;
-  // y names the top of the text; glyphs stand on the baseline.
+  if (align_ == kAlignRight) origin.rx() -= entry.advance;
+  // y names the top of the text; Qt draws at the baseline.
   origin.ry() += font_->metrics.ascent();
   if (glyph_runs_) {
     for (const QGlyphRun& run : entry.runs) painter_.drawGlyphRun(origin, run);
