@@ -49,8 +49,8 @@ void PaintPages(const RecordedJob& job, PagePainter& out, Selected selected) {
     const bool wanted = selected(static_cast<int>(index + 1));
     if (wanted && painted_a_page) out.SetPageNumber(out.PageNumber() + 1);
     // Settings carry over to the next page, so they reach the device even
-    // from a page that is not printed; the pages and the job are this
-    // painter's own.
+    // from a page that is not printed. The job's own calls are left out: the
+    // painter opens, turns and ends its pages itself.
     for (const PrintCommand& call : job.PageCalls(index)) {
       const command::Kind kind = KindOf(call);
       if (kind == command::Kind::kSetting ||
