@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 # Times cartelle-cli writing 10,000 cards to a PDF file against the bare
-# QPdfWriter loop that paints the same shapes (target: within 1.3 times its
+# QPdfWriter loop that paints the same shapes (target: within 0.65 times its
 # wall time), and measures the command's peak memory at 1,000 and 30,000 cards
 # (target: flat, under 64 MB). Run on purpose, after a build:
 #
@@ -38,7 +38,7 @@ median_seconds() {
 cli_seconds=$(median_seconds "$CLI" --cards 10000 --output "$WORK/cli.pdf")
 bare_seconds=$(median_seconds "$BARE" 10000 "$WORK/bare.pdf")
 ratio=$(awk -v a="$cli_seconds" -v b="$bare_seconds" 'BEGIN { printf "%.2f", a / b }')
-echo "10000 cartelle: cartelle-cli ${cli_seconds} s, ciclo QPdfWriter nudo ${bare_seconds} s, rapporto ${ratio} (obiettivo <= 1.3; mediana di $RUNS)"
+echo "10000 cartelle: cartelle-cli ${cli_seconds} s, ciclo QPdfWriter nudo ${bare_seconds} s, rapporto ${ratio} (obiettivo <= 0.65; mediana di $RUNS)"
 
 for cards in 1000 30000; do
   kb=$(measure "$CLI" --cards "$cards" --output "$WORK/cli.pdf" | cut -d' ' -f2)

@@ -6,6 +6,7 @@
 #include <concepts>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "cards/card_grid.h"
 
@@ -56,6 +57,11 @@ class CardGenerator {
  private:
   void DiscardPass() const;
   int Draw() const;
+  // The same fill on the program's own grid, with the same reads of the clock
+  // and the random source, the same cells written in the same order and the
+  // same errors; only the grid's own reads are left out, since nothing else
+  // can see them there.
+  void FillCardGrid(CardGrid& grid) const;
   // NumberText(n), made once per number rather than once per attempt.
   static const std::string& TextOf(int n);
 
@@ -65,22 +71,28 @@ class CardGenerator {
 
 template <CardCells Grid>
 void CardGenerator::FillCard(Grid& grid) const {
-  for (int row = 0; row < CardGrid::kRows; ++row) {
-    for (int placed = 1; placed <= 5; ++placed) {
-      for (;;) {
-        DiscardPass();
-        const int n = Draw();
-        const int c = ColumnOf(n);
-        bool rejected = std::string_view(grid.CellText(row, c)) != "";
-        if (!rejected) {
-          const std::string& text = TextOf(n);
-          // All three cells are read, the current row's empty one too.
-          for (int r = 0; r < CardGrid::kRows; ++r) {
-            if (std::string_view(grid.CellText(r, c)) == text) rejected = true;
-          }
+  if constexpr (std::is_same_v<Grid, CardGrid>) {
+    FillCardGrid(grid);
+  } else {
+    for (int row = 0; row < CardGrid::kRows; ++row) {
+      for (int placed = 1; placed <= 5; ++placed) {
+        for (;;) {
+          DiscardPass();
+          const int n = Draw();
+          const int c = ColumnOf(n);
+          bool rejected = std::string_view(grid.CellText(row, c)) != "";
           if (!rejected) {
-            grid.SetCellText(row, c, text);
-            break;
+            const std::string& text = TextOf(n);
+            // All three cells are read, the current row's empty one too.
+            for (int r = 0; r < CardGrid::kRows; ++r) {
+              if (std::string_view(grid.CellText(r, c)) == text) {
+                rejected = true;
+              }
+            }
+            if (!rejected) {
+              grid.SetCellText(row, c, text);
+              break;
+            }
           }
         }
       }

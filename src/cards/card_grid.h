@@ -27,8 +27,8 @@ class CardGrid {
   }
 
   // Replaces the text of cell (row, column).
-  void SetCellText(int row, int column, std::string text) {
-    cells_[Index(row, column)] = std::move(text);
+  void SetCellText(int row, int column, const std::string& text) {
+    cells_[Index(row, column)] = text;
   }
 
  private:

@@ -16,21 +16,9 @@ namespace cartelle {
 // state the exact calls they expect; the window keeps a finished job in it to
 // show in the preview and to print. The call log is flat: a page begins with
 // BeginJob or with a SetPageNumber, and both belong to the page they begin.
-class RecordedJob : public PrintComponent {
+class RecordedJob : public CommandRecorder {
  public:
-  void BeginJob() override;
-  void SetUnits(int32_t units) override;
   int32_t PageNumber() override;
-  void SetPageNumber(int32_t page) override;
-  void SelectFont(const std::string& face, int32_t size, int32_t weight,
-                  int32_t style) override;
-  void SetTextAlign(int32_t align) override;
-  void DrawText(int32_t x, int32_t y, const std::string& text) override;
-  void SetPen(int32_t style, int32_t width, int32_t color) override;
-  void SetFill(int32_t style, int32_t color) override;
-  void DrawRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
-  void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
-  void EndJob() override;
 
   // Every call since the last BeginJob, BeginJob included, in order.
   const std::vector<PrintCommand>& calls() const { return calls_; }
@@ -52,7 +40,8 @@ class RecordedJob : public PrintComponent {
   void ReplayOnto(PrintComponent& target) const;
 
  private:
-  void Record(PrintCommand command);
+  // Checks a call against the job as it stands, then keeps it.
+  void Record(PrintCommand command) override;
 
   std::vector<PrintCommand> calls_;
   std::vector<size_t> page_starts_;

@@ -9,6 +9,7 @@
 #include <deque>
 #include <initializer_list>
 #include <limits>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -284,6 +285,70 @@ TEST_F(FillCardTest, ErrorLeavesThePartCardInTheGrid) {
   random_.Add({0.0f, 1.5f});
   EXPECT_THROW(generator_.FillCard(grid_), RunError);
   EXPECT_EQ(Filled(grid_), (std::set<std::string>{"0,0= 7", "0,4= 42"}));
+}
+
+// A fixed pseudo-random sequence, the same in every process.
+class SeededRandom : public RandomSource {
+ public:
+  float NextRandom() override {
+    return static_cast<float>(engine_() >> 8) * 0x1p-24f;
+  }
+
+ private:
+  std::mt19937 engine_{20261218};
+};
+
+// A clock that moves on by a fixed step at every reading and wraps at
+// midnight, so that a long fill meets every fraction of the second, second
+// boundaries between two readings, and midnight.
+class SteppingClock : public Clock {
+ public:
+  explicit SteppingClock(double start) : now_(start) {}
+  float ClockSeconds() override {
+    now_ = std::fmod(now_ + 0.000713, 86400.0);
+    return static_cast<float>(now_);
+  }
+
+ private:
+  double now_;
+};
+
+// Any grid other than CardGrid takes the fill that reads through the grid.
+class ForwardingGrid {
+ public:
+  const std::string& CellText(int row, int column) {
+    return grid.CellText(row, column);
+  }
+  void SetCellText(int row, int column, std::string text) {
+    grid.SetCellText(row, column, std::move(text));
+  }
+  CardGrid grid;
+};
+
+// The program's own grid is filled without reading its cells back; from the
+// same sources it must make the very same cards, take the same values, and
+// fail in the same place.
+TEST(FillCardPathsTest, OwnGridMakesTheSameCardsAsAGridThatIsRead) {
+  SeededRandom random_a, random_b;
+  SteppingClock clock_a(86000.0), clock_b(86000.0);
+  const CardGenerator own(random_a, clock_a);
+  const CardGenerator read(random_b, clock_b);
+  CardGrid grid;
+  ForwardingGrid forwarding;
+  for (int card = 0; card < 20000; ++card) {
+    grid.ClearCard();
+    forwarding.grid.ClearCard();
+    own.FillCard(grid);
+    read.FillCard(forwarding);
+    for (int r = 0; r < CardGrid::kRows; ++r) {
+      for (int c = 0; c < CardGrid::kColumns; ++c) {
+        ASSERT_EQ(grid.CellText(r, c), forwarding.grid.CellText(r, c))
+            << "card " << card << ", cell " << r << "," << c;
+      }
+    }
+  }
+  EXPECT_EQ(random_a.NextRandom(), random_b.NextRandom());
+  EXPECT_EQ(clock_a.ClockSeconds(), clock_b.ClockSeconds());
 }
 
 // Every card made from the program's own sources keeps every rule of a card,

@@ -7,7 +7,9 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPageLayout>
 #include <QPageRanges>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -265,6 +267,70 @@ TEST_F(PagePainterTest, PositionsOffThePageFallOffIt) {
   EXPECT_TRUE(image.AllDark(0, 1196, 2099, 1203));
   // The rectangle's edges lie beyond the paper on every side.
   EXPECT_TRUE(image.AllBlank(0, 200, 40, 1100));
+}
+
+// Texts are shaped once and drawn from then on as glyph runs; each must stand
+// where drawing the text itself onto the same writer puts it, blanks,
+// kerning and ligatures included, to a micrometre.
+TEST_F(PagePainterTest, ShapedTextsLandWhereDrawnTextsDo) {
+  struct Face {
+    const char* name;
+    int32_t size;
+  };
+  const Face kFaces[] = {{"Times New Roman", 240}, {"Tahoma", 115}};
+  const char* const kTexts[] = {
+      " 7", " 42", " 90", "Tombola  di Natale", "AVA Wa ffi", "è à ü"};
+  const int32_t kAligns[] = {PrintComponent::kAlignLeft,
+                             PrintComponent::kAlignCenter};
+  RecordedJob job = JobInTimes24();
+  const std::string drawn = Path("drawn.pdf");
+  {
+    QPdfWriter writer(QString::fromStdString(drawn));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                     QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0)));
+    QPainter painter(&writer);
+    const double scale = writer.logicalDpiX() / 254.0;
+    int32_t y = 100;
+    for (const Face& face : kFaces) {
+      QFont font{QString(face.name)};
+      font.setPointSizeF(face.size / 10.0);
+      const QFontMetricsF metrics(font, &writer);
+      painter.setFont(font);
+      job.SelectFont(face.name, face.size, 0, 0);
+      for (const int32_t align : kAligns) {
+        job.SetTextAlign(align);
+        for (const char* text : kTexts) {
+          job.DrawText(1050, y, text);
+          double x = 1050 * scale;
+          if (align == PrintComponent::kAlignCenter) {
+            x -= metrics.horizontalAdvance(QString(text)) / 2;
+          }
+          painter.drawText(QPointF(x, y * scale + metrics.ascent()),
+                           QString(text));
+          y += 110;
+        }
+      }
+    }
+  }
+  job.EndJob();
+  const std::vector<PdfPage> shaped =
+      ReadPdfText(PaintToPdfWriter(job, "shaped.pdf"));
+  const std::vector<PdfPage> expected = ReadPdfText(drawn);
+  ASSERT_EQ(shaped.size(), 1u);
+  ASSERT_EQ(expected.size(), 1u);
+  ASSERT_EQ(shaped[0].words.size(), expected[0].words.size());
+  ASSERT_GT(shaped[0].words.size(), 40u);
+  for (size_t i = 0; i < shaped[0].words.size(); ++i) {
+    const PdfWord& word = shaped[0].words[i];
+    const PdfWord& want = expected[0].words[i];
+    SCOPED_TRACE(want.text);
+    EXPECT_EQ(word.text, want.text);
+    EXPECT_NEAR(word.left, want.left, 0.01);
+    EXPECT_NEAR(word.right, want.right, 0.01);
+    EXPECT_NEAR(word.top, want.top, 0.01);
+    EXPECT_NEAR(word.bottom, want.bottom, 0.01);
+  }
 }
 
 TEST_F(PagePainterTest, EmptyTextDrawsNothing) {

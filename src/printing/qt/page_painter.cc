@@ -7,9 +7,10 @@
 #include <QPageLayout>
 #include <QPageRanges>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPrinter>
 #include <QString>
-#include <type_traits>
+#include <QTextLayout>
 
 #include "common/run_error.h"
 
@@ -26,23 +27,6 @@ constexpr size_t kMaxTextsPerFont = 4096;
 QPageLayout A4Portrait() {
   return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
-
-// Calls that only change a setting, and so must reach the device even from a
-// page that is not printed.
-bool IsSetting(const PrintCommand& call) {
-  return std::holds_alternative<command::SetUnits>(call) ||
-         std::holds_alternative<command::SelectFont>(call) ||
-         std::holds_alternative<command::SetTextAlign>(call) ||
-         std::holds_alternative<command::SetPen>(call) ||
-         std::holds_alternative<command::SetFill>(call);
-}
-
-bool IsJobControl(const PrintCommand& call) {
-  return std::holds_alternative<command::BeginJob>(call) ||
-         std::holds_alternative<command::ReadPageNumber>(call) ||
-         std::holds_alternative<command::SetPageNumber>(call) ||
-         std::holds_alternative<command::EndJob>(call);
 }
 
 // Replays the pages of `job` for which `selected(page number)` holds.
@@ -64,9 +48,15 @@ void PaintPages(const RecordedJob& job, PagePainter& out, Selected selected) {
   for (size_t index = 0; index < job.page_count(); ++index) {
     const bool wanted = selected(static_cast<int>(index + 1));
     if (wanted && painted_a_page) out.SetPageNumber(out.PageNumber() + 1);
+    // Settings carry over to the next page, so they reach the device even
+    // from a page that is not printed. The job's own calls are left out: the
+    // painter opens, turns and ends its pages itself.
     for (const PrintCommand& call : job.PageCalls(index)) {
-      if (IsJobControl(call)) continue;
-      if (wanted || IsSetting(call)) Replay(call, out);
+      const command::Kind kind = KindOf(call);
+      if (kind == command::Kind::kSetting ||
+          (wanted && kind == command::Kind::kMark)) {
+        Replay(call, out);
+      }
     }
     painted_a_page = painted_a_page || wanted;
   }
@@ -102,6 +92,7 @@ void PagePainter::BeginJob() {
   fonts_.clear();
   font_ = nullptr;
   align_ = kAlignLeft;
+  glyph_runs_ = painter_.paintEngine()->type() == QPaintEngine::Pdf;
 }
 
 void PagePainter::SetUnits(int32_t units) {
@@ -141,14 +132,15 @@ void PagePainter::SelectFont(const std::string& face, int32_t size,
     // The point size is resolved against the device's own resolution, which
     // is why positions are converted by hand and the painter is never scaled.
     font.setPointSizeF(size / 10.0);
-    found =
-        fonts_
-            .emplace(std::move(key), std::make_unique<FontEntry>(font, device_))
-            .first;
+    found = fonts_
+                .emplace(std::move(key), std::make_unique<FontEntry>(
+                                             font, device_, glyph_runs_))
+                .first;
   }
   if (font_ != found->second.get()) {
     font_ = found->second.get();
-    painter_.setFont(font_->font);
+    // Glyph runs carry their own font.
+    if (!glyph_runs_) painter_.setFont(font_->font);
   }
 }
 
@@ -166,7 +158,11 @@ void PagePainter::DrawText(int32_t x, int32_t y, const std::string& text) {
   if (align_ == kAlignRight) origin.rx() -= entry.advance;
   // y names the top of the text; Qt draws at the baseline.
   origin.ry() += font_->metrics.ascent();
-  painter_.drawText(origin, entry.text);
+  if (glyph_runs_) {
+    for (const QGlyphRun& run : entry.runs) painter_.drawGlyphRun(origin, run);
+  } else {
+    painter_.drawText(origin, entry.text);
+  }
 }
 
 void PagePainter::SetPen(int32_t /*style*/, int32_t width, int32_t /*color*/) {
@@ -201,19 +197,36 @@ void PagePainter::EndJob() {
 }
 
 PagePainter::FontEntry::FontEntry(const QFont& font,
-                                  const QPagedPaintDevice* device)
-    : font(font, device), metrics(this->font) {}
+                                  const QPagedPaintDevice* device,
+                                  bool glyph_runs)
+    : device(device),
+      glyph_runs(glyph_runs),
+      font(font, device),
+      metrics(this->font) {}
 
 const PagePainter::FontEntry::Text& PagePainter::FontEntry::Lookup(
     const std::string& text) {
   auto found = texts.find(text);
-  if (found == texts.end()) {
-    if (texts.size() >= kMaxTextsPerFont) texts.clear();
-    QString qtext = QString::fromStdString(text);
-    const double advance = metrics.horizontalAdvance(qtext);
-    found = texts.emplace(text, Text{std::move(qtext), advance}).first;
+  if (found != texts.end()) return found->second;
+  if (texts.size() >= kMaxTextsPerFont) texts.clear();
+  Text entry{QString::fromStdString(text), {}, 0.0};
+  entry.advance = metrics.horizontalAdvance(entry.text);
+  if (glyph_runs) {
+    // One line as wide as the text needs: the shaping that drawing the text
+    // as it stands would do, blanks and all.
+    QTextLayout layout(entry.text, font, device);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QPointF baseline(line.x(), line.y() + line.ascent());
+    entry.runs = layout.glyphRuns();
+    for (QGlyphRun& run : entry.runs) {
+      QList<QPointF> positions = run.positions();
+      for (QPointF& position : positions) position -= baseline;
+      run.setPositions(positions);
+    }
   }
-  return found->second;
+  return texts.emplace(text, std::move(entry)).first->second;
 }
 
 void PagePainter::CheckPainting() const {

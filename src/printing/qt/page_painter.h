@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QList>
 #include <QPainter>
 #include <QPen>
 #include <QString>
@@ -59,16 +61,23 @@ class PagePainter : public PrintComponent {
  private:
   // A face at one size, resolved for the device, with the texts already
   // drawn in it. A run draws the same 90 numbers and one header again and
-  // again in two fonts, so converting and measuring each text once keeps the
-  // painter's own work the only cost of a text.
+  // again in two fonts, so each text is converted, measured and, for a PDF
+  // engine, laid out and shaped once; later draws only place its glyphs, the
+  // glyphs and positions that drawing the text itself would give.
   struct FontEntry {
-    FontEntry(const QFont& font, const QPagedPaintDevice* device);
+    FontEntry(const QFont& font, const QPagedPaintDevice* device,
+              bool glyph_runs);
     struct Text {
       QString text;
+      // Empty unless the entry keeps glyph runs. Positions in device pixels
+      // from the left end of the baseline.
+      QList<QGlyphRun> runs;
       double advance;  // device pixels
     };
     const Text& Lookup(const std::string& text);
 
+    const QPagedPaintDevice* device;
+    bool glyph_runs;
     QFont font;
     QFontMetricsF metrics;
     std::unordered_map<std::string, Text> texts;
@@ -85,6 +94,10 @@ class PagePainter : public PrintComponent {
   std::map<std::pair<std::string, int32_t>, std::unique_ptr<FontEntry>>
       fonts_;                  // by face and size in tenths of a point
   FontEntry* font_ = nullptr;  // null: a size of 0 or below draws no text
+  // Whether texts go to the device as glyph runs. Only a PDF engine takes
+  // them as text; any other (the preview's recording of pages) would turn
+  // them into outlines, slower to make and to show than the text itself.
+  bool glyph_runs_ = false;
   int32_t align_ = kAlignLeft;
 };
 
