@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"OutputIsADirectory",
                      {"--cards", "3", "--output", "{dir}"},
                      1,
-                     "PDF"},
+                     "è una cartella"},
         BadInputCase{"UnknownPrinter",
                      {"--cards", "3", "--printer", "coda-che-non-esiste"},
                      1,

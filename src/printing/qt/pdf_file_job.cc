@@ -3,9 +3,67 @@
 
 #include "printing/qt/pdf_file_job.h"
 
+#include <unistd.h>
+
+#include <QIODevice>
+#include <cerrno>
+#include <exception>
+#include <string_view>
+
 #include "common/run_error.h"
+#include "common/system_reason.h"
 
 namespace cartelle {
+
+// The device QPdfWriter writes into: a SafeFile, or standard output. Qt code
+// cannot carry an exception, so a failed write is kept and thrown by the job
+// at its next page.
+class PdfOutputDevice : public QIODevice {
+ public:
+  explicit PdfOutputDevice(SafeFile* file) : file_(file) {}
+
+  bool isSequential() const override { return true; }
+
+  void ThrowFailure() {
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  }
+
+ protected:
+  qint64 readData(char* /*data*/, qint64 /*size*/) override { return -1; }
+
+  qint64 writeData(const char* data, qint64 size) override {
+    if (failure_) return -1;
+    try {
+      const std::string_view bytes(data, static_cast<size_t>(size));
+      if (file_ != nullptr) {
+        file_->Write(bytes);
+      } else {
+        WriteStandardOutput(bytes);
+      }
+    } catch (const RunError&) {
+      failure_ = std::current_exception();
+      return -1;
+    }
+    return size;
+  }
+
+ private:
+  static void WriteStandardOutput(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t written =
+          ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        throw RunError("Impossibile scrivere il PDF sullo standard output: " +
+                       SystemReason(written < 0 ? errno : ENOSPC) + ".");
+      }
+      bytes.remove_prefix(static_cast<size_t>(written));
+    }
+  }
+
+  SafeFile* file_;  // null for standard output
+  std::exception_ptr failure_;
+};
 
 PdfFileJob::PdfFileJob(std::string path) : path_(std::move(path)) {}
 
@@ -18,28 +76,51 @@ PdfFileJob::~PdfFileJob() {
 void PdfFileJob::BeginJob() {
   AbandonPainting();
   writer_.reset();
+  output_.reset();
   file_.reset();
-  // An empty name would open a temporary file in the working directory and
-  // fail only when the finished job is renamed.
-  if (path_.empty()) throw RunError("Nessun file PDF indicato.");
-  file_ = std::make_unique<QSaveFile>(QString::fromStdString(path_));
-  if (!file_->open(QIODevice::WriteOnly)) {
-    throw RunError("Impossibile scrivere il file PDF " + path_ + ": " +
-                   file_->errorString().toStdString());
+  if (!scratch_folder_.empty()) {
+    file_ = std::make_unique<SafeFile>(scratch_folder_, "cartelle-stampa.pdf",
+                                       SafeFile::Scratch{});
+  } else if (path_.empty()) {
+    throw RunError("Nessun file PDF indicato.");
+  } else if (path_ != kStandardOutput) {
+    file_ = std::make_unique<SafeFile>(path_);
   }
-  writer_ = std::make_unique<QPdfWriter>(file_.get());
+  output_ = std::make_unique<PdfOutputDevice>(file_.get());
+  output_->open(QIODevice::WriteOnly);
+  writer_ = std::make_unique<QPdfWriter>(output_.get());
   writer_->setCreator(QStringLiteral("Generatore Cartelle Tombola"));
   writer_->setTitle(QStringLiteral("Cartelle Tombola"));
   set_device(writer_.get());
   PagePainter::BeginJob();
 }
 
+void PdfFileJob::SetPageNumber(int32_t page) {
+  PagePainter::SetPageNumber(page);
+  CheckOutput();
+}
+
 void PdfFileJob::EndJob() {
+  FinishJob();
+  CommitJob();
+}
+
+void PdfFileJob::FinishJob() {
   PagePainter::EndJob();
-  if (!file_->commit()) {
-    throw RunError("Impossibile completare il file PDF " + path_ + ": " +
-                   file_->errorString().toStdString());
-  }
+  CheckOutput();
+  if (file_ != nullptr) file_->Finish();
+}
+
+void PdfFileJob::CommitJob() {
+  if (file_ != nullptr) file_->Commit();
+}
+
+std::string PdfFileJob::written_path() const {
+  return file_ != nullptr ? file_->temporary_path() : std::string();
+}
+
+void PdfFileJob::CheckOutput() {
+  if (output_ != nullptr) output_->ThrowFailure();
 }
 
 }  // namespace cartelle

@@ -4,34 +4,60 @@
 #pragma once
 
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <memory>
 #include <string>
 
+#include "common/safe_file.h"
 #include "printing/qt/page_painter.h"
 
 namespace cartelle {
 
+class PdfOutputDevice;
+
 // A print job streamed into a PDF file, each page written as it is drawn so
 // that any number of cards takes constant memory. The file is written beside
-// `path` under a temporary name and put in its place only when EndJob has
-// finished it; a job that fails or is dropped leaves `path` as it was.
+// `path` as a SafeFile and put in its place only when the job is finished
+// and committed; a job that fails or is dropped leaves `path` as it was. A
+// write that fails (a full disk) stops the job at the next page.
+//
+// The path "-" is standard output: the pages are streamed there, so a run
+// that fails half way leaves what it has already sent.
 class PdfFileJob : public PagePainter {
  public:
+  static constexpr char kStandardOutput[] = "-";
+
   explicit PdfFileJob(std::string path);
   ~PdfFileJob() override;
 
   void BeginJob() override;
-  void EndJob() override;
+  void SetPageNumber(int32_t page) override;
+  void EndJob() override;  // FinishJob, then CommitJob
+
+  // The two halves of EndJob, for a run that finishes every file it writes
+  // before it replaces any of them.
+  void FinishJob();  // the file complete on disk, under its temporary name
+  void CommitJob();  // the file in place of `path`
 
  protected:
   // For jobs that choose their file only when they begin.
   void set_path(std::string path) { path_ = std::move(path); }
   const std::string& path() const { return path_; }
 
+  // Makes the job write a scratch file in `folder` that is never committed,
+  // readable after FinishJob at written_path() until the job is dropped or
+  // begun again.
+  void set_scratch_folder(std::string folder) {
+    scratch_folder_ = std::move(folder);
+  }
+  std::string written_path() const;
+
  private:
+  void CheckOutput();  // throws what the device could not write
+
   std::string path_;
-  std::unique_ptr<QSaveFile> file_;
+  std::string scratch_folder_;
+  std::unique_ptr<SafeFile> file_;
+  std::unique_ptr<PdfOutputDevice> output_;
   std::unique_ptr<QPdfWriter> writer_;
 };
 

@@ -5,11 +5,72 @@
 
 #include <cups/cups.h>
 
-#include <QPrinterInfo>
+#include <QDir>
+#include <memory>
 
 #include "common/run_error.h"
+#include "common/shown_value.h"
 
 namespace cartelle {
+namespace {
+
+struct Queue {
+  std::string name;
+  bool paused = false;
+};
+
+struct HttpClose {
+  void operator()(http_t* http) const { httpClose(http); }
+};
+
+constexpr int kConnectTimeoutMs = 5000;
+
+bool IsDefault(const std::string& name) {
+  return name.empty() || name == "default";
+}
+
+// Finds the queue on the print server, telling a server that cannot be
+// reached from a queue it does not have.
+Queue FindQueue(const std::string& printer_name) {
+  const std::unique_ptr<http_t, HttpClose> http(
+      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
+                   cupsEncryption(), 1, kConnectTimeoutMs, nullptr));
+  if (http == nullptr) {
+    throw RunError("Il server di stampa " + ShownValue(cupsServer()) +
+                   " non risponde: impossibile raggiungerlo.");
+  }
+  const bool use_default = IsDefault(printer_name);
+  cups_dest_t* dest = cupsGetNamedDest(
+      http.get(), use_default ? nullptr : printer_name.c_str(), nullptr);
+  if (dest == nullptr) {
+    const ipp_status_t status = cupsLastError();
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ||
+        status == IPP_STATUS_ERROR_INTERNAL) {
+      throw RunError("Il server di stampa " + ShownValue(cupsServer()) +
+                     " non risponde: " + cupsLastErrorString() + ".");
+    }
+    throw RunError(use_default ? std::string("Nessuna stampante predefinita.")
+                               : "Stampante sconosciuta: " +
+                                     ShownValue(printer_name) + ".");
+  }
+  Queue queue;
+  queue.name = dest->name;
+  const char* state =
+      cupsGetOption("printer-state", dest->num_options, dest->options);
+  const char* accepting = cupsGetOption("printer-is-accepting-jobs",
+                                        dest->num_options, dest->options);
+  queue.paused = state != nullptr && std::string(state) == "5";
+  const bool refuses =
+      accepting != nullptr && std::string(accepting) == "false";
+  cupsFreeDests(1, dest);
+  if (refuses) {
+    throw RunError("La stampante " + ShownValue(queue.name) +
+                   " non accetta lavori.");
+  }
+  return queue;
+}
+
+}  // namespace
 
 PrinterJob::PrinterJob(std::string printer_name)
     : PdfFileJob(std::string()), printer_name_(std::move(printer_name)) {}
@@ -19,36 +80,29 @@ PrinterJob::~PrinterJob() {
   AbandonPainting();
 }
 
+void PrinterJob::CheckQueue(const std::string& printer_name) {
+  FindQueue(printer_name);
+}
+
 void PrinterJob::BeginJob() {
   AbandonPainting();
-  const bool use_default = printer_name_.empty() || printer_name_ == "default";
-  const QPrinterInfo info =
-      use_default
-          ? QPrinterInfo::defaultPrinter()
-          : QPrinterInfo::printerInfo(QString::fromStdString(printer_name_));
-  if (info.isNull()) {
-    throw RunError(use_default ? std::string("Nessuna stampante predefinita.")
-                               : "Stampante sconosciuta: " + printer_name_);
-  }
-  queue_ = info.printerName().toStdString();
-  spool_ = std::make_unique<QTemporaryDir>();
-  if (!spool_->isValid()) {
-    throw RunError("Impossibile preparare il lavoro di stampa: " +
-                   spool_->errorString().toStdString());
-  }
-  set_path(spool_->filePath(QStringLiteral("cartelle.pdf")).toStdString());
+  const Queue queue = FindQueue(printer_name_);
+  queue_ = queue.name;
+  queue_paused_ = queue.paused;
+  set_scratch_folder(QDir::tempPath().toStdString());
   PdfFileJob::BeginJob();
 }
 
 void PrinterJob::EndJob() {
-  PdfFileJob::EndJob();
+  FinishJob();
+  queue_paused_ = FindQueue(printer_name_).paused;
   cups_option_t* options = nullptr;
   int option_count = cupsAddOption("media", "A4", 0, &options);
-  const int job_id = cupsPrintFile(queue_.c_str(), path().c_str(),
+  const int job_id = cupsPrintFile(queue_.c_str(), written_path().c_str(),
                                    "Cartelle Tombola", option_count, options);
   cupsFreeOptions(option_count, options);
   if (job_id == 0) {
-    throw RunError("La stampante " + queue_ +
+    throw RunError("La stampante " + ShownValue(queue_) +
                    " ha rifiutato il lavoro: " + cupsLastErrorString());
   }
 }

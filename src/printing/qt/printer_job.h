@@ -3,8 +3,6 @@
 
 #pragma once
 
-#include <QTemporaryDir>
-#include <memory>
 #include <string>
 
 #include "printing/qt/pdf_file_job.h"
@@ -19,17 +17,26 @@ namespace cartelle {
 class PrinterJob : public PdfFileJob {
  public:
   // The name of a queue, or "default" (or "") for the system's default
-  // printer. An unknown queue throws RunError when the job begins.
+  // printer. A print server that cannot be reached, an unknown queue or one
+  // that refuses jobs throws RunError when the job begins, before any page.
   explicit PrinterJob(std::string printer_name);
   ~PrinterJob() override;
+
+  // Throws what BeginJob would find about the queue, without a job.
+  static void CheckQueue(const std::string& printer_name);
 
   void BeginJob() override;
   void EndJob() override;
 
+  // The queue was paused (disabled) when the job was handed over: CUPS holds
+  // the job until someone resumes the queue.
+  bool queue_paused() const { return queue_paused_; }
+  const std::string& queue() const { return queue_; }
+
  private:
   std::string printer_name_;
   std::string queue_;  // the queue found when the job began
-  std::unique_ptr<QTemporaryDir> spool_;
+  bool queue_paused_ = false;
 };
 
 }  // namespace cartelle

@@ -1,0 +1,412 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "common/safe_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <utility>
+
+#include "common/run_error.h"
+#include "common/shown_value.h"
+#include "common/system_reason.h"
+
+namespace cartelle {
+namespace {
+
+// Linux follows at most 40 links in one path; so does this walk.
+constexpr int kMaxLinks = 40;
+
+// The temporary name adds a dot before and ".XXXXXX" after the destination's
+// name, which is cut short where it would not fit.
+constexpr size_t kTemporaryExtra = 8;
+
+// Where the signal handler finds the temporary files: fixed storage, written
+// before a slot is published and read without allocating or locking.
+constexpr int kSlotCount = 16;
+struct Slot {
+  std::atomic<bool> taken{false};
+  std::atomic<int> folder{-1};
+  char name[NAME_MAX + 1];
+};
+Slot slots[kSlotCount];
+static_assert(std::atomic<int>::is_always_lock_free);
+
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { Reset(); }
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    Reset(std::exchange(other.fd_, -1));
+    return *this;
+  }
+  int get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+  void Reset(int fd = -1) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
+  throw RunError("Impossibile scrivere il file " + ShownValue(path) + ": " +
+                 reason + ".");
+}
+
+[[noreturn]] void FailErrno(const std::string& path, int error_number) {
+  Fail(path, SystemReason(error_number));
+}
+
+std::deque<std::string> Components(const std::string& path) {
+  std::deque<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    const size_t slash = path.find('/', start);
+    parts.push_back(path.substr(start, slash - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  if (!path.empty() && path[0] == '/') parts.pop_front();
+  return parts;
+}
+
+const char* KindReason(mode_t mode) {
+  if (S_ISDIR(mode)) return "è una cartella";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) {
+    return "è un dispositivo, non un file normale";
+  }
+  if (S_ISFIFO(mode)) return "è una FIFO (pipe con nome), non un file normale";
+  if (S_ISSOCK(mode)) return "è un socket, non un file normale";
+  return "non è un file normale";
+}
+
+// The kernel's fs.protected_symlinks rule for a link found in `folder`.
+bool MayFollow(const struct stat& link, const struct stat& folder) {
+  const bool shared_sticky =
+      (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return link.st_uid == geteuid() || !shared_sticky ||
+         link.st_uid == folder.st_uid;
+}
+
+std::string ReadLink(int link_fd, const std::string& path) {
+  std::string target(PATH_MAX, '\0');
+  const ssize_t length = readlinkat(link_fd, "", target.data(), target.size());
+  if (length < 0) FailErrno(path, errno);
+  if (static_cast<size_t>(length) >= target.size()) {
+    FailErrno(path, ENAMETOOLONG);
+  }
+  target.resize(static_cast<size_t>(length));
+  if (target.empty()) FailErrno(path, ENOENT);
+  return target;
+}
+
+long NameMax(int folder) {
+  const long name_max = fpathconf(folder, _PC_NAME_MAX);
+  return name_max > 0 ? name_max : NAME_MAX;
+}
+
+// Where a destination ends up: its folder, opened, and its name there.
+struct Destination {
+  Fd folder;  // O_PATH
+  std::string name;
+  bool exists = false;
+  struct stat file {};
+};
+
+Destination Resolve(const std::string& path) {
+  if (path.empty()) Fail(path, "manca il nome del file");
+  if (path.size() >= PATH_MAX) FailErrno(path, ENAMETOOLONG);
+  Fd folder(open(path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0) FailErrno(path, errno);
+  std::deque<std::string> rest = Components(path);
+  int links = 0;
+  bool through_last_link = false;
+  while (true) {
+    if (rest.empty()) Fail(path, KindReason(S_IFDIR));
+    const std::string part = std::move(rest.front());
+    rest.pop_front();
+    const bool last = rest.empty();
+    if (part.empty() || part == "." || part == "..") {
+      if (last) Fail(path, KindReason(S_IFDIR));
+      if (part == "..") {
+        folder.Reset(
+            openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (folder.get() < 0) FailErrno(path, errno);
+      }
+      continue;
+    }
+    if (static_cast<long>(part.size()) > NameMax(folder.get())) {
+      FailErrno(path, ENAMETOOLONG);
+    }
+    // O_PATH with O_NOFOLLOW opens a link itself, so what is checked below is
+    // what is used, with no window for a swap in between.
+    Fd node(
+        openat(folder.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (node.get() < 0) {
+      const int error = errno;
+      if (error == ENOENT && last) {
+        if (through_last_link) {
+          Fail(path, "è un collegamento simbolico che non porta a nessun file");
+        }
+        return {std::move(folder), part, false, {}};
+      }
+      if (error == ENOENT) Fail(path, "cartella inesistente");
+      FailErrno(path, error);
+    }
+    struct stat info {};
+    if (fstat(node.get(), &info) != 0) FailErrno(path, errno);
+    if (S_ISLNK(info.st_mode)) {
+      struct stat folder_info {};
+      if (fstat(folder.get(), &folder_info) != 0) FailErrno(path, errno);
+      if (!MayFollow(info, folder_info)) {
+        Fail(path,
+             "è un collegamento simbolico di un altro utente in una cartella "
+             "condivisa, e non viene seguito");
+      }
+      if (++links > kMaxLinks) FailErrno(path, ELOOP);
+      const std::string target = ReadLink(node.get(), path);
+      std::deque<std::string> hop = Components(target);
+      rest.insert(rest.begin(), hop.begin(), hop.end());
+      if (target[0] == '/') {
+        folder.Reset(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (folder.get() < 0) FailErrno(path, errno);
+      }
+      if (last) through_last_link = true;
+      continue;
+    }
+    if (last) {
+      if (!S_ISREG(info.st_mode)) Fail(path, KindReason(info.st_mode));
+      return {std::move(folder), part, true, info};
+    }
+    if (!S_ISDIR(info.st_mode)) FailErrno(path, ENOTDIR);
+    folder = std::move(node);
+  }
+}
+
+void CheckFolder(const Destination& destination, const std::string& path) {
+  if (faccessat(destination.folder.get(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
+    const int error = errno;
+    if (error == EACCES) Fail(path, "permesso negato nella cartella");
+    FailErrno(path, error);
+  }
+}
+
+std::string TemporaryName(const std::string& name, long name_max) {
+  size_t keep =
+      std::min(name.size(), static_cast<size_t>(name_max) -
+                                std::min<size_t>(name_max, kTemporaryExtra));
+  // Never cut a UTF-8 character in two.
+  while (keep > 0 && keep < name.size() &&
+         (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) {
+    --keep;
+  }
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char random[6] = {};
+  if (getrandom(random, sizeof random, 0) != sizeof random) {
+    // Only a clash is at stake, which O_EXCL already refuses.
+    for (unsigned char& byte : random)
+      byte = static_cast<unsigned char>(rand());
+  }
+  std::string temporary = "." + name.substr(0, keep) + ".";
+  for (unsigned char byte : random) {
+    temporary += kLetters[byte % (sizeof kLetters - 1)];
+  }
+  return temporary;
+}
+
+int TakeSlot(int folder, const std::string& name) {
+  for (int i = 0; i < kSlotCount; ++i) {
+    bool expected = false;
+    if (slots[i].taken.compare_exchange_strong(expected, true)) {
+      std::memcpy(slots[i].name, name.c_str(), name.size() + 1);
+      slots[i].folder.store(folder);
+      return i;
+    }
+  }
+  return -1;
+}
+
+void ReleaseSlot(int slot) {
+  if (slot < 0) return;
+  slots[slot].folder.store(-1);
+  slots[slot].taken.store(false);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+void SafeFile::CheckDestination(const std::string& path) {
+  CheckFolder(Resolve(path), path);
+}
+
+SafeFile::SafeFile(std::string path) : path_(std::move(path)) {
+  Destination destination = Resolve(path_);
+  CheckFolder(destination, path_);
+  folder_ = destination.folder.Release();
+  name_ = destination.name;
+  existed_ = destination.exists;
+  replaced_ = destination.file;
+  Create();
+}
+
+SafeFile::SafeFile(const std::string& folder, std::string stem, Scratch)
+    : path_(folder + "/" + stem), name_(std::move(stem)), scratch_(true) {
+  folder_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder_ < 0) FailErrno(path_, errno);
+  Create();
+}
+
+void SafeFile::Create() {
+  // A constructor that throws runs no destructor: this one cleans up.
+  struct Undo {
+    SafeFile* file;
+    ~Undo() {
+      if (file != nullptr) file->Release();
+    }
+  } undo{this};
+
+  const long name_max = NameMax(folder_);
+  const mode_t mode = existed_ ? (replaced_.st_mode & 0777) : 0666;
+  for (int attempt = 0; fd_ < 0; ++attempt) {
+    temporary_name_ = TemporaryName(name_, name_max);
+    fd_ = openat(folder_, temporary_name_.c_str(),
+                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
+      temporary_name_.clear();
+      FailErrno(path_, errno);
+    }
+  }
+  slot_ = TakeSlot(folder_, temporary_name_);
+  // The folder as found, whatever links led there.
+  temporary_path_ =
+      "/proc/self/fd/" + std::to_string(folder_) + "/" + temporary_name_;
+  if (slot_ < 0) Fail(path_, "troppi file aperti insieme");
+  if (existed_) {
+    // The new file takes the old one's permissions, without its set-id bits,
+    // and, for root, its owner, so that replacing a file changes its text
+    // alone.
+    if (fchmod(fd_, mode) != 0) FailErrno(path_, errno);
+    if (geteuid() == 0 && (replaced_.st_uid != 0 || replaced_.st_gid != 0) &&
+        fchown(fd_, replaced_.st_uid, replaced_.st_gid) != 0) {
+      FailErrno(path_, errno);
+    }
+  }
+  undo.file = nullptr;
+}
+
+SafeFile::~SafeFile() { Release(); }
+
+void SafeFile::Release() {
+  if (fd_ >= 0) close(std::exchange(fd_, -1));
+  if (!committed_ && folder_ >= 0 && !temporary_name_.empty()) {
+    unlinkat(folder_, temporary_name_.c_str(), 0);
+  }
+  ReleaseSlot(std::exchange(slot_, -1));
+  if (folder_ >= 0) close(std::exchange(folder_, -1));
+}
+
+void SafeFile::Write(std::string_view bytes) {
+  if (fd_ < 0) Fail(path_, "il file è già chiuso");
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd_, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      FailErrno(path_, errno);
+    }
+    // A short write means the file system is out of room: the next write
+    // would only report it, so the run stops here.
+    if (static_cast<size_t>(written) < bytes.size()) {
+      FailErrno(path_, ENOSPC);
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+void SafeFile::Finish() {
+  if (fd_ < 0) Fail(path_, "il file è già chiuso");
+  const int fd = std::exchange(fd_, -1);
+  if (fsync(fd) != 0) {
+    const int error = errno;
+    close(fd);
+    FailErrno(path_, error);
+  }
+  if (close(fd) != 0) FailErrno(path_, errno);
+}
+
+void SafeFile::Commit() {
+  if (scratch_) Fail(path_, "è un file di lavoro, che non prende posto");
+  if (fd_ >= 0 || folder_ < 0 || committed_) {
+    Fail(path_, "il file non è stato completato");
+  }
+  const char* temporary = temporary_name_.c_str();
+  const char* name = name_.c_str();
+  if (existed_) {
+    // Swapping the two names lets the replaced file be checked before it is
+    // dropped: what was checked at the start must be what is now replaced.
+    if (renameat2(folder_, temporary, folder_, name, RENAME_EXCHANGE) == 0) {
+      struct stat old {};
+      if (fstatat(folder_, temporary, &old, AT_SYMLINK_NOFOLLOW) != 0 ||
+          !SameFile(old, replaced_)) {
+        renameat2(folder_, temporary, folder_, name, RENAME_EXCHANGE);
+        Fail(path_, "è stato sostituito da altro durante la scrittura");
+      }
+      unlinkat(folder_, temporary, 0);
+      committed_ = true;
+      return;
+    }
+    if (errno != EINVAL && errno != ENOSYS) FailErrno(path_, errno);
+    struct stat now {};
+    if (fstatat(folder_, name, &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !SameFile(now, replaced_)) {
+      Fail(path_, "è stato sostituito da altro durante la scrittura");
+    }
+    if (renameat(folder_, temporary, folder_, name) != 0) {
+      FailErrno(path_, errno);
+    }
+    committed_ = true;
+    return;
+  }
+  if (renameat2(folder_, temporary, folder_, name, RENAME_NOREPLACE) == 0) {
+    committed_ = true;
+    return;
+  }
+  if (errno == EEXIST) {
+    Fail(path_, "un altro file ha preso il suo posto durante la scrittura");
+  }
+  if (errno != EINVAL && errno != ENOSYS) FailErrno(path_, errno);
+  struct stat now {};
+  if (fstatat(folder_, name, &now, AT_SYMLINK_NOFOLLOW) == 0) {
+    Fail(path_, "un altro file ha preso il suo posto durante la scrittura");
+  }
+  if (renameat(folder_, temporary, folder_, name) != 0) {
+    FailErrno(path_, errno);
+  }
+  committed_ = true;
+}
+
+void SafeFile::RemoveTemporaryFiles() {
+  for (Slot& slot : slots) {
+    const int folder = slot.folder.load();
+    if (folder >= 0) unlinkat(folder, slot.name, 0);
+  }
+}
+
+}  // namespace cartelle

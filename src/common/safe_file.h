@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+
+namespace cartelle {
+
+// A file written beside its destination under a temporary name and put in
+// place only on Commit, so that a run that fails, is stopped or is killed
+// leaves what was there as it was.
+//
+// The destination is resolved here, one component at a time, rather than by
+// the kernel: a symbolic link is followed only where the kernel's
+// fs.protected_symlinks rule would follow it (the link belongs to the runner,
+// or it is not in a sticky world-writable folder, or it belongs to that
+// folder's owner), whatever that setting is on this machine, and at every
+// hop of a chain. What lies at the end must be a regular file or nothing; a
+// link that leads to nothing is refused, so that no file is ever made outside
+// the folder named. Every error is a RunError with one Italian sentence.
+class SafeFile {
+ public:
+  // Checks `path` as the constructor would, before a run begins, and creates
+  // nothing: not a regular file (device, FIFO, socket, folder), a link the
+  // rule above would not follow, a missing folder, a folder without write
+  // permission, a name too long for the file system.
+  static void CheckDestination(const std::string& path);
+
+  // Checks, then creates the temporary file (O_EXCL, never following a link)
+  // in the destination's own folder, with the permissions and owner of the
+  // file it will replace.
+  explicit SafeFile(std::string path);
+
+  // A scratch file, such as a print spool: created as above in `folder`, its
+  // name made from `stem`, but never committed; read it by temporary_path().
+  struct Scratch {};
+  SafeFile(const std::string& folder, std::string stem, Scratch);
+
+  ~SafeFile();  // an uncommitted temporary file is removed
+
+  SafeFile(const SafeFile&) = delete;
+  SafeFile& operator=(const SafeFile&) = delete;
+
+  // Appends bytes; throws at once when the file system takes fewer than all
+  // of them (a full disk, a quota).
+  void Write(std::string_view bytes);
+
+  // Puts every byte on disk (fsync) and closes the file, still under its
+  // temporary name.
+  void Finish();
+
+  // Replaces the destination; only after Finish. Throws, changing nothing,
+  // when something other than what was checked has taken the destination's
+  // place since.
+  void Commit();
+
+  // The temporary file's path, valid within this process while the SafeFile
+  // lives, whatever links led to its folder.
+  const std::string& temporary_path() const { return temporary_path_; }
+  const std::string& path() const { return path_; }
+
+  // Removes every temporary file that a live SafeFile holds. Async-signal
+  // safe, for a signal handler that then ends the process.
+  static void RemoveTemporaryFiles();
+
+ private:
+  void Create();
+  void Release();  // closes, and removes an uncommitted temporary file
+
+  std::string path_;
+  std::string temporary_path_;
+  std::string name_;            // of the destination, in its folder
+  std::string temporary_name_;  // in the same folder
+  int folder_ = -1;             // the destination's folder, resolved
+  int fd_ = -1;                 // the temporary file while it is written
+  int slot_ = -1;               // where RemoveTemporaryFiles finds it
+  bool existed_ = false;        // a regular file was at the destination
+  struct stat replaced_ {};     // that file, when one was there
+  bool committed_ = false;
+  bool scratch_ = false;
+};
+
+}  // namespace cartelle
