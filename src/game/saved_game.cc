@@ -135,6 +135,7 @@ class Reader {
       } else if (key == "estratti" && !has_drawn) {
         has_drawn = true;
         Array([&] {
+          SkipBlanks();
           const size_t line = line_;
           const uint64_t number = Whole();
           if (number < 1 || number > 90) {
