@@ -43,9 +43,9 @@ void LastDrawsWidget::paintEvent(QPaintEvent*) {
   const qreal h = height();
   const qreal pad = std::min(w, h) * 0.04;
 
-  // The last number takes the top 62%, the count a line, the previous five
+  // The last number takes the top 58%, the count a line, the previous five
   // the rest.
-  const QRectF last_area(pad, pad, w - 2 * pad, h * 0.62 - pad);
+  const QRectF last_area(pad, pad, w - 2 * pad, h * 0.58 - pad);
   const qreal side = std::min(last_area.width(), last_area.height());
   const QRectF disc(last_area.center().x() - side / 2,
                     last_area.center().y() - side / 2, side, side);
@@ -69,14 +69,14 @@ void LastDrawsWidget::paintEvent(QPaintEvent*) {
                      QStringLiteral("Premi «Estrai» o Invio"));
   }
 
-  const QRectF count_area(pad, h * 0.62, w - 2 * pad, h * 0.14);
+  const QRectF count_area(pad, h * 0.58, w - 2 * pad, h * 0.17);
   font.setPixelSize(std::max(
       1, static_cast<int>(std::min(count_area.height() * 0.7, w * 0.085))));
   painter.setFont(font);
   painter.setPen(board_colors::kDrawn);
   painter.drawText(count_area, Qt::AlignCenter, CountText());
 
-  const QRectF previous_area(pad, h * 0.78, w - 2 * pad, h * 0.22 - pad);
+  const QRectF previous_area(pad, h * 0.76, w - 2 * pad, h * 0.24 - pad);
   const qreal cell = std::min(previous_area.height(),
                               previous_area.width() / (kPrevious + 0.8));
   const qreal gap = (previous_area.width() - kPrevious * cell) / (kPrevious + 1);

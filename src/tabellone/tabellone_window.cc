@@ -16,8 +16,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -27,6 +29,7 @@
 #include "common/run_error.h"
 #include "game/card_verdict.h"
 #include "game/saved_game.h"
+#include "tabellone/board_colors.h"
 #include "tabellone/board_widget.h"
 #include "tabellone/card_view.h"
 #include "tabellone/last_draws_widget.h"
@@ -67,6 +70,37 @@ QPushButton* MakeButton(const QString& text, const QString& name,
   return button;
 }
 
+// Light on dark, like the board, for the whole window: a hall sees one
+// display, not a board pasted on a grey form. Dialogs keep the desktop's
+// colours.
+void SetHallPalette(QWidget& window) {
+  QPalette palette = window.palette();
+  const QColor ground = board_colors::kBackground;
+  const QColor raised = board_colors::kCell;
+  const QColor text = board_colors::kDrawn;
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::Window, ground);
+    palette.setColor(group, QPalette::WindowText, text);
+    palette.setColor(group, QPalette::Base, raised.darker(115));
+    palette.setColor(group, QPalette::AlternateBase, raised);
+    palette.setColor(group, QPalette::Text, text);
+    palette.setColor(group, QPalette::PlaceholderText, board_colors::kCellText);
+    palette.setColor(group, QPalette::Button, raised);
+    palette.setColor(group, QPalette::ButtonText, text);
+    palette.setColor(group, QPalette::Highlight, board_colors::kLast);
+    palette.setColor(group, QPalette::HighlightedText, board_colors::kLastText);
+    palette.setColor(group, QPalette::ToolTipBase, text);
+    palette.setColor(group, QPalette::ToolTipText, ground);
+  }
+  palette.setColor(QPalette::Disabled, QPalette::Window, ground);
+  palette.setColor(QPalette::Disabled, QPalette::Button, ground);
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                   board_colors::kCellText);
+  palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                   board_colors::kCellText);
+  window.setPalette(palette);
+}
+
 }  // namespace
 
 QString SerialsText(const std::vector<uint32_t>& serials, int max_serials) {
@@ -97,6 +131,7 @@ TabelloneWindow::TabelloneWindow(TabellonePlatform platform, QWidget* parent)
       saved_game_path_(std::move(platform.saved_game_path)) {
   setObjectName(QStringLiteral("tabellone"));
   setWindowTitle(QStringLiteral("Tabellone Tombola"));
+  SetHallPalette(*this);
   BuildWidgets();
   qApp->installEventFilter(this);
   Refresh();
@@ -107,6 +142,7 @@ TabelloneWindow::~TabelloneWindow() = default;
 void TabelloneWindow::BuildWidgets() {
   auto* central = new QWidget;
   auto* columns = new QHBoxLayout(central);
+  columns->setContentsMargins(6, 6, 6, 6);
 
   auto* board_column = new QVBoxLayout;
   announcement_ = new QLabel;
@@ -125,6 +161,7 @@ void TabelloneWindow::BuildWidgets() {
   side_panel_->setObjectName(QStringLiteral("side_panel"));
   auto* side = new QVBoxLayout(side_panel_);
   side->setContentsMargins(0, 0, 0, 0);
+  side->setSpacing(4);
   last_draws_ = new LastDrawsWidget;
   side->addWidget(last_draws_, 3);
 
@@ -154,7 +191,8 @@ void TabelloneWindow::BuildWidgets() {
 
   register_label_ = new QLabel;
   register_label_->setObjectName(QStringLiteral("register_label"));
-  register_label_->setWordWrap(true);
+  register_label_->setSizePolicy(QSizePolicy::Ignored,
+                                 QSizePolicy::Preferred);
   side->addWidget(register_label_);
   prize_list_ = new QListWidget;
   prize_list_->setObjectName(QStringLiteral("prize_list"));
@@ -163,12 +201,11 @@ void TabelloneWindow::BuildWidgets() {
   prize_list_->setMinimumHeight(40);
   side->addWidget(prize_list_, 2);
 
-  auto* verify_title = new QLabel(QStringLiteral("<b>Verifica cartella</b>"));
-  side->addWidget(verify_title);
   auto* verify_row = new QHBoxLayout;
   serial_field_ = new QLineEdit;
   serial_field_->setObjectName(QStringLiteral("serial_field"));
-  serial_field_->setPlaceholderText(QStringLiteral("Numero della cartella"));
+  serial_field_->setPlaceholderText(
+      QStringLiteral("Numero cartella"));
   serial_field_->setMaxLength(10);
   verify_button_ = MakeButton(QStringLiteral("Verifica"),
                               QStringLiteral("verify_button"),
@@ -177,6 +214,7 @@ void TabelloneWindow::BuildWidgets() {
   verify_row->addWidget(verify_button_);
   side->addLayout(verify_row);
   card_view_ = new CardView;
+  card_view_->hide();
   side->addWidget(card_view_, 1);
   verdict_label_ = new QLabel;
   verdict_label_->setObjectName(QStringLiteral("verdict"));
@@ -354,6 +392,7 @@ void TabelloneWindow::VerifyCard() {
   const qulonglong serial = text.toULongLong(&ok);
   verified_serial_ = 0;
   card_view_->SetCard(std::nullopt, {});
+  card_view_->hide();
   if (!ok || serial < 1 || serial > 4294967295u ||
       text.contains(QLatin1Char('+'))) {
     verdict_label_->setText(QStringLiteral(
@@ -416,8 +455,10 @@ bool TabelloneWindow::eventFilter(QObject* watched, QEvent* event) {
   const Qt::KeyboardModifiers modifiers =
       key->modifiers() & ~Qt::KeypadModifier;
   auto* widget = static_cast<QWidget*>(watched);
+  // A text field passes the Return it has used on to its parents, so the
+  // field with the focus decides, not the widget the event has reached.
   if (!draw_key || modifiers != Qt::NoModifier || widget->window() != this ||
-      IsTextField(widget)) {
+      IsTextField(widget) || IsTextField(QApplication::focusWidget())) {
     return QMainWindow::eventFilter(watched, event);
   }
   // A held key would draw a burst of numbers before the host noticed.
@@ -447,17 +488,26 @@ void TabelloneWindow::ScaleTexts() {
   side_panel_->setFixedWidth(
       std::clamp(static_cast<int>(width() * 0.28), 200, 620));
   QFont side_font = font();
-  side_font.setPixelSize(std::clamp(static_cast<int>(unit * 0.21), 11, 26));
+  side_font.setPixelSize(std::clamp(static_cast<int>(unit * 0.21), 9, 26));
   side_panel_->setFont(side_font);
   QFont draw_font = side_font;
   draw_font.setBold(true);
-  draw_font.setPixelSize(std::clamp(static_cast<int>(unit * 0.36), 13, 44));
+  draw_font.setPixelSize(std::clamp(static_cast<int>(unit * 0.36), 11, 44));
   draw_button_->setFont(draw_font);
   QFont announce_font = side_font;
   announce_font.setBold(true);
   announce_font.setPixelSize(std::max(14, static_cast<int>(unit * 0.55)));
   announcement_->setFont(announce_font);
   announcement_->setFixedHeight(static_cast<int>(unit * 0.9) + 4);
+  // The last number keeps a third of the height however many prizes and
+  // cards the panel below it lists.
+  // The screen caps it, so that a minimum taller than the screen cannot
+  // grow the window that it is taken from.
+  int tall = height();
+  if (screen() != nullptr) {
+    tall = std::min(tall, screen()->availableGeometry().height());
+  }
+  last_draws_->setMinimumHeight(static_cast<int>(tall * 0.28));
 }
 
 void TabelloneWindow::GameChanged() {
@@ -539,6 +589,7 @@ void TabelloneWindow::ShowVerdict() {
   card_view_->SetCard(entry != nullptr ? std::optional(entry->card)
                                        : std::nullopt,
                       game_.drawn());
+  card_view_->setVisible(entry != nullptr);
   verdict_label_->setText(FromUtf8(CardVerdict(
       verified_serial_, entry != nullptr ? &entry->card : nullptr,
       game_.drawn())));
