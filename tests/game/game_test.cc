@@ -16,6 +16,7 @@
 #include "common/run_error.h"
 #include "game/card_register.h"
 #include "game/prize_check.h"
+#include "random_cards.h"
 
 namespace cartelle {
 namespace {
@@ -137,34 +138,6 @@ TEST(GameTest, ResumesOnlyAValidDrawOrder) {
   EXPECT_EQ(game.last(), 33);
   EXPECT_THROW(Game(std::vector<int>{5, 5}), RunError);
   EXPECT_THROW(Game(std::vector<int>{0}), RunError);
-}
-
-// Cards made the simple way, enough to hit every prize: each row five
-// distinct columns, each cell a free number of its decade.
-std::vector<RegisterEntry> RandomCards(std::mt19937& engine, int count) {
-  std::vector<RegisterEntry> cards;
-  for (int serial = 1; serial <= count; ++serial) {
-    RegisterEntry entry;
-    entry.serial = static_cast<uint32_t>(serial * 3);
-    std::array<bool, 91> used{};
-    for (int row = 0; row < 3; ++row) {
-      std::array<int, 9> columns = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-      std::shuffle(columns.begin(), columns.end(), engine);
-      for (int i = 0; i < 5; ++i) {
-        const int column = columns[i];
-        const int low = column == 0 ? 1 : column * 10;
-        const int high = column == 8 ? 90 : column * 10 + 9;
-        int number;
-        do {
-          number = std::uniform_int_distribution<int>(low, high)(engine);
-        } while (used[number]);
-        used[number] = true;
-        entry.card.Set(row, column, number);
-      }
-    }
-    cards.push_back(entry);
-  }
-  return cards;
 }
 
 // The prizes after each draw, counted afresh from the first draw: for each
