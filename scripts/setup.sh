@@ -21,6 +21,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils locales desktop-file-utils
   cups cups-client cups-bsd printer-driver-cups-pdf
+  xvfb xdotool
 )
 
 # The printer tests print through this CUPS queue, which writes every job as a
