@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 # The Debian package: `cpack -G DEB` in the build directory makes
 # cartelle-tombola_<version>_<arch>.deb from everything the install rules put
-# under the prefix (the two programs, the desktop entry and the icon).
+# under the prefix (the programs, their desktop entries and icons).
 if(CARTELLE_CORE_ONLY)
   return()
 endif()
@@ -20,7 +20,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 game: 3 rows by 9 columns, 15 numbers from 1 to 90, five to a row, each \
 column only its decade, three cards to an A4 page. The window program \
 cartelle-tombola prints them or saves them as PDF; cartelle-cli makes them \
-from the command line. The interface is in Italian.")
+from the command line; cartelle-tabellone is the caller's board for the \
+night of the game: it draws the numbers, shows them to the hall and checks \
+the winning cards against the register. The interface is in Italian.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

@@ -5,11 +5,27 @@
 #include <QIcon>
 #include <QStringList>
 #include <cstdio>
+#include <cstring>
 
 #include "tabellone/tabellone_window.h"
 #include "ui/italian_translations.h"
 
+namespace {
+
+constexpr char kUsage[] =
+    "Uso: cartelle-tabellone [REGISTRO.csv]\n"
+    "Apre il tabellone della tombola; REGISTRO.csv è il registro delle "
+    "cartelle scritto da cartelle-cli.\n";
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  // Before the application, so that the help needs no display.
+  if (argc == 2 &&
+      (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("cartelle-tabellone"));
   QApplication::setApplicationDisplayName(QStringLiteral("Tabellone Tombola"));
@@ -18,18 +34,12 @@ int main(int argc, char* argv[]) {
       QIcon(QStringLiteral(":/icons/cartelle-tabellone.svg")));
   cartelle::InstallItalianTranslations(app);
 
+  // Qt has taken its own options (-platform, -style) out of the arguments.
   const QStringList arguments = QCoreApplication::arguments();
   if (arguments.size() > 2 ||
       (arguments.size() == 2 && arguments[1].startsWith(QLatin1Char('-')))) {
-    std::fputs(
-        "Uso: cartelle-tabellone [REGISTRO.csv]\n"
-        "Apre il tabellone della tombola; REGISTRO.csv è il registro delle "
-        "cartelle scritto da cartelle-cli.\n",
-        stderr);
-    return arguments.size() == 2 && (arguments[1] == QLatin1String("--help") ||
-                                     arguments[1] == QLatin1String("-h"))
-               ? 0
-               : 2;
+    std::fputs(kUsage, stderr);
+    return 2;
   }
 
   cartelle::TabelloneWindow window;

@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 # check_deb.sh BUILD_DIR SCRATCH_DIR PROGRAM...
 # Makes the package from BUILD_DIR with cpack, unpacks it under SCRATCH_DIR
-# and checks it: each PROGRAM in usr/bin and runnable, the window's desktop
+# and checks it: each PROGRAM in usr/bin and runnable, each window's desktop
 # entry and its icon, the dependencies, and nothing packaged beyond what an
 # installation needs. Names every fault it finds, then fails.
 set -uo pipefail
@@ -78,42 +78,58 @@ if [[ " ${programs[*]} " == *" cartelle-cli "* && -x "$root/usr/bin/cartelle-cli
     fault "usr/bin/cartelle-cli --version printed '$version'"
 fi
 
+# The desktop entry that starts PROGRAM, valid, and the icon it names.
+check_desktop_entry() {
+  local program="$1" desktop="" entry icon found report
+  while IFS= read -r entry; do
+    if grep -Eq "^Exec=(/usr/bin/)?$program( |\$)" "$entry"; then
+      desktop="$entry"
+    fi
+  done < <(find "$root/usr/share/applications" -name '*.desktop' 2>/dev/null)
+  if [ -z "$desktop" ]; then
+    fault "missing the desktop entry: no usr/share/applications/*.desktop with Exec=$program"
+    return
+  fi
+  echo "== ${desktop#"$root/"}"
+  cat "$desktop"
+  if command -v desktop-file-validate >/dev/null 2>&1; then
+    report="$(desktop-file-validate "$desktop" 2>&1)" ||
+      fault "desktop-file-validate ${desktop#"$root/"}: $report"
+  fi
+  icon="$(sed -n 's/^Icon=//p' "$desktop" | head -n 1)"
+  if [ -z "$icon" ]; then
+    fault "${desktop#"$root/"} names no Icon"
+  elif [[ "$icon" == /* ]]; then
+    [ -f "$root$icon" ] || fault "missing the icon ${icon#/} that the desktop entry names"
+  else
+    found="$(find "$root/usr/share/icons" "$root/usr/share/pixmaps" \
+      \( -name "$icon.svg" -o -name "$icon.png" -o -name "$icon.xpm" \) \
+      2>/dev/null | head -n 1)"
+    if [ -z "$found" ]; then
+      fault "missing the icon '$icon' (usr/share/icons/hicolor/<size>/apps/$icon.svg or .png) that the desktop entry names"
+    else
+      echo "== icon: ${found#"$root/"}"
+    fi
+  fi
+}
+
 if [[ " ${programs[*]} " == *" cartelle-tombola "* ]]; then
   require_dependency libqt6widgets6 "the window"
   require_dependency libqt6printsupport6 "the print dialog"
   require_dependency qt6-qpa-plugins "opening a window on X11 or Wayland"
   require_dependency libqt6svg6 "the SVG icon"
 
-  desktop=""
-  while IFS= read -r entry; do
-    if grep -Eq '^Exec=(/usr/bin/)?cartelle-tombola( |$)' "$entry"; then
-      desktop="$entry"
-    fi
-  done < <(find "$root/usr/share/applications" -name '*.desktop' 2>/dev/null)
-  if [ -z "$desktop" ]; then
-    fault "missing the desktop entry: no usr/share/applications/*.desktop with Exec=cartelle-tombola"
-  else
-    echo "== ${desktop#"$root/"}"
-    cat "$desktop"
-    if command -v desktop-file-validate >/dev/null 2>&1; then
-      report="$(desktop-file-validate "$desktop" 2>&1)" ||
-        fault "desktop-file-validate ${desktop#"$root/"}: $report"
-    fi
-    icon="$(sed -n 's/^Icon=//p' "$desktop" | head -n 1)"
-    if [ -z "$icon" ]; then
-      fault "${desktop#"$root/"} names no Icon"
-    elif [[ "$icon" == /* ]]; then
-      [ -f "$root$icon" ] || fault "missing the icon ${icon#/} that the desktop entry names"
-    else
-      found="$(find "$root/usr/share/icons" "$root/usr/share/pixmaps" \
-        \( -name "$icon.svg" -o -name "$icon.png" -o -name "$icon.xpm" \) \
-        2>/dev/null | head -n 1)"
-      if [ -z "$found" ]; then
-        fault "missing the icon '$icon' (usr/share/icons/hicolor/<size>/apps/$icon.svg or .png) that the desktop entry names"
-      else
-        echo "== icon: ${found#"$root/"}"
-      fi
-    fi
+  check_desktop_entry cartelle-tombola
+fi
+
+# The caller's board: a window of its own on the desktop.
+if [[ " ${programs[*]} " == *" cartelle-tabellone "* ]]; then
+  require_dependency libqt6widgets6 "the board window"
+  check_desktop_entry cartelle-tabellone
+  if [ -x "$root/usr/bin/cartelle-tabellone" ]; then
+    usage="$("$root/usr/bin/cartelle-tabellone" --help)" ||
+      fault "usr/bin/cartelle-tabellone --help failed: $usage"
+    [[ "$usage" == Uso:* ]] || fault "usr/bin/cartelle-tabellone --help printed '$usage'"
   fi
 fi
 
