@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -445,6 +446,9 @@ void TabelloneWindow::ShowMessage(const QString& message) {
 }
 
 bool TabelloneWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == announcement_ && event->type() == QEvent::Resize) {
+    FitAnnouncement();
+  }
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
     return QMainWindow::eventFilter(watched, event);
   }
@@ -494,10 +498,6 @@ void TabelloneWindow::ScaleTexts() {
   draw_font.setBold(true);
   draw_font.setPixelSize(std::clamp(static_cast<int>(unit * 0.36), 11, 44));
   draw_button_->setFont(draw_font);
-  QFont announce_font = side_font;
-  announce_font.setBold(true);
-  announce_font.setPixelSize(std::max(14, static_cast<int>(unit * 0.55)));
-  announcement_->setFont(announce_font);
   announcement_->setFixedHeight(static_cast<int>(unit * 0.9) + 4);
   // The last number keeps a third of the height however many prizes and
   // cards the panel below it lists.
@@ -508,6 +508,23 @@ void TabelloneWindow::ScaleTexts() {
     tall = std::min(tall, screen()->availableGeometry().height());
   }
   last_draws_->setMinimumHeight(static_cast<int>(tall * 0.28));
+}
+
+void TabelloneWindow::FitAnnouncement() {
+  // Half the banner's height, smaller only where a long list of winners
+  // would not fit across.
+  QFont font = announcement_->font();
+  font.setBold(true);
+  int pixels = std::max(12, announcement_->height() / 2);
+  const int room = announcement_->width() - 16;
+  for (; pixels > 10; pixels = pixels * 9 / 10) {
+    font.setPixelSize(pixels);
+    if (QFontMetrics(font).horizontalAdvance(announcement_->text()) <= room) {
+      break;
+    }
+  }
+  font.setPixelSize(pixels);
+  announcement_->setFont(font);
 }
 
 void TabelloneWindow::GameChanged() {
@@ -554,6 +571,7 @@ void TabelloneWindow::Refresh() {
   last_draws_->SetDrawn(game_.drawn());
   const QString announcement = Announcement();
   announcement_->setText(announcement);
+  FitAnnouncement();
   announcement_->setProperty("empty", announcement.isEmpty());
   announcement_->style()->unpolish(announcement_);
   announcement_->style()->polish(announcement_);

@@ -86,6 +86,7 @@ class TabelloneWindow : public QMainWindow {
   void ShowVerdict();
   // Sizes the texts beside the board from the window's size.
   void ScaleTexts();
+  void FitAnnouncement();
   QString Announcement() const;
 
   RandomSource& random_;

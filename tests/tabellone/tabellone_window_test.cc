@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -312,6 +313,31 @@ TEST_F(TabelloneTest, OpenedRegisterListsThePrizesAndAnnouncesTheNewOne) {
             CheckPrizes(CardRegister::Load(saved.register_path), saved.drawn));
   ASSERT_EQ(saved.prizes.size(), 1u);
   EXPECT_EQ(saved.prizes[0].serials, (std::vector<uint32_t>{40, 41}));
+}
+
+// Twenty cards alike reach the ambo together: the banner names the first
+// eight and counts the rest, in a font small enough to fit across, and the
+// list names them all up to thirty.
+TEST_F(TabelloneTest, AnnouncesManyWinnersWithinTheBanner) {
+  std::string text = RegisterHeader();
+  for (int serial = 1; serial <= 20; ++serial) {
+    text += std::to_string(serial) +
+            ",,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90\r\n";
+  }
+  auto window = MakeWindow(WriteFile(QStringLiteral("uguali.csv"), text));
+  window->resize(700, 500);
+  Click(*window, 3);
+  Click(*window, 21);
+  auto* banner = Find<QLabel>(*window, "announcement");
+  EXPECT_EQ(banner->text(),
+            QStringLiteral("AMBO! Cartelle 1, 2, 3, 4, 5, 6, 7, 8 e altre 12"));
+  QApplication::processEvents();
+  EXPECT_LE(QFontMetrics(banner->font()).horizontalAdvance(banner->text()),
+            banner->width());
+  EXPECT_EQ(PrizeLines(*window),
+            QStringList{QStringLiteral("Ambo: estrazione 2, numero 21 — cartelle "
+                                       "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, "
+                                       "14, 15, 16, 17, 18, 19, 20")});
 }
 
 // A whole game drawn with the keyboard: the prizes on screen and in the file
