@@ -144,8 +144,8 @@ class Reader {
           }
           for (const int earlier : game.drawn) {
             if (earlier == static_cast<int>(number)) {
-              Fail(line, "il " + std::to_string(number) +
-                             " è estratto due volte");
+              Fail(line,
+                   "il " + std::to_string(number) + " è estratto due volte");
             }
           }
           game.drawn.push_back(static_cast<int>(number));
@@ -345,8 +345,8 @@ class Reader {
     PrizeWin win;
     std::array<bool, 4> seen{};
     Object([&](const std::string& key) {
-      static constexpr const char* kKeys[] = {"premio", "estrazione",
-                                              "numero", "cartelle"};
+      static constexpr const char* kKeys[] = {"premio", "estrazione", "numero",
+                                              "cartelle"};
       size_t which = 0;
       while (which < 4 && key != kKeys[which]) ++which;
       if (which == 4 || seen[which]) {
@@ -375,8 +375,8 @@ class Reader {
         default:
           Array([&] {
             const uint64_t serial = Whole();
-            if (serial < 1 || (!win.serials.empty() &&
-                               serial <= win.serials.back())) {
+            if (serial < 1 ||
+                (!win.serials.empty() && serial <= win.serials.back())) {
               Fail(line_, "cartelle non in ordine crescente o con lo 0");
             }
             win.serials.push_back(static_cast<uint32_t>(serial));
@@ -444,14 +444,14 @@ bool RenameIfFree(const std::string& from, const std::string& to) {
   }
   if (errno == EEXIST) return false;
   if (errno != EINVAL && errno != ENOSYS) {
-    throw RunError("Non riesco a mettere da parte \"" + from + "\": " +
-                   SystemReason(errno) + ".");
+    throw RunError("Non riesco a mettere da parte \"" + from +
+                   "\": " + SystemReason(errno) + ".");
   }
   // A file system without RENAME_NOREPLACE: a hard link never replaces.
   if (link(from.c_str(), to.c_str()) != 0) {
     if (errno == EEXIST) return false;
-    throw RunError("Non riesco a mettere da parte \"" + from + "\": " +
-                   SystemReason(errno) + ".");
+    throw RunError("Non riesco a mettere da parte \"" + from +
+                   "\": " + SystemReason(errno) + ".");
   }
   unlink(from.c_str());
   return true;
@@ -479,9 +479,7 @@ std::string SavedGameJson(const SavedGame& game) {
   return out;
 }
 
-SavedGame ParseSavedGame(std::string_view text) {
-  return Reader(text).Game();
-}
+SavedGame ParseSavedGame(std::string_view text) { return Reader(text).Game(); }
 
 std::string SavedGamePath() {
   const char* data_home = std::getenv("XDG_DATA_HOME");

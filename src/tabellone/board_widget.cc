@@ -56,10 +56,10 @@ BoardWidget::Geometry BoardWidget::Layout() const {
   g.cell_height = cell_height;
   g.gap = kGap * unit;
   g.block_gap = kBlockGap * unit;
-  const qreal board_width = kColumns * cell_width + (kColumns - 2) * g.gap +
-                            g.block_gap;
-  const qreal board_height = kRows * cell_height + (kRows - 3) * g.gap +
-                             2 * g.block_gap;
+  const qreal board_width =
+      kColumns * cell_width + (kColumns - 2) * g.gap + g.block_gap;
+  const qreal board_height =
+      kRows * cell_height + (kRows - 3) * g.gap + 2 * g.block_gap;
   g.left = (width() - board_width) / 2;
   g.top = (height() - board_height) / 2;
   return g;

@@ -79,7 +79,8 @@ void LastDrawsWidget::paintEvent(QPaintEvent*) {
   const QRectF previous_area(pad, h * 0.76, w - 2 * pad, h * 0.24 - pad);
   const qreal cell = std::min(previous_area.height(),
                               previous_area.width() / (kPrevious + 0.8));
-  const qreal gap = (previous_area.width() - kPrevious * cell) / (kPrevious + 1);
+  const qreal gap =
+      (previous_area.width() - kPrevious * cell) / (kPrevious + 1);
   font.setPixelSize(std::max(1, static_cast<int>(cell * 0.5)));
   painter.setFont(font);
   for (int i = 0; i < kPrevious; ++i) {

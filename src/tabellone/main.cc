@@ -21,8 +21,8 @@ constexpr char kUsage[] =
 
 int main(int argc, char* argv[]) {
   // Before the application, so that the help needs no display.
-  if (argc == 2 &&
-      (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 ||
+                    std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(kUsage, stdout);
     return 0;
   }

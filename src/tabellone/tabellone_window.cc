@@ -79,7 +79,8 @@ void SetHallPalette(QWidget& window) {
   const QColor ground = board_colors::kBackground;
   const QColor raised = board_colors::kCell;
   const QColor text = board_colors::kDrawn;
-  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+  for (const QPalette::ColorGroup group :
+       {QPalette::Active, QPalette::Inactive}) {
     palette.setColor(group, QPalette::Window, ground);
     palette.setColor(group, QPalette::WindowText, text);
     palette.setColor(group, QPalette::Base, raised.darker(115));
@@ -107,7 +108,8 @@ void SetHallPalette(QWidget& window) {
 QString SerialsText(const std::vector<uint32_t>& serials, int max_serials) {
   QString text = serials.size() == 1 ? QStringLiteral("Cartella ")
                                      : QStringLiteral("Cartelle ");
-  const int shown = std::min<int>(max_serials, static_cast<int>(serials.size()));
+  const int shown =
+      std::min<int>(max_serials, static_cast<int>(serials.size()));
   for (int i = 0; i < shown; ++i) {
     if (i > 0) text += QStringLiteral(", ");
     text += QString::number(serials[i]);
@@ -127,8 +129,7 @@ QString PrizeLine(const PrizeWin& win, int max_serials) {
 
 TabelloneWindow::TabelloneWindow(TabellonePlatform platform, QWidget* parent)
     : QMainWindow(parent),
-      random_(platform.random != nullptr ? *platform.random
-                                         : ProcessRandom()),
+      random_(platform.random != nullptr ? *platform.random : ProcessRandom()),
       saved_game_path_(std::move(platform.saved_game_path)) {
   setObjectName(QStringLiteral("tabellone"));
   setWindowTitle(QStringLiteral("Tabellone Tombola"));
@@ -166,12 +167,12 @@ void TabelloneWindow::BuildWidgets() {
   last_draws_ = new LastDrawsWidget;
   side->addWidget(last_draws_, 3);
 
-  draw_button_ = MakeButton(QStringLiteral("Estrai"),
-                            QStringLiteral("draw_button"),
-                            QStringLiteral("Estrai un numero (Invio, Spazio)"));
-  undo_button_ = MakeButton(QStringLiteral("Annulla ultima"),
-                            QStringLiteral("undo_button"),
-                            QStringLiteral("Annulla l'ultima estrazione (Ctrl+Z)"));
+  draw_button_ =
+      MakeButton(QStringLiteral("Estrai"), QStringLiteral("draw_button"),
+                 QStringLiteral("Estrai un numero (Invio, Spazio)"));
+  undo_button_ = MakeButton(
+      QStringLiteral("Annulla ultima"), QStringLiteral("undo_button"),
+      QStringLiteral("Annulla l'ultima estrazione (Ctrl+Z)"));
   new_game_button_ = MakeButton(QStringLiteral("Nuova partita"),
                                 QStringLiteral("new_game_button"),
                                 QStringLiteral("Ricomincia da capo (Ctrl+N)"));
@@ -179,9 +180,9 @@ void TabelloneWindow::BuildWidgets() {
       MakeButton(QStringLiteral("Apri registro..."),
                  QStringLiteral("open_register_button"),
                  QStringLiteral("Apri il registro delle cartelle (Ctrl+O)"));
-  full_screen_button_ = MakeButton(QStringLiteral("Schermo intero"),
-                                   QStringLiteral("full_screen_button"),
-                                   QStringLiteral("Schermo intero e ritorno (F11)"));
+  full_screen_button_ = MakeButton(
+      QStringLiteral("Schermo intero"), QStringLiteral("full_screen_button"),
+      QStringLiteral("Schermo intero e ritorno (F11)"));
   auto* buttons = new QGridLayout;
   buttons->addWidget(draw_button_, 0, 0, 1, 2);
   buttons->addWidget(undo_button_, 1, 0);
@@ -192,8 +193,7 @@ void TabelloneWindow::BuildWidgets() {
 
   register_label_ = new QLabel;
   register_label_->setObjectName(QStringLiteral("register_label"));
-  register_label_->setSizePolicy(QSizePolicy::Ignored,
-                                 QSizePolicy::Preferred);
+  register_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   side->addWidget(register_label_);
   prize_list_ = new QListWidget;
   prize_list_->setObjectName(QStringLiteral("prize_list"));
@@ -205,12 +205,11 @@ void TabelloneWindow::BuildWidgets() {
   auto* verify_row = new QHBoxLayout;
   serial_field_ = new QLineEdit;
   serial_field_->setObjectName(QStringLiteral("serial_field"));
-  serial_field_->setPlaceholderText(
-      QStringLiteral("Numero cartella"));
+  serial_field_->setPlaceholderText(QStringLiteral("Numero cartella"));
   serial_field_->setMaxLength(10);
-  verify_button_ = MakeButton(QStringLiteral("Verifica"),
-                              QStringLiteral("verify_button"),
-                              QStringLiteral("Mostra la cartella e i suoi premi"));
+  verify_button_ =
+      MakeButton(QStringLiteral("Verifica"), QStringLiteral("verify_button"),
+                 QStringLiteral("Mostra la cartella e i suoi premi"));
   verify_row->addWidget(serial_field_, 1);
   verify_row->addWidget(verify_button_);
   side->addLayout(verify_row);
@@ -305,8 +304,9 @@ void TabelloneWindow::Start(const QString& register_path) {
   } else {
     GameChanged();
   }
-  QString status = resumed ? QStringLiteral("Partita ripresa: %1 su 90 "
-                                            "estratti")
+  QString status = resumed ? QStringLiteral(
+                                 "Partita ripresa: %1 su 90 "
+                                 "estratti")
                                  .arg(game_.count())
                            : QStringLiteral("Nuova partita");
   if (register_) {
@@ -396,8 +396,8 @@ void TabelloneWindow::VerifyCard() {
   card_view_->hide();
   if (!ok || serial < 1 || serial > 4294967295u ||
       text.contains(QLatin1Char('+'))) {
-    verdict_label_->setText(QStringLiteral(
-        "Scrivi il numero di serie stampato sulla cartella."));
+    verdict_label_->setText(
+        QStringLiteral("Scrivi il numero di serie stampato sulla cartella."));
     return;
   }
   if (!register_) {
@@ -487,8 +487,8 @@ void TabelloneWindow::changeEvent(QEvent* event) {
 void TabelloneWindow::ScaleTexts() {
   // One unit about the height of a board row, taken from the window rather
   // than from the board so that resizing the texts cannot resize the board.
-  const qreal unit = std::max<qreal>(
-      8.0, std::min(height() / 11.5, width() * 0.7 / 11.2));
+  const qreal unit =
+      std::max<qreal>(8.0, std::min(height() / 11.5, width() * 0.7 / 11.2));
   side_panel_->setFixedWidth(
       std::clamp(static_cast<int>(width() * 0.28), 200, 620));
   QFont side_font = font();
@@ -559,9 +559,9 @@ QString TabelloneWindow::Announcement() const {
   QStringList parts;
   for (const PrizeWin& win : prizes_) {
     if (win.draw != game_.count()) continue;
-    parts << QStringLiteral("%1! %2")
-                 .arg(QString::fromLatin1(PrizeName(win.prize)).toUpper(),
-                      SerialsText(win.serials, kAnnouncedSerials));
+    parts << QStringLiteral("%1! %2").arg(
+        QString::fromLatin1(PrizeName(win.prize)).toUpper(),
+        SerialsText(win.serials, kAnnouncedSerials));
   }
   return parts.join(QStringLiteral("   "));
 }
@@ -604,13 +604,13 @@ void TabelloneWindow::Refresh() {
 void TabelloneWindow::ShowVerdict() {
   if (verified_serial_ == 0 || !register_) return;
   const RegisterEntry* entry = register_->Find(verified_serial_);
-  card_view_->SetCard(entry != nullptr ? std::optional(entry->card)
-                                       : std::nullopt,
-                      game_.drawn());
+  card_view_->SetCard(
+      entry != nullptr ? std::optional(entry->card) : std::nullopt,
+      game_.drawn());
   card_view_->setVisible(entry != nullptr);
-  verdict_label_->setText(FromUtf8(CardVerdict(
-      verified_serial_, entry != nullptr ? &entry->card : nullptr,
-      game_.drawn())));
+  verdict_label_->setText(FromUtf8(
+      CardVerdict(verified_serial_, entry != nullptr ? &entry->card : nullptr,
+                  game_.drawn())));
 }
 
 }  // namespace cartelle

@@ -14,9 +14,8 @@ namespace {
 // Rows 1: 3 21 45 60 81, 2: 14 33 47 72 88, 3: 9 19 38 59 90.
 NumberCard TestCard() {
   NumberCard card;
-  const int rows[3][5] = {{3, 21, 45, 60, 81},
-                          {14, 33, 47, 72, 88},
-                          {9, 19, 38, 59, 90}};
+  const int rows[3][5] = {
+      {3, 21, 45, 60, 81}, {14, 33, 47, 72, 88}, {9, 19, 38, 59, 90}};
   for (int row = 0; row < 3; ++row) {
     for (const int n : rows[row]) card.Set(row, n == 90 ? 8 : n / 10, n);
   }

@@ -157,7 +157,8 @@ std::vector<PrizeWin> CountedPrizes(const std::vector<RegisterEntry>& cards,
         int best = 0;
         for (int row = 0; row < 3; ++row) {
           int hits = 0;
-          for (const int n : entry.card.RowNumbers(row)) hits += position[n] < k;
+          for (const int n : entry.card.RowNumbers(row))
+            hits += position[n] < k;
           best = std::max(best, hits);
           total += hits;
         }

@@ -4,10 +4,9 @@
 #include "game/saved_game.h"
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -80,8 +79,9 @@ TEST(SavedGameTest, WritesTheDocumentedShape) {
             "\"cartelle\": [4000000000]}\n"
             "  ]\n"
             "}\n");
-  EXPECT_EQ(SavedGameJson(SavedGame{}),
-            "{\n  \"registro\": \"\",\n  \"estratti\": [],\n  \"premi\": []\n}\n");
+  EXPECT_EQ(
+      SavedGameJson(SavedGame{}),
+      "{\n  \"registro\": \"\",\n  \"estratti\": [],\n  \"premi\": []\n}\n");
 }
 
 TEST(SavedGameTest, RoundTripsAnyPath) {
@@ -152,12 +152,13 @@ TEST(SavedGameTest, RefusesAnythingElseNamingTheLine) {
       "{\"registro\": \"\", \"estratti\": [], \"premi\": [], \"altro\": 1}",
       "{\"registro\": \"\", \"registro\": \"\", \"estratti\": [], "
       "\"premi\": []}",
-      with("\"\"", "[1]", "[" + ambo + "]"),  // no second draw
+      with("\"\"", "[1]", "[" + ambo + "]"),     // no second draw
       with("\"\"", "[1, 6]", "[" + ambo + "]"),  // not its number
       with("\"\"", "[1, 5]", "[" + ambo + ", " + ambo + "]"),
       with("\"\"", "[1, 5, 7]",
            "[{\"premio\": \"terno\", \"estrazione\": 3, \"numero\": 7, "
-           "\"cartelle\": [3]}, " + ambo + "]"),
+           "\"cartelle\": [3]}, " +
+               ambo + "]"),
       with("\"\"", "[1, 5]",
            "[{\"premio\": \"bingo\", \"estrazione\": 2, \"numero\": 5, "
            "\"cartelle\": [3]}]"),
@@ -172,8 +173,8 @@ TEST(SavedGameTest, RefusesAnythingElseNamingTheLine) {
            "\"cartelle\": [0]}]"),
       with("\"\"", "[1, 5]",
            "[{\"premio\": \"ambo\", \"estrazione\": 2, \"numero\": 5}]"),
-      with("\"\"", "[1, 5]", "[" + ambo.substr(0, ambo.size() - 1) +
-                                 ", \"numero\": 5}]"),
+      with("\"\"", "[1, 5]",
+           "[" + ambo.substr(0, ambo.size() - 1) + ", \"numero\": 5}]"),
   };
   for (const std::string& text : bad) {
     try {
@@ -219,9 +220,9 @@ TEST(SavedGameTest, AFailedWriteLeavesTheOldGame) {
   ScratchFolder scratch;
   const fs::path blocker = scratch.path() / "file";
   WriteAll(blocker, "not a folder");
-  EXPECT_THROW(WriteSavedGame((blocker / "g" / "partita.json").string(),
-                              SampleGame("")),
-               RunError);
+  EXPECT_THROW(
+      WriteSavedGame((blocker / "g" / "partita.json").string(), SampleGame("")),
+      RunError);
   // A folder where the file should be is not replaced.
   const fs::path taken = scratch.path() / "partita.json";
   fs::create_directory(taken);

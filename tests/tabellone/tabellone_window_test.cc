@@ -7,8 +7,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFontMetrics>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -89,8 +89,8 @@ class TabelloneTest : public ::testing::Test {
 
   // A window over the scratch folder, started and shown.
   std::unique_ptr<TestWindow> MakeWindow(const QString& register_path = {}) {
-    auto window = std::make_unique<TestWindow>(
-        TabellonePlatform{&random_, QFile::encodeName(saved_path_).toStdString()});
+    auto window = std::make_unique<TestWindow>(TabellonePlatform{
+        &random_, QFile::encodeName(saved_path_).toStdString()});
     window->resize(1280, 800);
     window->Start(register_path);
     window->show();
@@ -164,11 +164,13 @@ TEST_F(TabelloneTest, StartsAsAnEmptyBoard) {
 TEST_F(TabelloneTest, BoardHasNinetyCellsInSixBlocks) {
   auto window = MakeWindow();
   BoardWidget* board = Find<BoardWidget>(*window, "board");
-  for (const QSize size : {QSize(1280, 800), QSize(1920, 1080), QSize(700, 500)}) {
+  for (const QSize size :
+       {QSize(1280, 800), QSize(1920, 1080), QSize(700, 500)}) {
     window->resize(size);
     QApplication::processEvents();
     const qreal gap = board->CellRect(2).left() - board->CellRect(1).right();
-    const qreal row_gap = board->CellRect(11).top() - board->CellRect(1).bottom();
+    const qreal row_gap =
+        board->CellRect(11).top() - board->CellRect(1).bottom();
     ASSERT_GT(gap, 0.0);
     EXPECT_NEAR(row_gap, gap, 0.01);
     for (int number = 1; number <= 90; ++number) {
@@ -178,7 +180,8 @@ TEST_F(TabelloneTest, BoardHasNinetyCellsInSixBlocks) {
       const int row = (number - 1) / 10;
       const int column = (number - 1) % 10;
       if (column > 0) {
-        const qreal left_gap = cell.left() - board->CellRect(number - 1).right();
+        const qreal left_gap =
+            cell.left() - board->CellRect(number - 1).right();
         if (column == 5) {
           EXPECT_GT(left_gap, 3 * gap) << number;
         } else {
@@ -198,7 +201,8 @@ TEST_F(TabelloneTest, BoardHasNinetyCellsInSixBlocks) {
     }
     // Between two cells there is no number.
     const QRectF one = board->CellRect(1);
-    EXPECT_EQ(board->NumberAt(QPointF(one.right() + gap / 2, one.center().y())), 0);
+    EXPECT_EQ(board->NumberAt(QPointF(one.right() + gap / 2, one.center().y())),
+              0);
   }
   // Cells grow with the window, so the numbers do too.
   window->resize(700, 500);
@@ -258,7 +262,8 @@ TEST_F(TabelloneTest, ClicksMarkNumbersAndAfterNinetyNoMoreDraws) {
   Click(*window, 7);
   EXPECT_EQ(Drawn(*window), (std::vector<int>{42, 7}));
   EXPECT_EQ(Saved().drawn, (std::vector<int>{42, 7}));
-  while (!window->game().finished()) QTest::keyClick(window.get(), Qt::Key_Space);
+  while (!window->game().finished())
+    QTest::keyClick(window.get(), Qt::Key_Space);
   EXPECT_FALSE(Find<QPushButton>(*window, "draw_button")->isEnabled());
   QTest::keyClick(window.get(), Qt::Key_Return);
   EXPECT_EQ(window->game().count(), 90);
@@ -289,26 +294,31 @@ TEST_F(TabelloneTest, OpenedRegisterListsThePrizesAndAnnouncesTheNewOne) {
   auto window = MakeWindow();
   window->register_file = register_path_;
   QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
-  EXPECT_TRUE(window->messages.isEmpty()) << window->messages.join('\n').toStdString();
+  EXPECT_TRUE(window->messages.isEmpty())
+      << window->messages.join('\n').toStdString();
   auto* announcement = Find<QLabel>(*window, "announcement");
   for (const int n : {14, 1, 88}) Click(*window, n);
   EXPECT_EQ(announcement->text(), QStringLiteral("AMBO! Cartella 12"));
   EXPECT_EQ(PrizeLines(*window),
-            QStringList{QStringLiteral("Ambo: estrazione 3, numero 88 — cartella 12")});
+            QStringList{
+                QStringLiteral("Ambo: estrazione 3, numero 88 — cartella 12")});
   Click(*window, 22);  // card 40 has 1 and 22: an ambo, but not the first
   EXPECT_EQ(announcement->text(), QString());
   for (const int n : {47, 15, 34}) Click(*window, n);
   // 15 and 34 give card 40 a second ambo, which is no new prize.
-  EXPECT_EQ(PrizeLines(*window),
-            (QStringList{QStringLiteral("Ambo: estrazione 3, numero 88 — cartella 12"),
-                         QStringLiteral("Terno: estrazione 5, numero 47 — cartella 12")}));
+  EXPECT_EQ(
+      PrizeLines(*window),
+      (QStringList{
+          QStringLiteral("Ambo: estrazione 3, numero 88 — cartella 12"),
+          QStringLiteral("Terno: estrazione 5, numero 47 — cartella 12")}));
   // Two cards reaching a prize at the same draw share it.
   window->answer = true;
   window->AskNewGame();
   for (const int n : {22, 23, 1}) Click(*window, n);
   EXPECT_EQ(announcement->text(), QStringLiteral("AMBO! Cartelle 40, 41"));
   const SavedGame saved = Saved();
-  EXPECT_EQ(saved.register_path, QFile::encodeName(register_path_).toStdString());
+  EXPECT_EQ(saved.register_path,
+            QFile::encodeName(register_path_).toStdString());
   EXPECT_EQ(saved.prizes,
             CheckPrizes(CardRegister::Load(saved.register_path), saved.drawn));
   ASSERT_EQ(saved.prizes.size(), 1u);
@@ -334,10 +344,11 @@ TEST_F(TabelloneTest, AnnouncesManyWinnersWithinTheBanner) {
   QApplication::processEvents();
   EXPECT_LE(QFontMetrics(banner->font()).horizontalAdvance(banner->text()),
             banner->width());
-  EXPECT_EQ(PrizeLines(*window),
-            QStringList{QStringLiteral("Ambo: estrazione 2, numero 21 — cartelle "
-                                       "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, "
-                                       "14, 15, 16, 17, 18, 19, 20")});
+  EXPECT_EQ(
+      PrizeLines(*window),
+      QStringList{QStringLiteral("Ambo: estrazione 2, numero 21 — cartelle "
+                                 "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, "
+                                 "14, 15, 16, 17, 18, 19, 20")});
 }
 
 // A whole game drawn with the keyboard: the prizes on screen and in the file
@@ -350,8 +361,10 @@ TEST_F(TabelloneTest, WholeGameFromTheKeyboardSavesTheCheckOfItsDraws) {
   }
   const QString path = WriteFile(QStringLiteral("grande.csv"), big);
   auto window = MakeWindow(path);
-  ASSERT_TRUE(window->messages.isEmpty()) << window->messages.join('\n').toStdString();
-  const CardRegister cards = CardRegister::Load(QFile::encodeName(path).toStdString());
+  ASSERT_TRUE(window->messages.isEmpty())
+      << window->messages.join('\n').toStdString();
+  const CardRegister cards =
+      CardRegister::Load(QFile::encodeName(path).toStdString());
   for (int i = 0; i < 90; ++i) {
     QTest::keyClick(window.get(), Qt::Key_Return);
     if (i % 10 == 0) {
@@ -367,11 +380,11 @@ TEST_F(TabelloneTest, WholeGameFromTheKeyboardSavesTheCheckOfItsDraws) {
 }
 
 TEST_F(TabelloneTest, ADamagedRegisterIsNamedAndTheBoardGoesOn) {
-  const QString bad = WriteFile(
-      QStringLiteral("rotto.csv"),
-      "cartella,serie,riga1,riga2,riga3\r\n"
-      "1,,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90\r\n"
-      "2,,3 21 45 60,14 33 47 72 88,9 19 38 59 90\r\n");
+  const QString bad =
+      WriteFile(QStringLiteral("rotto.csv"),
+                "cartella,serie,riga1,riga2,riga3\r\n"
+                "1,,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90\r\n"
+                "2,,3 21 45 60,14 33 47 72 88,9 19 38 59 90\r\n");
   auto window = MakeWindow(bad);
   ASSERT_EQ(window->messages.size(), 1);
   EXPECT_TRUE(window->messages[0].contains(QStringLiteral("rotto.csv")));
@@ -393,7 +406,8 @@ TEST_F(TabelloneTest, VerifiesACardBySerial) {
   auto* card_view = Find<CardView>(*window, "card_view");
   QTest::keyClicks(field, QStringLiteral("12"));
   QTest::keyClick(field, Qt::Key_Return);
-  EXPECT_TRUE(verdict->text().startsWith(QStringLiteral("Nessun registro aperto")));
+  EXPECT_TRUE(
+      verdict->text().startsWith(QStringLiteral("Nessun registro aperto")));
 
   window->OpenRegister(register_path_);
   for (const int n : {14, 33, 47, 72, 88, 9}) Click(*window, n);
@@ -421,15 +435,19 @@ TEST_F(TabelloneTest, VerifiesACardBySerial) {
   const Case cases[] = {
       {"99", QStringLiteral("Nel registro non c'è la cartella 99")},
       {" 40 ", QStringLiteral("La cartella 40 non ha ancora l'ambo")},
-      {"abc", QStringLiteral("Scrivi il numero di serie stampato sulla cartella.")},
-      {"0", QStringLiteral("Scrivi il numero di serie stampato sulla cartella.")},
-      {"-4", QStringLiteral("Scrivi il numero di serie stampato sulla cartella.")},
+      {"abc",
+       QStringLiteral("Scrivi il numero di serie stampato sulla cartella.")},
+      {"0",
+       QStringLiteral("Scrivi il numero di serie stampato sulla cartella.")},
+      {"-4",
+       QStringLiteral("Scrivi il numero di serie stampato sulla cartella.")},
   };
   for (const Case& c : cases) {
     field->setText(QString::fromUtf8(c.typed));
     Find<QPushButton>(*window, "verify_button")->click();
     EXPECT_EQ(verdict->text(), c.verdict) << c.typed;
-    EXPECT_EQ(card_view->isVisible(), QByteArray(c.typed).trimmed() == "40") << c.typed;
+    EXPECT_EQ(card_view->isVisible(), QByteArray(c.typed).trimmed() == "40")
+        << c.typed;
   }
 }
 
@@ -442,14 +460,16 @@ TEST_F(TabelloneTest, ResumesAfterARestartWithItsRegister) {
     drawn = Drawn(*window);
   }
   auto window = MakeWindow();
-  EXPECT_TRUE(window->messages.isEmpty()) << window->messages.join('\n').toStdString();
+  EXPECT_TRUE(window->messages.isEmpty())
+      << window->messages.join('\n').toStdString();
   EXPECT_EQ(Drawn(*window), drawn);
   EXPECT_EQ(window->statusBar()->currentMessage(),
             QStringLiteral("Partita ripresa: 7 su 90 estratti, registro "
                            "cartelle.csv (3 cartelle)."));
   EXPECT_EQ(Find<BoardWidget>(*window, "board")->last(), drawn.back());
   EXPECT_EQ(window->prizes(),
-            CheckPrizes(CardRegister::Load(QFile::encodeName(register_path_).toStdString()),
+            CheckPrizes(CardRegister::Load(
+                            QFile::encodeName(register_path_).toStdString()),
                         drawn));
   QTest::keyClick(window.get(), Qt::Key_Return);
   EXPECT_EQ(Saved().drawn.size(), 8u);
@@ -481,8 +501,9 @@ TEST_F(TabelloneTest, SetsADamagedSavedGameAsideAndStartsAgain) {
   ASSERT_EQ(window->messages.size(), 1);
   EXPECT_TRUE(window->messages[0].contains(QStringLiteral("illeggibile")));
   EXPECT_EQ(window->game().count(), 0);
-  const QStringList aside = QDir(QFileInfo(saved_path_).path())
-                                .entryList({QStringLiteral("partita.json.illeggibile-*")});
+  const QStringList aside =
+      QDir(QFileInfo(saved_path_).path())
+          .entryList({QStringLiteral("partita.json.illeggibile-*")});
   ASSERT_EQ(aside.size(), 1);
   QFile kept(QFileInfo(saved_path_).path() + QLatin1Char('/') + aside[0]);
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
