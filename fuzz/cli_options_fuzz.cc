@@ -3,8 +3,10 @@
 
 // Reads arbitrary bytes as the batch command's arguments (NUL separates
 // them) and checks what main relies on: parsing never throws, a usage error
-// says why, a run has one destination and a count that makes cards, and the
-// options of a run parse back to themselves in either spelling of an option
+// says why, a run has one destination and a count that makes cards (or is
+// the board), every serial fits, a register comes with serials, a winners
+// check has its register and good drawn numbers, and the options of a run or
+// a check parse back to themselves in either spelling of an option
 // ("--size=30" and "--size 30").
 #include <cstdint>
 #include <cstdio>
@@ -15,10 +17,12 @@
 
 #include "cli/cli_options.h"
 #include "fuzz_report.h"
+#include "game/drawn_numbers.h"
 #include "printing/print_run.h"
 
 namespace {
 
+using cartelle::CheckOptions;
 using cartelle::CliAction;
 using cartelle::CliOptions;
 using cartelle::Destination;
@@ -51,7 +55,10 @@ bool SameOptions(const CliOptions& a, const CliOptions& b) {
          a.fields.header == b.fields.header &&
          a.fields.cut_lines == b.fields.cut_lines &&
          a.destination == b.destination && a.output_path == b.output_path &&
-         a.printer_name == b.printer_name && a.verbose == b.verbose;
+         a.printer_name == b.printer_name && a.verbose == b.verbose &&
+         a.series == b.series && a.numbered == b.numbered &&
+         a.first_serial == b.first_serial &&
+         a.register_path == b.register_path && a.board == b.board;
 }
 
 // The arguments that ask for exactly `options`, each value after "=" or as
@@ -67,12 +74,24 @@ std::vector<std::string> ArgumentsFor(const CliOptions& options,
       args.push_back(name + "=" + value);
     }
   };
-  add("--cards", options.fields.card_count);
   add("--header", options.fields.header);
-  add("--font", options.fields.face);
-  add("--size", options.fields.size);
-  add("--offset", options.fields.offset);
-  if (options.fields.cut_lines == 1) args.emplace_back("--cut-lines");
+  if (options.board) {
+    args.emplace_back("--tabellone");
+  } else {
+    if (options.series > 0) {
+      add("--series", std::to_string(options.series));
+    } else {
+      add("--cards", options.fields.card_count);
+    }
+    add("--font", options.fields.face);
+    add("--size", options.fields.size);
+    add("--offset", options.fields.offset);
+    if (options.fields.cut_lines == 1) args.emplace_back("--cut-lines");
+    if (options.numbered) args.emplace_back("--numbered");
+    if (!options.register_path.empty())
+      add("--register", options.register_path);
+    if (options.numbered) add("--first", std::to_string(options.first_serial));
+  }
   if (options.verbose) args.emplace_back("--verbose");
   if (options.destination == Destination::kPdfFile) {
     add("--output", options.output_path);
@@ -80,6 +99,32 @@ std::vector<std::string> ArgumentsFor(const CliOptions& options,
     add("--printer", options.printer_name);
   }
   return args;
+}
+
+std::vector<std::string> ArgumentsFor(const CheckOptions& check,
+                                      bool separate_values) {
+  if (separate_values) {
+    return {"--check", check.register_path, "--drawn", check.drawn};
+  }
+  return {"--check=" + check.register_path, "--drawn=" + check.drawn};
+}
+
+void RequireGoodCheck(const ParsedCommand& parsed,
+                      const std::vector<std::string>& args) {
+  const CheckOptions& check = parsed.check;
+  Require(parsed.usage_error.empty(), "a check with a usage error", args);
+  Require(!check.register_path.empty(), "a check without a register", args);
+  Require(check.drawn == "-" ||
+              cartelle::ParseDrawnNumbers(check.drawn).error.empty(),
+          "a check with drawn numbers that cannot be used", args);
+  for (const bool separate_values : {false, true}) {
+    const ParsedCommand reparsed =
+        ParseCommandLine(ArgumentsFor(check, separate_values));
+    Require(reparsed.action == CliAction::kCheck &&
+                reparsed.check.register_path == check.register_path &&
+                reparsed.check.drawn == check.drawn,
+            "a check does not parse back to itself", args);
+  }
 }
 
 }  // namespace
@@ -104,14 +149,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Require(!parsed.usage_error.empty(), "a usage error without a message",
               args);
       return 0;
+    case CliAction::kCheck:
+      RequireGoodCheck(parsed, args);
+      return 0;
     case CliAction::kRun:
       break;
   }
 
   const CliOptions& options = parsed.options;
   Require(parsed.usage_error.empty(), "a run with a usage error", args);
-  Require(cartelle::CardsForCount(options.fields.card_count) >= 1.0,
-          "a run whose count makes no card", args);
+  if (options.board) {
+    Require(options.series == 0 && !options.numbered &&
+                options.register_path.empty() &&
+                cartelle::CardsOfRun(options) == 0,
+            "a board run that makes cards", args);
+  } else if (options.series > 0) {
+    Require(options.series <= cartelle::kMaxCliSeries &&
+                options.fields.card_count.empty(),
+            "a serie run with a count out of range or a card count", args);
+  } else {
+    Require(cartelle::CardsForCount(options.fields.card_count) >= 1.0,
+            "a run whose count makes no card", args);
+  }
+  Require(options.register_path.empty() || options.numbered,
+          "a register of cards without serials", args);
+  Require(options.first_serial >= 1 &&
+              options.first_serial + cartelle::CardsOfRun(options) - 1 <=
+                  cartelle::kMaxSerial,
+          "a serial out of range", args);
   Require(options.fields.cut_lines == 0 || options.fields.cut_lines == 1,
           "cut lines neither 0 nor 1", args);
   if (options.destination == Destination::kPdfFile) {

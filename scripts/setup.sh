@@ -13,15 +13,16 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n
-  libcups2-dev
+  libcups2-dev help2man locales
   fonts-liberation2 fonts-dejavu-core
 )
 # Packages the tests need on top.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils locales desktop-file-utils
+  poppler-utils desktop-file-utils
   cups cups-client cups-bsd printer-driver-cups-pdf
-  xvfb xdotool
+  faketime  # a clock that stands still, for the second-interrupt test
+  xvfb xdotool  # a private X server and its keyboard, for the board's kill test
 )
 
 # The printer tests print through this CUPS queue, which writes every job as a
@@ -36,7 +37,7 @@ as_root() {
   elif command -v sudo >/dev/null 2>&1; then
     sudo "$@"
   else
-    echo "Serve l'utente root o sudo per installare: $*" >&2
+    echo "Installing needs root or sudo: $*" >&2
     return 1
   fi
 }
@@ -51,15 +52,16 @@ ensure_packages() {
     fi
   done
   if [ "${#missing[@]}" -gt 0 ]; then
-    echo "Installazione dei pacchetti: ${missing[*]}" >&2
+    echo "Installing packages: ${missing[*]}" >&2
     as_root apt-get update
     as_root env DEBIAN_FRONTEND=noninteractive \
       apt-get install -y --no-install-recommends "${missing[@]}"
   fi
 }
 
-# The field-reading tests prove that "." stays the decimal point under a
-# locale whose point is a comma.
+# help2man writes the manual pages in Italian only under this locale, and the
+# field-reading tests prove that "." stays the decimal point under a locale
+# whose point is a comma.
 ensure_italian_locale() {
   if ! locale -a 2>/dev/null | grep -qi '^it_IT\.utf-\?8$'; then
     as_root sed -i 's/^# *\(it_IT.UTF-8 UTF-8\)/\1/' /etc/locale.gen
@@ -84,7 +86,7 @@ cups_running() {
 # Without root or sudo it does nothing, and those tests skip, saying why.
 ensure_test_printer() {
   if ! can_be_root; then
-    echo "Senza root né sudo la stampante di prova non si crea: i test di stampa saranno saltati." >&2
+    echo "Without root or sudo there is no test printer: the printer tests will be skipped." >&2
     return 0
   fi
   if ! cups_running; then
@@ -96,7 +98,7 @@ ensure_test_printer() {
       sleep 0.2
     done
     if ! cups_running; then
-      echo "cupsd non parte: i test di stampa saranno saltati." >&2
+      echo "cupsd does not start: the printer tests will be skipped." >&2
       return 0
     fi
   fi
@@ -130,9 +132,10 @@ configure_and_build() {
 
 # Packages of the checks that scripts/test runs besides the tests: clang and
 # its sanitizer and libFuzzer runtimes (scripts/sanitize, scripts/fuzz),
-# clang-format (scripts/check-format), and dpkg-shlibdeps and file, which
-# cpack's DEB generator runs for the package test.
+# clang-format (scripts/check-format), dpkg-shlibdeps and file, which
+# cpack's DEB generator runs for the package test, and lintian, which that
+# test runs on the package.
 CHECK_PACKAGES=(
   clang libclang-rt-14-dev clang-format
-  dpkg-dev file
+  dpkg-dev file lintian
 )

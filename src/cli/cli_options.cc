@@ -3,9 +3,15 @@
 
 #include "cli/cli_options.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <optional>
+#include <set>
 #include <string_view>
 
+#include "common/shown_value.h"
+#include "game/drawn_numbers.h"
 #include "printing/print_run.h"
 
 #ifndef CARTELLE_VERSION
@@ -33,6 +39,20 @@ constexpr FieldOption kFieldOptions[] = {
 constexpr std::string_view kCutLines = "--cut-lines";
 constexpr std::string_view kOutput = "--output";
 constexpr std::string_view kPrinter = "--printer";
+constexpr std::string_view kSeries = "--series";
+constexpr std::string_view kNumbered = "--numbered";
+constexpr std::string_view kFirst = "--first";
+constexpr std::string_view kRegister = "--register";
+constexpr std::string_view kBoard = "--tabellone";
+
+constexpr std::string_view kCheck = "--check";
+constexpr std::string_view kDrawn = "--drawn";
+
+// What the board does not print, and so does not take.
+constexpr std::string_view kCardOnlyOptions[] = {
+    "--cards", "--font",  "--size", "--offset", "--cut-lines",
+    kSeries,   kNumbered, kFirst,   kRegister,
+};
 
 ParsedCommand UsageError(std::string message) {
   ParsedCommand parsed;
@@ -45,7 +65,83 @@ bool TakesValue(std::string_view name) {
   for (const FieldOption& option : kFieldOptions) {
     if (option.name == name) return true;
   }
-  return name == kOutput || name == kPrinter;
+  return name == kOutput || name == kPrinter || name == kSeries ||
+         name == kFirst || name == kRegister || name == kCheck ||
+         name == kDrawn;
+}
+
+// A whole number in plain decimal digits from 1 to `max`; nullopt for any
+// other text, so that "1e9", "-4" and "3.0" are refused rather than read as
+// the window reads a field.
+std::optional<int64_t> WholeNumber(const std::string& text, int64_t max) {
+  if (text.empty()) return std::nullopt;
+  int64_t value = 0;
+  for (const char ch : text) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    value = value * 10 + (ch - '0');
+    if (value > max) return std::nullopt;
+  }
+  if (value < 1) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> CheckNight(CliOptions& options,
+                                      const std::optional<std::string>& series,
+                                      const std::optional<std::string>& first) {
+  if (series) {
+    const std::optional<int64_t> n = WholeNumber(*series, kMaxCliSeries);
+    if (!n) {
+      return "--series \"" + ShownValue(*series) +
+             "\" non è un numero di serie valido: serve un numero intero da "
+             "1 a 166666.";
+    }
+    options.series = static_cast<int32_t>(*n);
+    options.fields.card_count.clear();
+  }
+  // The register names every card by its serial.
+  if (!options.register_path.empty()) options.numbered = true;
+  if (first) {
+    if (!options.numbered) {
+      return "--first vale solo con --numbered o --register.";
+    }
+    const std::optional<int64_t> k = WholeNumber(*first, kMaxSerial);
+    if (!k) {
+      return "--first \"" + ShownValue(*first) +
+             "\" non è un numero di cartella valido: serve un numero intero "
+             "da 1 a 2147483647.";
+    }
+    options.first_serial = *k;
+    const int64_t last = *k + CardsOfRun(options) - 1;
+    if (last > kMaxSerial) {
+      return "--first " + ShownValue(*first) +
+             ": l'ultima cartella avrebbe il numero " + std::to_string(last) +
+             ", oltre il massimo di 2147483647.";
+    }
+  }
+  return std::nullopt;
+}
+
+// The end of parsing a --check: `other` is the first option given that is
+// neither --check nor --drawn, "" if none.
+ParsedCommand CheckCommand(const std::optional<std::string>& check,
+                           const std::optional<std::string>& drawn,
+                           const std::string& other) {
+  if (!check) return UsageError("--drawn va con --check REGISTRO.");
+  if (!drawn) {
+    return UsageError("--check vuole anche --drawn, i numeri estratti.");
+  }
+  if (!other.empty()) {
+    return UsageError("--check non fa cartelle e non va con " + other + ".");
+  }
+  if (check->empty()) return UsageError("--check vuole il nome di un file.");
+  if (*drawn != "-") {
+    const DrawnNumbers numbers = ParseDrawnNumbers(*drawn);
+    if (!numbers.error.empty()) return UsageError("--drawn: " + numbers.error);
+  }
+  ParsedCommand parsed;
+  parsed.action = CliAction::kCheck;
+  parsed.check = {*check, *drawn};
+  return parsed;
 }
 
 }  // namespace
@@ -56,6 +152,13 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
   std::optional<std::string> cards;
   std::optional<std::string> output;
   std::optional<std::string> printer;
+  std::optional<std::string> series;
+  std::optional<std::string> first;
+  std::optional<std::string> register_path;
+  std::set<std::string, std::less<>> given;
+  std::optional<std::string> check;
+  std::optional<std::string> drawn;
+  std::string other_than_check;
 
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -68,27 +171,37 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
       return parsed;
     }
     if (arg.rfind("--", 0) != 0 || arg == "--") {
-      return UsageError("argomento inatteso \"" + arg + "\".");
+      return UsageError("argomento inatteso \"" + ShownValue(arg) + "\".");
     }
 
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     std::optional<std::string> value;
     if (equals != std::string::npos) value = arg.substr(equals + 1);
+    if (name != kCheck && name != kDrawn && other_than_check.empty()) {
+      other_than_check = name;
+    }
 
-    if (name == kCutLines || name == "--verbose") {
+    if (name == kCutLines || name == "--verbose" || name == kNumbered ||
+        name == kBoard) {
       if (value) {
-        return UsageError("l'opzione " + name + " non vuole un valore.");
+        return UsageError("l'opzione " + ShownValue(name) +
+                          " non vuole un valore.");
       }
+      given.insert(name);
       if (name == kCutLines) {
         fields.cut_lines = 1;
+      } else if (name == kNumbered) {
+        parsed.options.numbered = true;
+      } else if (name == kBoard) {
+        parsed.options.board = true;
       } else {
         parsed.options.verbose = true;
       }
       continue;
     }
     if (!TakesValue(name)) {
-      return UsageError("opzione sconosciuta \"" + name + "\".");
+      return UsageError("opzione sconosciuta \"" + ShownValue(name) + "\".");
     }
     if (!value) {
       if (i + 1 == args.size()) {
@@ -97,10 +210,21 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
       value = args[++i];
     }
 
-    if (name == kOutput) {
+    given.insert(name);
+    if (name == kCheck) {
+      check = *value;
+    } else if (name == kDrawn) {
+      drawn = *value;
+    } else if (name == kOutput) {
       output = *value;
     } else if (name == kPrinter) {
       printer = *value;
+    } else if (name == kSeries) {
+      series = *value;
+    } else if (name == kFirst) {
+      first = *value;
+    } else if (name == kRegister) {
+      register_path = *value;
     } else {
       for (const FieldOption& option : kFieldOptions) {
         if (option.name == name) fields.*option.value = *value;
@@ -109,7 +233,23 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
 
-  if (!cards) return UsageError("manca --cards, il numero di cartelle.");
+  if (check || drawn) return CheckCommand(check, drawn, other_than_check);
+  if (parsed.options.board) {
+    for (const std::string_view option : kCardOnlyOptions) {
+      if (given.contains(option)) {
+        return UsageError("--tabellone stampa solo il tabellone e non va con " +
+                          std::string(option) + ".");
+      }
+    }
+  } else if (series && cards) {
+    return UsageError(
+        "--series e --cards non vanno insieme: le serie fanno sei cartelle "
+        "l'una.");
+  } else if (!cards && !series) {
+    return UsageError(
+        "manca --cards, il numero di cartelle (o --series, il numero di "
+        "serie).");
+  }
   if (output.has_value() == printer.has_value()) {
     return UsageError(
         "serve una sola destinazione: --output FILE oppure "
@@ -123,24 +263,71 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     parsed.options.output_path = *output;
   } else {
     parsed.options.destination = Destination::kPrinter;
-    parsed.options.printer_name = printer->empty() ? "default" : *printer;
+    if (printer->empty()) {
+      return UsageError(
+          "--printer vuole il nome di una coda, o \"default\" per la "
+          "stampante predefinita.");
+    }
+    parsed.options.printer_name = *printer;
   }
-  if (CardsForCount(*cards) < 1.0) {
+  if (cards && CardsForCount(*cards) < 1.0) {
     return UsageError(
-        "--cards \"" + *cards +
+        "--cards \"" + ShownValue(*cards) +
         "\" non fa nessuna cartella: serve un numero da 1 in su.");
   }
-  if (CardsForCount(*cards) > kMaxCliCards) {
-    return UsageError("--cards \"" + *cards +
+  if (cards && CardsForCount(*cards) > kMaxCliCards) {
+    return UsageError("--cards \"" + ShownValue(*cards) +
                       "\" chiede troppe cartelle: al massimo 1000000 per "
                       "volta.");
+  }
+  if (register_path) {
+    if (register_path->empty()) {
+      return UsageError("--register vuole il nome di un file.");
+    }
+    parsed.options.register_path = *register_path;
+  }
+  if (const auto error = CheckNight(parsed.options, series, first)) {
+    return UsageError(*error);
   }
   return parsed;
 }
 
+int64_t CardsOfRun(const CliOptions& options) {
+  if (options.board) return 0;
+  if (options.series > 0) return int64_t{6} * options.series;
+  return static_cast<int64_t>(CardsForCount(options.fields.card_count));
+}
+
+bool RegisterNamesOutput(const CliOptions& options) {
+  if (options.register_path.empty() ||
+      options.destination != Destination::kPdfFile) {
+    return false;
+  }
+  struct stat a {};
+  struct stat b {};
+  if (stat(options.register_path.c_str(), &a) == 0 &&
+      stat(options.output_path.c_str(), &b) == 0) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  }
+  // Neither exists yet, or one does not: the resolved paths tell.
+  std::error_code error;
+  const auto resolved = [&error](const std::string& path) {
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(path),
+                                             error);
+  };
+  const std::filesystem::path register_path = resolved(options.register_path);
+  const std::filesystem::path output_path = resolved(options.output_path);
+  return register_path == output_path ||
+         options.register_path == options.output_path;
+}
+
 std::string UsageText() {
   return std::string("Uso: ") + kCliName +
-         " --cards NUMERO (--output FILE | --printer NOME) [opzioni]\n"
+         " (--cards NUMERO | --series N | --tabellone)\n"
+         "       (--output FILE | --printer NOME) [opzioni]\n"
+         "     " +
+         kCliName +
+         " --check REGISTRO --drawn NUMERI\n"
          "\n"
          "Genera le cartelle della tombola come un clic su \"Genera\": tre "
          "per\n"
@@ -157,16 +344,48 @@ std::string UsageText() {
          "  --offset DECIMI    scostamento verticale dei numeri in decimi di\n"
          "                     millimetro (170)\n"
          "  --cut-lines        stampa le linee di taglio\n"
-         "  --output FILE      scrive un file PDF\n"
+         "  --series N         N serie da sei cartelle, che insieme hanno "
+         "ogni\n"
+         "                     numero da 1 a 90 una volta; due pagine per "
+         "serie;\n"
+         "                     da 1 a 166666, al posto di --cards\n"
+         "  --numbered         stampa su ogni cartella il suo numero (\"N. "
+         "12\",\n"
+         "                     con le serie \"Serie 3 - N. 12\")\n"
+         "  --first K          numero della prima cartella (1), con "
+         "--numbered\n"
+         "                     o --register\n"
+         "  --register FILE    scrive il registro delle cartelle (CSV: "
+         "cartella,\n"
+         "                     serie, riga1, riga2, riga3) e le numera\n"
+         "  --tabellone        stampa il tabellone (1-90) e, a pagina 2, i 90\n"
+         "                     numeri da ritagliare per il sacchetto; "
+         "--header\n"
+         "                     va sopra il tabellone\n"
+         "  --output FILE      scrive un file PDF, che prende il posto del "
+         "vecchio\n"
+         "                     solo a lavoro finito; \"-\" lo manda sullo "
+         "standard\n"
+         "                     output, man mano (lì senza questa garanzia)\n"
          "  --printer NOME     stampa sulla coda CUPS NOME; \"default\" è la\n"
          "                     stampante predefinita del sistema\n"
          "  --verbose          a lavoro finito dice che cosa ha fatto\n"
+         "  --check REGISTRO   dice chi ha vinto: legge il registro delle "
+         "cartelle e\n"
+         "                     scrive in CSV sullo standard output, per ogni "
+         "premio\n"
+         "                     vinto, l'estrazione, il numero e le cartelle\n"
+         "  --drawn NUMERI     con --check, i numeri estratti nell'ordine, "
+         "separati\n"
+         "                     da spazi o virgole; \"-\" li legge dallo "
+         "standard input\n"
          "  --help             mostra questo aiuto\n"
          "  --version          mostra la versione\n"
          "\n"
          "Le opzioni accettano anche la forma --opzione=valore.\n"
          "Stato di uscita: 0 riuscito, 1 errore durante la generazione,\n"
-         "2 errore nella riga di comando.\n";
+         "2 errore nella riga di comando, 130 interrotto (Ctrl-C, SIGTERM;\n"
+         "un secondo Ctrl-C esce subito, senza lasciare file a metà).\n";
 }
 
 std::string VersionText() {
@@ -183,8 +402,10 @@ std::string OptionForField(Field field) {
 
 std::string RunErrorLine(const RunError& error) {
   const std::string option = OptionForField(error.field());
+  // Whatever a message echoes reaches the terminal escaped.
   return std::string(kCliName) + ": errore" +
-         (option.empty() ? "" : " in " + option) + ": " + error.what();
+         (option.empty() ? "" : " in " + option) + ": " +
+         ShownValue(error.what(), std::string::npos);
 }
 
 std::string UsageErrorLine(const std::string& message) {

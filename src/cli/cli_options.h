@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,14 @@ inline constexpr char kCliName[] = "cartelle-cli";
 // count such as 1e400 (read as infinity) would otherwise never end.
 inline constexpr double kMaxCliCards = 1'000'000;
 
+// The most serie of six one run makes: as many cards as kMaxCliCards allows.
+inline constexpr int32_t kMaxCliSeries = 166'666;
+
+// The largest serial a card may carry. The register's readers include
+// spreadsheets and scripts that take numbers as signed 32-bit integers, so the
+// signed limit holds rather than the unsigned one.
+inline constexpr int64_t kMaxSerial = 2'147'483'647;
+
 // Where the job of a run goes.
 enum class Destination { kPdfFile, kPrinter };
 
@@ -29,13 +38,33 @@ struct CliOptions {
   std::string output_path;   // the PDF file, with kPdfFile
   std::string printer_name;  // a CUPS queue or "default", with kPrinter
   bool verbose = false;
+
+  // A tombola night. All off: the classic run, exactly as the window's.
+  int32_t series = 0;         // --series: serie of six cards; 0 for none
+  bool numbered = false;      // --numbered or --register: a serial per card
+  int64_t first_serial = 1;   // --first: the first card's serial
+  std::string register_path;  // --register: the register file, "" for none
+  bool board = false;         // --tabellone: the caller's board instead
 };
 
-enum class CliAction { kRun, kHelp, kVersion, kUsageError };
+// The cards a run of `options` makes: 6 per serie, else what --cards makes;
+// 0 for the board.
+int64_t CardsOfRun(const CliOptions& options);
+
+// A winners check (--check REGISTER --drawn NUMBERS): who has won what on
+// the cards of a register. It makes no cards, so it takes no other option.
+struct CheckOptions {
+  std::string register_path;
+  std::string drawn;  // the numbers as given, already found good; "-" for
+                      // standard input, read and checked when the check runs
+};
+
+enum class CliAction { kRun, kCheck, kHelp, kVersion, kUsageError };
 
 struct ParsedCommand {
   CliAction action = CliAction::kRun;
   CliOptions options;       // meaningful with kRun
+  CheckOptions check;       // meaningful with kCheck
   std::string usage_error;  // one Italian sentence, with kUsageError
 };
 
@@ -43,8 +72,14 @@ struct ParsedCommand {
 // the next argument or after "=" ("--size 30", "--size=30"); a value is taken
 // as it stands even when it begins with "-", since a field may hold "-1".
 // A count that makes no card, or more than kMaxCliCards, is a usage error
-// too, so that nothing is begun.
+// too, so that nothing is begun; so is a serial beyond kMaxSerial. Nothing
+// here looks at the file system (see RegisterNamesOutput).
 ParsedCommand ParseCommandLine(const std::vector<std::string>& args);
+
+// Whether the register of `options` would be the file its PDF goes to: the
+// same path once resolved, or the same file reached another way (a link, a
+// second hard link). Either would make the register overwrite the cards.
+bool RegisterNamesOutput(const CliOptions& options);
 
 // The text of --help and of --version, each ending in a newline.
 std::string UsageText();

@@ -2,27 +2,41 @@
 // SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 
 // cartelle-cli: makes one run of cards, as a click on "Genera" would, and
-// streams its pages into a PDF file or to a printer queue.
+// streams its pages into a PDF file or to a printer queue; or checks who has
+// won what on the cards of a register.
 
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cards/card_generator.h"
 #include "cards/card_grid.h"
 #include "cards/system_sources.h"
+#include "cli/check_command.h"
 #include "cli/cli_options.h"
+#include "common/field_reading.h"
 #include "common/run_error.h"
+#include "common/safe_file.h"
+#include "common/shown_value.h"
+#include "game/numbered_run.h"
+#include "game/register_file.h"
+#include "game/series_generator.h"
+#include "printing/board_sheet_layout.h"
+#include "printing/card_sheet_layout.h"
 #include "printing/print_run.h"
 #include "printing/qt/pdf_file_job.h"
 #include "printing/qt/printer_job.h"
@@ -30,32 +44,77 @@
 namespace cartelle {
 namespace {
 
-constexpr int kInterruptedStatus = 130;  // as a shell reports Ctrl-C
+constexpr int kInterruptedStatus = 130;      // as a shell reports Ctrl-C
+constexpr char kStandardOutputPath[] = "-";  // --output -
 
 volatile sig_atomic_t interrupted = 0;
+volatile sig_atomic_t progress_on_line = 0;  // a progress line is unfinished
 
-void OnInterrupt(int /*signal*/) { interrupted = 1; }
+void WriteError(const char* text) {
+  // Only async-signal-safe calls here.
+  size_t length = 0;
+  while (text[length] != '\0') ++length;
+  while (length > 0) {
+    const ssize_t written = write(STDERR_FILENO, text, length);
+    if (written <= 0) return;
+    text += written;
+    length -= static_cast<size_t>(written);
+  }
+}
 
-// Ctrl-C or a kill ends the run after the card being made, through the run's
-// own way of stopping, so that the unfinished job is dropped like a failed
-// one instead of leaving a partial file behind.
+// The first Ctrl-C or kill ends the run after the card being made, through
+// the run's own way of stopping, so that the unfinished job is dropped like a
+// failed one. A card can take long under a clock that stands still, so a
+// second one ends the process at once, removing the temporary files first:
+// what was at the destination stays as it was.
+void OnInterrupt(int /*signal*/) {
+  if (interrupted) {
+    SafeFile::RemoveTemporaryFiles();
+    WriteError(
+        "cartelle-cli: interrotto subito, il lavoro non finito è "
+        "scartato.\n");
+    _exit(kInterruptedStatus);
+  }
+  interrupted = 1;
+  if (progress_on_line) WriteError("\n");
+  WriteError(
+      "cartelle-cli: interruzione: si ferma dopo la cartella in corso "
+      "(di nuovo per uscire subito).\n");
+}
+
+// A signal that came ignored (nohup, trap '') stays ignored: whoever started
+// the run asked for that.
 void StopOnInterrupt() {
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
+  // The run looks at the flag after every card; no call needs to fail with
+  // EINTR for it to notice.
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP})
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction inherited {};
+    if (sigaction(signal, nullptr, &inherited) == 0 &&
+        inherited.sa_handler == SIG_IGN) {
+      continue;
+    }
     sigaction(signal, &action, nullptr);
+  }
+  // A reader that goes away (--output - | head) is a failed write with its
+  // reason, and the run ends through its own frame, leaving no spool behind.
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
-// Qt needs a platform even to lay out text; without a display the offscreen
-// one serves. Qt also wants a private runtime directory and warns on standard
-// error when XDG_RUNTIME_DIR names none, which would spoil a quiet success.
+// Qt needs a platform even to lay out text, and the batch command shows
+// nothing: it always takes the offscreen one, whatever the environment names,
+// so that no display, working, hung or absent, can stop or stall a run. Qt
+// also wants a private runtime directory and warns on standard error when
+// XDG_RUNTIME_DIR names none, which would spoil a quiet success.
 void PrepareQtEnvironment() {
-  const bool has_display = std::getenv("DISPLAY") != nullptr ||
-                           std::getenv("WAYLAND_DISPLAY") != nullptr;
-  if (!has_display && std::getenv("QT_QPA_PLATFORM") == nullptr) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  }
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The offscreen platform would still open the X display for OpenGL.
+  setenv("QT_QPA_OFFSCREEN_NO_GLX", "1", 1);
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
   if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
     const uid_t uid = getuid();
     const std::string dir = "/tmp/cartelle-cli-runtime-" + std::to_string(uid);
@@ -96,6 +155,7 @@ class Progress {
     if (!shown_) return;
     if (cards_made >= 0) Show(cards_made);
     std::fputc('\n', stderr);
+    progress_on_line = 0;
   }
 
  private:
@@ -105,6 +165,7 @@ class Progress {
                  100.0 * static_cast<double>(cards_made) / total_);
     std::fflush(stderr);
     shown_ = true;
+    progress_on_line = 1;
   }
 
   bool enabled_;
@@ -115,6 +176,10 @@ class Progress {
 };
 
 std::unique_ptr<PrintComponent> MakeJob(const CliOptions& options) {
+  if (options.destination == Destination::kPdfFile &&
+      options.output_path == kStandardOutputPath) {
+    return std::make_unique<PdfFileJob>(PdfFileJob::StandardOutput{});
+  }
   if (options.destination == Destination::kPdfFile) {
     return std::make_unique<PdfFileJob>(options.output_path);
   }
@@ -124,41 +189,153 @@ std::unique_ptr<PrintComponent> MakeJob(const CliOptions& options) {
 std::string DoneLine(const CliOptions& options, double cards) {
   const auto count = static_cast<long long>(cards);
   const auto pages = static_cast<long long>(std::ceil(cards / 3.0));
-  std::string line = std::string(kCliName) + ": " + std::to_string(count) +
-                     (count == 1 ? " cartella su " : " cartelle su ") +
-                     std::to_string(pages) +
-                     (pages == 1 ? " pagina " : " pagine ");
-  if (options.destination == Destination::kPdfFile) {
-    return line + (count == 1 ? "scritta in " : "scritte in ") +
-           options.output_path;
+  std::string line = std::string(kCliName) + ": ";
+  // The participle agrees with what was made: tabellone, cartella, cartelle.
+  std::string ending = "o";
+  if (options.board) {
+    line += "tabellone su 2 pagine ";
+  } else {
+    line += std::to_string(count) +
+            (count == 1 ? " cartella su " : " cartelle su ") +
+            std::to_string(pages) + (pages == 1 ? " pagina " : " pagine ");
+    ending = count == 1 ? "a" : "e";
   }
-  return line +
-         (count == 1 ? "inviata alla stampante " : "inviate alla stampante ") +
-         options.printer_name;
+  if (options.destination == Destination::kPrinter) {
+    line += "inviat" + ending + " alla stampante " +
+            ShownValue(options.printer_name);
+  } else if (options.output_path == kStandardOutputPath) {
+    line += "scritt" + ending + " sullo standard output";
+  } else {
+    line += "scritt" + ending + " in " + ShownValue(options.output_path);
+  }
+  if (!options.register_path.empty()) {
+    line += "; registro in " + ShownValue(options.register_path);
+  }
+  return line;
+}
+
+// Everything about the destination that can be known before the first card:
+// a run of an hour must not fail at its end for a name that was too long.
+void CheckDestination(const CliOptions& options) {
+  if (!options.register_path.empty()) {
+    SafeFile::CheckDestination(options.register_path);
+  }
+  if (options.destination == Destination::kPrinter) {
+    PrinterJob::CheckQueue(options.printer_name);
+    return;
+  }
+  if (options.output_path != kStandardOutputPath) {
+    SafeFile::CheckDestination(options.output_path);
+    return;
+  }
+  struct stat info {};
+  if (fstat(STDOUT_FILENO, &info) != 0) {
+    throw RunError("Lo standard output è chiuso: niente dove scrivere il PDF.");
+  }
+  if (isatty(STDOUT_FILENO) == 1) {
+    throw RunError(
+        "Lo standard output è un terminale: il PDF va rediretto in un file o "
+        "in un programma (> cartelle.pdf, | lpr).");
+  }
+}
+
+// The layout the window would print, said aloud when its numbers cannot be
+// seen: a size that reads as zero or less, or a size and offset that put
+// them outside the card's frame. The run stays the window's run.
+std::string LayoutWarning(const FieldValues& fields, double cards) {
+  using namespace card_sheet;
+  const double size = ReadFieldNumber(fields.size) * 10.0;  // tenths of pt
+  const double offset = ReadFieldNumber(fields.offset);     // page units
+  // A value the run cannot take fails it, and says so itself.
+  const double lowest_strip = std::min(cards - 1.0, 2.0) * kStripHeight;
+  const auto fits = [](double value) {
+    return std::fabs(value) < static_cast<double>(INT32_MAX);
+  };
+  if (!fits(size) || !fits(offset) ||
+      !fits(offset + lowest_strip + 2.0 * kRowPitch)) {
+    return "";
+  }
+  if (std::nearbyint(size) <= 0) {
+    return "con --size \"" + ShownValue(fields.size) +
+           "\" i numeri non si vedono";
+  }
+  // The height of a line of text, and the width of "90", about one em.
+  const double em = size * 254.0 / 720.0;  // page units
+  const bool above = offset < kFrameTop;
+  const bool below = offset + 2.0 * kRowPitch + em > kFrameBottom;
+  const bool beside = em / 2.0 > kFirstNumberCentre - kFrameLeft;
+  if (!above && !below && !beside) return "";
+  return "con --size \"" + ShownValue(fields.size) + "\" e --offset \"" +
+         ShownValue(fields.offset) + "\" i numeri escono dalla cartella";
+}
+
+// Makes the run's cards and ends its job; kStopped when interrupted, with
+// nothing committed.
+RunOutcome MakeCards(const CliOptions& options, PrintComponent& job,
+                     Progress& progress) {
+  FixedFields fields(options.fields);
+  const CardObserver observer = [&progress](int64_t made) {
+    return progress.Report(made);
+  };
+  LocalClock clock;
+  const CardGenerator generator(ProcessRandom(), clock);
+  if (options.series == 0 && !options.numbered) {
+    CardGrid grid;
+    return PrintRun(fields, grid, generator, job, observer);
+  }
+
+  std::optional<RegisterFile> register_file;
+  if (!options.register_path.empty()) {
+    register_file.emplace(options.register_path);
+  }
+  const NumberedRunPlan plan{CardsOfRun(options), options.numbered,
+                             options.first_serial};
+  RegisterFile* const recorded = register_file ? &*register_file : nullptr;
+  if (options.series > 0) {
+    SeriesGenerator series_generator(ProcessRandom());
+    SeriesCards series(series_generator);
+    return PrintNumberedRun(plan, fields, series, job, recorded, observer);
+  }
+  ClassicCards classic(generator);
+  return PrintNumberedRun(plan, fields, classic, job, recorded, observer);
 }
 
 // The batch command's one frame that catches RunError. The unfinished job
 // goes with the stack, never ended: a PDF file job then leaves the file that
-// was there as it was.
-int Run(const CliOptions& options) {
-  const double cards = CardsForCount(options.fields.card_count);
+// was there as it was, and so does an uncommitted register.
+int Run(const CliOptions& options, char* program) {
+  const auto cards = static_cast<double>(CardsOfRun(options));
   Progress progress(cards);
   try {
-    FixedFields fields(options.fields);
-    CardGrid grid;
-    LocalClock clock;
-    const CardGenerator generator(ProcessRandom(), clock);
+    CheckDestination(options);
+    const std::string warning =
+        options.board ? "" : LayoutWarning(options.fields, cards);
+    if (!warning.empty()) {
+      std::cerr << kCliName << ": attenzione: " << warning
+                << "; la stampa è quella che farebbe la finestra.\n";
+    }
+    PrepareQtEnvironment();
+    // Qt sees only the program's name: every argument has been read, and
+    // none may be taken for one of Qt's own options.
+    int qt_argc = 1;
+    char* qt_argv[] = {program, nullptr};
+    QGuiApplication app(qt_argc, qt_argv);
     const std::unique_ptr<PrintComponent> job = MakeJob(options);
-    const RunOutcome outcome =
-        PrintRun(fields, grid, generator, *job,
-                 [&progress](int64_t made) { return progress.Report(made); });
-    if (outcome == RunOutcome::kStopped) {
+    if (options.board) {
+      PrintBoard(*job, options.fields.header);
+    } else if (MakeCards(options, *job, progress) == RunOutcome::kStopped) {
       progress.Finish(-1);
       std::cerr << kCliName
                 << ": interrotto, il lavoro non finito è scartato.\n";
       return kInterruptedStatus;
     }
     progress.Finish(static_cast<int64_t>(cards));
+    const auto* printer = dynamic_cast<const PrinterJob*>(job.get());
+    if (printer != nullptr && printer->queue_paused()) {
+      std::cerr << kCliName << ": attenzione: la stampante "
+                << ShownValue(printer->queue())
+                << " è in pausa: il lavoro aspetta nella sua coda.\n";
+    }
   } catch (const RunError& error) {
     progress.Finish(-1);
     std::cerr << RunErrorLine(error) << '\n';
@@ -186,13 +363,18 @@ int main(int argc, char** argv) {
     case CliAction::kUsageError:
       std::cerr << UsageErrorLine(command.usage_error) << '\n';
       return 2;
+    case CliAction::kCheck:
+      // Cards as numbers only: no Qt, no display.
+      return RunCheck(command.check, std::cin, std::cout, std::cerr);
     case CliAction::kRun:
       break;
   }
-  PrepareQtEnvironment();
-  // Qt sees only the program's name: every argument has been read above, and
-  // none may be taken for one of Qt's own options.
-  int qt_argc = 1;
-  QGuiApplication app(qt_argc, argv);
-  return Run(command.options);
+  if (RegisterNamesOutput(command.options)) {
+    std::cerr << UsageErrorLine(
+                     "--register e --output nominano lo stesso file: il "
+                     "registro coprirebbe le cartelle.")
+              << '\n';
+    return 2;
+  }
+  return Run(command.options, argv[0]);
 }

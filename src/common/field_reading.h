@@ -23,7 +23,7 @@ double ReadFieldNumber(std::string_view text);
 // Rounds to the nearest 32-bit signed integer, halves to the even neighbour
 // (170.5 -> 170, 405.5 -> 406, -2.5 -> -2). A value that is not finite or
 // lies outside the 32-bit range throws RunError; `what` names the value in the
-// message, `field` the window field it came from.
+// message, `field` the field it was read from.
 int32_t ToInt32(double value, std::string_view what,
                 Field field = Field::kNone);
 

@@ -5,8 +5,10 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/magic.h>
 #include <stdio.h>
 #include <sys/random.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,12 +96,20 @@ const char* KindReason(mode_t mode) {
   return "non è un file normale";
 }
 
-// The kernel's fs.protected_symlinks rule for a link found in `folder`.
-bool MayFollow(const struct stat& link, const struct stat& folder) {
+// The kernel's fs.protected_symlinks rule for a link found in `folder`, and
+// its fs.protected_regular rule for a file there: in a sticky folder that
+// everyone may write, only the runner's or the folder owner's are used.
+bool MayUse(const struct stat& entry, const struct stat& folder) {
   const bool shared_sticky =
       (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-  return link.st_uid == geteuid() || !shared_sticky ||
-         link.st_uid == folder.st_uid;
+  return entry.st_uid == geteuid() || !shared_sticky ||
+         entry.st_uid == folder.st_uid;
+}
+
+struct stat FolderInfo(int folder, const std::string& path) {
+  struct stat info {};
+  if (fstat(folder, &info) != 0) FailErrno(path, errno);
+  return info;
 }
 
 std::string ReadLink(int link_fd, const std::string& path) {
@@ -112,6 +122,14 @@ std::string ReadLink(int link_fd, const std::string& path) {
   target.resize(static_cast<size_t>(length));
   if (target.empty()) FailErrno(path, ENOENT);
   return target;
+}
+
+// Whether `fd` lies on /proc or /sys, whose "regular" files are the
+// kernel's settings and whose links are open files.
+bool OnSystemFileSystem(int fd) {
+  struct statfs info {};
+  return fstatfs(fd, &info) == 0 &&
+         (info.f_type == PROC_SUPER_MAGIC || info.f_type == SYSFS_MAGIC);
 }
 
 long NameMax(int folder) {
@@ -162,6 +180,9 @@ Destination Resolve(const std::string& path) {
         if (through_last_link) {
           Fail(path, "è un collegamento simbolico che non porta a nessun file");
         }
+        if (OnSystemFileSystem(folder.get())) {
+          Fail(path, "è un file speciale del sistema, non un file normale");
+        }
         return {std::move(folder), part, false, {}};
       }
       if (error == ENOENT) Fail(path, "cartella inesistente");
@@ -170,9 +191,12 @@ Destination Resolve(const std::string& path) {
     struct stat info {};
     if (fstat(node.get(), &info) != 0) FailErrno(path, errno);
     if (S_ISLNK(info.st_mode)) {
-      struct stat folder_info {};
-      if (fstat(folder.get(), &folder_info) != 0) FailErrno(path, errno);
-      if (!MayFollow(info, folder_info)) {
+      // The links of /proc (/dev/stdout, /proc/self/fd/1) stand for open
+      // files, not for names: their text is no path to write to.
+      if (OnSystemFileSystem(node.get())) {
+        Fail(path, "è un file speciale del sistema, non un file normale");
+      }
+      if (!MayUse(info, FolderInfo(folder.get(), path))) {
         Fail(path,
              "è un collegamento simbolico di un altro utente in una cartella "
              "condivisa, e non viene seguito");
@@ -190,6 +214,14 @@ Destination Resolve(const std::string& path) {
     }
     if (last) {
       if (!S_ISREG(info.st_mode)) Fail(path, KindReason(info.st_mode));
+      if (OnSystemFileSystem(node.get())) {
+        Fail(path, "è un file speciale del sistema, non un file normale");
+      }
+      if (!MayUse(info, FolderInfo(folder.get(), path))) {
+        Fail(path,
+             "è un file di un altro utente in una cartella condivisa, e non "
+             "viene sostituito");
+      }
       return {std::move(folder), part, true, info};
     }
     if (!S_ISDIR(info.st_mode)) FailErrno(path, ENOTDIR);
@@ -247,10 +279,6 @@ void ReleaseSlot(int slot) {
   slots[slot].taken.store(false);
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 }  // namespace
 
 void SafeFile::CheckDestination(const std::string& path) {
@@ -290,8 +318,9 @@ void SafeFile::Create() {
     fd_ = openat(folder_, temporary_name_.c_str(),
                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
+      const int error = errno;
       temporary_name_.clear();
-      FailErrno(path_, errno);
+      FailErrno(path_, error);
     }
   }
   slot_ = TakeSlot(folder_, temporary_name_);
@@ -358,25 +387,38 @@ void SafeFile::Commit() {
   }
   const char* temporary = temporary_name_.c_str();
   const char* name = name_.c_str();
-  if (existed_) {
-    // Swapping the two names lets the replaced file be checked before it is
-    // dropped: what was checked at the start must be what is now replaced.
+  // Only a regular file, or nothing, is ever replaced: a special file or a
+  // link put there since the check stays. Another run's finished file is a
+  // regular file, so runs on one path end with one of them complete.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    // Swapping the names lets the replaced entry be looked at before it is
+    // dropped, and put back when it was not a regular file.
     if (renameat2(folder_, temporary, folder_, name, RENAME_EXCHANGE) == 0) {
       struct stat old {};
-      if (fstatat(folder_, temporary, &old, AT_SYMLINK_NOFOLLOW) != 0 ||
-          !SameFile(old, replaced_)) {
+      if (fstatat(folder_, temporary, &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+          !S_ISREG(old.st_mode)) {
         renameat2(folder_, temporary, folder_, name, RENAME_EXCHANGE);
-        Fail(path_, "è stato sostituito da altro durante la scrittura");
+        Fail(path_, std::string("al suo posto è comparso altro: ") +
+                        KindReason(old.st_mode));
       }
       unlinkat(folder_, temporary, 0);
       committed_ = true;
       return;
     }
+    if (errno == ENOENT) {
+      if (renameat2(folder_, temporary, folder_, name, RENAME_NOREPLACE) == 0) {
+        committed_ = true;
+        return;
+      }
+      if (errno == EEXIST) continue;
+    }
     if (errno != EINVAL && errno != ENOSYS) FailErrno(path_, errno);
+    // A file system without atomic swaps: the same check, just before.
     struct stat now {};
-    if (fstatat(folder_, name, &now, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !SameFile(now, replaced_)) {
-      Fail(path_, "è stato sostituito da altro durante la scrittura");
+    if (fstatat(folder_, name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISREG(now.st_mode)) {
+      Fail(path_, std::string("al suo posto è comparso altro: ") +
+                      KindReason(now.st_mode));
     }
     if (renameat(folder_, temporary, folder_, name) != 0) {
       FailErrno(path_, errno);
@@ -384,22 +426,7 @@ void SafeFile::Commit() {
     committed_ = true;
     return;
   }
-  if (renameat2(folder_, temporary, folder_, name, RENAME_NOREPLACE) == 0) {
-    committed_ = true;
-    return;
-  }
-  if (errno == EEXIST) {
-    Fail(path_, "un altro file ha preso il suo posto durante la scrittura");
-  }
-  if (errno != EINVAL && errno != ENOSYS) FailErrno(path_, errno);
-  struct stat now {};
-  if (fstatat(folder_, name, &now, AT_SYMLINK_NOFOLLOW) == 0) {
-    Fail(path_, "un altro file ha preso il suo posto durante la scrittura");
-  }
-  if (renameat(folder_, temporary, folder_, name) != 0) {
-    FailErrno(path_, errno);
-  }
-  committed_ = true;
+  Fail(path_, "altri lo stanno scrivendo nello stesso momento");
 }
 
 void SafeFile::RemoveTemporaryFiles() {

@@ -19,7 +19,9 @@ namespace cartelle {
 // fs.protected_symlinks rule would follow it (the link belongs to the runner,
 // or it is not in a sticky world-writable folder, or it belongs to that
 // folder's owner), whatever that setting is on this machine, and at every
-// hop of a chain. What lies at the end must be a regular file or nothing; a
+// hop of a chain; by the same token, as fs.protected_regular has it, another
+// user's file in such a folder is not replaced. What lies at the end must be
+// a regular file or nothing; a
 // link that leads to nothing is refused, so that no file is ever made outside
 // the folder named. Every error is a RunError with one Italian sentence.
 class SafeFile {
@@ -54,8 +56,8 @@ class SafeFile {
   void Finish();
 
   // Replaces the destination; only after Finish. Throws, changing nothing,
-  // when something other than what was checked has taken the destination's
-  // place since.
+  // when something other than a regular file has taken the destination's
+  // place since it was checked.
   void Commit();
 
   // The temporary file's path, valid within this process while the SafeFile

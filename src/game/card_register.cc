@@ -3,9 +3,7 @@
 
 #include "game/card_register.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +14,7 @@
 #include <string_view>
 
 #include "common/run_error.h"
+#include "game/quoted_excerpt.h"
 
 namespace cartelle {
 namespace {
@@ -60,9 +59,9 @@ class RegisterParser {
     if (line_number_ == 1) {
       constexpr std::string_view kBom = "\xEF\xBB\xBF";
       if (line.substr(0, kBom.size()) == kBom) line.remove_prefix(kBom.size());
-      SplitFields(line);
+      const int count = SplitFields(line);
       for (int i = 0; i < kFields; ++i) {
-        if (fields_[i] != kHeaderFields[i]) {
+        if (count != kFields || fields_[i] != kHeaderFields[i]) {
           Fail(
               "l'intestazione non è \"cartella,serie,riga1,riga2,riga3\": "
               "il file non sembra un registro delle cartelle");
@@ -70,7 +69,11 @@ class RegisterParser {
       }
       return;
     }
-    SplitFields(line);
+    const int count = SplitFields(line);
+    if (count != kFields) {
+      Fail("ha " + std::to_string(count) + (count == 1 ? " campo" : " campi") +
+           " invece di 5");
+    }
     RegisterEntry entry;
     entry.serial = WholeNumber(fields_[0], "il numero della cartella");
     entry.series = fields_[1].empty()
@@ -126,9 +129,9 @@ class RegisterParser {
   std::vector<std::pair<uint32_t, uint32_t>>& by_serial() { return by_serial_; }
 
  private:
-  // Splits `line` into exactly five fields, unquoting those in double quotes
-  // ("" inside stands for one quote).
-  void SplitFields(std::string_view line) {
+  // Splits `line` into fields, unquoting those in double quotes ("" inside
+  // stands for one quote), and returns their count; the first five are kept.
+  int SplitFields(std::string_view line) {
     int count = 0;
     size_t i = 0;
     for (;;) {
@@ -165,10 +168,7 @@ class RegisterParser {
       if (i >= line.size()) break;
       ++i;  // the comma
     }
-    if (count != kFields) {
-      Fail("ha " + std::to_string(count) + (count == 1 ? " campo" : " campi") +
-           " invece di 5");
-    }
+    return count;
   }
 
   uint32_t WholeNumber(const std::string& text, const char* what) {
@@ -177,8 +177,8 @@ class RegisterParser {
     const auto result = std::from_chars(text.data(), end, value);
     if (text.empty() || result.ec != std::errc() || result.ptr != end ||
         value == 0 || !std::isdigit(static_cast<unsigned char>(text[0]))) {
-      Fail(std::string(what) + " \"" + text +
-           "\" non è un numero intero da 1 a 4294967295");
+      Fail(std::string(what) + " " + QuotedExcerpt(text) +
+           " non è un numero intero da 1 a 4294967295");
     }
     return value;
   }
@@ -206,7 +206,7 @@ class RegisterParser {
       if (result.ec != std::errc() ||
           result.ptr != token.data() + token.size() ||
           !std::isdigit(static_cast<unsigned char>(token[0]))) {
-        Fail(name + ": \"" + std::string(token) + "\" non è un numero");
+        Fail(name + ": " + QuotedExcerpt(token) + " non è un numero");
       }
       if (number < 1 || number > 90) {
         Fail(name + ": " + std::to_string(number) + " è fuori da 1-90");

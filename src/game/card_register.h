@@ -32,7 +32,8 @@ struct RegisterEntry {
 // The header line, with its CRLF.
 std::string RegisterHeader();
 
-// The line of one card, with its CRLF.
+// The line of one card, with its CRLF. The card must keep the card rules
+// (CardFault is ""): the reader refuses any other.
 std::string RegisterLine(const RegisterEntry& entry);
 
 // The cards of a register, in the order of its lines.

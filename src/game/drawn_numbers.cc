@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "game/quoted_excerpt.h"
+
 namespace cartelle {
 namespace {
 
@@ -29,9 +31,7 @@ DrawnNumbers ParseDrawnNumbers(std::string_view text) {
     const size_t begin = i;
     while (i < text.size() && !IsSeparator(text[i])) ++i;
     const std::string_view token = text.substr(begin, i - begin);
-    std::string quoted(1, '"');
-    quoted.append(token.substr(0, 40));
-    quoted.append(token.size() > 40 ? "...\"" : "\"");
+    const std::string quoted = QuotedExcerpt(token);
     int number = 0;
     for (const char c : token) {
       if (c < '0' || c > '9') {

@@ -56,4 +56,11 @@ void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
   }
 }
 
+void DrawSerial(PrintComponent& printer, int32_t strip_offset,
+                const std::string& text) {
+  printer.SelectFont(kHeaderFace, kHeaderSize, 0, 0);
+  printer.SetTextAlign(PrintComponent::kAlignRight);
+  printer.DrawText(kSerialRight, kHeaderTop + strip_offset, text);
+}
+
 }  // namespace cartelle

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "cards/card_grid.h"
 #include "printing/print_component.h"
@@ -24,6 +25,9 @@ inline constexpr int32_t kFrameRight = 1950;
 inline constexpr int32_t kFrameBottom = 810;
 inline constexpr int32_t kHeaderLeft = 170;
 inline constexpr int32_t kHeaderTop = 58;
+// The right edge of a card's serial, which shares the header band's line:
+// clear of the frame's right edge at 1950 by the header's own margin.
+inline constexpr int32_t kSerialRight = 1930;
 inline constexpr int32_t kTableTop = 110;  // bottom of the header band
 inline constexpr int32_t kColumnWidth = 200;
 // A number's centre stands 15 units left of its column's centre (250 + 200c).
@@ -43,13 +47,20 @@ inline constexpr int32_t kHeaderSize = 115;  // tenths of a point
 // Draws the card in `grid` into the strip that begins `strip_offset` page
 // units below the top of the current page (0, 990 or 1980): the 27 cells in
 // the face and size of the fields, the header, the frame, the rules and, when
-// ticked, the cut line along the strip's top edge. The fields are read anew
-// for every card, the offset for every cell. Numbers and header are drawn
-// before the frame, which is hollow and leaves them visible.
+// the cut lines value is 1, the cut line along the strip's top edge. The
+// fields are read anew for every card, the offset for every cell. Numbers and
+// header are drawn before the frame, which is hollow and leaves them visible.
 //
 // A size whose tenths overflow 32 bits throws RunError before anything is
 // drawn; an offset that puts a cell's y beyond 32 bits throws at that cell.
 void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
               int32_t strip_offset);
+
+// Draws a card's serial `text` into the header band of the strip at
+// `strip_offset` page units: in the header's face and size, its right edge
+// at kSerialRight and its top on the header's top. Leaves the alignment at
+// kAlignRight.
+void DrawSerial(PrintComponent& printer, int32_t strip_offset,
+                const std::string& text);
 
 }  // namespace cartelle

@@ -21,6 +21,7 @@ class PrintComponent {
   static constexpr int32_t kPageUnits = 2;  // the only units the program uses
   static constexpr int32_t kAlignCenter = 6;
   static constexpr int32_t kAlignLeft = 0;
+  static constexpr int32_t kAlignRight = 2;
   static constexpr int32_t kHollowFill = 1;
 
   virtual ~PrintComponent() = default;
@@ -44,7 +45,7 @@ class PrintComponent {
                           int32_t style) = 0;
 
   // kAlignCenter puts a text's horizontal centre at x, kAlignLeft its left
-  // edge; in both, y is the top of the text.
+  // edge, kAlignRight its right edge; in all, y is the top of the text.
   virtual void SetTextAlign(int32_t align) = 0;
 
   // Draws `text` unchanged, a leading blank included, at (x, y) in page units

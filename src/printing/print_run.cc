@@ -4,9 +4,9 @@
 #include "printing/print_run.h"
 
 #include <cmath>
-#include <limits>
 
 #include "common/field_reading.h"
+#include "printing/card_paging.h"
 #include "printing/card_sheet_layout.h"
 
 namespace cartelle {
@@ -19,15 +19,7 @@ RunOutcome PrintRun(RunFields& fields, CardGrid& grid,
   const double count = ReadFieldNumber(fields.CardCountText());
 
   for (int64_t k = 1; static_cast<double>(k) <= count; ++k) {
-    if (k % 3 == 1 && k > 3) {
-      const int32_t page = printer.PageNumber();
-      if (page == std::numeric_limits<int32_t>::max()) {
-        throw RunError("Numero di pagina troppo grande (overflow).");
-      }
-      printer.SetPageNumber(page + 1);
-    }
-    const int32_t strip_offset =
-        card_sheet::kStripHeight * static_cast<int32_t>((k - 1) % 3);
+    const int32_t strip_offset = PlaceCard(printer, k);
     grid.ClearCard();
     generator.FillCard(grid);
     DrawCard(grid, fields, printer, strip_offset);

@@ -19,8 +19,8 @@ using CardObserver = std::function<bool(int64_t cards_made)>;
 
 enum class RunOutcome { kCompleted, kStopped };
 
-// One click on "Genera": opens a job in page units, reads the card count once
-// from the fields, and for k = 1 up to that count (compared as real numbers,
+// One print run: opens a job in page units, reads the card count once from
+// the fields, and for k = 1 up to that count (compared as real numbers,
 // so 2.9 makes two cards) clears the grid, fills it with a random card and
 // draws it three to a page, at strip offsets 0, 990, 1980. A new page is
 // begun, through PageNumber read and written plus 1, just before cards 4, 7,

@@ -7,30 +7,31 @@
 
 namespace cartelle {
 
-// The window's fields as a run reads them, at the moment of use: the card
-// count once per run; face, size, header and cut lines once per card; the
-// vertical offset once per cell. Texts are UTF-8 and returned unchanged.
+// The values a run reads, at the moment of use: the card count once per run;
+// face, size, header and cut lines once per card; the vertical offset once
+// per cell. Texts are UTF-8, returned as typed, and read as numbers by
+// ReadFieldNumber where a number is meant.
 class RunFields {
  public:
   virtual ~RunFields() = default;
 
-  virtual std::string CardCountText() = 0;  // Text2, "Numero cartelle:"
-  virtual std::string FaceText() = 0;       // Combo1, "Font:"
-  virtual std::string SizeText() = 0;       // Text4, points
-  virtual std::string OffsetText() = 0;     // Text5, tenths of a millimetre
-  virtual std::string HeaderText() = 0;     // Text1, "Intestazione cartelle:"
-  virtual int CutLinesValue() = 0;          // Check1: 1 ticked, 0 not
+  virtual std::string CardCountText() = 0;  // how many cards to make
+  virtual std::string FaceText() = 0;       // font family of the numbers
+  virtual std::string SizeText() = 0;       // numbers' size, in points
+  virtual std::string OffsetText() = 0;     // numbers' y in a cell, 1/10 mm
+  virtual std::string HeaderText() = 0;     // text above each card
+  virtual int CutLinesValue() = 0;          // 1: draw the cut lines
 };
 
-// Field texts held as plain values, with the window's initial texts as
-// defaults: for the batch command and for tests.
+// The values held as plain data, defaulting to those a new window starts
+// with: for the batch command and for tests.
 struct FieldValues {
   std::string card_count;
   std::string face = "Times New Roman";
   std::string size = "24";
   std::string offset = "170";
   std::string header;
-  int cut_lines = 0;  // Check1: 1 ticked
+  int cut_lines = 0;  // 1: draw the cut lines
 };
 
 class FixedFields : public RunFields {

@@ -4,11 +4,31 @@
 // The built cartelle-cli run as a user would run it, its PDF files read back
 // with poppler.
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <ostream>
+#include <set>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli_test_support.h"
@@ -146,25 +166,9 @@ TEST_P(CliBadInput, ReportsOneLineAndLeavesTheOutputAlone) {
   const std::string old_content = "%PDF-1.4 un file di prima\n";
   WriteFile(out, old_content);
 
-  std::vector<std::string> args;
-  for (std::string arg : GetParam().args) {
-    for (const auto& [mark, value] :
-         {std::pair<std::string, std::string>{"{out}", out},
-          {"{dir}", dir.path()}}) {
-      if (const size_t at = arg.find(mark); at != std::string::npos) {
-        arg.replace(at, mark.size(), value);
-      }
-    }
-    args.push_back(arg);
-  }
-  const ProgramResult run = RunCli(args);
-
-  EXPECT_EQ(run.status, GetParam().status) << run.err;
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err.rfind("cartelle-cli: errore", 0), 0u) << run.err;
-  EXPECT_NE(run.err.find(GetParam().message_part), std::string::npos)
-      << run.err;
-  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+  const ProgramResult run = RunCli(
+      WithValues(GetParam().args, {{"{out}", out}, {"{dir}", dir.path()}}));
+  ExpectOneErrorLine(run, GetParam().status, GetParam().message_part);
   EXPECT_EQ(ReadFile(out), old_content);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"cartelle.pdf"})
       << "no temporary file may be left behind";
@@ -222,7 +226,40 @@ INSTANTIATE_TEST_SUITE_P(
             "--output"},
         BadInputCase{"NoDestination", {"--cards", "3"}, 2, "--printer"},
         BadInputCase{
-            "OptionWithoutValue", {"--cards", "3", "--output"}, 2, "--output"}),
+            "OptionWithoutValue", {"--cards", "3", "--output"}, 2, "--output"},
+        BadInputCase{"EmptyPrinter",
+                     {"--cards", "3", "--printer", ""},
+                     2,
+                     "\"default\""},
+        // What the command line brought is echoed escaped, and cut short.
+        BadInputCase{"ControlCharactersInAValue",
+                     {"--cards", "\x1b[2J\n0\u202e", "--output", "{out}"},
+                     2,
+                     "\"\\x1b[2J\\n0\\u202e\""},
+        BadInputCase{"ControlCharactersInAPath",
+                     {"--cards", "3", "--output", "{dir}/x\x1b]0;y\a\n/c.pdf"},
+                     1,
+                     "x\\x1b]0;y\\x07\\n/c.pdf: cartella inesistente"},
+        BadInputCase{"VeryLongValue",
+                     {"--cards", std::string(5000, '0'), "--output", "{out}"},
+                     2,
+                     std::string(70, '0') + "…\" non fa"},
+        // A run of a million cards that failed only at its end would take
+        // minutes, far past the test's time limit.
+        BadInputCase{"NameTooLong",
+                     {"--cards", "1000000", "--output",
+                      "{dir}/" + std::string(NAME_MAX + 1, 'n')},
+                     1,
+                     "nome troppo lungo"},
+        BadInputCase{"PathTooLong",
+                     {"--cards", "1000000", "--output",
+                      [] {
+                        std::string path = "{dir}";
+                        while (path.size() <= PATH_MAX) path += "/a";
+                        return path;
+                      }()},
+                     1,
+                     "nome troppo lungo"}),
     [](const ::testing::TestParamInfo<BadInputCase>& info) {
       return info.param.name;
     });
@@ -260,6 +297,488 @@ TEST(CliEndToEnd, VerboseSaysWhatWasWritten) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err,
             "cartelle-cli: 4 cartelle su 2 pagine scritte in " + pdf + "\n");
+}
+
+// ---- Hostile surroundings: special files, planted links, displays, signals.
+
+// A run of the built program with its own environment and signal
+// dispositions, left to run while the test watches its files.
+class Spawned {
+ public:
+  Spawned(const std::vector<std::string>& args,
+          const std::vector<std::string>& environment,
+          const std::vector<int>& ignored_signals = {}) {
+    const std::string out = capture_.path() + "/out";
+    const std::string err = capture_.path() + "/err";
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+      const int in = open("/dev/null", O_RDONLY);
+      const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(in, STDIN_FILENO);
+      dup2(out_fd, STDOUT_FILENO);
+      dup2(err_fd, STDERR_FILENO);
+      for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                               "XDG_RUNTIME_DIR"}) {
+        unsetenv(name);
+      }
+      for (const std::string& entry : environment) {
+        const size_t equals = entry.find('=');
+        setenv(entry.substr(0, equals).c_str(),
+               entry.substr(equals + 1).c_str(), 1);
+      }
+      for (int signal : ignored_signals) ::signal(signal, SIG_IGN);
+      std::vector<char*> argv{const_cast<char*>(CARTELLE_CLI_PATH)};
+      for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+      }
+      argv.push_back(nullptr);
+      execv(CARTELLE_CLI_PATH, argv.data());
+      _exit(127);
+    }
+  }
+
+  ~Spawned() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  bool Running() {
+    if (exited_) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return !exited_;
+  }
+
+  void Signal(int signal) { kill(pid_, signal); }
+
+  // The exit status, waiting two minutes at most; -2 when the program hung
+  // and had to be killed.
+  int Wait() {
+    if (!WaitUntil([this] { return !Running(); }, std::chrono::minutes(2))) {
+      return -2;
+    }
+    return status_;
+  }
+
+  std::string Out() const { return ReadFile(capture_.path() + "/out"); }
+  std::string Err() const { return ReadFile(capture_.path() + "/err"); }
+
+  // Polls `done` until it holds or `limit` has passed: the wait for a marker
+  // the program leaves, never a measure of its speed.
+  template <typename Done>
+  static bool WaitUntil(
+      Done done, std::chrono::milliseconds limit = std::chrono::minutes(1)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
+ private:
+  TempDir capture_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int status_ = -1;
+};
+
+// Whether the directory holds a temporary file of the run: the job has begun.
+bool HasTemporaryFile(const TempDir& dir) {
+  for (const std::string& name : dir.Entries()) {
+    if (name[0] == '.') return true;
+  }
+  return false;
+}
+
+bool EndsAsAPdf(const std::string& content) {
+  return content.rfind("%PDF-", 0) == 0 &&
+         content.find("%%EOF", content.size() - 8) != std::string::npos;
+}
+
+// What lies at a path, to show that a refused run changed nothing there.
+struct Node {
+  mode_t mode = 0;
+  ino_t inode = 0;
+  dev_t device = 0;
+  bool operator==(const Node&) const = default;
+};
+
+Node NodeAt(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return {};
+  return {info.st_mode, info.st_ino, info.st_rdev};
+}
+
+struct SpecialPathCase {
+  std::string name;
+  // Makes the special file at the path; returns "" or why it cannot.
+  std::function<std::string(const std::string&)> make;
+  std::string reason;
+};
+
+void PrintTo(const SpecialPathCase& c, std::ostream* os) { *os << c.name; }
+
+class CliSpecialPath : public ::testing::TestWithParam<SpecialPathCase> {};
+
+TEST_P(CliSpecialPath, IsRefusedBeforeTheRunAndLeftAsItWas) {
+  TempDir dir;
+  const std::string path = dir.path() + "/cartelle.pdf";
+  if (const std::string why = GetParam().make(path); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  const Node before = NodeAt(path);
+  const std::vector<std::string> entries = dir.Entries();
+
+  const ProgramResult run = RunCli({"--cards", "3", "--output", path});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+  EXPECT_NE(run.err.find(GetParam().reason), std::string::npos) << run.err;
+  EXPECT_EQ(NodeAt(path), before);
+  EXPECT_EQ(dir.Entries(), entries);
+}
+
+std::string MakeNode(const std::string& path, mode_t mode, dev_t device) {
+  if (mknod(path.c_str(), mode, device) == 0) return "";
+  return "mknod " + path + " failed: " + std::strerror(errno);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliSpecialPath,
+    ::testing::Values(
+        SpecialPathCase{"Fifo",
+                        [](const std::string& path) {
+                          return MakeNode(path, S_IFIFO | 0666, 0);
+                        },
+                        "FIFO"},
+        SpecialPathCase{"DeviceNode",
+                        [](const std::string& path) {
+                          // The null device, as /dev/null is.
+                          return MakeNode(path, S_IFCHR | 0666, makedev(1, 3));
+                        },
+                        "dispositivo"},
+        SpecialPathCase{"Socket",
+                        [](const std::string& path) {
+                          return MakeNode(path, S_IFSOCK | 0666, 0);
+                        },
+                        "socket"},
+        SpecialPathCase{"Folder",
+                        [](const std::string& path) {
+                          return mkdir(path.c_str(), 0755) == 0
+                                     ? ""
+                                     : "mkdir failed";
+                        },
+                        "è una cartella"},
+        // Standard output as a name: here a link, through /proc, to the
+        // test's capture file, which the run must not replace.
+        SpecialPathCase{"DevStdout",
+                        [](const std::string& path) {
+                          return symlink("/dev/stdout", path.c_str()) == 0
+                                     ? ""
+                                     : "symlink failed";
+                        },
+                        "file speciale"}),
+    [](const ::testing::TestParamInfo<SpecialPathCase>& info) {
+      return info.param.name;
+    });
+
+TEST(CliEndToEnd, DashStreamsThePdfToStandardOutput) {
+  TempDir dir;
+  const ProgramResult run = RunCli({"--cards", "4", "--output", "-"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(EndsAsAPdf(run.out));
+  const std::string pdf = dir.path() + "/letto.pdf";
+  WriteFile(pdf, run.out);
+  ExpectCardPages(ReadPdfText(pdf), {3, 1}, 170, "");
+}
+
+// Links planted where the kernel's protected_symlinks rule would not follow
+// them, and links it would follow, as root runs the tests. `nobody` owns the
+// links marked so; the folders: sticky (mode 1777), secret (700, holding
+// important.conf), plain (755).
+struct PlantedLink {
+  std::string at;      // in the test's folder
+  std::string target;  // the link's text; "" plants a regular file
+  bool nobodys;        // owned by nobody, else by the runner
+};
+
+struct LinkCase {
+  std::string name;
+  std::vector<PlantedLink> links;
+  std::string output;  // in the test's folder
+  bool followed;       // important.conf becomes the PDF
+  std::string reason;  // when refused
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class CliPlantedLink : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(CliPlantedLink, IsFollowedOnlyWhereTheKernelRuleWould) {
+  const passwd* nobody = getpwnam("nobody");
+  if (geteuid() != 0 || nobody == nullptr) {
+    GTEST_SKIP() << "Needs root and the user nobody to own a planted link.";
+  }
+  TempDir dir;
+  const std::string root = dir.path();
+  ASSERT_EQ(mkdir((root + "/sticky").c_str(), 0), 0);
+  ASSERT_EQ(chmod((root + "/sticky").c_str(), 01777), 0);
+  ASSERT_EQ(mkdir((root + "/secret").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((root + "/plain").c_str(), 0755), 0);
+  const std::string important = root + "/secret/important.conf";
+  const std::string old_content = "chiave = valore\n";
+  WriteFile(important, old_content);
+  const std::string planted_content = "di nobody\n";
+  for (const PlantedLink& link : GetParam().links) {
+    const std::string at = root + "/" + link.at;
+    if (link.target.empty()) {
+      WriteFile(at, planted_content);
+    } else {
+      ASSERT_EQ(symlink(link.target.c_str(), at.c_str()), 0) << at;
+    }
+    if (link.nobodys) {
+      ASSERT_EQ(lchown(at.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+  }
+
+  const ProgramResult run =
+      RunCli({"--cards", "3", "--output", root + "/" + GetParam().output});
+  if (GetParam().followed) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(EndsAsAPdf(ReadFile(important)));
+  } else {
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_NE(run.err.find(GetParam().reason), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(important), old_content);
+  }
+  // What was planted stays as it was, and no file is made anywhere else.
+  std::set<std::string> planted = {important};
+  for (const PlantedLink& link : GetParam().links) {
+    const std::string at = root + "/" + link.at;
+    planted.insert(at);
+    std::error_code error;
+    if (link.target.empty()) {
+      EXPECT_EQ(ReadFile(at), planted_content);
+    } else {
+      EXPECT_EQ(std::filesystem::read_symlink(at, error), link.target);
+    }
+  }
+  for (const char* folder : {"/secret", "/sticky", "/plain"}) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(root + folder)) {
+      EXPECT_TRUE(planted.count(entry.path().string()))
+          << "left behind: " << entry.path();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliPlantedLink,
+    ::testing::Values(
+        LinkCase{"AnotherUsersLinkInAStickyFolder",
+                 {{"sticky/cartelle.pdf", "../secret/important.conf", true}},
+                 "sticky/cartelle.pdf",
+                 false,
+                 "collegamento simbolico di un altro utente"},
+        LinkCase{"OwnLinkInAStickyFolder",
+                 {{"sticky/cartelle.pdf", "../secret/important.conf", false}},
+                 "sticky/cartelle.pdf",
+                 true,
+                 ""},
+        LinkCase{"AnotherUsersLinkOutsideAStickyFolder",
+                 {{"plain/cartelle.pdf", "../secret/important.conf", true}},
+                 "plain/cartelle.pdf",
+                 true,
+                 ""},
+        // The rule holds at every hop of a chain.
+        LinkCase{"ChainThroughAnotherUsersLink",
+                 {{"plain/cartelle.pdf", "../sticky/hop", false},
+                  {"sticky/hop", "../secret/important.conf", true}},
+                 "plain/cartelle.pdf",
+                 false,
+                 "collegamento simbolico di un altro utente"},
+        // And for a link that stands for a folder on the way.
+        LinkCase{"AnotherUsersLinkToAFolder",
+                 {{"sticky/dentro", "../secret", true}},
+                 "sticky/dentro/important.conf",
+                 false,
+                 "collegamento simbolico di un altro utente"},
+        // Nor is another user's file there replaced.
+        LinkCase{"AnotherUsersFileInAStickyFolder",
+                 {{"sticky/cartelle.pdf", "", true}},
+                 "sticky/cartelle.pdf",
+                 false,
+                 "file di un altro utente"},
+        // A link to nothing would make a file outside the folder named.
+        LinkCase{"DanglingLink",
+                 {{"sticky/cartelle.pdf", "../secret/nuovo.pdf", false}},
+                 "sticky/cartelle.pdf",
+                 false,
+                 "non porta a nessun file"}),
+    [](const ::testing::TestParamInfo<LinkCase>& info) {
+      return info.param.name;
+    });
+
+// A listening socket that never answers, as a hung X server would be.
+class SilentServer {
+ public:
+  SilentServer() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    for (display_ = 50; display_ < 100; ++display_) {
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      address.sin_port = htons(static_cast<uint16_t>(6000 + display_));
+      if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) ==
+          0) {
+        listen(fd_, 16);
+        return;
+      }
+    }
+    display_ = -1;
+  }
+  ~SilentServer() { close(fd_); }
+  int display() const { return display_; }  // -1 when no port was free
+
+ private:
+  int fd_;
+  int display_;
+};
+
+TEST(CliEndToEnd, NeverConnectsToADisplay) {
+  const SilentServer silent;
+  std::vector<std::vector<std::string>> environments = {
+      {"DISPLAY=:99"},
+      {"WAYLAND_DISPLAY=wayland-99", "QT_QPA_PLATFORM=wayland"},
+      {"DISPLAY=:99", "QT_QPA_PLATFORM=xcb"},
+  };
+  if (silent.display() >= 0) {
+    environments.push_back(
+        {"DISPLAY=127.0.0.1:" + std::to_string(silent.display()),
+         "QT_QPA_PLATFORM=xcb"});
+  }
+  for (const std::vector<std::string>& environment : environments) {
+    SCOPED_TRACE(environment.back());
+    TempDir dir;
+    const std::string pdf = dir.path() + "/cartelle.pdf";
+    Spawned run({"--cards", "3", "--output", pdf}, environment);
+    EXPECT_EQ(run.Wait(), 0) << run.Err();
+    EXPECT_EQ(run.Err(), "");
+    EXPECT_TRUE(EndsAsAPdf(ReadFile(pdf)));
+  }
+}
+
+// nohup and trap '' leave a signal ignored; the run must not take it back.
+TEST(CliEndToEnd, InheritedIgnoredSignalsStayIgnored) {
+  for (int signal : {SIGHUP, SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    TempDir dir;
+    const std::string pdf = dir.path() + "/cartelle.pdf";
+    // Long enough to be still running when the signal comes.
+    Spawned run({"--cards", "10000", "--output", pdf}, {}, {signal});
+    ASSERT_TRUE(Spawned::WaitUntil([&] { return HasTemporaryFile(dir); }));
+    run.Signal(signal);
+    EXPECT_EQ(run.Wait(), 0) << run.Err();
+    EXPECT_EQ(run.Err(), "");
+    EXPECT_TRUE(EndsAsAPdf(ReadFile(pdf)));
+  }
+}
+
+// libfaketime from the faketime package, which scripts/setup.sh installs.
+std::string FakeTimeLibrary() {
+  for (const auto& entry : std::filesystem::directory_iterator("/usr/lib")) {
+    const std::filesystem::path library =
+        entry.path() / "faketime/libfaketime.so.1";
+    std::error_code error;
+    if (std::filesystem::exists(library, error)) return library.string();
+  }
+  return "";
+}
+
+// Under a clock that stands still just below a whole second the generator
+// discards values for a long time, and one card takes many seconds: the
+// first Ctrl-C waits for it, a second signal ends the process at once.
+TEST(CliEndToEnd, SecondInterruptEndsTheRunAtOnce) {
+  const std::string faketime = FakeTimeLibrary();
+  if (faketime.empty()) GTEST_SKIP() << "libfaketime is not installed.";
+  TempDir dir;
+  const std::string pdf = dir.path() + "/cartelle.pdf";
+  const std::string old_content = "%PDF-1.4 un file di prima\n";
+  WriteFile(pdf, old_content);
+  Spawned run(
+      {"--cards", "3", "--output", pdf},
+      {"LD_PRELOAD=" + faketime, "FAKETIME=2026-12-24 00:00:00.9999999"});
+  ASSERT_TRUE(Spawned::WaitUntil([&] { return HasTemporaryFile(dir); }));
+  run.Signal(SIGINT);
+  ASSERT_TRUE(Spawned::WaitUntil(
+      [&] { return run.Err().find("interruzione") != std::string::npos; }));
+  ASSERT_TRUE(run.Running()) << "the first card ended too soon: " << run.Err();
+  run.Signal(SIGTERM);
+  EXPECT_EQ(run.Wait(), 130) << run.Err();
+  EXPECT_NE(run.Err().find("interrotto subito"), std::string::npos)
+      << run.Err();
+  EXPECT_EQ(ReadFile(pdf), old_content);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"cartelle.pdf"});
+}
+
+TEST(CliEndToEnd, LongestNameIsWrittenThoughItsTemporaryNameIsLonger) {
+  TempDir dir;
+  const std::string name = std::string(NAME_MAX - 4, 'n') + ".pdf";
+  const ProgramResult run =
+      RunCli({"--cards", "3", "--output", dir.path() + "/" + name});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{name});
+}
+
+// A small file system that fills up half way: the write that fails stops
+// the run, and the old file stays.
+TEST(CliEndToEnd, FullDiskStopsTheRunAndKeepsTheOldFile) {
+  TempDir dir;
+  if (mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "Cannot mount a small tmpfs here: " << std::strerror(errno);
+  }
+  const std::string pdf = dir.path() + "/cartelle.pdf";
+  const std::string old_content = "%PDF-1.4 un file di prima\n";
+  WriteFile(pdf, old_content);
+  const ProgramResult run = RunCli({"--cards", "3000", "--output", pdf});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("disco pieno"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  EXPECT_EQ(ReadFile(pdf), old_content);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"cartelle.pdf"});
+  umount(dir.path().c_str());
+}
+
+// Values the window takes though its numbers then do not show, or show off
+// the card: the run is the window's, with one warning.
+TEST(CliEndToEnd, WarnsOfNumbersThatCannotBeSeen) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--size", "0"},     {"--size", "abc"},    {"--size", "-5"},
+      {"--offset", "900"}, {"--offset", "-300"}, {"--size", "200"},
+      {"--offset", "abc"}};
+  for (const std::vector<std::string>& values : cases) {
+    SCOPED_TRACE(values[0] + " " + values[1]);
+    TempDir dir;
+    const std::string pdf = dir.path() + "/cartelle.pdf";
+    std::vector<std::string> args = {"--cards", "3", "--output", pdf};
+    args.insert(args.end(), values.begin(), values.end());
+    const ProgramResult run = RunCli(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.rfind("cartelle-cli: attenzione: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(values[0]), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(ReadPdfText(pdf).size(), 1u);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include "cli/cli_options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -92,12 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--cards", "1000000.9", "--output", "a.pdf"},
                  Fields("1000000.9"),
                  Destination::kPdfFile,
-                 "a.pdf"},
-        GoodCase{"EmptyPrinterIsTheDefault",
-                 {"--cards", "1", "--printer="},
-                 Fields("1"),
-                 Destination::kPrinter,
-                 "default"}),
+                 "a.pdf"}),
     [](const ::testing::TestParamInfo<GoodCase>& info) {
       return info.param.name;
     });
@@ -138,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--cards", "3", "--cut-lines=1", "--output", "a.pdf"},
                 "--cut-lines"},
         BadCase{"EmptyOutput", {"--cards", "3", "--output="}, "--output"},
+        BadCase{"EmptyPrinter", {"--cards", "3", "--printer="}, "default"},
         BadCase{"EmptyCount", {"--cards", "", "--output", "a.pdf"}, "--cards"},
         BadCase{"CountZero", {"--cards", "0", "--output", "a.pdf"}, "--cards"},
         BadCase{
@@ -153,10 +152,185 @@ INSTANTIATE_TEST_SUITE_P(
                 "--cards"},
         BadCase{"CountInfinite",
                 {"--cards", "1e400", "--output", "a.pdf"},
-                "--cards"}),
+                "--cards"},
+        BadCase{
+            "SeriesZero", {"--series", "0", "--output", "a.pdf"}, "--series"},
+        BadCase{"SeriesNotANumber",
+                {"--series", "abc", "--output", "a.pdf"},
+                "--series"},
+        BadCase{"SeriesWithAnExponent",
+                {"--series", "1e9", "--output", "a.pdf"},
+                "--series"},
+        BadCase{"SeriesWithAFraction",
+                {"--series", "3.0", "--output", "a.pdf"},
+                "--series"},
+        BadCase{"SeriesWithASign",
+                {"--series", "+3", "--output", "a.pdf"},
+                "--series"},
+        BadCase{"SeriesAboveTheBound",
+                {"--series", "166667", "--output", "a.pdf"},
+                "166666"},
+        BadCase{"SeriesHuge",
+                {"--series", "99999999999999999999999", "--output", "a.pdf"},
+                "--series"},
+        BadCase{"SeriesWithCards",
+                {"--cards", "6", "--series", "1", "--output", "a.pdf"},
+                "--cards"},
+        BadCase{"FirstNegative",
+                {"--cards", "3", "--numbered", "--first", "-4", "--output",
+                 "a.pdf"},
+                "--first"},
+        BadCase{
+            "FirstZero",
+            {"--cards", "3", "--numbered", "--first", "0", "--output", "a.pdf"},
+            "--first"},
+        BadCase{"FirstWithoutNumbering",
+                {"--cards", "3", "--first", "5", "--output", "a.pdf"},
+                "--numbered"},
+        BadCase{"LastSerialPastTheBound",
+                {"--cards", "5", "--numbered", "--first", "2147483644",
+                 "--output", "a.pdf"},
+                "2147483648"},
+        BadCase{"EmptyRegister",
+                {"--series", "1", "--register=", "--output", "a.pdf"},
+                "--register"},
+        BadCase{"NumberedWithValue",
+                {"--cards", "3", "--numbered=1", "--output", "a.pdf"},
+                "--numbered"},
+        BadCase{"BoardWithCards",
+                {"--tabellone", "--cards", "3", "--output", "a.pdf"},
+                "--cards"},
+        BadCase{"BoardWithCutLines",
+                {"--tabellone", "--cut-lines", "--output", "a.pdf"},
+                "--cut-lines"},
+        BadCase{"BoardWithoutDestination", {"--tabellone"}, "--output"}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
       return info.param.name;
     });
+
+struct NightCase {
+  std::string name;
+  Args args;
+  int32_t series;
+  bool numbered;
+  int64_t first_serial;
+  std::string register_path;
+  bool board;
+  int64_t cards;  // CardsOfRun
+};
+
+void PrintTo(const NightCase& c, std::ostream* os) { *os << c.name; }
+
+class ParseNight : public ::testing::TestWithParam<NightCase> {};
+
+TEST_P(ParseNight, GivesTheRunOfTheNight) {
+  const NightCase& want = GetParam();
+  const ParsedCommand parsed = ParseCommandLine(want.args);
+  ASSERT_EQ(parsed.action, CliAction::kRun) << parsed.usage_error;
+  const CliOptions& options = parsed.options;
+  EXPECT_EQ(options.series, want.series);
+  EXPECT_EQ(options.numbered, want.numbered);
+  EXPECT_EQ(options.first_serial, want.first_serial);
+  EXPECT_EQ(options.register_path, want.register_path);
+  EXPECT_EQ(options.board, want.board);
+  EXPECT_EQ(CardsOfRun(options), want.cards);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseNight,
+    ::testing::Values(
+        NightCase{"ClassicCards",
+                  {"--cards", "4.5", "--output", "a.pdf"},
+                  0,
+                  false,
+                  1,
+                  "",
+                  false,
+                  4},
+        NightCase{"SerieUnnumbered",
+                  {"--series", "3", "--output", "a.pdf"},
+                  3,
+                  false,
+                  1,
+                  "",
+                  false,
+                  18},
+        NightCase{"SerieAtTheBound",
+                  {"--series", "166666", "--output", "a.pdf"},
+                  166666,
+                  false,
+                  1,
+                  "",
+                  false,
+                  999996},
+        NightCase{"RegisterNumbers",
+                  {"--series=2", "--register=r.csv", "--printer", "x"},
+                  2,
+                  true,
+                  1,
+                  "r.csv",
+                  false,
+                  12},
+        NightCase{"FirstWithLeadingZeros",
+                  {"--cards", "4", "--numbered", "--first", "007", "--output",
+                   "a.pdf"},
+                  0,
+                  true,
+                  7,
+                  "",
+                  false,
+                  4},
+        NightCase{"LastSerialAtTheBound",
+                  {"--cards", "5", "--numbered", "--first", "2147483643",
+                   "--output", "a.pdf"},
+                  0,
+                  true,
+                  2147483643,
+                  "",
+                  false,
+                  5},
+        NightCase{"Board",
+                  {"--tabellone", "--header", "Natale", "--output", "t.pdf"},
+                  0,
+                  false,
+                  1,
+                  "",
+                  true,
+                  0}),
+    [](const ::testing::TestParamInfo<NightCase>& info) {
+      return info.param.name;
+    });
+
+TEST(RegisterNamesOutput, KnowsTheOutputUnderAnyNameThatReachesIt) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() /
+                       ("cartelle-options-" + std::to_string(getpid()));
+  fs::create_directories(dir / "sub");
+  std::ofstream(dir / "out.pdf") << "%PDF";
+  fs::create_symlink("out.pdf", dir / "link.pdf");
+  fs::create_hard_link(dir / "out.pdf", dir / "hard.pdf");
+
+  const auto names_output = [&dir](const std::string& register_path,
+                                   const std::string& output) {
+    CliOptions options;
+    options.output_path = (dir / output).string();
+    options.register_path =
+        register_path.empty() ? std::string() : (dir / register_path).string();
+    return RegisterNamesOutput(options);
+  };
+  EXPECT_TRUE(names_output("out.pdf", "out.pdf"));
+  EXPECT_TRUE(names_output("sub/../out.pdf", "out.pdf"));
+  EXPECT_TRUE(names_output("link.pdf", "out.pdf"));
+  EXPECT_TRUE(names_output("hard.pdf", "out.pdf"));
+  EXPECT_TRUE(names_output("./new.pdf", "sub/../new.pdf")) << "neither exists";
+  EXPECT_FALSE(names_output("registro.csv", "out.pdf"));
+  EXPECT_FALSE(names_output("", "out.pdf"));
+  CliOptions printer;
+  printer.destination = Destination::kPrinter;
+  printer.register_path = "out.pdf";
+  EXPECT_FALSE(RegisterNamesOutput(printer));
+  fs::remove_all(dir);
+}
 
 TEST(ParseCommandLine, HelpAndVersionNeedNothingElse) {
   EXPECT_EQ(ParseCommandLine({"--help"}).action, CliAction::kHelp);
@@ -166,7 +340,8 @@ TEST(ParseCommandLine, HelpAndVersionNeedNothingElse) {
   EXPECT_EQ(ParseCommandLine({"--version"}).action, CliAction::kVersion);
   for (const char* option :
        {"--cards", "--header", "--font", "--size", "--offset", "--cut-lines",
-        "--output", "--printer", "--verbose", "--version"}) {
+        "--output", "--printer", "--verbose", "--version", "--series",
+        "--numbered", "--first", "--register", "--tabellone"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }
 }

@@ -6,13 +6,17 @@
 // the scheduler and adds the queue; where it could not, the test says so and
 // is skipped.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -27,6 +31,7 @@ namespace {
 using pdf_test::CardsOnPage;
 using pdf_test::ExpectCardLayout;
 using pdf_test::PdfPage;
+using pdf_test::PdfWord;
 using pdf_test::PrintedCard;
 using pdf_test::ReadPdfText;
 
@@ -158,9 +163,6 @@ TEST_F(CliPrinter, PrintsARunThroughTheQueue) {
   }
 }
 
-// Disabled while PrinterJob sends what it has drawn when it is dropped: the
-// CUPS engine of QPrinter submits the job whenever painting ends, and
-// QPrinter::abort() cannot stop it there.
 TEST_F(CliPrinter, FailedRunSendsNothing) {
   const std::string failed_header = Marked("fallita");
   const std::string later_header = Marked("dopo");
@@ -176,6 +178,112 @@ TEST_F(CliPrinter, FailedRunSendsNothing) {
   for (const auto& [file, pages] : NewFiles({failed_header, later_header})) {
     EXPECT_NE(FirstHeader(pages), failed_header)
         << "the failed run reached the printer";
+  }
+}
+
+// A queue's state is told before the run: one that refuses jobs fails it at
+// once, one that is paused takes the job and the command says it waits there.
+TEST_F(CliPrinter, PausedQueueHoldsTheJobAndSaysSo) {
+  const std::string queue = "cartelle-prova-" + std::to_string(getpid());
+  if (RunProgram("lpadmin", {"-p", queue, "-E", "-v", "cups-pdf:/cartelle",
+                             "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
+          .status != 0) {
+    GTEST_SKIP() << "lpadmin cannot add a queue here (needs root).";
+  }
+  struct RemoveQueue {
+    std::string queue;
+    ~RemoveQueue() {
+      RunProgram("cancel", {"-a", "-x", queue});
+      RunProgram("lpadmin", {"-x", queue});
+    }
+  } remove{queue};
+
+  ASSERT_EQ(RunProgram("cupsdisable", {queue}).status, 0);
+  const ProgramResult paused =
+      RunProgram(CARTELLE_CLI_PATH, {"--cards", "1", "--printer", queue});
+  EXPECT_EQ(paused.status, 0) << paused.err;
+  EXPECT_NE(paused.err.find("in pausa"), std::string::npos) << paused.err;
+  EXPECT_NE(paused.err.find("aspetta nella sua coda"), std::string::npos);
+  EXPECT_NE(RunProgram("lpstat", {"-o", queue}).out.find(queue),
+            std::string::npos)
+      << "the job waits in the queue";
+
+  ASSERT_EQ(RunProgram("cupsreject", {queue}).status, 0);
+  const ProgramResult refused =
+      RunProgram(CARTELLE_CLI_PATH, {"--cards", "1000000", "--printer", queue});
+  EXPECT_EQ(refused.status, 1) << refused.err;
+  EXPECT_NE(refused.err.find("non accetta lavori"), std::string::npos)
+      << refused.err;
+}
+
+// A print server that cannot be reached is named as such, before the run,
+// not taken for an unknown queue.
+// A printer job and a register end together: the register appears once the
+// job is queued, and each printed card holds the numbers of its line.
+TEST_F(CliPrinter, SerieWithARegisterPrintWhatTheRegisterSays) {
+  const std::string header = Marked("Serie per la stampante");
+  TempDir dir;
+  const std::string csv = dir.path() + "/registro.csv";
+  const ProgramResult run =
+      Print({"--series", "1", "--header", header, "--register", csv});
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  // The serial's words stand in the header band beside the header; its
+  // numbers read as numbers.
+  const std::vector<PdfPage> pages = AwaitPrinted(header + " Serie - N.");
+  ASSERT_EQ(pages.size(), 2u);
+  std::istringstream lines(ReadFile(csv));
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "cartella,serie,riga1,riga2,riga3\r");
+  for (const PdfPage& page : pages) {
+    for (const PrintedCard& card : CardsOnPage(page)) {
+      ASSERT_TRUE(std::getline(lines, line));
+      std::multiset<int> printed;
+      for (const PdfWord& number : card.numbers) {
+        if (number.top - 990.0 * card.strip > 110.0) {
+          printed.insert(std::stoi(number.text));
+        }
+      }
+      std::multiset<int> registered;
+      // The rows follow the serial and the serie.
+      std::istringstream fields(
+          line.substr(line.find(',', line.find(',') + 1) + 1));
+      for (std::string field; std::getline(fields, field, ',');) {
+        std::istringstream numbers(field);
+        for (int n; numbers >> n;) registered.insert(n);
+      }
+      EXPECT_EQ(printed, registered) << line;
+    }
+  }
+  EXPECT_FALSE(std::getline(lines, line)) << "a line for no printed card";
+}
+
+TEST(CliPrintServer, UnreachableServerIsReportedAsSuch) {
+  // A local port that was free a moment ago, so nothing listens there.
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length),
+            0);
+  close(probe);
+  const std::string server =
+      "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+
+  for (const char* printer : {"default", CARTELLE_TEST_PRINTER}) {
+    SCOPED_TRACE(printer);
+    const ProgramResult run =
+        RunProgram("env", {"CUPS_SERVER=" + server, CARTELLE_CLI_PATH,
+                           "--cards", "1000000", "--printer", printer});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(
+        run.err.find("Impossibile raggiungere il server di stampa " + server),
+        std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
   }
 }
 

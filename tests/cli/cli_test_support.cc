@@ -4,6 +4,7 @@
 #include "cli_test_support.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,6 +82,31 @@ std::vector<std::string> TempDir::Entries() const {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::vector<std::string> WithValues(
+    const std::vector<std::string>& args,
+    const std::vector<std::pair<std::string, std::string>>& values) {
+  std::vector<std::string> result;
+  for (std::string arg : args) {
+    for (const auto& [mark, value] : values) {
+      if (const size_t at = arg.find(mark); at != std::string::npos) {
+        arg.replace(at, mark.size(), value);
+      }
+    }
+    result.push_back(arg);
+  }
+  return result;
+}
+
+void ExpectOneErrorLine(const ProgramResult& run, int status,
+                        const std::string& part) {
+  EXPECT_EQ(run.status, status) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("cartelle-cli: errore", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find(part), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Running the built programs and handling files for the batch command's
@@ -42,6 +43,17 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// `args` with every mark (such as "{out}") replaced by its value.
+std::vector<std::string> WithValues(
+    const std::vector<std::string>& args,
+    const std::vector<std::pair<std::string, std::string>>& values);
+
+// Expects what a refused run shows: `status`, nothing on standard output,
+// and one line on standard error that begins "cartelle-cli: errore",
+// contains `part` and holds no terminal escape.
+void ExpectOneErrorLine(const ProgramResult& run, int status,
+                        const std::string& part);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);

@@ -8,18 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "game_test_support.h"
+
 namespace cartelle {
 namespace {
 
 // Rows 1: 3 21 45 60 81, 2: 14 33 47 72 88, 3: 9 19 38 59 90.
 NumberCard TestCard() {
-  NumberCard card;
-  const int rows[3][5] = {
-      {3, 21, 45, 60, 81}, {14, 33, 47, 72, 88}, {9, 19, 38, 59, 90}};
-  for (int row = 0; row < 3; ++row) {
-    for (const int n : rows[row]) card.Set(row, n == 90 ? 8 : n / 10, n);
-  }
-  return card;
+  return testing_support::CardOf({{{3, 21, 45, 60, 81},
+                                   {14, 33, 47, 72, 88},
+                                   {9, 19, 38, 59, 90}}});
 }
 
 TEST(CardVerdictTest, SaysTheBestTheCardHasReached) {

@@ -16,21 +16,13 @@
 #include "common/run_error.h"
 #include "game/card_register.h"
 #include "game/prize_check.h"
+#include "game_test_support.h"
 #include "random_cards.h"
 
 namespace cartelle {
 namespace {
 
-class SeededRandom : public RandomSource {
- public:
-  explicit SeededRandom(unsigned seed) : engine_(seed) {}
-  float NextRandom() override {
-    return static_cast<float>(engine_() >> 8) * 0x1p-24f;
-  }
-
- private:
-  std::mt19937 engine_;
-};
+using testing_support::SeededRandom;
 
 class FixedRandom : public RandomSource {
  public:

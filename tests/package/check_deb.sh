@@ -3,9 +3,10 @@
 # SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 # check_deb.sh BUILD_DIR SCRATCH_DIR PROGRAM...
 # Makes the package from BUILD_DIR with cpack, unpacks it under SCRATCH_DIR
-# and checks it: each PROGRAM in usr/bin and runnable, each window's desktop
-# entry and its icon, the dependencies, and nothing packaged beyond what an
-# installation needs. Names every fault it finds, then fails.
+# and checks it: each PROGRAM in usr/bin, runnable and with its manual page,
+# each window's desktop entry and its icon, the dependencies, the changelog
+# and the copyright, nothing packaged beyond what an installation needs, and
+# no error or warning from lintian. Names every fault it finds, then fails.
 set -uo pipefail
 build_dir="$1"
 scratch="$2"
@@ -68,15 +69,29 @@ for program in "${programs[@]}"; do
   if unresolved="$(ldd "$binary" 2>&1 | grep 'not found')"; then
     fault "usr/bin/$program links libraries that are not installed: $unresolved"
   fi
+  gzip -t "$root/usr/share/man/man1/$program.1.gz" 2>/dev/null ||
+    fault "missing usr/share/man/man1/$program.1.gz, or it is not gzipped"
 done
 
+# Debian wants both, and lintian reads them.
+doc="usr/share/doc/cartelle-tombola"
+gzip -t "$root/$doc/changelog.gz" 2>/dev/null ||
+  fault "missing $doc/changelog.gz, or it is not gzipped"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' \
+  "$root/$doc/copyright" 2>/dev/null ||
+  fault "missing $doc/copyright, or it is not in the machine-readable format"
+
 # The unpacked batch command runs and names itself.
-if [[ " ${programs[*]} " == *" cartelle-cli "* && -x "$root/usr/bin/cartelle-cli" ]]; then
-  version="$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/cartelle-cli" --version 2>&1)" ||
-    fault "usr/bin/cartelle-cli --version failed: $version"
-  [[ "$version" == cartelle-cli* ]] ||
-    fault "usr/bin/cartelle-cli --version printed '$version'"
-fi
+version="$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/cartelle-cli" --version 2>&1)" ||
+  fault "usr/bin/cartelle-cli --version failed: $version"
+[[ "$version" == cartelle-cli* ]] ||
+  fault "usr/bin/cartelle-cli --version printed '$version'"
+
+# The windows' desktop integration.
+require_dependency libqt6widgets6 "the window"
+require_dependency libqt6printsupport6 "the print dialog"
+require_dependency qt6-qpa-plugins "opening a window on X11 or Wayland"
+require_dependency libqt6svg6 "the SVG icon"
 
 # The desktop entry that starts PROGRAM, valid, and the icon it names.
 check_desktop_entry() {
@@ -112,26 +127,13 @@ check_desktop_entry() {
     fi
   fi
 }
+check_desktop_entry cartelle-tombola
 
-if [[ " ${programs[*]} " == *" cartelle-tombola "* ]]; then
-  require_dependency libqt6widgets6 "the window"
-  require_dependency libqt6printsupport6 "the print dialog"
-  require_dependency qt6-qpa-plugins "opening a window on X11 or Wayland"
-  require_dependency libqt6svg6 "the SVG icon"
-
-  check_desktop_entry cartelle-tombola
-fi
-
-# The caller's board: a window of its own on the desktop.
-if [[ " ${programs[*]} " == *" cartelle-tabellone "* ]]; then
-  require_dependency libqt6widgets6 "the board window"
-  check_desktop_entry cartelle-tabellone
-  if [ -x "$root/usr/bin/cartelle-tabellone" ]; then
-    usage="$("$root/usr/bin/cartelle-tabellone" --help)" ||
-      fault "usr/bin/cartelle-tabellone --help failed: $usage"
-    [[ "$usage" == Uso:* ]] || fault "usr/bin/cartelle-tabellone --help printed '$usage'"
-  fi
-fi
+# The caller's board: a window of its own, whose help needs no display.
+check_desktop_entry cartelle-tabellone
+usage="$("$root/usr/bin/cartelle-tabellone" --help)" ||
+  fault "usr/bin/cartelle-tabellone --help failed: $usage"
+[[ "$usage" == Uso:* ]] || fault "usr/bin/cartelle-tabellone --help printed '$usage'"
 
 # Anything else in the package is a stray install rule (a header, a static
 # library, a test).
@@ -149,6 +151,19 @@ if [ "$(id -u)" -eq 0 ]; then
   if ! report="$(dpkg --dry-run -i "$deb" 2>&1)"; then
     fault "dpkg --dry-run -i refuses the package: $report"
   fi
+fi
+
+# Any lintian error or warning fails; its informational tags are shown.
+if command -v lintian >/dev/null 2>&1; then
+  echo "== $(lintian --version)"
+  lintian_options=(--display-info --fail-on error,warning)
+  # As root, lintian stops with a warning unless told that root may run it.
+  [ "$(id -u)" -ne 0 ] || lintian_options+=(--allow-root)
+  report="$(lintian "${lintian_options[@]}" "$deb" 2>&1)" ||
+    fault "lintian reports errors or warnings: $report"
+  echo "${report:-lintian: no tags}"
+else
+  echo "== lintian is not installed: not run (scripts/setup.sh installs it)"
 fi
 
 echo "== contents"

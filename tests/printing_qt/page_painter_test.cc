@@ -141,6 +141,22 @@ TEST_F(PagePainterTest, TextsLandAtTheirTopAndAlignment) {
   EXPECT_NEAR(header.top, 58, kTolerance);
 }
 
+TEST_F(PagePainterTest, RightAlignedTextEndsAtX) {
+  RecordedJob job = JobInTimes24();
+  job.SelectFont("Tahoma", 115, 0, 0);
+  job.SetTextAlign(PrintComponent::kAlignRight);
+  job.DrawText(1930, 58, "N. 12");
+  job.EndJob();
+  const std::vector<PdfPage> pages =
+      ReadPdfText(PaintToPdfWriter(job, "right.pdf"));
+  ASSERT_EQ(pages.size(), 1u);
+  const PdfWord& serial = FindWord(pages[0], "12");
+  EXPECT_NEAR(serial.right, 1930, kTolerance);
+  EXPECT_NEAR(FindWord(pages[0], "N.").left,
+              1930 - Advance("Tahoma", 115, "N. 12"), kTolerance);
+  EXPECT_NEAR(serial.top, 58, kTolerance);
+}
+
 TEST_F(PagePainterTest, BaselineIsOneAscentBelowTheTop) {
   const PageImage image =
       RenderPdfPage(PaintToPdfWriter(KnownPage(), "known.pdf"), 1);

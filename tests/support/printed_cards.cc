@@ -40,6 +40,13 @@ std::vector<PrintedCard> CardsOnPage(const PdfPage& page) {
     (IsNumber(word.text) ? strips[strip].numbers : strips[strip].header_words)
         .push_back(word);
   }
+  // A header band is one line, read left to right, whatever order the
+  // file's text came in (a printer's driver chain may reorder it).
+  for (PrintedCard& card : strips) {
+    std::stable_sort(
+        card.header_words.begin(), card.header_words.end(),
+        [](const PdfWord& a, const PdfWord& b) { return a.left < b.left; });
+  }
   std::vector<PrintedCard> cards;
   for (const PrintedCard& card : strips) {
     if (!card.numbers.empty() || !card.header_words.empty())

@@ -17,8 +17,8 @@ namespace cartelle::pdf_test {
 struct PrintedCard {
   int strip = 0;  // 0, 1 or 2 from the top of the page
   std::vector<PdfWord> numbers;
-  std::vector<PdfWord> header_words;
-  std::string Header() const;  // the header's words joined by blanks
+  std::vector<PdfWord> header_words;  // left to right
+  std::string Header() const;         // the header's words joined by blanks
 };
 
 // The cards on `page`, from the top; a strip with no word has no card.

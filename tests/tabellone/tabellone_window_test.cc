@@ -26,6 +26,7 @@
 #include "game/card_register.h"
 #include "game/prize_check.h"
 #include "game/saved_game.h"
+#include "game_test_support.h"
 #include "random_cards.h"
 #include "tabellone/board_widget.h"
 #include "tabellone/card_view.h"
@@ -34,16 +35,7 @@
 namespace cartelle {
 namespace {
 
-class SeededRandom : public RandomSource {
- public:
-  explicit SeededRandom(unsigned seed) : engine_(seed) {}
-  float NextRandom() override {
-    return static_cast<float>(engine_() >> 8) * 0x1p-24f;
-  }
-
- private:
-  std::mt19937 engine_;
-};
+using testing_support::SeededRandom;
 
 // The window with its dialogs answered by the test.
 class TestWindow : public TabelloneWindow {

@@ -163,6 +163,7 @@ void PagePainter::DrawText(int32_t x, int32_t y, const std::string& text) {
   const FontEntry::Text& entry = font_->Lookup(text);
   QPointF origin = ToDevice(x, y);
   if (align_ == kAlignCenter) origin.rx() -= entry.advance / 2.0;
+  if (align_ == kAlignRight) origin.rx() -= entry.advance;
   // y names the top of the text; Qt draws at the baseline.
   origin.ry() += font_->metrics.ascent();
   painter_.drawText(origin, entry.text);

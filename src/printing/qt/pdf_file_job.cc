@@ -67,6 +67,8 @@ class PdfOutputDevice : public QIODevice {
 
 PdfFileJob::PdfFileJob(std::string path) : path_(std::move(path)) {}
 
+PdfFileJob::PdfFileJob(StandardOutput) : standard_output_(true) {}
+
 PdfFileJob::~PdfFileJob() {
   // The painter writes into the file while it ends: end it before the file
   // goes, which then throws the unfinished temporary file away.
@@ -81,9 +83,8 @@ void PdfFileJob::BeginJob() {
   if (!scratch_folder_.empty()) {
     file_ = std::make_unique<SafeFile>(scratch_folder_, "cartelle-stampa.pdf",
                                        SafeFile::Scratch{});
-  } else if (path_.empty()) {
-    throw RunError("Nessun file PDF indicato.");
-  } else if (path_ != kStandardOutput) {
+  } else if (!standard_output_) {
+    if (path_.empty()) throw RunError("Nessun file PDF indicato.");
     file_ = std::make_unique<SafeFile>(path_);
   }
   output_ = std::make_unique<PdfOutputDevice>(file_.get());

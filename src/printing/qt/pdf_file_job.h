@@ -20,13 +20,14 @@ class PdfOutputDevice;
 // and committed; a job that fails or is dropped leaves `path` as it was. A
 // write that fails (a full disk) stops the job at the next page.
 //
-// The path "-" is standard output: the pages are streamed there, so a run
+// A job made for standard output streams its pages there instead, so a run
 // that fails half way leaves what it has already sent.
 class PdfFileJob : public PagePainter {
  public:
-  static constexpr char kStandardOutput[] = "-";
+  struct StandardOutput {};
 
   explicit PdfFileJob(std::string path);
+  explicit PdfFileJob(StandardOutput);
   ~PdfFileJob() override;
 
   void BeginJob() override;
@@ -55,6 +56,7 @@ class PdfFileJob : public PagePainter {
   void CheckOutput();  // throws what the device could not write
 
   std::string path_;
+  bool standard_output_ = false;
   std::string scratch_folder_;
   std::unique_ptr<SafeFile> file_;
   std::unique_ptr<PdfOutputDevice> output_;

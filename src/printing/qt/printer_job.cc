@@ -29,6 +29,14 @@ bool IsDefault(const std::string& name) {
   return name.empty() || name == "default";
 }
 
+// The print server as CUPS_SERVER or client.conf name it: a local socket,
+// or a host with its port.
+std::string ServerName() {
+  const std::string server = cupsServer();
+  if (!server.empty() && server[0] == '/') return ShownValue(server);
+  return ShownValue(server + ":" + std::to_string(ippPort()));
+}
+
 // Finds the queue on the print server, telling a server that cannot be
 // reached from a queue it does not have.
 Queue FindQueue(const std::string& printer_name) {
@@ -36,8 +44,8 @@ Queue FindQueue(const std::string& printer_name) {
       httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
                    cupsEncryption(), 1, kConnectTimeoutMs, nullptr));
   if (http == nullptr) {
-    throw RunError("Il server di stampa " + ShownValue(cupsServer()) +
-                   " non risponde: impossibile raggiungerlo.");
+    throw RunError("Impossibile raggiungere il server di stampa " +
+                   ServerName() + ".");
   }
   const bool use_default = IsDefault(printer_name);
   cups_dest_t* dest = cupsGetNamedDest(
@@ -46,7 +54,7 @@ Queue FindQueue(const std::string& printer_name) {
     const ipp_status_t status = cupsLastError();
     if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ||
         status == IPP_STATUS_ERROR_INTERNAL) {
-      throw RunError("Il server di stampa " + ShownValue(cupsServer()) +
+      throw RunError("Il server di stampa " + ServerName() +
                      " non risponde: " + cupsLastErrorString() + ".");
     }
     throw RunError(use_default ? std::string("Nessuna stampante predefinita.")
@@ -95,10 +103,12 @@ void PrinterJob::BeginJob() {
 
 void PrinterJob::EndJob() {
   FinishJob();
+  // CUPS reads the finished spool under its temporary name.
+  set_path(written_path());
   queue_paused_ = FindQueue(printer_name_).paused;
   cups_option_t* options = nullptr;
   int option_count = cupsAddOption("media", "A4", 0, &options);
-  const int job_id = cupsPrintFile(queue_.c_str(), written_path().c_str(),
+  const int job_id = cupsPrintFile(queue_.c_str(), path().c_str(),
                                    "Cartelle Tombola", option_count, options);
   cupsFreeOptions(option_count, options);
   if (job_id == 0) {

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "game/numbered_run.h"
+
+#include "printing/card_paging.h"
+#include "printing/card_sheet_layout.h"
+
+namespace cartelle {
+
+std::string SerialText(const RegisterEntry& entry) {
+  std::string text = "N. " + std::to_string(entry.serial);
+  if (entry.series == 0) return text;
+  return "Serie " + std::to_string(entry.series) + " - " + text;
+}
+
+RunOutcome NumberedRun(const NumberedRunPlan& plan, RunFields& fields,
+                       CardSource& cards, PrintComponent& printer,
+                       const CardRecorder& record,
+                       const CardObserver& observer) {
+  printer.BeginJob();
+  printer.SetUnits(PrintComponent::kPageUnits);
+  CardGrid grid;
+  RegisterEntry entry;
+  for (int64_t k = 1; k <= plan.cards; ++k) {
+    const int32_t strip_offset = PlaceCard(printer, k);
+    entry.card = cards.Next();
+    entry.series =
+        cards.InSeries() ? static_cast<uint32_t>((k - 1) / 6 + 1) : 0;
+    entry.serial =
+        plan.numbered ? static_cast<uint32_t>(plan.first_serial + k - 1) : 0;
+    ToCardGrid(entry.card, grid);
+    DrawCard(grid, fields, printer, strip_offset);
+    if (plan.numbered) DrawSerial(printer, strip_offset, SerialText(entry));
+    if (record) record(entry);
+    if (observer && !observer(k)) return RunOutcome::kStopped;
+  }
+  return RunOutcome::kCompleted;
+}
+
+RunOutcome PrintNumberedRun(const NumberedRunPlan& plan, RunFields& fields,
+                            CardSource& cards, PrintComponent& printer,
+                            RegisterFile* register_file,
+                            const CardObserver& observer) {
+  CardRecorder record;
+  if (register_file != nullptr) {
+    record = [register_file](const RegisterEntry& entry) {
+      register_file->Add(entry);
+    };
+  }
+  if (NumberedRun(plan, fields, cards, printer, record, observer) ==
+      RunOutcome::kStopped) {
+    return RunOutcome::kStopped;
+  }
+  if (register_file != nullptr) register_file->Finish();
+  if (observer && !observer(plan.cards)) return RunOutcome::kStopped;
+  printer.EndJob();
+  if (register_file != nullptr) register_file->Commit();
+  return RunOutcome::kCompleted;
+}
+
+}  // namespace cartelle

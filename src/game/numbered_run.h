@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "game/card_register.h"
+#include "game/card_source.h"
+#include "game/register_file.h"
+#include "printing/print_component.h"
+#include "printing/print_run.h"
+#include "printing/run_fields.h"
+
+namespace cartelle {
+
+struct NumberedRunPlan {
+  int64_t cards = 0;
+  bool numbered = false;     // a serial on every card
+  int64_t first_serial = 1;  // the first card's serial; the last fits 32 bits
+};
+
+// The text printed as a card's serial: "N. 12", or "Serie 3 - N. 12" for a
+// card of a serie.
+std::string SerialText(const RegisterEntry& entry);
+
+// Told of every card once it is drawn, in run order, with its serial (0 when
+// the run is not numbered) and its serie (0 outside serie mode).
+using CardRecorder = std::function<void(const RegisterEntry& entry)>;
+
+// A run of cards made as numbers: for each of plan.cards cards it places the
+// card through PlaceCard (three to a page), takes it from `cards`, draws it
+// through ToCardGrid and DrawCard, so that its layout is the classic card's,
+// and, when numbered, draws its serial in the header band (DrawSerial). Then
+// it tells `record` and `observer` (which stops the run by returning false).
+//
+// The job is begun here but not ended: the caller ends it, so that a run that
+// writes a register can finish both files before either replaces anything.
+// Errors throw RunError where they occur, as in PrintRun.
+RunOutcome NumberedRun(const NumberedRunPlan& plan, RunFields& fields,
+                       CardSource& cards, PrintComponent& printer,
+                       const CardRecorder& record = {},
+                       const CardObserver& observer = {});
+
+// A numbered run to its end: NumberedRun, each card added to `register_file`
+// when there is one (null for none), then the job ended. The register is
+// finished first; ending the job finishes a PDF file before it replaces the
+// old one, or a printer job before it is queued; only then does the register
+// replace its own old file. So an error anywhere, or a stop, leaves the old
+// register byte-identical. The observer is asked once more, with the whole
+// count, just before the job ends, so that a late stop commits nothing.
+RunOutcome PrintNumberedRun(const NumberedRunPlan& plan, RunFields& fields,
+                            CardSource& cards, PrintComponent& printer,
+                            RegisterFile* register_file,
+                            const CardObserver& observer = {});
+
+}  // namespace cartelle

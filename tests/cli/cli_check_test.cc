@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+// cartelle-cli --check run as a user would run it on a register file.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "cli_test_support.h"
+#include "game/card_register.h"
+#include "game/game_test_support.h"
+
+namespace cartelle::testing {
+namespace {
+
+using cartelle::testing_support::CardOf;
+
+// Cards 40 and 12 (in that order) share their first row, and win together;
+// card 7 holds none of the numbers drawn below.
+std::string SampleRegister() {
+  const NumberCard shared = CardOf(
+      {{{3, 21, 45, 60, 81}, {14, 33, 47, 72, 88}, {9, 19, 38, 59, 90}}});
+  NumberCard other =
+      CardOf({{{3, 21, 45, 60, 81}, {1, 10, 20, 30, 40}, {2, 11, 22, 31, 50}}});
+  const NumberCard none =
+      CardOf({{{4, 15, 26, 37, 48}, {5, 16, 27, 39, 49}, {6, 17, 28, 36, 58}}});
+  return RegisterHeader() + RegisterLine({40, 1, shared}) +
+         RegisterLine({12, 1, other}) + RegisterLine({7, 2, none});
+}
+
+constexpr char kSampleWins[] =
+    "premio,estrazione,numero,cartelle\r\n"
+    "ambo,3,21,12 40\r\n"
+    "terno,4,45,12 40\r\n"
+    "quaterna,5,60,12 40\r\n"
+    "cinquina,7,81,12 40\r\n";
+constexpr char kSampleDrawn[] = "3, 70 21 45,60 1\n81";
+
+class CliCheck : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteFile(register_path_, SampleRegister()); }
+
+  TempDir dir_;
+  const std::string register_path_ = dir_.path() + "/registro.csv";
+};
+
+TEST_F(CliCheck, WritesThePrizesWonAsCsv) {
+  const ProgramResult run = RunProgram(
+      CARTELLE_CLI_PATH, {"--check", register_path_, "--drawn", kSampleDrawn});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, kSampleWins);
+  EXPECT_EQ(run.err, "");
+
+  // Nothing drawn yet: only the header.
+  const ProgramResult none =
+      RunProgram(CARTELLE_CLI_PATH, {"--check=" + register_path_, "--drawn="});
+  EXPECT_EQ(none.status, 0) << none.err;
+  EXPECT_EQ(none.out, "premio,estrazione,numero,cartelle\r\n");
+}
+
+// With "-" the numbers come from standard input. No Qt platform is needed
+// either: a check never starts Qt, so a platform that does not exist cannot
+// stop it.
+TEST_F(CliCheck, ReadsTheNumbersFromStandardInputWithoutQt) {
+  const std::string drawn_path = dir_.path() + "/estratti.txt";
+  WriteFile(drawn_path, kSampleDrawn);
+  const ProgramResult run = RunProgram(
+      "sh", {"-c",
+             "exec env QT_QPA_PLATFORM=nessuna \"$0\" --check \"$1\" "
+             "--drawn - < \"$2\"",
+             CARTELLE_CLI_PATH, register_path_, drawn_path});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, kSampleWins);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(CliCheck, BadInputGetsOneLineTheRightStatusAndNoOutput) {
+  const std::string broken = dir_.path() + "/rotto.csv";
+  WriteFile(broken, RegisterHeader() + "1,,1 2 3\r\n");
+  const std::string twice = dir_.path() + "/doppio.csv";
+  WriteFile(twice, SampleRegister() +
+                       "40,,1 10 20 30 40,2 11 22 31 50,"
+                       "5 12 23 34 60\r\n");
+  const std::string bad_stdin = dir_.path() + "/estratti.txt";
+  WriteFile(bad_stdin, "1 2\n3 2\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message_part;
+  };
+  const Case cases[] = {
+      {{"--check", dir_.path() + "/manca.csv", "--drawn", "1"},
+       1,
+       "manca.csv\": impossibile aprirlo (il file non esiste)"},
+      {{"--check", dir_.path(), "--drawn", "1"}, 1, "è una cartella"},
+      {{"--check", broken, "--drawn", "1"}, 1, "rotto.csv\", riga 2:"},
+      {{"--check", twice, "--drawn", "1"},
+       1,
+       "riga 5: la cartella 40 c'è già alla riga 2"},
+      {{"--check", register_path_, "--drawn", "1 91"}, 2, "\"91\""},
+      {{"--check", register_path_, "--drawn", "0"}, 2, "\"0\""},
+      {{"--check", register_path_, "--drawn", "5,5"}, 2, "il 5 è estratto"},
+      {{"--check", register_path_, "--drawn", "5 sei"}, 2, "\"sei\""},
+      {{"--check", register_path_}, 2, "--drawn"},
+      {{"--drawn", "5"}, 2, "--check"},
+      {{"--check", register_path_, "--drawn", "5", "--cards", "6"},
+       2,
+       "--cards"},
+      {{"--check", register_path_, "--drawn", "5", "--output",
+        dir_.path() + "/a.pdf"},
+       2,
+       "--output"},
+      {{"--check", register_path_, "--drawn", "5", "--printer", "default"},
+       2,
+       "--printer"},
+      {{"-c", "exec \"$0\" --check \"$1\" --drawn - < \"$2\"",
+        CARTELLE_CLI_PATH, register_path_, bad_stdin},
+       2,
+       "il 2 è estratto due volte"},
+  };
+  for (const Case& c : cases) {
+    const bool through_shell = c.args[0] == "-c";
+    const ProgramResult run =
+        RunProgram(through_shell ? "sh" : CARTELLE_CLI_PATH, c.args);
+    EXPECT_EQ(run.status, c.status) << c.message_part << ": " << run.err;
+    EXPECT_EQ(run.out, "") << c.message_part;
+    EXPECT_EQ(run.err.rfind("cartelle-cli: errore", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.message_part), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1)
+        << "one line: " << run.err;
+  }
+  EXPECT_EQ(dir_.Entries(),
+            (std::vector<std::string>{"doppio.csv", "estratti.txt",
+                                      "registro.csv", "rotto.csv"}));
+}
+
+}  // namespace
+}  // namespace cartelle::testing

@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "game/numbered_run.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/run_error.h"
+#include "printing/card_sheet_layout.h"
+#include "printing/recorded_job.h"
+
+namespace cartelle {
+namespace {
+
+using Calls = std::vector<PrintCommand>;
+
+constexpr size_t kCardCalls = 48;   // a card without its serial
+constexpr size_t kSerialCalls = 3;  // font, alignment, text
+
+// Card n of a test: rows hold n's decades in columns 0-4, 2-6 and 4-8, so
+// that every card is valid and each differs from the one before.
+NumberCard TestCard(int n) {
+  NumberCard card;
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 2 * r; c < 2 * r + 5; ++c) {
+      card.Set(r, c, c == 0 ? 1 + (n + r) % 9 : 10 * c + (n + r) % 10);
+    }
+  }
+  return card;
+}
+
+class CountingCards : public CardSource {
+ public:
+  explicit CountingCards(bool in_series) : in_series_(in_series) {}
+  NumberCard Next() override { return TestCard(++made); }
+  bool InSeries() const override { return in_series_; }
+  int made = 0;
+
+ private:
+  bool in_series_;
+};
+
+struct RunResult {
+  RunOutcome outcome;
+  RecordedJob job;
+  std::vector<RegisterEntry> entries;
+};
+
+RunResult RunCards(const NumberedRunPlan& plan, CardSource& cards,
+                   int stop_after = -1) {
+  RunResult result;
+  FixedFields fields(FieldValues{});
+  result.outcome = NumberedRun(
+      plan, fields, cards, result.job,
+      [&result](const RegisterEntry& entry) {
+        result.entries.push_back(entry);
+      },
+      [stop_after](int64_t made) { return made != stop_after; });
+  return result;
+}
+
+// The calls of the run that follow BeginJob and SetUnits, one card after
+// another: a card's 48 calls, its serial's 3, and a page change's 2 between.
+struct CardCalls {
+  Calls card;
+  Calls serial;
+};
+
+std::vector<CardCalls> SplitCards(const Calls& calls, bool numbered) {
+  std::vector<CardCalls> cards;
+  size_t i = 2;
+  while (i < calls.size()) {
+    if (std::holds_alternative<command::ReadPageNumber>(calls[i])) {
+      i += 2;
+      continue;
+    }
+    CardCalls card;
+    card.card.assign(calls.begin() + i, calls.begin() + i + kCardCalls);
+    i += kCardCalls;
+    if (numbered) {
+      card.serial.assign(calls.begin() + i, calls.begin() + i + kSerialCalls);
+      i += kSerialCalls;
+    }
+    cards.push_back(card);
+  }
+  return cards;
+}
+
+TEST(NumberedRun, DrawsEachCardLikeTheClassicCardWithItsSerialAtTheRightEdge) {
+  CountingCards cards(false);
+  RunResult run = RunCards({7, true, 12}, cards);
+  EXPECT_EQ(run.outcome, RunOutcome::kCompleted);
+  EXPECT_FALSE(run.job.ended()) << "the caller ends the job";
+  EXPECT_EQ(run.job.page_count(), 3u);
+
+  const std::vector<CardCalls> drawn = SplitCards(run.job.calls(), true);
+  ASSERT_EQ(drawn.size(), 7u);
+  ASSERT_EQ(run.entries.size(), 7u);
+  for (int k = 1; k <= 7; ++k) {
+    SCOPED_TRACE("card " + std::to_string(k));
+    const int32_t offset = 990 * ((k - 1) % 3);
+    // The very calls DrawCard makes for the card as a grid.
+    RecordedJob expected;
+    expected.BeginJob();
+    CardGrid grid;
+    ToCardGrid(TestCard(k), grid);
+    FixedFields fields(FieldValues{});
+    DrawCard(grid, fields, expected, offset);
+    EXPECT_EQ(drawn[k - 1].card,
+              Calls(expected.calls().begin() + 1, expected.calls().end()));
+    const std::string serial = "N. " + std::to_string(11 + k);
+    EXPECT_EQ(drawn[k - 1].serial,
+              (Calls{command::SelectFont{"Tahoma", 115, 0, 0},
+                     command::SetTextAlign{PrintComponent::kAlignRight},
+                     command::DrawText{1930, 58 + offset, serial}}));
+    EXPECT_EQ(run.entries[k - 1],
+              (RegisterEntry{static_cast<uint32_t>(11 + k), 0, TestCard(k)}));
+  }
+}
+
+TEST(NumberedRun, SerieAreNumberedFromOneAndEachFillsTwoPages) {
+  CountingCards cards(true);
+  RunResult run = RunCards({12, true, 1}, cards);
+  EXPECT_EQ(run.job.page_count(), 4u);
+  const std::vector<CardCalls> drawn = SplitCards(run.job.calls(), true);
+  ASSERT_EQ(drawn.size(), 12u);
+  EXPECT_EQ(std::get<command::DrawText>(drawn[0].serial[2]).text,
+            "Serie 1 - N. 1");
+  EXPECT_EQ(std::get<command::DrawText>(drawn[5].serial[2]).text,
+            "Serie 1 - N. 6");
+  EXPECT_EQ(std::get<command::DrawText>(drawn[6].serial[2]).text,
+            "Serie 2 - N. 7");
+  EXPECT_EQ(std::get<command::DrawText>(drawn[11].serial[2]).text,
+            "Serie 2 - N. 12");
+  // Serie 2 begins on page 3, at the top.
+  EXPECT_EQ(run.job.PageCalls(2)[0], PrintCommand(command::SetPageNumber{3}));
+  EXPECT_EQ(std::get<command::DrawText>(drawn[6].serial[2]).y, 58);
+  for (size_t k = 0; k < 12; ++k) {
+    EXPECT_EQ(run.entries[k].series, k < 6 ? 1u : 2u);
+    EXPECT_EQ(run.entries[k].serial, k + 1);
+  }
+}
+
+TEST(NumberedRun, UnnumberedCardsCarryNoSerial) {
+  CountingCards cards(true);
+  RunResult run = RunCards({6, false, 1}, cards);
+  const Calls& calls = run.job.calls();
+  EXPECT_EQ(calls.size(), 2 + 6 * kCardCalls + 2);
+  for (const PrintCommand& call : calls) {
+    if (const auto* align = std::get_if<command::SetTextAlign>(&call)) {
+      EXPECT_NE(align->align, PrintComponent::kAlignRight);
+    }
+  }
+  EXPECT_EQ(run.entries[5].serial, 0u);
+  EXPECT_EQ(run.entries[5].series, 1u);
+}
+
+TEST(NumberedRun, AnObserverStopsTheRunAfterTheCardItWasToldOf) {
+  CountingCards cards(false);
+  RunResult run = RunCards({10, true, 1}, cards, 4);
+  EXPECT_EQ(run.outcome, RunOutcome::kStopped);
+  EXPECT_EQ(cards.made, 4);
+  EXPECT_EQ(run.entries.size(), 4u);
+  EXPECT_FALSE(run.job.ended());
+}
+
+// A job that fails as it ends, as a PDF file on a full disk would.
+class FailingEndJob : public RecordedJob {
+ public:
+  void EndJob() override { throw RunError("Disco pieno."); }
+};
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(PrintNumberedRun, ReplacesTheRegisterOnlyAfterTheJobHasEnded) {
+  std::string folder_pattern =
+      (std::filesystem::temp_directory_path() / "numbered-run-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder_pattern.data()), nullptr);
+  const std::filesystem::path folder = folder_pattern;
+  const std::filesystem::path path = folder / "registro.csv";
+  const std::string old_register = "un registro di prima\r\n";
+  FixedFields fields(FieldValues{});
+  const NumberedRunPlan plan{4, true, 1};
+
+  enum class End { kEnds, kFails, kStoppedLate };
+  for (const End end : {End::kFails, End::kStoppedLate, End::kEnds}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    std::ofstream(path, std::ios::binary) << old_register;
+    CountingCards cards(false);
+    FailingEndJob failing;
+    RecordedJob recorded;
+    PrintComponent& job =
+        end == End::kFails ? static_cast<PrintComponent&>(failing) : recorded;
+    // Told of each of the 4 cards, then asked once more before the end.
+    int asked = 0;
+    const CardObserver observer = [&](int64_t) {
+      return ++asked <= 4 || end != End::kStoppedLate;
+    };
+    {
+      RegisterFile register_file(path.string());
+      if (end == End::kFails) {
+        EXPECT_THROW(PrintNumberedRun(plan, fields, cards, job, &register_file,
+                                      observer),
+                     RunError);
+      } else {
+        EXPECT_EQ(
+            PrintNumberedRun(plan, fields, cards, job, &register_file,
+                             observer),
+            end == End::kEnds ? RunOutcome::kCompleted : RunOutcome::kStopped);
+      }
+    }
+    EXPECT_EQ(asked, 5);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file is left behind";
+    if (end != End::kEnds) {
+      EXPECT_EQ(ReadAll(path), old_register);
+      continue;
+    }
+    EXPECT_TRUE(recorded.ended());
+    std::string expected = RegisterHeader();
+    for (int k = 1; k <= 4; ++k) {
+      expected += RegisterLine({static_cast<uint32_t>(k), 0, TestCard(k)});
+    }
+    EXPECT_EQ(ReadAll(path), expected);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace cartelle

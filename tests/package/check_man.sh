@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+# check_man.sh CLI MAN_DIR PROGRAM...
+# Checks the built manual page MAN_DIR/PROGRAM.1 of each PROGRAM: in Italian,
+# free of groff and man warnings, and, for cartelle-cli, carrying every
+# option and the exit statuses that `CLI --help` shows. Names every fault it
+# finds, then fails.
+set -uo pipefail
+cli="$1"
+man_dir="$2"
+shift 2
+
+faults=()
+fault() { faults+=("$*"); echo "FAULT: $*" >&2; }
+
+# The page as a reader sees it, on one line, blanks squeezed.
+rendered() {
+  LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$1" 2>/dev/null | col -b | tr -s ' \n' '  '
+}
+
+for program in "$@"; do
+  page="$man_dir/$program.1"
+  if [ ! -f "$page" ]; then
+    fault "no manual page $page"
+    continue
+  fi
+  grep -q '^\.SH NOME$' "$page" || fault "$program.1 has no section NOME: not in Italian"
+  report="$(groff -ww -man -K utf8 -z "$page" 2>&1)"
+  [ -z "$report" ] || fault "groff warns about $program.1: $report"
+  report="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)"
+  [ -z "$report" ] || fault "man warns about $program.1: $report"
+done
+
+if [ -f "$man_dir/cartelle-cli.1" ]; then
+  help="$("$cli" --help)" || fault "$cli --help failed"
+  text="$(rendered "$man_dir/cartelle-cli.1")"
+  mapfile -t options < <(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
+  [ "${#options[@]}" -gt 5 ] || fault "found only ${#options[@]} options in --help"
+  for option in "${options[@]}"; do
+    grep -qF -- "$option" <<<"$text" || fault "cartelle-cli.1 lacks $option"
+  done
+  # The exit statuses, from "Stato di uscita:" to the end of its paragraph.
+  statuses="$(sed -n '/^Stato di uscita:/,/^$/p' <<<"$help" | tr -s ' \n' '  ' | sed 's/ $//')"
+  [ -n "$statuses" ] || fault "--help names no exit status"
+  grep -qF -- "$statuses" <<<"$text" || fault "cartelle-cli.1 lacks \"$statuses\""
+fi
+
+if [ "${#faults[@]}" -gt 0 ]; then
+  echo "${#faults[@]} fault(s) in the manual pages:" >&2
+  printf '  - %s\n' "${faults[@]}" >&2
+  exit 1
+fi
+echo "Manual pages of $* are complete."
