@@ -15,9 +15,8 @@ namespace {
 
 // Rows 1: 3 21 45 60 81, 2: 14 33 47 72 88, 3: 9 19 38 59 90.
 NumberCard TestCard() {
-  return testing_support::CardOf({{{3, 21, 45, 60, 81},
-                                   {14, 33, 47, 72, 88},
-                                   {9, 19, 38, 59, 90}}});
+  return testing_support::CardOf(
+      {{{3, 21, 45, 60, 81}, {14, 33, 47, 72, 88}, {9, 19, 38, 59, 90}}});
 }
 
 TEST(CardVerdictTest, SaysTheBestTheCardHasReached) {
