@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
   }
 
   cartelle::TabelloneWindow window;
-  window.show();
+  window.showMaximized();
   window.Start(arguments.size() == 2 ? arguments[1] : QString());
   return QApplication::exec();
 }

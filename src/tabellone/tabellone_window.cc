@@ -255,7 +255,7 @@ void TabelloneWindow::BuildWidgets() {
                &TabelloneWindow::AskRegister);
   add_shortcut(QKeySequence(Qt::Key_F11), &TabelloneWindow::ToggleFullScreen);
   add_shortcut(QKeySequence(Qt::Key_Escape), [this] {
-    if (isFullScreen()) ToggleFullScreen();
+    if (full_screen_) ToggleFullScreen();
   });
 }
 
@@ -411,16 +411,28 @@ void TabelloneWindow::VerifyCard() {
 }
 
 void TabelloneWindow::ToggleFullScreen() {
-  if (isFullScreen()) {
+  // The window keeps its own account of full screen and sets the geometry
+  // as well as the state: on an X server without a window manager (a
+  // projector driven by a bare X session) nobody honours the state, and the
+  // state read back from the server would turn F11 into "full screen again".
+  if (full_screen_) {
+    full_screen_ = false;
     if (was_maximized_) {
       showMaximized();
     } else {
       showNormal();
+      setGeometry(normal_geometry_);
     }
   } else {
+    full_screen_ = true;
     was_maximized_ = isMaximized();
+    normal_geometry_ = geometry();
     showFullScreen();
+    if (screen() != nullptr) setGeometry(screen()->geometry());
   }
+  full_screen_button_->setText(full_screen_
+                                   ? QStringLiteral("Esci da schermo intero")
+                                   : QStringLiteral("Schermo intero"));
 }
 
 bool TabelloneWindow::Confirm(const QString& question, const QString& yes) {
@@ -473,15 +485,6 @@ bool TabelloneWindow::eventFilter(QObject* watched, QEvent* event) {
 void TabelloneWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   ScaleTexts();
-}
-
-void TabelloneWindow::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange) {
-    full_screen_button_->setText(isFullScreen()
-                                     ? QStringLiteral("Esci da schermo intero")
-                                     : QStringLiteral("Schermo intero"));
-  }
 }
 
 void TabelloneWindow::ScaleTexts() {

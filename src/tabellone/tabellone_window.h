@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -75,7 +76,6 @@ class TabelloneWindow : public QMainWindow {
 
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   void BuildWidgets();
@@ -114,7 +114,9 @@ class TabelloneWindow : public QMainWindow {
   CardView* card_view_;
   QLabel* verdict_label_;
   QWidget* side_panel_;
+  bool full_screen_ = false;
   bool was_maximized_ = false;
+  QRect normal_geometry_;  // before full screen, logical pixels
 };
 
 // "ambo: estrazione 7, numero 42, cartelle 3, 15" as the prize list shows a
