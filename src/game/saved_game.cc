@@ -508,7 +508,8 @@ SavedGameLoad LoadSavedGame(const std::string& path) {
   SavedGameLoad load;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    if (errno == ENOENT) return load;
+    // No file, or a path on which no file can be: no game to resume.
+    if (errno == ENOENT || errno == ENOTDIR) return load;
     load.fault = SystemReason(errno);
   } else {
     std::string text((std::istreambuf_iterator<char>(in)),

@@ -223,6 +223,14 @@ void TabelloneWindow::BuildWidgets() {
   columns->addWidget(side_panel_);
   setCentralWidget(central);
   statusBar()->setObjectName(QStringLiteral("status_bar"));
+  save_state_ = new QLabel(QStringLiteral("PARTITA NON SALVATA"));
+  save_state_->setObjectName(QStringLiteral("save_state"));
+  save_state_->setStyleSheet(QStringLiteral(
+      "QLabel { background: #b01e1e; color: white; padding: 0 6px; }"));
+  save_state_->setToolTip(QStringLiteral(
+      "Il salvataggio non riesce: un riavvio non riprenderebbe la partita."));
+  save_state_->hide();
+  statusBar()->addPermanentWidget(save_state_);
 
   connect(draw_button_, &QPushButton::clicked, this,
           &TabelloneWindow::DrawNumber);
@@ -546,6 +554,7 @@ void TabelloneWindow::Save() {
   try {
     WriteSavedGame(saved_game_path_, saved);
     save_failed_ = false;
+    save_state_->hide();
   } catch (const RunError& error) {
     // Said once, not at every draw; the status bar keeps saying it.
     if (!save_failed_) {
@@ -555,6 +564,7 @@ void TabelloneWindow::Save() {
                       .arg(FromUtf8(error.what())));
     }
     save_failed_ = true;
+    save_state_->show();
   }
 }
 

@@ -113,6 +113,7 @@ class TabelloneWindow : public QMainWindow {
   QPushButton* verify_button_;
   CardView* card_view_;
   QLabel* verdict_label_;
+  QLabel* save_state_;  // shown while the game cannot be saved
   QWidget* side_panel_;
   bool full_screen_ = false;
   bool was_maximized_ = false;

@@ -504,6 +504,26 @@ TEST_F(TabelloneTest, SetsADamagedSavedGameAsideAndStartsAgain) {
   EXPECT_EQ(Saved().drawn.size(), 1u);
 }
 
+// A game that cannot be saved is said once, and stays in sight until a save
+// works again; the game goes on.
+TEST_F(TabelloneTest, SaysOnceThatTheGameCannotBeSaved) {
+  const QString blocker = WriteFile(QStringLiteral("non-cartella"), "x");
+  saved_path_ = blocker + QStringLiteral("/partita.json");
+  auto window = MakeWindow();
+  auto* save_state = Find<QLabel>(*window, "save_state");
+  const int at_start = window->messages.size();
+  EXPECT_EQ(at_start, 1);
+  EXPECT_TRUE(save_state->isVisible());
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  EXPECT_EQ(window->game().count(), 2);
+  EXPECT_EQ(window->messages.size(), at_start);
+  ASSERT_TRUE(QFile::remove(blocker));
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  EXPECT_FALSE(save_state->isVisible());
+  EXPECT_EQ(Saved().drawn.size(), 3u);
+}
+
 TEST_F(TabelloneTest, F11SwitchesToFullScreenAndBack) {
   auto window = MakeWindow();
   auto* button = Find<QPushButton>(*window, "full_screen_button");
