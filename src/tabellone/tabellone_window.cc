@@ -207,6 +207,8 @@ void TabelloneWindow::BuildWidgets() {
   serial_field_->setObjectName(QStringLiteral("serial_field"));
   serial_field_->setPlaceholderText(QStringLiteral("Numero cartella"));
   serial_field_->setMaxLength(10);
+  serial_field_->setToolTip(QStringLiteral(
+      "Invio mostra la cartella; Esc torna all'estrazione con Invio e Spazio"));
   verify_button_ =
       MakeButton(QStringLiteral("Verifica"), QStringLiteral("verify_button"),
                  QStringLiteral("Mostra la cartella e i suoi premi"));
@@ -262,8 +264,14 @@ void TabelloneWindow::BuildWidgets() {
   add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_O),
                &TabelloneWindow::AskRegister);
   add_shortcut(QKeySequence(Qt::Key_F11), &TabelloneWindow::ToggleFullScreen);
+  // Esc gives the keys back to the draw after a card check, and leaves full
+  // screen.
   add_shortcut(QKeySequence(Qt::Key_Escape), [this] {
-    if (full_screen_) ToggleFullScreen();
+    if (serial_field_->hasFocus()) {
+      draw_button_->setFocus();
+    } else if (full_screen_) {
+      ToggleFullScreen();
+    }
   });
 }
 

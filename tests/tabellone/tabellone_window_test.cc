@@ -232,6 +232,12 @@ TEST_F(TabelloneTest, ReturnEnterAndSpaceDrawOutsideTextFieldsAndCtrlZUndoes) {
   QTest::keyClick(field, Qt::Key_Space);
   QTest::keyClick(field, Qt::Key_Return);
   EXPECT_EQ(window->game().count(), 3);
+  // Esc gives the keys back to the draw.
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_FALSE(field->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(window->game().count(), 4);
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
 
   window->setFocus();
   QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
