@@ -193,7 +193,7 @@ void TabelloneWindow::BuildWidgets() {
 
   register_label_ = new QLabel;
   register_label_->setObjectName(QStringLiteral("register_label"));
-  register_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  register_label_->setWordWrap(true);
   side->addWidget(register_label_);
   prize_list_ = new QListWidget;
   prize_list_->setObjectName(QStringLiteral("prize_list"));
@@ -601,19 +601,17 @@ void TabelloneWindow::Refresh() {
 
   if (register_) {
     register_label_->setText(
-        QStringLiteral("<b>Premi</b> — registro %1, %2 cartelle")
+        QStringLiteral("<b>Premi</b> — %1, %2 cartelle")
             .arg(QFileInfo(FromUtf8(register_path_)).fileName().toHtmlEscaped())
             .arg(register_->entries().size()));
   } else if (!register_path_.empty()) {
-    register_label_->setText(
-        QStringLiteral("<b>Premi</b> — il registro %1 non si legge: aprilo "
-                       "di nuovo (Ctrl+O).")
-            .arg(FromUtf8(register_path_).toHtmlEscaped()));
-  } else {
     register_label_->setText(QStringLiteral(
-        "<b>Premi</b> — nessun registro aperto: per i premi apri il registro "
-        "delle cartelle (Ctrl+O)."));
+        "<b>Premi</b> — registro non leggibile: riaprilo (Ctrl+O)"));
+  } else {
+    register_label_->setText(
+        QStringLiteral("<b>Premi</b> — nessun registro: aprilo con Ctrl+O"));
   }
+  register_label_->setToolTip(FromUtf8(register_path_));
   prize_list_->clear();
   for (const PrizeWin& win : prizes_) {
     prize_list_->addItem(PrizeLine(win, kListedSerials));
