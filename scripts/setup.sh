@@ -13,6 +13,7 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n
+  qt6-tools-dev qt6-l10n-tools
   libcups2-dev help2man locales
   fonts-liberation2 fonts-dejavu-core
 )

@@ -23,17 +23,14 @@ namespace {
 
 struct FieldOption {
   std::string_view name;
-  Field field;
   std::string FieldValues::*value;
 };
 
 // The options that stand for the window's text fields.
 constexpr FieldOption kFieldOptions[] = {
-    {"--cards", Field::kCardCount, &FieldValues::card_count},
-    {"--header", Field::kHeader, &FieldValues::header},
-    {"--font", Field::kFace, &FieldValues::face},
-    {"--size", Field::kSize, &FieldValues::size},
-    {"--offset", Field::kOffset, &FieldValues::offset},
+    {"--cards", &FieldValues::card_count}, {"--header", &FieldValues::header},
+    {"--font", &FieldValues::face},        {"--size", &FieldValues::size},
+    {"--offset", &FieldValues::offset},
 };
 
 constexpr std::string_view kCutLines = "--cut-lines";
@@ -322,12 +319,16 @@ bool RegisterNamesOutput(const CliOptions& options) {
 }
 
 std::string UsageText() {
+  // Every form of the command on one line of its own, each beginning with
+  // the program's name: help2man makes the manual page's synopsis of them.
   return std::string("Uso: ") + kCliName +
-         " (--cards NUMERO | --series N | --tabellone)\n"
-         "       (--output FILE | --printer NOME) [opzioni]\n"
-         "     " +
+         " (--cards NUMERO | --series N | --tabellone) DESTINAZIONE "
+         "[opzioni]\n"
+         "  o: " +
          kCliName +
          " --check REGISTRO --drawn NUMERI\n"
+         "\n"
+         "DESTINAZIONE è --output FILE oppure --printer NOME.\n"
          "\n"
          "Genera le cartelle della tombola come un clic su \"Genera\": tre "
          "per\n"
@@ -383,9 +384,10 @@ std::string UsageText() {
          "  --version          mostra la versione\n"
          "\n"
          "Le opzioni accettano anche la forma --opzione=valore.\n"
-         "Stato di uscita: 0 riuscito, 1 errore durante la generazione,\n"
-         "2 errore nella riga di comando, 130 interrotto (Ctrl-C, SIGTERM;\n"
-         "un secondo Ctrl-C esce subito, senza lasciare file a metà).\n";
+         "Stato di uscita: 0 riuscito; 1 errore durante il lavoro (con\n"
+         "--check: registro illeggibile o guasto); 2 errore nella riga di\n"
+         "comando; 130 interrotto (Ctrl-C, SIGTERM; un secondo Ctrl-C esce\n"
+         "subito, senza lasciare file a metà).\n";
 }
 
 std::string VersionText() {
@@ -394,10 +396,15 @@ std::string VersionText() {
 }
 
 std::string OptionForField(Field field) {
-  for (const FieldOption& option : kFieldOptions) {
-    if (option.field == field) return std::string(option.name);
+  switch (field) {
+    case Field::kSize:
+      return "--size";
+    case Field::kOffset:
+      return "--offset";
+    case Field::kNone:
+      break;
   }
-  return field == Field::kCutLines ? std::string(kCutLines) : std::string();
+  return {};
 }
 
 std::string RunErrorLine(const RunError& error) {
@@ -409,7 +416,8 @@ std::string RunErrorLine(const RunError& error) {
 }
 
 std::string UsageErrorLine(const std::string& message) {
-  return std::string(kCliName) + ": errore: " + message + " Vedere " +
+  return std::string(kCliName) +
+         ": errore: " + ShownValue(message, std::string::npos) + " Vedere " +
          kCliName + " --help.";
 }
 

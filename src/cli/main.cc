@@ -113,8 +113,11 @@ void PrepareQtEnvironment() {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // The offscreen platform would still open the X display for OpenGL.
   setenv("QT_QPA_OFFSCREEN_NO_GLX", "1", 1);
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
+  // Nor may a theme or input plugin of the desktop reach for one.
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME",
+                           "QT_QPA_GENERIC_PLUGINS"}) {
+    unsetenv(name);
+  }
   if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
     const uid_t uid = getuid();
     const std::string dir = "/tmp/cartelle-cli-runtime-" + std::to_string(uid);

@@ -91,7 +91,7 @@ double ReadFieldNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-int32_t ToInt32(double value, std::string_view what, Field field) {
+int32_t ToInt32(double value, std::string_view too_large, Field field) {
   double rounded = std::floor(value);
   const double fraction = value - rounded;
   if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0.0)) {
@@ -100,9 +100,7 @@ int32_t ToInt32(double value, std::string_view what, Field field) {
   constexpr double kMin = std::numeric_limits<int32_t>::min();
   constexpr double kMax = std::numeric_limits<int32_t>::max();
   if (!(rounded >= kMin && rounded <= kMax)) {
-    throw RunError("Valore troppo grande: " + std::string(what) +
-                       " non sta in un intero a 32 bit (overflow).",
-                   field);
+    throw RunError(std::string(too_large), field);
   }
   return static_cast<int32_t>(rounded);
 }

@@ -8,16 +8,14 @@
 
 namespace cartelle {
 
-// The window field that a run read when it failed, so that the frame that
-// reports the error can tell the user which value to correct.
+// The window field whose value stopped a run, so that the frame that
+// reports the error can tell the user which value to correct. Only the two
+// numbers that become 32-bit page values can stop a run; every other text
+// is accepted as it is.
 enum class Field {
   kNone,
-  kCardCount,  // Text2, "Numero cartelle:"
-  kFace,       // Combo1, "Font:"
-  kSize,       // Text4, the size of the numbers beside the font
-  kOffset,     // Text5, "Scostamento verticale numeri"
-  kHeader,     // Text1, "Intestazione cartelle:"
-  kCutLines,   // Check1, "Linee taglio"
+  kSize,    // Text4, the size of the numbers beside the font
+  kOffset,  // Text5, "Scostamento verticale numeri"
 };
 
 // The one error that stops a run. It is thrown where the fault occurs and

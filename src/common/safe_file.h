@@ -21,9 +21,9 @@ namespace cartelle {
 // folder's owner), whatever that setting is on this machine, and at every
 // hop of a chain; by the same token, as fs.protected_regular has it, another
 // user's file in such a folder is not replaced. What lies at the end must be
-// a regular file or nothing; a
-// link that leads to nothing is refused, so that no file is ever made outside
-// the folder named. Every error is a RunError with one Italian sentence.
+// a regular file or nothing; a link that leads to nothing is refused, so that
+// no file is ever made outside the folder named. Every error is a RunError
+// with one Italian sentence.
 class SafeFile {
  public:
   // Checks `path` as the constructor would, before a run begins, and creates

@@ -14,7 +14,9 @@ int32_t PlaceCard(PrintComponent& printer, int64_t card) {
   if (card % 3 == 1 && card > 3) {
     const int32_t page = printer.PageNumber();
     if (page == std::numeric_limits<int32_t>::max()) {
-      throw RunError("Numero di pagina troppo grande (overflow).");
+      throw RunError(
+          "Il contatore delle pagine del lavoro di stampa è arrivato al "
+          "massimo: non si può cominciare un'altra pagina.");
     }
     printer.SetPageNumber(page + 1);
   }

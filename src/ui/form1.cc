@@ -15,12 +15,15 @@
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
+#include <QToolBar>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -64,23 +67,60 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
 
 QString FieldToCorrect(Field field) {
   switch (field) {
-    case Field::kCardCount:
-      return QStringLiteral("«Numero cartelle:»");
-    case Field::kFace:
-      return QStringLiteral("«Font:»");
     case Field::kSize:
       return QStringLiteral(
           "la dimensione dei numeri (la casella a destra di «Font:»)");
     case Field::kOffset:
       return QStringLiteral("«Scostamento verticale numeri»");
-    case Field::kHeader:
-      return QStringLiteral("«Intestazione cartelle:»");
-    case Field::kCutLines:
-      return QStringLiteral("«Linee taglio»");
     case Field::kNone:
       break;
   }
   return {};
+}
+
+// After a click that made no card: the run itself is as any other, and this
+// tells the user why nothing followed it and what to type.
+QString NoCardsMessage(const QString& count_text) {
+  const QString reads =
+      count_text.trimmed().isEmpty()
+          ? QStringLiteral("«Numero cartelle:» è vuoto, e vale 0")
+          : QStringLiteral(
+                "«Numero cartelle:» contiene «%1», che vale 0 "
+                "cartelle")
+                .arg(count_text.size() > 24 ? count_text.left(24) + "…"
+                                            : count_text);
+  return QStringLiteral(
+             "Nessuna cartella è stata fatta: %1.\n\nScrivere in «Numero "
+             "cartelle:» quante cartelle fare, un numero intero da 1 a %2, per "
+             "esempio 12, e premere di nuovo «Genera».")
+      .arg(reads, QLocale(QLocale::Italian, QLocale::Italy)
+                      .toString(static_cast<qlonglong>(Form1::kMaxCards)));
+}
+
+// A paused queue takes the job and keeps it: the user would otherwise wait
+// at a printer that does nothing.
+QString HeldJobMessage(const std::string& printer) {
+  return QStringLiteral(
+             "Le cartelle sono state mandate alla stampante %1, che però è in "
+             "pausa: le stamperà quando riprenderà a funzionare.\n\nPer farla "
+             "ripartire usare le impostazioni delle stampanti del sistema, "
+             "oppure il comando «cupsenable %1».")
+      .arg(QString::fromStdString(printer));
+}
+
+// The preview is opened over most of the screen, so that its whole toolbar
+// (the print button, the page count, the view modes) shows at any scale.
+QSize PreviewSize(const QScreen* screen, const QToolBar* toolbar) {
+  const QSize available = screen->availableGeometry().size();
+  QSize size = available * 9 / 10;
+  if (toolbar != nullptr) {
+    // The toolbar lies inside the dialog's frame and margins.
+    constexpr int kMargin = 32;  // logical pixels
+    size.setWidth(std::min(
+        available.width(),
+        std::max(size.width(), toolbar->sizeHint().width() + kMargin)));
+  }
+  return size;
 }
 
 QString TooManyCardsMessage(const std::string& count_text) {
@@ -128,7 +168,9 @@ QString RunErrorMessage(const RunError& error) {
 Form1::Form1(WindowPlatform platform, QWidget* parent)
     : QWidget(parent),
       generator_(platform.random ? *platform.random : ProcessRandom(),
-                 platform.clock ? *platform.clock : own_clock_) {
+                 platform.clock ? *platform.clock : own_clock_),
+      print_path_(platform.print_path ? platform.print_path
+                                      : &own_print_path_) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Generatore Cartelle Tombola"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/cartelle-tombola.svg")));
@@ -224,7 +266,7 @@ void Form1::Command1Click() {
   } catch (const RunError& error) {
     pri_.Discard();
     ShowCardInGrid();
-    ShowMessage(RunErrorMessage(error));
+    ShowMessage(RunErrorMessage(error), MessageKind::kWarning);
   }
 }
 
@@ -232,7 +274,7 @@ void Form1::GenerateAndPreview() {
   const std::string count_text = CardCountText();
   const double cards = CardsForCount(count_text);
   if (!(cards <= static_cast<double>(kMaxCards))) {
-    ShowMessage(TooManyCardsMessage(count_text));
+    ShowMessage(TooManyCardsMessage(count_text), MessageKind::kWarning);
     return;
   }
   const bool completed = RunWithProgress(static_cast<int64_t>(cards));
@@ -240,6 +282,10 @@ void Form1::GenerateAndPreview() {
   // A job without cards has nothing to show or print.
   if (completed && cards >= 1) ShowPreview(pri_);
   pri_.Discard();
+  if (completed && cards < 1) {
+    ShowMessage(NoCardsMessage(QString::fromStdString(count_text)),
+                MessageKind::kInformation);
+  }
 }
 
 bool Form1::RunWithProgress(int64_t cards) {
@@ -309,15 +355,49 @@ void Form1::ShowPreview(const RecordedJob& job) {
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
                                     QPageLayout::Portrait, QMarginsF()));
   printer.setFullPage(true);
+  if (last_choice_ && !last_choice_->pdf_file.empty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(last_choice_->pdf_file));
+  } else if (last_choice_) {
+    printer.setPrinterName(QString::fromStdString(last_choice_->printer));
+  }
   QPrintPreviewDialog preview(&printer, this);
   preview.setObjectName(QStringLiteral("preview"));
   // The cards are laid out for A4 portrait alone, which every replay sets
   // again, so the dialog's orientation and page set-up would change nothing.
-  for (const char* fixed : {"Portrait", "Landscape", "Page setup"}) {
-    const QString text =
-        QCoreApplication::translate("QPrintPreviewDialog", fixed);
-    for (QAction* action : preview.findChildren<QAction*>()) {
-      if (action->text() == text) action->setVisible(false);
+  QAction* print_action = nullptr;
+  for (QAction* action : preview.findChildren<QAction*>()) {
+    const QString text = action->text();
+    for (const char* fixed : {"Portrait", "Landscape", "Page setup"}) {
+      if (text == QCoreApplication::translate("QPrintPreviewDialog", fixed)) {
+        action->setVisible(false);
+      }
+    }
+    if (text == QCoreApplication::translate("QPrintPreviewDialog", "Print")) {
+      print_action = action;
+    }
+  }
+  auto* toolbar = preview.findChild<QToolBar*>();
+  preview.resize(PreviewSize(screen(), toolbar));
+
+  // The preview's own printing goes through Qt's printer engine, which
+  // reports no error of the queue: its print button asks the print dialog
+  // here instead, and the job is printed once the preview has closed.
+  std::optional<PrintChoice> choice;
+  if (print_action != nullptr) {
+    print_action->setObjectName(QStringLiteral("print"));
+    print_action->setShortcut(QKeySequence::Print);
+    QObject::disconnect(print_action, nullptr, &preview, nullptr);
+    connect(print_action, &QAction::triggered, &preview,
+            [this, &printer, &preview, &choice, &job] {
+              choice = AskPrintChoice(
+                  printer, static_cast<int>(job.page_count()), &preview);
+              if (choice) preview.accept();
+            });
+    if (toolbar != nullptr) {
+      if (QWidget* button = toolbar->widgetForAction(print_action)) {
+        button->setFocusPolicy(Qt::TabFocus);  // Tab reaches it too
+      }
     }
   }
   // Drawing every page of a long job takes a while before the dialog shows.
@@ -337,11 +417,35 @@ void Form1::ShowPreview(const RecordedJob& job) {
             }
           });
   preview.exec();
+  drawing_pages.Release();
   if (failure) std::rethrow_exception(failure);
+  if (!choice) return;
+  last_choice_ = choice;
+  WaitCursor printing;
+  if (print_path_->Print(job, *choice) == Delivery::kHeld) {
+    printing.Release();
+    ShowMessage(HeldJobMessage(choice->printer), MessageKind::kInformation);
+  }
 }
 
-void Form1::ShowMessage(const QString& message) {
-  QMessageBox::warning(this, windowTitle(), message);
+std::optional<PrintChoice> Form1::AskPrintChoice(QPrinter& printer, int pages,
+                                                 QWidget* parent) {
+  QPrintDialog dialog(&printer, parent);
+  dialog.setObjectName(QStringLiteral("print_dialog"));
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile |
+                    QAbstractPrintDialog::PrintPageRange |
+                    QAbstractPrintDialog::PrintCollateCopies);
+  dialog.setMinMax(1, std::max(pages, 1));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return ChoiceOf(printer);
+}
+
+void Form1::ShowMessage(const QString& message, MessageKind kind) {
+  if (kind == MessageKind::kInformation) {
+    QMessageBox::information(this, windowTitle(), message);
+  } else {
+    QMessageBox::warning(this, windowTitle(), message);
+  }
 }
 
 }  // namespace cartelle

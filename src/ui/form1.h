@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "cards/card_generator.h"
@@ -15,11 +16,13 @@
 #include "common/run_error.h"
 #include "printing/recorded_job.h"
 #include "printing/run_fields.h"
+#include "ui/print_path.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 class QTableWidget;
 
@@ -30,8 +33,9 @@ struct WindowPlatform {
   // The installed font families in the platform's order; when empty,
   // QFontDatabase::families().
   std::function<QStringList()> font_families;
-  RandomSource* random = nullptr;  // null: ProcessRandom()
-  Clock* clock = nullptr;          // null: the window's own LocalClock
+  RandomSource* random = nullptr;   // null: ProcessRandom()
+  Clock* clock = nullptr;           // null: the window's own LocalClock
+  PrintPath* print_path = nullptr;  // null: SystemPrintPath
 };
 
 // The program's only window. Its fields are the settings of a run, read at
@@ -66,14 +70,14 @@ class Form1 : public QWidget, public RunFields {
   std::string HeaderText() override;
   int CutLinesValue() override;
 
-  // The card that the last run left, as the runs see it.
-  const CardGrid& grid() const { return grid_; }
-
  protected:
+  enum class MessageKind { kWarning, kInformation };
+
   // The dialogs a click may open, virtual so that tests answer them without
-  // a modal loop. ShowPreview may throw RunError when printing fails.
+  // a modal loop. ShowPreview prints what its print dialog chose, and throws
+  // RunError when printing fails.
   virtual void ShowPreview(const RecordedJob& job);
-  virtual void ShowMessage(const QString& message);
+  virtual void ShowMessage(const QString& message, MessageKind kind);
 
  private:
   // The click on "Genera": the one place where a run's RunError is caught.
@@ -84,11 +88,20 @@ class Form1 : public QWidget, public RunFields {
   bool RunWithProgress(int64_t cards);
   void ShowCardInGrid();
   void FitFontToCaptions();
+  // The print dialog over the preview, for a job of `pages` pages; the
+  // choice when the user pressed "Stampa", nothing when cancelled.
+  std::optional<PrintChoice> AskPrintChoice(QPrinter& printer, int pages,
+                                            QWidget* parent);
 
   LocalClock own_clock_;
   CardGrid grid_;
   CardGenerator generator_;
   RecordedJob pri_;
+  SystemPrintPath own_print_path_;
+  PrintPath* print_path_;
+  // The printer or file chosen last, offered again by the next print dialog
+  // of the session.
+  std::optional<PrintChoice> last_choice_;
 
   QPushButton* command1_;
   QCheckBox* check1_;

@@ -501,6 +501,19 @@ TEST(CliEndToEnd, DashStreamsThePdfToStandardOutput) {
   ExpectCardPages(ReadPdfText(pdf), {3, 1}, 170, "");
 }
 
+// A PDF is no text for a terminal: there "-" is refused. script(1), of the
+// essential bsdutils, gives the run a terminal as its standard output.
+TEST(CliEndToEnd, DashRefusesATerminal) {
+  const ProgramResult run = RunProgram(
+      "script",
+      {"-qec", std::string(CARTELLE_CLI_PATH) + " --cards 1 --output -",
+       "/dev/null"});
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find("standard output è un terminale"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("%PDF"), std::string::npos);
+}
+
 // Links planted where the kernel's protected_symlinks rule would not follow
 // them, and links it would follow, as root runs the tests. `nobody` owns the
 // links marked so; the folders: sticky (mode 1777), secret (700, holding
@@ -661,6 +674,8 @@ TEST(CliEndToEnd, NeverConnectsToADisplay) {
       {"DISPLAY=:99"},
       {"WAYLAND_DISPLAY=wayland-99", "QT_QPA_PLATFORM=wayland"},
       {"DISPLAY=:99", "QT_QPA_PLATFORM=xcb"},
+      {"DISPLAY=:99", "QT_QPA_GENERIC_PLUGINS=evdevmouse",
+       "QT_QPA_PLATFORMTHEME=gtk3"},
   };
   if (silent.display() >= 0) {
     environments.push_back(
@@ -747,6 +762,10 @@ TEST(CliEndToEnd, FullDiskStopsTheRunAndKeepsTheOldFile) {
   if (mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64k") != 0) {
     GTEST_SKIP() << "Cannot mount a small tmpfs here: " << std::strerror(errno);
   }
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount(path.c_str()); }
+  } unmount{dir.path()};
   const std::string pdf = dir.path() + "/cartelle.pdf";
   const std::string old_content = "%PDF-1.4 un file di prima\n";
   WriteFile(pdf, old_content);
@@ -756,7 +775,6 @@ TEST(CliEndToEnd, FullDiskStopsTheRunAndKeepsTheOldFile) {
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
   EXPECT_EQ(ReadFile(pdf), old_content);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"cartelle.pdf"});
-  umount(dir.path().c_str());
 }
 
 // Values the window takes though its numbers then do not show, or show off

@@ -348,9 +348,8 @@ TEST(ParseCommandLine, HelpAndVersionNeedNothingElse) {
 
 TEST(RunErrorLine, NamesTheOptionOfTheFieldThatFailed) {
   const std::pair<Field, std::string> cases[] = {
-      {Field::kCardCount, "--cards"}, {Field::kFace, "--font"},
-      {Field::kSize, "--size"},       {Field::kOffset, "--offset"},
-      {Field::kHeader, "--header"},   {Field::kCutLines, "--cut-lines"},
+      {Field::kSize, "--size"},
+      {Field::kOffset, "--offset"},
   };
   for (const auto& [field, option] : cases) {
     EXPECT_EQ(RunErrorLine(RunError("Valore troppo grande.", field)),

@@ -99,16 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ToInt32OverflowTest : public testing::TestWithParam<double> {};
 
-TEST_P(ToInt32OverflowTest, IsAnErrorNamingTheValue) {
+TEST_P(ToInt32OverflowTest, IsAnErrorWithTheGivenMessage) {
   try {
-    ToInt32(GetParam(), "la dimensione dei numeri", Field::kSize);
+    ToInt32(GetParam(), "La dimensione dei numeri è troppo grande.",
+            Field::kSize);
     ADD_FAILURE() << "no error for " << GetParam();
   } catch (const RunError& error) {
-    EXPECT_NE(std::string(error.what()).find("la dimensione dei numeri"),
-              std::string::npos)
-        << error.what();
-    EXPECT_NE(std::string(error.what()).find("overflow"), std::string::npos)
-        << error.what();
+    EXPECT_STREQ(error.what(), "La dimensione dei numeri è troppo grande.");
     EXPECT_EQ(error.field(), Field::kSize);
   }
 }

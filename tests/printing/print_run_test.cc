@@ -199,7 +199,9 @@ TEST_F(PrintRunTest, PageCounterAtTheLargestValueOverflowsBeforeTheCard) {
     Run("5", job);
     FAIL() << "no overflow";
   } catch (const RunError& error) {
-    EXPECT_NE(std::string(error.what()).find("overflow"), std::string::npos);
+    EXPECT_NE(std::string(error.what()).find("contatore delle pagine"),
+              std::string::npos)
+        << error.what();
   }
   EXPECT_TRUE(job.written.empty());
   EXPECT_EQ(Summary(job.calls()),

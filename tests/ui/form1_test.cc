@@ -4,24 +4,37 @@
 #include "ui/form1.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontDatabase>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -34,6 +47,7 @@
 #include "support/pdf_reader.h"
 #include "support/printed_cards.h"
 #include "ui/italian_translations.h"
+#include "ui/print_path.h"
 
 namespace cartelle {
 namespace {
@@ -69,7 +83,8 @@ class TestForm : public Form1 {
 
   std::vector<std::vector<PrintCommand>> previews;  // calls of each job shown
   std::vector<size_t> preview_pages;
-  QStringList messages;
+  QStringList messages;      // warnings
+  QStringList informations;  // information messages
   std::function<void(const RecordedJob&)> print_from_preview;
 
  protected:
@@ -79,7 +94,9 @@ class TestForm : public Form1 {
     if (print_from_preview) print_from_preview(job);
     if (real_preview_) Form1::ShowPreview(job);
   }
-  void ShowMessage(const QString& message) override { messages << message; }
+  void ShowMessage(const QString& message, MessageKind kind) override {
+    (kind == MessageKind::kInformation ? informations : messages) << message;
+  }
 
  private:
   bool real_preview_;
@@ -331,27 +348,67 @@ TEST_F(Form1Test, ClickMakesTheRunsJobAndShowsTheLastCard) {
   }
 }
 
-TEST_F(Form1Test, NoCardsShowNoPreview) {
-  for (const char* count : {"", "0", "0.5", "-3", "abc"}) {
+// A print path that keeps what it was asked to print, and prints nothing.
+class RecordingPrintPath : public PrintPath {
+ public:
+  Delivery Print(const RecordedJob& job, const PrintChoice& choice) override {
+    choices.push_back(choice);
+    pages.push_back(job.page_count());
+    return Delivery::kDone;
+  }
+  std::vector<PrintChoice> choices;
+  std::vector<size_t> pages;
+};
+
+TEST_F(Form1Test, ClickWithoutCardsSaysWhatToType) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "«Numero cartelle:» è vuoto, e vale 0"},
+      {"0", "«Numero cartelle:» contiene «0», che vale 0 cartelle"},
+      {"0.5", "«0.5»"},
+      {"-3", "«-3»"},
+      {"abc", "«abc», che vale 0 cartelle"},
+  };
+  for (const auto& [count, reading] : cases) {
     SCOPED_TRACE(count);
-    TestForm window(Seeded(1));
+    RecordingPrintPath path;
+    WindowPlatform platform = Seeded(1);
+    platform.print_path = &path;
+    TestForm window(platform);
     Child<QLineEdit>(window, "Text2")->setText(count);
     Child<QPushButton>(window, "Command1")->click();
     EXPECT_TRUE(window.previews.empty());
+    EXPECT_TRUE(path.choices.empty());
     EXPECT_TRUE(window.messages.empty());
+    ASSERT_EQ(window.informations.size(), 1);
+    const QString& message = window.informations[0];
+    EXPECT_TRUE(message.startsWith("Nessuna cartella è stata fatta"))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(reading)))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("Scrivere in «Numero cartelle:»"));
+    EXPECT_TRUE(message.contains("per esempio 12"));
+    // The run was made as any other: a job with no cards, the grid empty.
+    EXPECT_TRUE(Child<QTableWidget>(window, "tab1")->item(0, 0)->text() == "");
   }
 }
 
 struct RunErrorCase {
   const char* field;
   const char* text;
+  const char* message;  // the reason, as the core words it
   const char* named_in_message;
 };
 
 TEST_F(Form1Test, RunErrorShowsTheFieldAndPrintsNothing) {
   const RunErrorCase cases[] = {
-      {"Text4", "1e12", "la casella a destra di «Font:»"},
-      {"Text5", "1e12", "«Scostamento verticale numeri»"},
+      {"Text4", "1e12",
+       "La dimensione dei numeri «1e12» è troppo grande. Scrivere un numero "
+       "di punti, per esempio 24.",
+       "la casella a destra di «Font:»"},
+      {"Text5", "-1e12",
+       "Lo scostamento verticale dei numeri «-1e12» è troppo piccolo. "
+       "Scrivere un numero di decimi di millimetro, per esempio 170.",
+       "«Scostamento verticale numeri»"},
   };
   for (const RunErrorCase& error : cases) {
     SCOPED_TRACE(error.field);
@@ -363,7 +420,11 @@ TEST_F(Form1Test, RunErrorShowsTheFieldAndPrintsNothing) {
     Child<QPushButton>(window, "Command1")->click();
 
     ASSERT_EQ(window.messages.size(), 1);
-    EXPECT_TRUE(window.messages[0].contains("overflow"));
+    EXPECT_TRUE(window.messages[0].contains(QString::fromUtf8(error.message)))
+        << window.messages[0].toStdString();
+    for (const char* jargon : {"overflow", "32 bit", "decimi di punto"}) {
+      EXPECT_FALSE(window.messages[0].contains(jargon)) << jargon;
+    }
     EXPECT_TRUE(window.messages[0].contains(error.named_in_message))
         << window.messages[0].toStdString();
     EXPECT_TRUE(window.previews.empty());
@@ -437,7 +498,43 @@ TEST_F(Form1Test, CancellingALongRunDiscardsIt) {
   EXPECT_TRUE(window.isVisible());
 }
 
-TEST_F(Form1Test, PreviewShowsThePagesAndPrintsThemToPdf) {
+// The print dialog's list of printers: the system's queues, a separator,
+// then "Stampa su file (PDF)".
+QComboBox* PrinterList(QPrintDialog& dialog) {
+  auto* printers = dialog.findChild<QComboBox*>("printers");
+  EXPECT_NE(printers, nullptr);
+  return printers;
+}
+
+int PdfFileEntry(QPrintDialog& dialog) {
+  return PrinterList(dialog)->findText(
+      QCoreApplication::translate("QPrintDialog", "Print to File (PDF)"));
+}
+
+void PressPrint(QPrintDialog& dialog) {
+  auto* buttons = dialog.findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttons, nullptr);
+  buttons->button(QDialogButtonBox::Ok)->click();
+}
+
+// Answers the print dialog of the next preview with `answer`, opened by the
+// preview's print action; a preview still open after the answer is closed.
+void OnPrintDialog(std::function<void(QPrintDialog&)> answer) {
+  WhenShown<QPrintPreviewDialog>([answer](QPrintPreviewDialog& preview) {
+    WhenShown<QPrintDialog>([answer, &preview](QPrintDialog& dialog) {
+      answer(dialog);
+      if (dialog.isVisible()) dialog.reject();
+      QTimer::singleShot(0, &preview, [&preview] {
+        if (preview.isVisible()) preview.reject();
+      });
+    });
+    auto* print = preview.findChild<QAction*>("print");
+    ASSERT_NE(print, nullptr);
+    print->trigger();
+  });
+}
+
+TEST_F(Form1Test, PreviewShowsItsWholeToolbarAndPrintsToPdfOnCtrlP) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString pdf = dir.filePath("cartelle.pdf");
@@ -449,7 +546,10 @@ TEST_F(Form1Test, PreviewShowsThePagesAndPrintsThemToPdf) {
   int preview_pages = -1;
   QCursor* cursor_while_shown = nullptr;
   bool portrait = false;
+  bool toolbar_fits = false;
   QStringList tooltips;
+  QStringList labels;
+  QKeySequence print_key;
   WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
     auto* widget = preview.findChild<QPrintPreviewWidget*>();
     ASSERT_NE(widget, nullptr);
@@ -459,18 +559,34 @@ TEST_F(Form1Test, PreviewShowsThePagesAndPrintsThemToPdf) {
     for (QAction* action : preview.findChildren<QAction*>()) {
       if (action->isVisible()) tooltips << action->toolTip();
     }
-    // What the print dialog's "Stampa su file (PDF)" sets up.
-    QPrinter* printer = preview.printer();
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(pdf);
-    widget->print();
-    preview.accept();
+    auto* toolbar = preview.findChild<QToolBar*>();
+    ASSERT_NE(toolbar, nullptr);
+    // Nothing of it hides behind the toolbar's extension button.
+    toolbar_fits = toolbar->sizeHint().width() <= toolbar->width();
+    for (QLabel* label : toolbar->findChildren<QLabel*>()) {
+      if (label->isVisible()) labels << label->text();
+    }
+    auto* print = preview.findChild<QAction*>("print");
+    ASSERT_NE(print, nullptr);
+    print_key = print->shortcut();
+    WhenShown<QPrintDialog>([&pdf](QPrintDialog& dialog) {
+      PrinterList(dialog)->setCurrentIndex(PdfFileEntry(dialog));
+      dialog.findChild<QLineEdit*>("filename")->setText(pdf);
+      PressPrint(dialog);
+    });
+    QApplication::setActiveWindow(&preview);
+    QTest::keyClick(&preview, Qt::Key_P, Qt::ControlModifier);
+    // Should the key do nothing, the test fails instead of waiting.
+    QTimer::singleShot(10000, &preview, [&preview] { preview.reject(); });
   });
   Child<QPushButton>(window, "Command1")->click();
 
   EXPECT_EQ(preview_pages, 3);
   EXPECT_EQ(cursor_while_shown, nullptr);  // the wait cursor has gone
   EXPECT_TRUE(portrait);
+  EXPECT_TRUE(toolbar_fits);
+  EXPECT_TRUE(labels.contains("/ 3")) << labels.join('|').toStdString();
+  EXPECT_EQ(print_key, QKeySequence(QKeySequence::Print));
   EXPECT_TRUE(tooltips.contains("Stampa"));
   EXPECT_TRUE(tooltips.contains("Pagina successiva"));
   EXPECT_FALSE(tooltips.contains("Orizzontale"));  // only A4 portrait
@@ -489,12 +605,60 @@ TEST_F(Form1Test, PreviewShowsThePagesAndPrintsThemToPdf) {
   }
   EXPECT_EQ(headers, 7);
   EXPECT_TRUE(window.messages.empty());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Form1Test, DialogChoiceReachesThePrintPathAndThePrinterStaysChosen) {
+  RecordingPrintPath path;
+  WindowPlatform platform = Seeded(5);
+  platform.print_path = &path;
+  TestForm window(platform, /*real_preview=*/true);
+  window.show();
+  Child<QLineEdit>(window, "Text2")->setText("7");
+
+  QString chosen;
+  OnPrintDialog([&chosen](QPrintDialog& dialog) {
+    QComboBox* printers = PrinterList(dialog);
+    const int test_queue = printers->findText("cartelle-pdf");
+    const int queue = test_queue >= 0 ? test_queue : 0;
+    if (queue == PdfFileEntry(dialog) || printers->itemText(queue).isEmpty()) {
+      return;  // no queue to choose
+    }
+    printers->setCurrentIndex(queue);
+    chosen = printers->currentText();
+    dialog.findChild<QSpinBox*>("copies")->setValue(3);
+    dialog.findChild<QCheckBox*>("collate")->setChecked(false);
+    dialog.findChild<QRadioButton*>("printRange")->setChecked(true);
+    dialog.findChild<QSpinBox*>("from")->setValue(2);
+    dialog.findChild<QSpinBox*>("to")->setValue(3);
+    PressPrint(dialog);
+  });
+  Child<QPushButton>(window, "Command1")->click();
+  if (chosen.isEmpty()) GTEST_SKIP() << "CUPS lists no printer here.";
+
+  ASSERT_EQ(path.choices.size(), 1u);
+  EXPECT_EQ(path.pages[0], 3u);
+  const PrintChoice& choice = path.choices[0];
+  EXPECT_EQ(choice.printer, chosen.toStdString());
+  EXPECT_EQ(choice.pdf_file, "");
+  EXPECT_EQ(choice.settings.copies, 3);
+  EXPECT_EQ(choice.settings.page_ranges, "2-3");
+  EXPECT_FALSE(choice.settings.collate);
+  EXPECT_TRUE(window.messages.empty());
+
+  // The next run's print dialog opens on the same printer.
+  QString offered;
+  OnPrintDialog([&offered](QPrintDialog& dialog) {
+    offered = PrinterList(dialog)->currentText();
+  });
+  Child<QPushButton>(window, "Command1")->click();
+  EXPECT_EQ(offered, chosen);
+  EXPECT_EQ(path.choices.size(), 1u);  // cancelled: nothing printed
 }
 
 // The printout from the preview and the batch command's PDF file put the
-// cards in the same places: the same job painted onto a printer that prints
-// to a file, as the preview's print does, read back and held to the checks
-// of the batch command's tests.
+// cards in the same places: the job printed to a file by the window's print
+// path, read back and held to the checks of the batch command's tests.
 TEST_F(Form1Test, PrintoutFromThePreviewLaysOutTheCardsAsTheBatchCommand) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -502,13 +666,9 @@ TEST_F(Form1Test, PrintoutFromThePreviewLaysOutTheCardsAsTheBatchCommand) {
   const std::string header = "Tombola della Befana – è più bella";
   TestForm window(Seeded(9));
   window.print_from_preview = [&pdf](const RecordedJob& job) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                      QPageLayout::Portrait, QMarginsF()));
-    printer.setFullPage(true);
-    PaintJob(job, printer);
+    PrintChoice choice;
+    choice.pdf_file = pdf.toStdString();
+    SystemPrintPath().Print(job, choice);
   };
   Child<QLineEdit>(window, "Text2")->setText("7");
   Child<QLineEdit>(window, "Text1")->setText(QString::fromStdString(header));
@@ -521,23 +681,204 @@ TEST_F(Form1Test, PrintoutFromThePreviewLaysOutTheCardsAsTheBatchCommand) {
                             170, header);
 }
 
-TEST_F(Form1Test, PrinterFailureIsReportedAndDropsTheJob) {
-  TestForm window(Seeded(5), /*real_preview=*/true);
+// Runs a CUPS command line tool; its exit status, and its output in `out`.
+int RunCups(const QString& program, const QStringList& args,
+            QString* out = nullptr) {
+  QProcess process;
+  process.start(program, args);
+  if (!process.waitForFinished(20000)) return -1;
+  if (out != nullptr)
+    *out = QString::fromLocal8Bit(process.readAllStandardOutput());
+  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// A private queue of this test, refusing jobs or paused, removed with the
+// jobs it holds at the end.
+class PrivateQueue {
+ public:
+  // `state` is "cupsreject" (refuses every job) or "cupsdisable" (takes
+  // jobs and holds them).
+  explicit PrivateQueue(const QString& state)
+      : name_(QStringLiteral("cartelle-%1-%2")
+                  .arg(state)
+                  .arg(QCoreApplication::applicationPid())) {
+    made_ =
+        RunCups("lpadmin", {"-p", name_, "-E", "-v", "cups-pdf:/cartelle", "-P",
+                            "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"}) == 0 &&
+        RunCups(state, {name_}) == 0;
+  }
+  ~PrivateQueue() {
+    RunCups("cancel", {"-a", name_});
+    RunCups("lpadmin", {"-x", name_});
+  }
+  bool made() const { return made_; }
+  const QString& name() const { return name_; }
+
+ private:
+  QString name_;
+  bool made_ = false;
+};
+
+// Prints a run of four cards from the real preview and print dialog to
+// `queue` through the system's print path.
+void PrintToQueue(TestForm& window, const QString& queue, bool* listed) {
   window.show();
-  Child<QLineEdit>(window, "Text2")->setText("2");
-  WhenShown<QPrintPreviewDialog>([](QPrintPreviewDialog& preview) {
-    QPrinter* printer = preview.printer();
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName("/nonexistent/folder/cartelle.pdf");
-    preview.findChild<QPrintPreviewWidget*>()->print();
+  Child<QLineEdit>(window, "Text2")->setText("4");
+  *listed = false;
+  OnPrintDialog([&queue, listed](QPrintDialog& dialog) {
+    const int entry = PrinterList(dialog)->findText(queue);
+    *listed = entry >= 0;
+    if (!*listed) return;
+    PrinterList(dialog)->setCurrentIndex(entry);
+    PressPrint(dialog);
   });
   Child<QPushButton>(window, "Command1")->click();
+}
+
+class QueueTest : public Form1Test {
+ protected:
+  void SetUp() override {
+    QString state;
+    if (RunCups("lpstat", {"-r"}, &state) != 0 ||
+        !state.startsWith("scheduler is running")) {
+      GTEST_SKIP() << "No CUPS scheduler runs here: scripts/test starts one "
+                      "when it can be root or use sudo.";
+    }
+  }
+
+  static QString Jobs(const QString& queue) {
+    QString jobs;
+    EXPECT_EQ(RunCups("lpstat", {"-W", "all", "-o", queue}, &jobs), 0);
+    return jobs;
+  }
+};
+
+TEST_F(QueueTest, RefusingQueueGivesTheMessageAndSendsNothing) {
+  PrivateQueue queue("cupsreject");
+  if (!queue.made()) GTEST_SKIP() << "Only root may add a CUPS queue.";
+  TestForm window(Seeded(5), /*real_preview=*/true);  // the system's path
+  bool listed = false;
+  PrintToQueue(window, queue.name(), &listed);
+  ASSERT_TRUE(listed) << "the print dialog lists "
+                      << queue.name().toStdString();
 
   ASSERT_EQ(window.messages.size(), 1);
-  EXPECT_TRUE(window.messages[0].contains("Controllare la stampante"))
-      << window.messages[0].toStdString();
+  const QString& message = window.messages[0];
+  EXPECT_TRUE(message.startsWith("Le cartelle non sono state stampate"))
+      << message.toStdString();
+  EXPECT_TRUE(message.contains("La stampante " + queue.name()))
+      << message.toStdString();
+  EXPECT_TRUE(message.contains("Controllare la stampante"));
+  EXPECT_EQ(Jobs(queue.name()), "") << "the refusing queue holds a job";
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(QueueTest, PausedQueueKeepsTheJobAndSaysSo) {
+  PrivateQueue queue("cupsdisable");
+  if (!queue.made()) GTEST_SKIP() << "Only root may add a CUPS queue.";
+  TestForm window(Seeded(5), /*real_preview=*/true);
+  bool listed = false;
+  PrintToQueue(window, queue.name(), &listed);
+  ASSERT_TRUE(listed) << "the print dialog lists "
+                      << queue.name().toStdString();
+
+  EXPECT_TRUE(window.messages.empty())
+      << window.messages.join('\n').toStdString();
+  ASSERT_EQ(window.informations.size(), 1);
+  EXPECT_TRUE(window.informations[0].contains("stampante " + queue.name() +
+                                              ", che però è in pausa"))
+      << window.informations[0].toStdString();
+  EXPECT_EQ(Jobs(queue.name()).count('\n'), 1) << "the queue holds the job";
+}
+
+// The files of the queue that scripts/test sets up: cups-pdf writes each job
+// it prints there.
+constexpr char kTestQueue[] = "cartelle-pdf";
+constexpr char kTestQueueFolder[] = "/var/spool/cartelle-pdf/root";
+
+QStringList PdfFilesOf(const QString& folder) {
+  QStringList files;
+  for (const QString& name : QDir(folder).entryList({"*.pdf"}, QDir::Files)) {
+    files << QDir(folder).filePath(name);
+  }
+  return files;
+}
+
+TEST_F(QueueTest, PagesChosenInTheDialogArePrintedWhereTheyStand) {
+  if (getuid() != 0 || RunCups("lpstat", {"-p", kTestQueue}) != 0) {
+    GTEST_SKIP() << "CUPS has no queue " << kTestQueue
+                 << ": scripts/test adds it as root.";
+  }
+  const QStringList before = PdfFilesOf(kTestQueueFolder);
+  // Letters only, and no "f": the driver chain sets "fi" as a ligature.
+  QString mark;
+  for (QChar digit : QString::number(QCoreApplication::applicationPid())) {
+    mark += QChar("abcdeghjkm"[digit.digitValue()]);
+  }
+  const QString header = "Tombola dal dialogo " + mark;
+  TestForm window(Seeded(8), /*real_preview=*/true);
+  window.show();
+  Child<QLineEdit>(window, "Text2")->setText("7");  // three pages
+  Child<QLineEdit>(window, "Text1")->setText(header);
+  bool listed = false;
+  OnPrintDialog([&listed](QPrintDialog& dialog) {
+    const int entry = PrinterList(dialog)->findText(kTestQueue);
+    listed = entry >= 0;
+    if (!listed) return;
+    PrinterList(dialog)->setCurrentIndex(entry);
+    dialog.findChild<QRadioButton*>("printRange")->setChecked(true);
+    dialog.findChild<QSpinBox*>("from")->setValue(2);
+    dialog.findChild<QSpinBox*>("to")->setValue(3);
+    PressPrint(dialog);
+  });
+  Child<QPushButton>(window, "Command1")->click();
+  ASSERT_TRUE(listed);
+  ASSERT_TRUE(window.messages.empty())
+      << window.messages.join('\n').toStdString();
+
+  // The file of this job is the new one whose first card has the header.
+  std::vector<pdf_test::PdfPage> printed;
+  QString printed_file;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (printed_file.isEmpty() &&
+         std::chrono::steady_clock::now() < deadline) {
+    for (const QString& file : PdfFilesOf(kTestQueueFolder)) {
+      if (before.contains(file)) continue;
+      std::vector<pdf_test::PdfPage> pages;
+      try {
+        pages = pdf_test::ReadPdfText(file.toStdString());
+      } catch (const std::runtime_error&) {
+        continue;  // still being written
+      }
+      const auto cards = pages.empty() ? std::vector<pdf_test::PrintedCard>()
+                                       : pdf_test::CardsOnPage(pages[0]);
+      if (!cards.empty() && cards[0].Header() == header.toStdString()) {
+        printed = std::move(pages);
+        printed_file = file;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  ASSERT_FALSE(printed_file.isEmpty()) << "no file from the queue in 60 s";
+  QFile::remove(printed_file);
+  // Pages 2 and 3 of the run: three cards, then the seventh. The driver
+  // chain renders the texts again, which moves the tops that pdftotext reads
+  // by the fonts' own margins; the layout is checked as the batch command's
+  // printer test checks it.
+  ASSERT_EQ(printed.size(), 2u);
+  const size_t cards_per_page[] = {3, 1};
+  for (size_t p = 0; p < printed.size(); ++p) {
+    const std::vector<pdf_test::PrintedCard> cards =
+        pdf_test::CardsOnPage(printed[p]);
+    ASSERT_EQ(cards.size(), cards_per_page[p]) << "page " << p + 1;
+    for (const pdf_test::PrintedCard& card : cards) {
+      pdf_test::ExpectCardLayout(card, -1);
+      EXPECT_EQ(card.Header(), header.toStdString());
+    }
+  }
 }
 
 TEST(ItalianTranslationsTest, QtDialogsSpeakItalian) {
@@ -545,6 +886,146 @@ TEST(ItalianTranslationsTest, QtDialogsSpeakItalian) {
   EXPECT_EQ(QCoreApplication::translate("QPrintPreviewDialog", "Print"),
             "Stampa");
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annulla");
+}
+
+// Every text a user sees in `dialog` now: captions, titles, list entries,
+// tab names, column headings, tooltips and the entries of its file lists.
+QStringList VisibleTexts(QWidget& dialog) {
+  QStringList texts{dialog.windowTitle()};
+  for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(&dialog)) continue;
+    texts << widget->toolTip();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      texts << button->text();
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+      texts << label->text();
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+      texts << group->title();
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+      for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+      for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
+    } else if (auto* header = qobject_cast<QHeaderView*>(widget)) {
+      for (int i = 0; i < header->count(); ++i) {
+        texts
+            << header->model()->headerData(i, header->orientation()).toString();
+      }
+    } else if (auto* tree = qobject_cast<QTreeView*>(widget)) {
+      const QAbstractItemModel* model = tree->model();
+      for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+          texts
+              << model->index(row, column, tree->rootIndex()).data().toString();
+        }
+      }
+    }
+  }
+  return texts;
+}
+
+// The English texts of Qt's print and file dialogs, as a user would meet
+// them without a translation.
+QStringList EnglishAmong(const QStringList& texts) {
+  static const QStringList kEnglish = {"Pages",
+                                       "Double Sided Printing",
+                                       "Off",
+                                       "Long side binding",
+                                       "Short side binding",
+                                       "Folder",
+                                       "Print",
+                                       "Printer",
+                                       "Cancel",
+                                       "Options >>",
+                                       "Options <<",
+                                       "Copies",
+                                       "Collate",
+                                       "Reverse",
+                                       "Print all",
+                                       "Pages from",
+                                       "Page Set",
+                                       "All Pages",
+                                       "Print range",
+                                       "Output Settings",
+                                       "Duplex Printing",
+                                       "Color Mode",
+                                       "Properties",
+                                       "Output file",
+                                       "Location",
+                                       "Save",
+                                       "Look in",
+                                       "File name",
+                                       "Files of type",
+                                       "Name",
+                                       "Size",
+                                       "Type",
+                                       "Date Modified",
+                                       "Drive",
+                                       "Advanced"};
+  QStringList english;
+  for (QString text : texts) {
+    text.remove('&');
+    if (text.endsWith(':')) text.chop(1);
+    if (kEnglish.contains(text) || text.startsWith("Specify pages")) {
+      english << text;
+    }
+  }
+  return english;
+}
+
+TEST(ItalianTranslationsTest, PrintAndFileDialogsShowNoEnglish) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkdir("sottocartella"));
+  TestForm window(WindowPlatform{}, /*real_preview=*/true);
+  window.show();
+  Child<QLineEdit>(window, "Text2")->setText("1");
+
+  QStringList print_texts;
+  QStringList file_texts;
+  QStringList cut_headings;
+  OnPrintDialog([&](QPrintDialog& dialog) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+      if (button->text().startsWith("&Opzioni")) button->click();  // expand
+    }
+    auto* tabs = dialog.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i) {
+      tabs->setCurrentIndex(i);  // the copies page, then the options page
+      print_texts << VisibleTexts(dialog);
+    }
+    // The file dialog of "Stampa su file (PDF)", opened in a folder that
+    // holds a folder.
+    PrinterList(dialog)->setCurrentIndex(PdfFileEntry(dialog));
+    dialog.findChild<QLineEdit*>("filename")
+        ->setText(dir.filePath("cartelle.pdf"));
+    WhenShown<QFileDialog>([&](QFileDialog& files) {
+      auto* tree = files.findChild<QTreeView*>();
+      ASSERT_NE(tree, nullptr);
+      QTRY_VERIFY(tree->model()->rowCount(tree->rootIndex()) == 1);
+      file_texts = VisibleTexts(files);
+      const QHeaderView* header = tree->header();
+      for (int i = 0; i + 1 < header->count(); ++i) {
+        if (header->sectionSize(i) < header->sectionSizeHint(i)) {
+          cut_headings
+              << header->model()->headerData(i, Qt::Horizontal).toString();
+        }
+      }
+      files.reject();
+    });
+    auto* browse = dialog.findChild<QToolButton*>("fileBrowser");
+    ASSERT_NE(browse, nullptr);
+    browse->click();
+  });
+  Child<QPushButton>(window, "Command1")->click();
+
+  ASSERT_FALSE(print_texts.isEmpty());
+  EXPECT_TRUE(print_texts.contains("Stampa fronte/retro"))
+      << "the options page was walked";
+  EXPECT_EQ(EnglishAmong(print_texts).join(" | ").toStdString(), "");
+  ASSERT_FALSE(file_texts.isEmpty());
+  EXPECT_TRUE(file_texts.contains("Cartella")) << "the folder's type";
+  EXPECT_EQ(EnglishAmong(file_texts).join(" | ").toStdString(), "");
+  EXPECT_EQ(cut_headings.join(" | ").toStdString(), "");
 }
 
 }  // namespace

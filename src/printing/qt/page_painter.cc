@@ -230,8 +230,12 @@ void PaintJob(const RecordedJob& job, QPagedPaintDevice& device) {
 }
 
 void PaintJob(const RecordedJob& job, QPrinter& printer) {
-  const QPageRanges ranges = printer.pageRanges();
   PagePainter out(printer);
+  PaintJob(job, out, printer.pageRanges());
+}
+
+void PaintJob(const RecordedJob& job, PagePainter& out,
+              const QPageRanges& ranges) {
   PaintPages(job, out, [&ranges](int page) {
     return ranges.isEmpty() || ranges.contains(page);
   });

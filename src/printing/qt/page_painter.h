@@ -18,6 +18,7 @@
 #include "printing/recorded_job.h"
 
 class QPagedPaintDevice;
+class QPageRanges;
 class QPrinter;
 
 namespace cartelle {
@@ -94,5 +95,10 @@ void PaintJob(const RecordedJob& job, QPagedPaintDevice& device);
 // chose in the print dialog (all when none). Settings made on skipped pages
 // still take effect, since they carry over from page to page.
 void PaintJob(const RecordedJob& job, QPrinter& printer);
+
+// Draws a finished job through `out`, which begins and ends its own job
+// (a PDF file, a printer queue), only the pages in `ranges` (all when empty).
+void PaintJob(const RecordedJob& job, PagePainter& out,
+              const QPageRanges& ranges);
 
 }  // namespace cartelle

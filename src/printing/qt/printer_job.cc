@@ -80,8 +80,41 @@ Queue FindQueue(const std::string& printer_name) {
 
 }  // namespace
 
+// The settings as CUPS job options, added to the `count` options there.
+static int AddSettings(const PrinterSettings& settings, int count,
+                       cups_option_t** options) {
+  for (const auto& [name, value] : settings.more) {
+    count = cupsAddOption(name.c_str(), value.c_str(), count, options);
+  }
+  count = cupsAddIntegerOption("copies", settings.copies, count, options);
+  if (!settings.page_ranges.empty()) {
+    count = cupsAddOption("page-ranges", settings.page_ranges.c_str(), count,
+                          options);
+  }
+  const char* sides = "one-sided";
+  if (settings.sides == PrinterSettings::Sides::kLongEdge) {
+    sides = "two-sided-long-edge";
+  } else if (settings.sides == PrinterSettings::Sides::kShortEdge) {
+    sides = "two-sided-short-edge";
+  }
+  count = cupsAddOption("sides", sides, count, options);
+  // "collate" for drivers that read it, the IPP attribute for the rest.
+  count = cupsAddOption("collate", settings.collate ? "true" : "false", count,
+                        options);
+  return cupsAddOption("multiple-document-handling",
+                       settings.collate
+                           ? "separate-documents-collated-copies"
+                           : "separate-documents-uncollated-copies",
+                       count, options);
+}
+
 PrinterJob::PrinterJob(std::string printer_name)
     : PdfFileJob(std::string()), printer_name_(std::move(printer_name)) {}
+
+PrinterJob::PrinterJob(std::string printer_name, PrinterSettings settings)
+    : PrinterJob(std::move(printer_name)) {
+  settings_ = std::move(settings);
+}
 
 PrinterJob::~PrinterJob() {
   // The spool file goes with the job; end the painting into it first.
@@ -108,6 +141,7 @@ void PrinterJob::EndJob() {
   queue_paused_ = FindQueue(printer_name_).paused;
   cups_option_t* options = nullptr;
   int option_count = cupsAddOption("media", "A4", 0, &options);
+  if (settings_) option_count = AddSettings(*settings_, option_count, &options);
   const int job_id = cupsPrintFile(queue_.c_str(), path().c_str(),
                                    "Cartelle Tombola", option_count, options);
   cupsFreeOptions(option_count, options);

@@ -4,11 +4,32 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "printing/qt/pdf_file_job.h"
 
 namespace cartelle {
+
+// What a print dialog chose for a job on a queue, handed to CUPS with the
+// job's file.
+struct PrinterSettings {
+  enum class Sides { kOneSided, kLongEdge, kShortEdge };
+
+  int copies = 1;
+  // The pages to print, 1-based, as CUPS writes them ("2-3", "1,4-6");
+  // empty for every page.
+  std::string page_ranges;
+  Sides sides = Sides::kOneSided;
+  bool collate = true;
+  // Further CUPS options by name (page set, pages per sheet, banners, the
+  // driver's own choices), sent as they are.
+  std::vector<std::pair<std::string, std::string>> more;
+
+  bool operator==(const PrinterSettings&) const = default;
+};
 
 // A print job for a printer queue of the system (CUPS). The pages are
 // streamed into a private PDF file, and only a job that EndJob has finished
@@ -21,6 +42,9 @@ class PrinterJob : public PdfFileJob {
   // printer. A print server that cannot be reached, an unknown queue or one
   // that refuses jobs throws RunError when the job begins, before any page.
   explicit PrinterJob(std::string printer_name);
+  // The same, with the copies, pages, sides and collation of `settings`;
+  // without them the queue's own defaults hold.
+  PrinterJob(std::string printer_name, PrinterSettings settings);
   ~PrinterJob() override;
 
   // Throws what BeginJob would find about the queue, without a job.
@@ -38,6 +62,7 @@ class PrinterJob : public PdfFileJob {
   std::string printer_name_;
   std::string queue_;  // the queue found when the job began
   bool queue_paused_ = false;
+  std::optional<PrinterSettings> settings_;
 };
 
 }  // namespace cartelle

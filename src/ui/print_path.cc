@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "ui/print_path.h"
+
+#include <QPageRanges>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QStringList>
+#include <set>
+
+#include "common/run_error.h"
+#include "printing/qt/page_painter.h"
+#include "printing/qt/pdf_file_job.h"
+
+namespace cartelle {
+namespace {
+
+// The key under which Qt's CUPS support keeps the job options that the print
+// dialog set beyond QPrinter's own properties (page set, pages per sheet,
+// banners, the driver's choices), as name, value, name, value...
+constexpr auto kCupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// Options that PrinterSettings sets on its own, and the paper, which stays
+// A4: the cards are laid out for it alone.
+bool SetElsewhere(const std::string& name) {
+  static const std::set<std::string> kNames = {
+      "copies", "page-ranges", "sides", "collate", "multiple-document-handling",
+      "media",  "PageSize"};
+  return kNames.count(name) > 0;
+}
+
+// A range that names no page of the job would print nothing, or a blank
+// sheet: it is refused before anything is sent.
+void CheckRanges(const QPageRanges& ranges, size_t page_count,
+                 const std::string& where) {
+  if (ranges.isEmpty()) return;
+  for (size_t page = 1; page <= page_count; ++page) {
+    if (ranges.contains(static_cast<int>(page))) return;
+  }
+  throw RunError("Nessuna delle pagine scelte per " + where + " (" +
+                 ranges.toString().toStdString() + ") è tra le " +
+                 std::to_string(page_count) +
+                 " pagine delle cartelle: scegliere pagine da 1 a " +
+                 std::to_string(page_count) + ".");
+}
+
+}  // namespace
+
+PrintChoice ChoiceOf(const QPrinter& printer) {
+  PrintChoice choice;
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    choice.pdf_file = printer.outputFileName().toStdString();
+  } else {
+    choice.printer = printer.printerName().toStdString();
+  }
+  PrinterSettings& settings = choice.settings;
+  settings.copies = printer.copyCount();
+  settings.page_ranges = printer.pageRanges().toString().toStdString();
+  switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+      settings.sides = PrinterSettings::Sides::kOneSided;
+      break;
+    case QPrinter::DuplexAuto:
+    case QPrinter::DuplexLongSide:
+      settings.sides = PrinterSettings::Sides::kLongEdge;
+      break;
+    case QPrinter::DuplexShortSide:
+      settings.sides = PrinterSettings::Sides::kShortEdge;
+      break;
+  }
+  settings.collate = printer.collateCopies();
+  const QStringList more =
+      printer.printEngine()->property(kCupsOptionsKey).toStringList();
+  for (qsizetype i = 0; i + 1 < more.size(); i += 2) {
+    std::string name = more[i].toStdString();
+    if (!SetElsewhere(name)) {
+      settings.more.emplace_back(std::move(name), more[i + 1].toStdString());
+    }
+  }
+  return choice;
+}
+
+Delivery SystemPrintPath::Print(const RecordedJob& job,
+                                const PrintChoice& choice) {
+  const QPageRanges ranges = QPageRanges::fromString(
+      QString::fromStdString(choice.settings.page_ranges));
+  if (!choice.pdf_file.empty()) {
+    CheckRanges(ranges, job.page_count(), "il file " + choice.pdf_file);
+    PdfFileJob file(choice.pdf_file);
+    PaintJob(job, file, ranges);
+    return Delivery::kDone;
+  }
+  CheckRanges(ranges, job.page_count(), "la stampante " + choice.printer);
+  // The queue leaves out the pages outside the range itself.
+  PrinterJob printer(choice.printer, choice.settings);
+  PaintJob(job, printer, QPageRanges());
+  return printer.queue_paused() ? Delivery::kHeld : Delivery::kDone;
+}
+
+}  // namespace cartelle
