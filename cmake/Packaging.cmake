@@ -68,7 +68,10 @@ game: 3 rows by 9 columns, 15 numbers from 1 to 90, five to a row, each
 column only its decade, three cards to an A4 page.
 .
 The window program cartelle-tombola prints them or saves them as PDF;
-cartelle-cli makes them from the command line. The interface is in Italian.")
+cartelle-cli makes them from the command line; cartelle-tabellone is the
+caller's board for the night of the game: it draws the numbers, shows them
+to the hall and checks the winning cards against the register. The
+interface is in Italian.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

@@ -23,6 +23,7 @@ TEST_PACKAGES=(
   poppler-utils desktop-file-utils
   cups cups-client cups-bsd printer-driver-cups-pdf
   faketime  # a clock that stands still, for the second-interrupt test
+  xvfb xdotool  # a private X server and its keyboard, for the board's kill test
 )
 
 # The printer tests print through this CUPS queue, which writes every job as a

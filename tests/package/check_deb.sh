@@ -4,7 +4,7 @@
 # check_deb.sh BUILD_DIR SCRATCH_DIR PROGRAM...
 # Makes the package from BUILD_DIR with cpack, unpacks it under SCRATCH_DIR
 # and checks it: each PROGRAM in usr/bin, runnable and with its manual page,
-# the window's desktop entry and its icon, the dependencies, the changelog
+# each window's desktop entry and its icon, the dependencies, the changelog
 # and the copyright, nothing packaged beyond what an installation needs, and
 # no error or warning from lintian. Names every fault it finds, then fails.
 set -uo pipefail
@@ -87,21 +87,24 @@ version="$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/cartelle-cli" --version 2>&1
 [[ "$version" == cartelle-cli* ]] ||
   fault "usr/bin/cartelle-cli --version printed '$version'"
 
-# The window's desktop integration.
+# The windows' desktop integration.
 require_dependency libqt6widgets6 "the window"
 require_dependency libqt6printsupport6 "the print dialog"
 require_dependency qt6-qpa-plugins "opening a window on X11 or Wayland"
 require_dependency libqt6svg6 "the SVG icon"
 
-desktop=""
-while IFS= read -r entry; do
-  if grep -Eq '^Exec=(/usr/bin/)?cartelle-tombola( |$)' "$entry"; then
-    desktop="$entry"
+# The desktop entry that starts PROGRAM, valid, and the icon it names.
+check_desktop_entry() {
+  local program="$1" desktop="" entry icon found report
+  while IFS= read -r entry; do
+    if grep -Eq "^Exec=(/usr/bin/)?$program( |\$)" "$entry"; then
+      desktop="$entry"
+    fi
+  done < <(find "$root/usr/share/applications" -name '*.desktop' 2>/dev/null)
+  if [ -z "$desktop" ]; then
+    fault "missing the desktop entry: no usr/share/applications/*.desktop with Exec=$program"
+    return
   fi
-done < <(find "$root/usr/share/applications" -name '*.desktop' 2>/dev/null)
-if [ -z "$desktop" ]; then
-  fault "missing the desktop entry: no usr/share/applications/*.desktop with Exec=cartelle-tombola"
-else
   echo "== ${desktop#"$root/"}"
   cat "$desktop"
   if command -v desktop-file-validate >/dev/null 2>&1; then
@@ -123,7 +126,14 @@ else
       echo "== icon: ${found#"$root/"}"
     fi
   fi
-fi
+}
+check_desktop_entry cartelle-tombola
+
+# The caller's board: a window of its own, whose help needs no display.
+check_desktop_entry cartelle-tabellone
+usage="$("$root/usr/bin/cartelle-tabellone" --help)" ||
+  fault "usr/bin/cartelle-tabellone --help failed: $usage"
+[[ "$usage" == Uso:* ]] || fault "usr/bin/cartelle-tabellone --help printed '$usage'"
 
 # Anything else in the package is a stray install rule (a header, a static
 # library, a test).

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+// Reads arbitrary bytes as a saved game. Whatever the reader accepts is a
+// game the board can resume (draws 1 to 90, none twice; each prize at a draw
+// that exists, with its number, in prize order) and writes back to a text
+// that reads as the same game and is written the same again. Anything else
+// is a RunError naming a line.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "common/run_error.h"
+#include "fuzz_report.h"
+#include "game/saved_game.h"
+
+namespace {
+
+using cartelle::ParseSavedGame;
+using cartelle::RunError;
+using cartelle::SavedGame;
+using cartelle::SavedGameJson;
+
+void Require(bool holds, const char* what, std::string_view text) {
+  if (holds) return;
+  std::fprintf(stderr, "Broken: %s; text (%zu bytes): ", what, text.size());
+  cartelle::fuzz::PrintQuoted(text);
+  std::fputc('\n', stderr);
+  std::abort();
+}
+
+bool Resumable(const SavedGame& game) {
+  std::array<bool, 91> seen{};
+  for (const int n : game.drawn) {
+    if (n < 1 || n > 90 || seen[n]) return false;
+    seen[n] = true;
+  }
+  for (size_t i = 0; i < game.prizes.size(); ++i) {
+    const auto& win = game.prizes[i];
+    if (i > 0 && win.prize <= game.prizes[i - 1].prize) return false;
+    if (win.draw < 1 || win.draw > static_cast<int>(game.drawn.size())) {
+      return false;
+    }
+    if (game.drawn[win.draw - 1] != win.number || win.serials.empty()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  SavedGame game;
+  try {
+    game = ParseSavedGame(text);
+  } catch (const RunError& error) {
+    Require(std::string_view(error.what()).substr(0, 5) == "riga ",
+            "a refusal that names no line", text);
+    return 0;
+  }
+  Require(Resumable(game), "an accepted game the board cannot resume", text);
+  const std::string written = SavedGameJson(game);
+  SavedGame again;
+  try {
+    again = ParseSavedGame(written);
+  } catch (const RunError&) {
+    Require(false, "a written game that does not read back", text);
+  }
+  Require(again == game, "a written game that reads back as another", text);
+  Require(SavedGameJson(again) == written, "a game written two ways", text);
+  return 0;
+}

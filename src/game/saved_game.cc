@@ -1,0 +1,540 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "game/saved_game.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+#include "common/run_error.h"
+#include "common/safe_file.h"
+#include "common/system_reason.h"
+
+namespace cartelle {
+namespace {
+
+constexpr uint64_t kMaxSerial = 4294967295u;
+
+// The length of the UTF-8 sequence that starts `text` at `at`, 0 when the
+// bytes there are not one: no overlong forms, no surrogates, nothing past
+// U+10FFFF.
+size_t Utf8Length(std::string_view text, size_t at) {
+  const auto byte = [&](size_t i) {
+    return static_cast<unsigned char>(text[at + i]);
+  };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  size_t length;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+void AppendUtf8(std::string& out, uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t length = Utf8Length(text, i);
+    if (length == 0) {
+      AppendUtf8(out, 0xFFFD);
+      ++i;
+      continue;
+    }
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out.append(text.substr(i, length));
+    }
+    i += length;
+  }
+  out += '"';
+}
+
+template <typename Number>
+void AppendList(std::string& out, const std::vector<Number>& numbers) {
+  out += '[';
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += std::to_string(numbers[i]);
+  }
+  out += ']';
+}
+
+// A strict reader for the one shape the file has. Every fault throws
+// RunError naming the 1-based line where it lies.
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) {}
+
+  SavedGame Game() {
+    SavedGame game;
+    bool has_register = false, has_drawn = false, has_prizes = false;
+    size_t prizes_line = 0;
+    std::vector<PrizeWin> prizes;
+    Object([&](const std::string& key) {
+      if (key == "registro" && !has_register) {
+        has_register = true;
+        game.register_path = String();
+      } else if (key == "estratti" && !has_drawn) {
+        has_drawn = true;
+        Array([&] {
+          SkipBlanks();
+          const size_t line = line_;
+          const uint64_t number = Whole();
+          if (number < 1 || number > 90) {
+            Fail(line, "il numero estratto " + std::to_string(number) +
+                           " non è tra 1 e 90");
+          }
+          for (const int earlier : game.drawn) {
+            if (earlier == static_cast<int>(number)) {
+              Fail(line,
+                   "il " + std::to_string(number) + " è estratto due volte");
+            }
+          }
+          game.drawn.push_back(static_cast<int>(number));
+        });
+      } else if (key == "premi" && !has_prizes) {
+        has_prizes = true;
+        prizes_line = line_;
+        Array([&] { prizes.push_back(Win()); });
+      } else {
+        Fail(line_, "la chiave \"" + key + "\" è in più o ripetuta");
+      }
+    });
+    SkipBlanks();
+    if (at_ != text_.size()) Fail(line_, "testo dopo la fine dell'oggetto");
+    if (!has_register || !has_drawn || !has_prizes) {
+      Fail(line_, "mancano \"registro\", \"estratti\" o \"premi\"");
+    }
+    for (size_t i = 0; i < prizes.size(); ++i) {
+      const PrizeWin& win = prizes[i];
+      if (i > 0 && win.prize <= prizes[i - 1].prize) {
+        Fail(prizes_line, "i premi non sono in ordine");
+      }
+      if (win.draw < 1 || win.draw > static_cast<int>(game.drawn.size()) ||
+          game.drawn[win.draw - 1] != win.number) {
+        Fail(prizes_line, std::string("il premio ") + PrizeName(win.prize) +
+                              " non corrisponde agli estratti");
+      }
+    }
+    game.prizes = std::move(prizes);
+    return game;
+  }
+
+ private:
+  [[noreturn]] static void Fail(size_t line, const std::string& why) {
+    throw RunError("riga " + std::to_string(line) + ": " + why);
+  }
+
+  void SkipBlanks() {
+    while (at_ < text_.size()) {
+      const char c = text_[at_];
+      if (c == '\n') {
+        ++line_;
+      } else if (c != ' ' && c != '\t' && c != '\r') {
+        break;
+      }
+      ++at_;
+    }
+  }
+
+  void Expect(char wanted) {
+    SkipBlanks();
+    if (at_ >= text_.size() || text_[at_] != wanted) {
+      Fail(line_, std::string("atteso '") + wanted + "'");
+    }
+    ++at_;
+  }
+
+  // True, and past it, when the next character is `wanted`.
+  bool Next(char wanted) {
+    SkipBlanks();
+    if (at_ < text_.size() && text_[at_] == wanted) {
+      ++at_;
+      return true;
+    }
+    return false;
+  }
+
+  template <typename Member>
+  void Object(Member member) {
+    Expect('{');
+    if (Next('}')) return;
+    do {
+      const std::string key = String();
+      Expect(':');
+      member(key);
+    } while (Next(','));
+    Expect('}');
+  }
+
+  template <typename Element>
+  void Array(Element element) {
+    Expect('[');
+    if (Next(']')) return;
+    do {
+      element();
+    } while (Next(','));
+    Expect(']');
+  }
+
+  uint64_t Whole() {
+    SkipBlanks();
+    const size_t start = at_;
+    uint64_t value = 0;
+    while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
+      value = value * 10 + static_cast<uint64_t>(text_[at_] - '0');
+      if (value > kMaxSerial) Fail(line_, "numero troppo grande");
+      ++at_;
+    }
+    if (at_ == start) Fail(line_, "atteso un numero intero");
+    if (text_[start] == '0' && at_ - start > 1) {
+      Fail(line_, "numero con zeri iniziali");
+    }
+    if (at_ < text_.size() &&
+        (text_[at_] == '.' || text_[at_] == 'e' || text_[at_] == 'E')) {
+      Fail(line_, "atteso un numero intero");
+    }
+    return value;
+  }
+
+  uint32_t Hex4() {
+    if (at_ + 4 > text_.size()) Fail(line_, "sequenza \\u incompleta");
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char c = text_[at_++];
+      value <<= 4;
+      if (c >= '0' && c <= '9') {
+        value |= static_cast<uint32_t>(c - '0');
+      } else if (c >= 'a' && c <= 'f') {
+        value |= static_cast<uint32_t>(c - 'a' + 10);
+      } else if (c >= 'A' && c <= 'F') {
+        value |= static_cast<uint32_t>(c - 'A' + 10);
+      } else {
+        Fail(line_, "sequenza \\u non esadecimale");
+      }
+    }
+    return value;
+  }
+
+  std::string String() {
+    Expect('"');
+    std::string out;
+    for (;;) {
+      if (at_ >= text_.size()) Fail(line_, "testo non chiuso");
+      const unsigned char c = static_cast<unsigned char>(text_[at_]);
+      if (c == '"') {
+        ++at_;
+        return out;
+      }
+      if (c < 0x20) Fail(line_, "carattere di controllo in un testo");
+      if (c != '\\') {
+        const size_t length = Utf8Length(text_, at_);
+        if (length == 0) Fail(line_, "testo non in UTF-8");
+        out.append(text_.substr(at_, length));
+        at_ += length;
+        continue;
+      }
+      if (++at_ >= text_.size()) Fail(line_, "testo non chiuso");
+      const char escape = text_[at_++];
+      switch (escape) {
+        case '"':
+        case '\\':
+        case '/':
+          out += escape;
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'u': {
+          uint32_t code = Hex4();
+          if (code >= 0xDC00 && code <= 0xDFFF) {
+            Fail(line_, "surrogato UTF-16 senza coppia");
+          }
+          if (code >= 0xD800 && code <= 0xDBFF) {
+            if (at_ + 2 > text_.size() || text_[at_] != '\\' ||
+                text_[at_ + 1] != 'u') {
+              Fail(line_, "surrogato UTF-16 senza coppia");
+            }
+            at_ += 2;
+            const uint32_t low = Hex4();
+            if (low < 0xDC00 || low > 0xDFFF) {
+              Fail(line_, "surrogato UTF-16 senza coppia");
+            }
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+          }
+          AppendUtf8(out, code);
+          break;
+        }
+        default:
+          Fail(line_, "sequenza di escape sconosciuta");
+      }
+    }
+  }
+
+  PrizeWin Win() {
+    PrizeWin win;
+    std::array<bool, 4> seen{};
+    Object([&](const std::string& key) {
+      static constexpr const char* kKeys[] = {"premio", "estrazione", "numero",
+                                              "cartelle"};
+      size_t which = 0;
+      while (which < 4 && key != kKeys[which]) ++which;
+      if (which == 4 || seen[which]) {
+        Fail(line_, "la chiave \"" + key + "\" è in più o ripetuta");
+      }
+      seen[which] = true;
+      switch (which) {
+        case 0: {
+          const std::string name = String();
+          bool known = false;
+          for (const Prize prize : kPrizes) {
+            if (name == PrizeName(prize)) {
+              win.prize = prize;
+              known = true;
+            }
+          }
+          if (!known) Fail(line_, "premio \"" + name + "\" sconosciuto");
+          break;
+        }
+        case 1:
+          win.draw = static_cast<int>(std::min<uint64_t>(Whole(), 1000));
+          break;
+        case 2:
+          win.number = static_cast<int>(std::min<uint64_t>(Whole(), 1000));
+          break;
+        default:
+          Array([&] {
+            const uint64_t serial = Whole();
+            if (serial < 1 ||
+                (!win.serials.empty() && serial <= win.serials.back())) {
+              Fail(line_, "cartelle non in ordine crescente o con lo 0");
+            }
+            win.serials.push_back(static_cast<uint32_t>(serial));
+          });
+          if (win.serials.empty()) Fail(line_, "premio senza cartelle");
+      }
+    });
+    for (const bool was_seen : seen) {
+      if (!was_seen) {
+        Fail(line_,
+             "un premio vuole \"premio\", \"estrazione\", \"numero\" e "
+             "\"cartelle\"");
+      }
+    }
+    return win;
+  }
+
+  std::string_view text_;
+  size_t at_ = 0;
+  size_t line_ = 1;
+};
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  const passwd* user = getpwuid(getuid());
+  if (user != nullptr && user->pw_dir != nullptr) return user->pw_dir;
+  throw RunError(
+      "Non trovo la cartella personale: HOME non è impostata e l'utente non "
+      "ne ha una.");
+}
+
+// Creates `folder` and every missing folder above it, each 0700.
+void MakeFolders(const std::string& folder) {
+  for (size_t slash = 1; slash <= folder.size(); ++slash) {
+    if (slash < folder.size() && folder[slash] != '/') continue;
+    const std::string part = folder.substr(0, slash);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      throw RunError("Non riesco a creare la cartella \"" + part +
+                     "\": " + SystemReason(errno) + ".");
+    }
+  }
+}
+
+std::string Folder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local;
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Renames `from` to `to` unless `to` exists; false when it does.
+bool RenameIfFree(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
+                RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  if (errno != EINVAL && errno != ENOSYS) {
+    throw RunError("Non riesco a mettere da parte \"" + from +
+                   "\": " + SystemReason(errno) + ".");
+  }
+  // A file system without RENAME_NOREPLACE: a hard link never replaces.
+  if (link(from.c_str(), to.c_str()) != 0) {
+    if (errno == EEXIST) return false;
+    throw RunError("Non riesco a mettere da parte \"" + from +
+                   "\": " + SystemReason(errno) + ".");
+  }
+  unlink(from.c_str());
+  return true;
+}
+
+}  // namespace
+
+std::string SavedGameJson(const SavedGame& game) {
+  std::string out = "{\n  \"registro\": ";
+  AppendJsonString(out, game.register_path);
+  out += ",\n  \"estratti\": ";
+  AppendList(out, game.drawn);
+  out += ",\n  \"premi\": [";
+  for (size_t i = 0; i < game.prizes.size(); ++i) {
+    const PrizeWin& win = game.prizes[i];
+    out += i > 0 ? ",\n    " : "\n    ";
+    out += "{\"premio\": \"";
+    out += PrizeName(win.prize);
+    out += "\", \"estrazione\": " + std::to_string(win.draw) +
+           ", \"numero\": " + std::to_string(win.number) + ", \"cartelle\": ";
+    AppendList(out, win.serials);
+    out += '}';
+  }
+  out += game.prizes.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  return out;
+}
+
+SavedGame ParseSavedGame(std::string_view text) { return Reader(text).Game(); }
+
+std::string SavedGamePath() {
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  const std::string base = data_home != nullptr && data_home[0] == '/'
+                               ? std::string(data_home)
+                               : HomeFolder() + "/.local/share";
+  return base + "/cartelle-tombola/partita.json";
+}
+
+void WriteSavedGame(const std::string& path, const SavedGame& game) {
+  const std::string folder = Folder(path);
+  MakeFolders(folder);
+  SafeFile file(path);
+  file.Write(SavedGameJson(game));
+  file.Finish();
+  file.Commit();
+  // The rename itself reaches the disk only with its folder.
+  const int folder_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (folder_fd >= 0) {
+    fsync(folder_fd);
+    close(folder_fd);
+  }
+}
+
+SavedGameLoad LoadSavedGame(const std::string& path) {
+  SavedGameLoad load;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    // No file, or a path on which no file can be: no game to resume.
+    if (errno == ENOENT || errno == ENOTDIR) return load;
+    load.fault = SystemReason(errno);
+  } else {
+    std::string text((std::istreambuf_iterator<char>(in)),
+                     std::istreambuf_iterator<char>());
+    if (in.bad()) {
+      load.fault = "errore di lettura";
+    } else {
+      try {
+        load.game = ParseSavedGame(text);
+        load.found = true;
+        return load;
+      } catch (const RunError& error) {
+        load.fault = error.what();
+      }
+    }
+  }
+  in.close();
+  const std::string stem = path + ".illeggibile-" + Timestamp();
+  for (int n = 1;; ++n) {
+    const std::string target = n == 1 ? stem : stem + "-" + std::to_string(n);
+    if (RenameIfFree(path, target)) {
+      load.set_aside = target;
+      return load;
+    }
+  }
+}
+
+}  // namespace cartelle

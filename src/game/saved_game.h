@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/prize_check.h"
+
+namespace cartelle {
+
+// The caller's board keeps its game in one JSON file, rewritten after every
+// draw and every undo, so that a crash or a power cut loses at most the draw
+// in progress:
+//   {
+//     "registro": "/home/anna/cartelle.csv",
+//     "estratti": [42, 7, 88],
+//     "premi": [
+//       {"premio": "ambo", "estrazione": 7, "numero": 42, "cartelle": [3, 15]}
+//     ]
+//   }
+// "registro" is the register's absolute path, or "" when none is open;
+// "estratti" the numbers in the order drawn; "premi" the prizes reached, in
+// prize order, with the draw (1-based) and number that first reached each and
+// the serials of the cards that reached it then.
+struct SavedGame {
+  std::string register_path;  // UTF-8
+  std::vector<int> drawn;
+  std::vector<PrizeWin> prizes;
+
+  bool operator==(const SavedGame&) const = default;
+};
+
+// The file's text. Bytes of the path that are not UTF-8 become U+FFFD, so
+// that the file always reads back.
+std::string SavedGameJson(const SavedGame& game);
+
+// Reads exactly the shape above: the three keys once each, in any order,
+// nothing else; whole numbers without sign, fraction or exponent; strings
+// with every JSON escape, in valid UTF-8. The draws must be 1 to 90, none
+// twice; each prize must name a draw that exists and its number. Anything
+// else throws RunError with an Italian reason that names the line.
+SavedGame ParseSavedGame(std::string_view text);
+
+// $XDG_DATA_HOME/cartelle-tombola/partita.json, or
+// ~/.local/share/cartelle-tombola/partita.json when XDG_DATA_HOME is unset,
+// empty or not an absolute path.
+std::string SavedGamePath();
+
+// Writes `game` to `path` atomically: a temporary file in the same folder,
+// flushed to disk, then renamed over the old one, so that `path` holds the
+// old game or the new one and never part of either. Missing folders on the
+// way are created, readable by the owner alone (0700). Throws RunError.
+void WriteSavedGame(const std::string& path, const SavedGame& game);
+
+// What was found at start.
+struct SavedGameLoad {
+  bool found = false;     // a game was read
+  SavedGame game;         // when found
+  std::string fault;      // why the file could not be read, when it was not
+  std::string set_aside;  // where the unreadable file now is
+};
+
+// Reads the saved game at `path`. No file is no game. A file that cannot be
+// read or parsed is never deleted nor overwritten: it is renamed beside
+// itself to "<path>.illeggibile-YYYYMMDD-HHMMSS" (local time, with "-2",
+// "-3", ... when that name is taken), so that a new game can be saved while
+// the old one can still be looked at. Throws RunError only when that rename
+// fails; the caller must then not write to `path`.
+SavedGameLoad LoadSavedGame(const std::string& path);
+
+}  // namespace cartelle

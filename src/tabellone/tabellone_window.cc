@@ -1,0 +1,635 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "tabellone/tabellone_window.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "cards/system_sources.h"
+#include "common/run_error.h"
+#include "game/card_verdict.h"
+#include "game/saved_game.h"
+#include "tabellone/board_colors.h"
+#include "tabellone/board_widget.h"
+#include "tabellone/card_view.h"
+#include "tabellone/last_draws_widget.h"
+
+namespace cartelle {
+namespace {
+
+// Serials shown in the prize list and in the announcement before "e altre N".
+constexpr int kListedSerials = 30;
+constexpr int kAnnouncedSerials = 8;
+
+QString FromUtf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+std::string ToPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+QString CapitalizedPrizeName(Prize prize) {
+  QString name = QString::fromLatin1(PrizeName(prize));
+  name[0] = name[0].toUpper();
+  return name;
+}
+
+bool IsTextField(const QWidget* widget) {
+  return qobject_cast<const QLineEdit*>(widget) != nullptr ||
+         qobject_cast<const QTextEdit*>(widget) != nullptr ||
+         qobject_cast<const QPlainTextEdit*>(widget) != nullptr ||
+         qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
+}
+
+QPushButton* MakeButton(const QString& text, const QString& name,
+                        const QString& tip) {
+  auto* button = new QPushButton(text);
+  button->setObjectName(name);
+  button->setToolTip(tip);
+  return button;
+}
+
+// Light on dark, like the board, for the whole window: a hall sees one
+// display, not a board pasted on a grey form. Dialogs keep the desktop's
+// colours.
+void SetHallPalette(QWidget& window) {
+  QPalette palette = window.palette();
+  const QColor ground = board_colors::kBackground;
+  const QColor raised = board_colors::kCell;
+  const QColor text = board_colors::kDrawn;
+  for (const QPalette::ColorGroup group :
+       {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::Window, ground);
+    palette.setColor(group, QPalette::WindowText, text);
+    palette.setColor(group, QPalette::Base, raised.darker(115));
+    palette.setColor(group, QPalette::AlternateBase, raised);
+    palette.setColor(group, QPalette::Text, text);
+    palette.setColor(group, QPalette::PlaceholderText, board_colors::kCellText);
+    palette.setColor(group, QPalette::Button, raised);
+    palette.setColor(group, QPalette::ButtonText, text);
+    palette.setColor(group, QPalette::Highlight, board_colors::kLast);
+    palette.setColor(group, QPalette::HighlightedText, board_colors::kLastText);
+    palette.setColor(group, QPalette::ToolTipBase, text);
+    palette.setColor(group, QPalette::ToolTipText, ground);
+  }
+  palette.setColor(QPalette::Disabled, QPalette::Window, ground);
+  palette.setColor(QPalette::Disabled, QPalette::Button, ground);
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                   board_colors::kCellText);
+  palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                   board_colors::kCellText);
+  window.setPalette(palette);
+}
+
+}  // namespace
+
+QString SerialsText(const std::vector<uint32_t>& serials, int max_serials) {
+  QString text = serials.size() == 1 ? QStringLiteral("Cartella ")
+                                     : QStringLiteral("Cartelle ");
+  const int shown =
+      std::min<int>(max_serials, static_cast<int>(serials.size()));
+  for (int i = 0; i < shown; ++i) {
+    if (i > 0) text += QStringLiteral(", ");
+    text += QString::number(serials[i]);
+  }
+  const int more = static_cast<int>(serials.size()) - shown;
+  if (more > 0) text += QStringLiteral(" e altre %1").arg(more);
+  return text;
+}
+
+QString PrizeLine(const PrizeWin& win, int max_serials) {
+  return QStringLiteral("%1: estrazione %2, numero %3 — %4")
+      .arg(CapitalizedPrizeName(win.prize))
+      .arg(win.draw)
+      .arg(win.number)
+      .arg(SerialsText(win.serials, max_serials).toLower());
+}
+
+TabelloneWindow::TabelloneWindow(TabellonePlatform platform, QWidget* parent)
+    : QMainWindow(parent),
+      random_(platform.random != nullptr ? *platform.random : ProcessRandom()),
+      saved_game_path_(std::move(platform.saved_game_path)) {
+  setObjectName(QStringLiteral("tabellone"));
+  setWindowTitle(QStringLiteral("Tabellone Tombola"));
+  SetHallPalette(*this);
+  BuildWidgets();
+  qApp->installEventFilter(this);
+  Refresh();
+}
+
+TabelloneWindow::~TabelloneWindow() = default;
+
+void TabelloneWindow::BuildWidgets() {
+  auto* central = new QWidget;
+  auto* columns = new QHBoxLayout(central);
+  columns->setContentsMargins(6, 6, 6, 6);
+
+  auto* board_column = new QVBoxLayout;
+  announcement_ = new QLabel;
+  announcement_->setObjectName(QStringLiteral("announcement"));
+  announcement_->setAlignment(Qt::AlignCenter);
+  announcement_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  announcement_->setStyleSheet(QStringLiteral(
+      "QLabel { background: #b01e1e; color: white; border-radius: 6px; }"
+      "QLabel[empty=\"true\"] { background: transparent; }"));
+  board_ = new BoardWidget;
+  board_column->addWidget(announcement_);
+  board_column->addWidget(board_, 1);
+  columns->addLayout(board_column, 1);
+
+  side_panel_ = new QWidget;
+  side_panel_->setObjectName(QStringLiteral("side_panel"));
+  auto* side = new QVBoxLayout(side_panel_);
+  side->setContentsMargins(0, 0, 0, 0);
+  side->setSpacing(4);
+  last_draws_ = new LastDrawsWidget;
+  side->addWidget(last_draws_, 3);
+
+  draw_button_ =
+      MakeButton(QStringLiteral("Estrai"), QStringLiteral("draw_button"),
+                 QStringLiteral("Estrai un numero (Invio, Spazio)"));
+  undo_button_ = MakeButton(
+      QStringLiteral("Annulla ultima"), QStringLiteral("undo_button"),
+      QStringLiteral("Annulla l'ultima estrazione (Ctrl+Z)"));
+  new_game_button_ = MakeButton(QStringLiteral("Nuova partita"),
+                                QStringLiteral("new_game_button"),
+                                QStringLiteral("Ricomincia da capo (Ctrl+N)"));
+  open_register_button_ =
+      MakeButton(QStringLiteral("Apri registro..."),
+                 QStringLiteral("open_register_button"),
+                 QStringLiteral("Apri il registro delle cartelle (Ctrl+O)"));
+  full_screen_button_ = MakeButton(
+      QStringLiteral("Schermo intero"), QStringLiteral("full_screen_button"),
+      QStringLiteral("Schermo intero e ritorno (F11)"));
+  auto* buttons = new QGridLayout;
+  buttons->addWidget(draw_button_, 0, 0, 1, 2);
+  buttons->addWidget(undo_button_, 1, 0);
+  buttons->addWidget(new_game_button_, 1, 1);
+  buttons->addWidget(open_register_button_, 2, 0);
+  buttons->addWidget(full_screen_button_, 2, 1);
+  side->addLayout(buttons);
+
+  register_label_ = new QLabel;
+  register_label_->setObjectName(QStringLiteral("register_label"));
+  register_label_->setWordWrap(true);
+  side->addWidget(register_label_);
+  prize_list_ = new QListWidget;
+  prize_list_->setObjectName(QStringLiteral("prize_list"));
+  prize_list_->setWordWrap(true);
+  prize_list_->setFocusPolicy(Qt::NoFocus);
+  prize_list_->setMinimumHeight(40);
+  side->addWidget(prize_list_, 2);
+
+  auto* verify_row = new QHBoxLayout;
+  serial_field_ = new QLineEdit;
+  serial_field_->setObjectName(QStringLiteral("serial_field"));
+  serial_field_->setPlaceholderText(QStringLiteral("Numero cartella"));
+  serial_field_->setMaxLength(10);
+  serial_field_->setToolTip(QStringLiteral(
+      "Invio mostra la cartella; Esc torna all'estrazione con Invio e Spazio"));
+  verify_button_ =
+      MakeButton(QStringLiteral("Verifica"), QStringLiteral("verify_button"),
+                 QStringLiteral("Mostra la cartella e i suoi premi"));
+  verify_row->addWidget(serial_field_, 1);
+  verify_row->addWidget(verify_button_);
+  side->addLayout(verify_row);
+  card_view_ = new CardView;
+  card_view_->hide();
+  side->addWidget(card_view_, 1);
+  verdict_label_ = new QLabel;
+  verdict_label_->setObjectName(QStringLiteral("verdict"));
+  verdict_label_->setWordWrap(true);
+  side->addWidget(verdict_label_);
+  columns->addWidget(side_panel_);
+  setCentralWidget(central);
+  statusBar()->setObjectName(QStringLiteral("status_bar"));
+  save_state_ = new QLabel(QStringLiteral("PARTITA NON SALVATA"));
+  save_state_->setObjectName(QStringLiteral("save_state"));
+  save_state_->setStyleSheet(QStringLiteral(
+      "QLabel { background: #b01e1e; color: white; padding: 0 6px; }"));
+  save_state_->setToolTip(QStringLiteral(
+      "Il salvataggio non riesce: un riavvio non riprenderebbe la partita."));
+  save_state_->hide();
+  statusBar()->addPermanentWidget(save_state_);
+
+  connect(draw_button_, &QPushButton::clicked, this,
+          &TabelloneWindow::DrawNumber);
+  connect(undo_button_, &QPushButton::clicked, this,
+          &TabelloneWindow::UndoLast);
+  connect(new_game_button_, &QPushButton::clicked, this,
+          &TabelloneWindow::AskNewGame);
+  connect(open_register_button_, &QPushButton::clicked, this,
+          &TabelloneWindow::AskRegister);
+  connect(full_screen_button_, &QPushButton::clicked, this,
+          &TabelloneWindow::ToggleFullScreen);
+  connect(verify_button_, &QPushButton::clicked, this,
+          &TabelloneWindow::VerifyCard);
+  connect(serial_field_, &QLineEdit::returnPressed, this,
+          &TabelloneWindow::VerifyCard);
+  connect(board_, &BoardWidget::NumberClicked, this,
+          &TabelloneWindow::MarkNumber);
+
+  const auto add_shortcut = [this](const QKeySequence& keys, auto slot) {
+    auto* action = new QAction(this);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, slot);
+    addAction(action);
+  };
+  add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), &TabelloneWindow::UndoLast);
+  add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_N),
+               &TabelloneWindow::AskNewGame);
+  add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_O),
+               &TabelloneWindow::AskRegister);
+  add_shortcut(QKeySequence(Qt::Key_F11), &TabelloneWindow::ToggleFullScreen);
+  // Esc gives the keys back to the draw after a card check, and leaves full
+  // screen.
+  add_shortcut(QKeySequence(Qt::Key_Escape), [this] {
+    if (serial_field_->hasFocus()) {
+      draw_button_->setFocus();
+    } else if (full_screen_) {
+      ToggleFullScreen();
+    }
+  });
+}
+
+void TabelloneWindow::Start(const QString& register_path) {
+  if (saved_game_path_.empty()) {
+    try {
+      saved_game_path_ = SavedGamePath();
+    } catch (const RunError& error) {
+      ShowMessage(FromUtf8(error.what()) +
+                  QStringLiteral(" La partita non sarà salvata."));
+    }
+  }
+  bool resumed = false;
+  if (!saved_game_path_.empty()) {
+    try {
+      SavedGameLoad load = LoadSavedGame(saved_game_path_);
+      if (!load.set_aside.empty()) {
+        ShowMessage(QStringLiteral("La partita salvata non si legge (%1). Il "
+                                   "file è stato messo da parte come «%2»; "
+                                   "inizia una nuova partita.")
+                        .arg(FromUtf8(load.fault), FromUtf8(load.set_aside)));
+      }
+      if (load.found) {
+        game_ = Game(load.game.drawn);
+        register_path_ = load.game.register_path;
+        resumed = true;
+      }
+    } catch (const RunError& error) {
+      ShowMessage(FromUtf8(error.what()) +
+                  QStringLiteral(" La partita non sarà salvata."));
+      saved_game_path_.clear();
+    }
+  }
+  if (resumed && !register_path_.empty() && register_path.isEmpty()) {
+    try {
+      register_ = CardRegister::Load(register_path_);
+    } catch (const RunError& error) {
+      ShowMessage(QStringLiteral("%1\nGli estratti della partita restano; "
+                                 "per i premi apri il registro giusto con "
+                                 "«Apri registro...».")
+                      .arg(FromUtf8(error.what())));
+    }
+  }
+  if (!register_path.isEmpty()) {
+    OpenRegister(register_path);
+  } else {
+    GameChanged();
+  }
+  QString status = resumed ? QStringLiteral(
+                                 "Partita ripresa: %1 su 90 "
+                                 "estratti")
+                                 .arg(game_.count())
+                           : QStringLiteral("Nuova partita");
+  if (register_) {
+    status += QStringLiteral(", registro %1 (%2 cartelle)")
+                  .arg(QFileInfo(FromUtf8(register_path_)).fileName())
+                  .arg(register_->entries().size());
+  } else if (!register_path_.empty()) {
+    status += QStringLiteral(", registro non leggibile");
+  }
+  statusBar()->showMessage(status + QStringLiteral("."));
+}
+
+void TabelloneWindow::DrawNumber() {
+  if (game_.finished()) {
+    statusBar()->showMessage(
+        QStringLiteral("Tutti i 90 numeri sono estratti."));
+    return;
+  }
+  try {
+    const int number = game_.Draw(random_);
+    GameChanged();
+    statusBar()->showMessage(QStringLiteral("Estratto il %1.").arg(number));
+  } catch (const RunError& error) {
+    ShowMessage(FromUtf8(error.what()));
+  }
+}
+
+void TabelloneWindow::MarkNumber(int number) {
+  if (game_.IsDrawn(number)) {
+    statusBar()->showMessage(
+        QStringLiteral("Il %1 è già estratto.").arg(number));
+    return;
+  }
+  if (!game_.Mark(number)) return;
+  GameChanged();
+  statusBar()->showMessage(QStringLiteral("Segnato il %1.").arg(number));
+}
+
+void TabelloneWindow::UndoLast() {
+  const int number = game_.Undo();
+  if (number == 0) return;
+  GameChanged();
+  statusBar()->showMessage(
+      QStringLiteral("Annullata l'estrazione del %1.").arg(number));
+}
+
+void TabelloneWindow::AskNewGame() {
+  if (game_.count() > 0 &&
+      !Confirm(QStringLiteral("Iniziare una nuova partita? I %1 numeri "
+                              "estratti finora saranno cancellati.")
+                   .arg(game_.count()),
+               QStringLiteral("Nuova partita"))) {
+    return;
+  }
+  game_.NewGame();
+  GameChanged();
+  statusBar()->showMessage(QStringLiteral("Nuova partita."));
+}
+
+void TabelloneWindow::AskRegister() {
+  const QString path = ChooseRegisterFile();
+  if (!path.isEmpty()) OpenRegister(path);
+}
+
+void TabelloneWindow::OpenRegister(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  try {
+    register_ = CardRegister::Load(ToPath(absolute));
+    register_path_ = ToPath(absolute);
+  } catch (const RunError& error) {
+    ShowMessage(FromUtf8(error.what()));
+    statusBar()->showMessage(QStringLiteral("Registro non aperto."));
+    return;
+  }
+  GameChanged();
+  statusBar()->showMessage(QStringLiteral("Registro %1 aperto: %2 cartelle.")
+                               .arg(QFileInfo(absolute).fileName())
+                               .arg(register_->entries().size()));
+}
+
+void TabelloneWindow::VerifyCard() {
+  const QString text = serial_field_->text().trimmed();
+  bool ok = false;
+  const qulonglong serial = text.toULongLong(&ok);
+  verified_serial_ = 0;
+  card_view_->SetCard(std::nullopt, {});
+  card_view_->hide();
+  if (!ok || serial < 1 || serial > 4294967295u ||
+      text.contains(QLatin1Char('+'))) {
+    verdict_label_->setText(
+        QStringLiteral("Scrivi il numero di serie stampato sulla cartella."));
+    return;
+  }
+  if (!register_) {
+    verdict_label_->setText(QStringLiteral(
+        "Nessun registro aperto: apri il registro delle cartelle con «Apri "
+        "registro...» (Ctrl+O)."));
+    return;
+  }
+  verified_serial_ = static_cast<uint32_t>(serial);
+  ShowVerdict();
+}
+
+void TabelloneWindow::ToggleFullScreen() {
+  // The window keeps its own account of full screen and sets the geometry
+  // as well as the state: on an X server without a window manager (a
+  // projector driven by a bare X session) nobody honours the state, and the
+  // state read back from the server would turn F11 into "full screen again".
+  if (full_screen_) {
+    full_screen_ = false;
+    if (was_maximized_) {
+      showMaximized();
+    } else {
+      showNormal();
+      setGeometry(normal_geometry_);
+    }
+  } else {
+    full_screen_ = true;
+    was_maximized_ = isMaximized();
+    normal_geometry_ = geometry();
+    showFullScreen();
+    if (screen() != nullptr) setGeometry(screen()->geometry());
+  }
+  full_screen_button_->setText(full_screen_
+                                   ? QStringLiteral("Esci da schermo intero")
+                                   : QStringLiteral("Schermo intero"));
+}
+
+bool TabelloneWindow::Confirm(const QString& question, const QString& yes) {
+  QMessageBox box(QMessageBox::Question, windowTitle(), question,
+                  QMessageBox::NoButton, this);
+  QPushButton* yes_button = box.addButton(yes, QMessageBox::AcceptRole);
+  QPushButton* no_button =
+      box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole);
+  // A stray Return keeps the game.
+  box.setDefaultButton(no_button);
+  box.exec();
+  return box.clickedButton() == yes_button;
+}
+
+QString TabelloneWindow::ChooseRegisterFile() {
+  return QFileDialog::getOpenFileName(
+      this, QStringLiteral("Apri registro delle cartelle"), QString(),
+      QStringLiteral("Registro delle cartelle (*.csv);;Tutti i file (*)"));
+}
+
+void TabelloneWindow::ShowMessage(const QString& message) {
+  QMessageBox::warning(this, windowTitle(), message);
+}
+
+bool TabelloneWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == announcement_ && event->type() == QEvent::Resize) {
+    FitAnnouncement();
+  }
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  auto* key = static_cast<QKeyEvent*>(event);
+  const bool draw_key = key->key() == Qt::Key_Return ||
+                        key->key() == Qt::Key_Enter ||
+                        key->key() == Qt::Key_Space;
+  const Qt::KeyboardModifiers modifiers =
+      key->modifiers() & ~Qt::KeypadModifier;
+  auto* widget = static_cast<QWidget*>(watched);
+  // A text field passes the Return it has used on to its parents, so the
+  // field with the focus decides, not the widget the event has reached.
+  if (!draw_key || modifiers != Qt::NoModifier || widget->window() != this ||
+      IsTextField(widget) || IsTextField(QApplication::focusWidget())) {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  // A held key would draw a burst of numbers before the host noticed.
+  if (!key->isAutoRepeat()) DrawNumber();
+  return true;
+}
+
+void TabelloneWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  ScaleTexts();
+}
+
+void TabelloneWindow::ScaleTexts() {
+  // One unit about the height of a board row, taken from the window rather
+  // than from the board so that resizing the texts cannot resize the board.
+  const qreal unit =
+      std::max<qreal>(8.0, std::min(height() / 11.5, width() * 0.7 / 11.2));
+  side_panel_->setFixedWidth(
+      std::clamp(static_cast<int>(width() * 0.28), 200, 620));
+  QFont side_font = font();
+  side_font.setPixelSize(std::clamp(static_cast<int>(unit * 0.21), 9, 26));
+  side_panel_->setFont(side_font);
+  QFont draw_font = side_font;
+  draw_font.setBold(true);
+  draw_font.setPixelSize(std::clamp(static_cast<int>(unit * 0.36), 11, 44));
+  draw_button_->setFont(draw_font);
+  announcement_->setFixedHeight(static_cast<int>(unit * 0.9) + 4);
+  // The last number keeps a third of the height however many prizes and
+  // cards the panel below it lists.
+  // The screen caps it, so that a minimum taller than the screen cannot
+  // grow the window that it is taken from.
+  int tall = height();
+  if (screen() != nullptr) {
+    tall = std::min(tall, screen()->availableGeometry().height());
+  }
+  last_draws_->setMinimumHeight(static_cast<int>(tall * 0.28));
+}
+
+void TabelloneWindow::FitAnnouncement() {
+  // Half the banner's height, smaller only where a long list of winners
+  // would not fit across.
+  QFont font = announcement_->font();
+  font.setBold(true);
+  int pixels = std::max(12, announcement_->height() / 2);
+  const int room = announcement_->width() - 16;
+  for (; pixels > 10; pixels = pixels * 9 / 10) {
+    font.setPixelSize(pixels);
+    if (QFontMetrics(font).horizontalAdvance(announcement_->text()) <= room) {
+      break;
+    }
+  }
+  font.setPixelSize(pixels);
+  announcement_->setFont(font);
+}
+
+void TabelloneWindow::GameChanged() {
+  prizes_.clear();
+  if (register_) prizes_ = CheckPrizes(*register_, game_.drawn());
+  Save();
+  Refresh();
+}
+
+void TabelloneWindow::Save() {
+  if (saved_game_path_.empty()) return;
+  SavedGame saved;
+  saved.register_path = register_path_;
+  saved.drawn.assign(game_.drawn().begin(), game_.drawn().end());
+  saved.prizes = prizes_;
+  try {
+    WriteSavedGame(saved_game_path_, saved);
+    save_failed_ = false;
+    save_state_->hide();
+  } catch (const RunError& error) {
+    // Said once, not at every draw; the status bar keeps saying it.
+    if (!save_failed_) {
+      ShowMessage(QStringLiteral("La partita non si può salvare: %1\nSi "
+                                 "continua a giocare, ma un riavvio non la "
+                                 "riprenderebbe.")
+                      .arg(FromUtf8(error.what())));
+    }
+    save_failed_ = true;
+    save_state_->show();
+  }
+}
+
+QString TabelloneWindow::Announcement() const {
+  QStringList parts;
+  for (const PrizeWin& win : prizes_) {
+    if (win.draw != game_.count()) continue;
+    parts << QStringLiteral("%1! %2").arg(
+        QString::fromLatin1(PrizeName(win.prize)).toUpper(),
+        SerialsText(win.serials, kAnnouncedSerials));
+  }
+  return parts.join(QStringLiteral("   "));
+}
+
+void TabelloneWindow::Refresh() {
+  board_->SetDrawn(game_.drawn());
+  last_draws_->SetDrawn(game_.drawn());
+  const QString announcement = Announcement();
+  announcement_->setText(announcement);
+  FitAnnouncement();
+  announcement_->setProperty("empty", announcement.isEmpty());
+  announcement_->style()->unpolish(announcement_);
+  announcement_->style()->polish(announcement_);
+  draw_button_->setEnabled(!game_.finished());
+  undo_button_->setEnabled(game_.count() > 0);
+
+  if (register_) {
+    register_label_->setText(
+        QStringLiteral("<b>Premi</b> — %1, %2 cartelle")
+            .arg(QFileInfo(FromUtf8(register_path_)).fileName().toHtmlEscaped())
+            .arg(register_->entries().size()));
+  } else if (!register_path_.empty()) {
+    register_label_->setText(QStringLiteral(
+        "<b>Premi</b> — registro non leggibile: riaprilo (Ctrl+O)"));
+  } else {
+    register_label_->setText(
+        QStringLiteral("<b>Premi</b> — nessun registro: aprilo con Ctrl+O"));
+  }
+  register_label_->setToolTip(FromUtf8(register_path_));
+  prize_list_->clear();
+  for (const PrizeWin& win : prizes_) {
+    prize_list_->addItem(PrizeLine(win, kListedSerials));
+  }
+  if (!register_) verified_serial_ = 0;
+  ShowVerdict();
+}
+
+void TabelloneWindow::ShowVerdict() {
+  if (verified_serial_ == 0 || !register_) return;
+  const RegisterEntry* entry = register_->Find(verified_serial_);
+  card_view_->SetCard(
+      entry != nullptr ? std::optional(entry->card) : std::nullopt,
+      game_.drawn());
+  card_view_->setVisible(entry != nullptr);
+  verdict_label_->setText(FromUtf8(
+      CardVerdict(verified_serial_, entry != nullptr ? &entry->card : nullptr,
+                  game_.drawn())));
+}
+
+}  // namespace cartelle

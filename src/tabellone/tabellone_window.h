@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#pragma once
+
+#include <QMainWindow>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cards/card_generator.h"
+#include "game/card_register.h"
+#include "game/game.h"
+#include "game/prize_check.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace cartelle {
+
+class BoardWidget;
+class CardView;
+class LastDrawsWidget;
+
+// What the board window takes from its surroundings; tests give their own.
+struct TabellonePlatform {
+  RandomSource* random = nullptr;  // null: ProcessRandom()
+  std::string saved_game_path;     // empty: SavedGamePath()
+};
+
+// The caller's board, "Tabellone Tombola": the 90 numbers, the draw, the
+// prizes of the register's cards and the check of one card. The game itself
+// lives in the core (Game, CheckPrizes, CardVerdict, the saved game); this
+// window shows it and turns clicks and keys into its calls. After every
+// change the game is saved before it is shown, so that what the hall sees
+// is what a restart resumes.
+class TabelloneWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the window; nothing is read or loaded yet.
+  explicit TabelloneWindow(TabellonePlatform platform = {},
+                           QWidget* parent = nullptr);
+  ~TabelloneWindow() override;
+
+  // Resumes the saved game with its register, then opens `register_path`
+  // instead when it is not empty. Reports in the status bar and, for what
+  // went wrong, in a message.
+  void Start(const QString& register_path = QString());
+
+  // The actions behind the buttons and keys.
+  void DrawNumber();
+  void MarkNumber(int number);
+  void UndoLast();
+  void AskNewGame();
+  void AskRegister();
+  void OpenRegister(const QString& path);
+  void VerifyCard();
+  void ToggleFullScreen();
+
+  const Game& game() const { return game_; }
+  const std::vector<PrizeWin>& prizes() const { return prizes_; }
+
+ protected:
+  // The modal dialogs, virtual so that tests answer them without a modal
+  // loop. Confirm returns true for `yes`.
+  virtual bool Confirm(const QString& question, const QString& yes);
+  // The register chosen, "" when the user cancelled.
+  virtual QString ChooseRegisterFile();
+  virtual void ShowMessage(const QString& message);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildWidgets();
+  // Recomputes the prizes, saves, then shows the new state.
+  void GameChanged();
+  void Save();
+  void Refresh();
+  void ShowVerdict();
+  // Sizes the texts beside the board from the window's size.
+  void ScaleTexts();
+  void FitAnnouncement();
+  QString Announcement() const;
+
+  RandomSource& random_;
+  std::string saved_game_path_;  // empty when saving is off
+  bool save_failed_ = false;
+
+  Game game_;
+  std::optional<CardRegister> register_;
+  std::string register_path_;  // kept while its file cannot be read
+  std::vector<PrizeWin> prizes_;
+  uint32_t verified_serial_ = 0;  // 0: no card checked yet
+
+  BoardWidget* board_;
+  LastDrawsWidget* last_draws_;
+  QLabel* announcement_;
+  QPushButton* draw_button_;
+  QPushButton* undo_button_;
+  QPushButton* new_game_button_;
+  QPushButton* open_register_button_;
+  QPushButton* full_screen_button_;
+  QLabel* register_label_;
+  QListWidget* prize_list_;
+  QLineEdit* serial_field_;
+  QPushButton* verify_button_;
+  CardView* card_view_;
+  QLabel* verdict_label_;
+  QLabel* save_state_;  // shown while the game cannot be saved
+  QWidget* side_panel_;
+  bool full_screen_ = false;
+  bool was_maximized_ = false;
+  QRect normal_geometry_;  // before full screen, logical pixels
+};
+
+// "ambo: estrazione 7, numero 42, cartelle 3, 15" as the prize list shows a
+// prize; a long list of serials is cut after `max_serials`, saying how many
+// more there are.
+QString PrizeLine(const PrizeWin& win, int max_serials);
+
+// "Cartella 3" or "Cartelle 3, 15", cut after `max_serials` like PrizeLine.
+QString SerialsText(const std::vector<uint32_t>& serials, int max_serials);
+
+}  // namespace cartelle

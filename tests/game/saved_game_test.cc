@@ -1,0 +1,304 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "game/saved_game.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/run_error.h"
+
+namespace cartelle {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern =
+        (fs::temp_directory_path() / "saved-game-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~ScratchFolder() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  fs::path path_;
+};
+
+SavedGame SampleGame(std::string register_path) {
+  SavedGame game;
+  game.register_path = std::move(register_path);
+  game.drawn = {42, 7, 88, 3, 19, 61, 90};
+  game.prizes = {{Prize::kAmbo, 6, 61, {3, 15}},
+                 {Prize::kTerno, 7, 90, {4000000000u}}};
+  return game;
+}
+
+TEST(SavedGameTest, WritesTheDocumentedShape) {
+  EXPECT_EQ(SavedGameJson(SampleGame("/home/anna/cartelle.csv")),
+            "{\n"
+            "  \"registro\": \"/home/anna/cartelle.csv\",\n"
+            "  \"estratti\": [42, 7, 88, 3, 19, 61, 90],\n"
+            "  \"premi\": [\n"
+            "    {\"premio\": \"ambo\", \"estrazione\": 6, \"numero\": 61, "
+            "\"cartelle\": [3, 15]},\n"
+            "    {\"premio\": \"terno\", \"estrazione\": 7, \"numero\": 90, "
+            "\"cartelle\": [4000000000]}\n"
+            "  ]\n"
+            "}\n");
+  EXPECT_EQ(
+      SavedGameJson(SavedGame{}),
+      "{\n  \"registro\": \"\",\n  \"estratti\": [],\n  \"premi\": []\n}\n");
+}
+
+TEST(SavedGameTest, RoundTripsAnyPath) {
+  const std::string paths[] = {
+      "",
+      "/home/anna/Tombola \"di Natale\"/cartelle.csv",
+      "/tmp/back\\slash/tab\there/new\nline/\x01\x1f\x7f.csv",
+      "/home/nicolò/città/📋 registro.csv",
+      "/home/a/b/😀/\u00e8\u20ac",
+  };
+  for (const std::string& path : paths) {
+    const SavedGame game = SampleGame(path);
+    EXPECT_EQ(ParseSavedGame(SavedGameJson(game)), game) << path;
+  }
+  // Bytes that are not UTF-8 still give a file that reads back.
+  const SavedGame odd = SampleGame("/tmp/\xff\xc3(x\xed\xa0\x80.csv");
+  EXPECT_EQ(ParseSavedGame(SavedGameJson(odd)).register_path,
+            "/tmp/\uFFFD\uFFFD(x\uFFFD\uFFFD\uFFFD.csv");
+}
+
+TEST(SavedGameTest, ReadsEveryJsonEscapeAndAnyKeyOrder) {
+  const SavedGame game = ParseSavedGame(
+      " {\"premi\":[{\"cartelle\":[2],\"numero\":5,\"estrazione\":2,"
+      "\"premio\":\"ambo\"}],\r\n\t\"estratti\":[1,5],"
+      "\"registro\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e8\\u20AC\\ud83d\\ude00\"}"
+      " \n");
+  EXPECT_EQ(game.register_path, "\"\\/\b\f\n\r\tè€😀");
+  EXPECT_EQ(game.drawn, (std::vector<int>{1, 5}));
+  ASSERT_EQ(game.prizes.size(), 1u);
+  EXPECT_EQ(game.prizes[0], (PrizeWin{Prize::kAmbo, 2, 5, {2}}));
+}
+
+TEST(SavedGameTest, RefusesAnythingElseNamingTheLine) {
+  const auto with = [](const std::string& registro, const std::string& estratti,
+                       const std::string& premi) {
+    return "{\"registro\": " + registro + ",\n\"estratti\": " + estratti +
+           ",\n\"premi\": " + premi + "}";
+  };
+  const std::string ambo =
+      "{\"premio\": \"ambo\", \"estrazione\": 2, \"numero\": 5, "
+      "\"cartelle\": [3]}";
+  ASSERT_NO_THROW(ParseSavedGame(with("\"\"", "[1, 5]", "[" + ambo + "]")));
+  const std::string bad[] = {
+      "",
+      "[]",
+      "{}",
+      with("\"\"", "[1, 5]", "[" + ambo + "]") + " x",
+      with("\"\"", "[1, 5,]", "[]"),
+      with("\"\"", "[0]", "[]"),
+      with("\"\"", "[91]", "[]"),
+      with("\"\"", "[5, 5]", "[]"),
+      with("\"\"", "[05]", "[]"),
+      with("\"\"", "[5.0]", "[]"),
+      with("\"\"", "[-5]", "[]"),
+      with("\"\"", "[5e0]", "[]"),
+      with("\"\"", "[99999999999999999999]", "[]"),
+      with("\"\"", "\"1 5\"", "[]"),
+      with("null", "[]", "[]"),
+      with("\"a\nb\"", "[]", "[]"),
+      with("\"\\x\"", "[]", "[]"),
+      with("\"\\ud83d\"", "[]", "[]"),
+      with("\"\\ude00\"", "[]", "[]"),
+      with("\"\\u00g0\"", "[]", "[]"),
+      with("\"\xc3\"", "[]", "[]"),
+      with("\"\xc0\xaf\"", "[]", "[]"),
+      with("\"unterminated", "[]", "[]"),
+      "{\"registro\": \"\", \"estratti\": []}",
+      "{\"registro\": \"\", \"estratti\": [], \"premi\": [], \"altro\": 1}",
+      "{\"registro\": \"\", \"registro\": \"\", \"estratti\": [], "
+      "\"premi\": []}",
+      with("\"\"", "[1]", "[" + ambo + "]"),     // no second draw
+      with("\"\"", "[1, 6]", "[" + ambo + "]"),  // not its number
+      with("\"\"", "[1, 5]", "[" + ambo + ", " + ambo + "]"),
+      with("\"\"", "[1, 5, 7]",
+           "[{\"premio\": \"terno\", \"estrazione\": 3, \"numero\": 7, "
+           "\"cartelle\": [3]}, " +
+               ambo + "]"),
+      with("\"\"", "[1, 5]",
+           "[{\"premio\": \"bingo\", \"estrazione\": 2, \"numero\": 5, "
+           "\"cartelle\": [3]}]"),
+      with("\"\"", "[1, 5]",
+           "[{\"premio\": \"ambo\", \"estrazione\": 2, \"numero\": 5, "
+           "\"cartelle\": []}]"),
+      with("\"\"", "[1, 5]",
+           "[{\"premio\": \"ambo\", \"estrazione\": 2, \"numero\": 5, "
+           "\"cartelle\": [4, 3]}]"),
+      with("\"\"", "[1, 5]",
+           "[{\"premio\": \"ambo\", \"estrazione\": 2, \"numero\": 5, "
+           "\"cartelle\": [0]}]"),
+      with("\"\"", "[1, 5]",
+           "[{\"premio\": \"ambo\", \"estrazione\": 2, \"numero\": 5}]"),
+      with("\"\"", "[1, 5]",
+           "[" + ambo.substr(0, ambo.size() - 1) + ", \"numero\": 5}]"),
+  };
+  for (const std::string& text : bad) {
+    try {
+      ParseSavedGame(text);
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const RunError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind("riga ", 0), 0u)
+          << error.what();
+    }
+  }
+  try {
+    ParseSavedGame(with("\"\"", "[1,\n 0]", "[]"));
+    ADD_FAILURE();
+  } catch (const RunError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "riga 3: il numero estratto 0 non è tra 1 e 90");
+  }
+}
+
+TEST(SavedGameTest, WritesAtomicallyIntoPrivateFolders) {
+  ScratchFolder scratch;
+  const fs::path folder = scratch.path() / "data" / "cartelle-tombola";
+  const std::string path = (folder / "partita.json").string();
+  WriteSavedGame(path, SampleGame("/a.csv"));
+  for (const fs::path& made : {folder.parent_path(), folder}) {
+    struct stat info;
+    ASSERT_EQ(stat(made.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+  }
+  SavedGame later = SampleGame("/b.csv");
+  later.drawn.push_back(1);
+  WriteSavedGame(path, later);
+  EXPECT_EQ(ParseSavedGame(ReadAll(path)), later);
+  // Nothing but the file itself is left in the folder.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"partita.json"});
+}
+
+TEST(SavedGameTest, AFailedWriteLeavesTheOldGame) {
+  ScratchFolder scratch;
+  const fs::path blocker = scratch.path() / "file";
+  WriteAll(blocker, "not a folder");
+  EXPECT_THROW(
+      WriteSavedGame((blocker / "g" / "partita.json").string(), SampleGame("")),
+      RunError);
+  // A folder where the file should be is not replaced.
+  const fs::path taken = scratch.path() / "partita.json";
+  fs::create_directory(taken);
+  EXPECT_THROW(WriteSavedGame(taken.string(), SampleGame("")), RunError);
+  EXPECT_TRUE(fs::is_directory(taken));
+}
+
+TEST(SavedGameTest, LoadsAGameOrNothing) {
+  ScratchFolder scratch;
+  const std::string path = (scratch.path() / "partita.json").string();
+  SavedGameLoad load = LoadSavedGame(path);
+  EXPECT_FALSE(load.found);
+  EXPECT_TRUE(load.set_aside.empty());
+  EXPECT_TRUE(load.fault.empty());
+  WriteSavedGame(path, SampleGame("/x.csv"));
+  load = LoadSavedGame(path);
+  EXPECT_TRUE(load.found);
+  EXPECT_EQ(load.game, SampleGame("/x.csv"));
+  EXPECT_TRUE(fs::exists(path));
+}
+
+TEST(SavedGameTest, SetsADamagedGameAsideWithoutLosingOne) {
+  ScratchFolder scratch;
+  const std::string path = (scratch.path() / "partita.json").string();
+  const std::string damaged[] = {
+      "{\"registro\": \"\", \"estratti\": [4, 4",  // cut short by a crash
+      "",
+      "{\"registro\": \"\", \"estratti\": [1, 2], \"premi\": []}\n\x00"s,
+  };
+  std::vector<std::string> set_aside;
+  for (const std::string& text : damaged) {
+    WriteAll(path, text);
+    const SavedGameLoad load = LoadSavedGame(path);
+    EXPECT_FALSE(load.found);
+    EXPECT_FALSE(load.fault.empty());
+    ASSERT_FALSE(load.set_aside.empty());
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(ReadAll(load.set_aside), text);
+    EXPECT_EQ(load.set_aside.rfind(path + ".illeggibile-", 0), 0u);
+    set_aside.push_back(load.set_aside);
+  }
+  // Three files set aside within the same seconds keep three names.
+  std::sort(set_aside.begin(), set_aside.end());
+  EXPECT_EQ(std::unique(set_aside.begin(), set_aside.end()), set_aside.end());
+  EXPECT_EQ(scratch.Names().size(), 3u);
+}
+
+TEST(SavedGameTest, PathFollowsXdgDataHome) {
+  const char* old_data = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> saved_data =
+      old_data ? std::optional<std::string>(old_data) : std::nullopt;
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  struct Case {
+    const char* data_home;  // null: unset
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/srv/dati", "/srv/dati/cartelle-tombola/partita.json"},
+      {nullptr, home + "/.local/share/cartelle-tombola/partita.json"},
+      {"", home + "/.local/share/cartelle-tombola/partita.json"},
+      {"relativa/dati", home + "/.local/share/cartelle-tombola/partita.json"},
+  };
+  for (const Case& c : cases) {
+    if (c.data_home != nullptr) {
+      setenv("XDG_DATA_HOME", c.data_home, 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(SavedGamePath(), c.expected);
+  }
+  if (saved_data) {
+    setenv("XDG_DATA_HOME", saved_data->c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+}
+
+}  // namespace
+}  // namespace cartelle

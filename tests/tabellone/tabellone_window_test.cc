@@ -1,0 +1,554 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "tabellone/tabellone_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/card_register.h"
+#include "game/prize_check.h"
+#include "game/saved_game.h"
+#include "game_test_support.h"
+#include "random_cards.h"
+#include "tabellone/board_widget.h"
+#include "tabellone/card_view.h"
+#include "tabellone/last_draws_widget.h"
+
+namespace cartelle {
+namespace {
+
+using testing_support::SeededRandom;
+
+// The window with its dialogs answered by the test.
+class TestWindow : public TabelloneWindow {
+ public:
+  using TabelloneWindow::TabelloneWindow;
+
+  QStringList messages;
+  QStringList questions;
+  bool answer = true;
+  QString register_file;  // what "Apri registro..." picks
+
+ protected:
+  bool Confirm(const QString& question, const QString&) override {
+    questions << question;
+    return answer;
+  }
+  QString ChooseRegisterFile() override { return register_file; }
+  void ShowMessage(const QString& message) override { messages << message; }
+};
+
+// Three cards; card 12's rows are 3 21 45 60 81 / 14 33 47 72 88 /
+// 9 19 38 59 90.
+constexpr char kRegister[] =
+    "cartella,serie,riga1,riga2,riga3\r\n"
+    "12,,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90\r\n"
+    "40,,1 22 46 61 82,15 34 48 73 89,8 18 37 58 80\r\n"
+    "41,,1 23 44 62 83,16 35 49 74 84,7 17 39 57 85\r\n";
+
+class TabelloneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(scratch_.isValid());
+    saved_path_ = scratch_.filePath(QStringLiteral("dati/partita.json"));
+    register_path_ = WriteFile(QStringLiteral("cartelle.csv"), kRegister);
+  }
+
+  QString WriteFile(const QString& name, const std::string& text) {
+    const QString path = scratch_.filePath(name);
+    std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary)
+        << text;
+    return path;
+  }
+
+  // A window over the scratch folder, started and shown.
+  std::unique_ptr<TestWindow> MakeWindow(const QString& register_path = {}) {
+    auto window = std::make_unique<TestWindow>(TabellonePlatform{
+        &random_, QFile::encodeName(saved_path_).toStdString()});
+    window->resize(1280, 800);
+    window->Start(register_path);
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    return window;
+  }
+
+  SavedGame Saved() const {
+    std::ifstream in(QFile::encodeName(saved_path_).toStdString());
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseSavedGame(text.str());
+  }
+
+  static std::vector<int> Drawn(const TabelloneWindow& window) {
+    return {window.game().drawn().begin(), window.game().drawn().end()};
+  }
+
+  template <typename T>
+  static T* Find(QWidget& window, const char* name) {
+    T* widget = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+
+  static void Click(TabelloneWindow& window, int number) {
+    BoardWidget* board = Find<BoardWidget>(window, "board");
+    QTest::mouseClick(board, Qt::LeftButton, {},
+                      board->CellRect(number).center().toPoint());
+  }
+
+  static QStringList PrizeLines(QWidget& window) {
+    QStringList lines;
+    QListWidget* list = Find<QListWidget>(window, "prize_list");
+    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    return lines;
+  }
+
+  QTemporaryDir scratch_;
+  QString saved_path_;
+  QString register_path_;
+  SeededRandom random_{7};
+};
+
+TEST_F(TabelloneTest, StartsAsAnEmptyBoard) {
+  auto window = MakeWindow();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Tabellone Tombola"));
+  auto* draw = Find<QPushButton>(*window, "draw_button");
+  EXPECT_EQ(draw->text(), QStringLiteral("Estrai"));
+  EXPECT_TRUE(draw->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>(*window, "undo_button")->isEnabled());
+  for (const char* name : {"new_game_button", "open_register_button",
+                           "full_screen_button", "verify_button"}) {
+    Find<QPushButton>(*window, name);
+  }
+  Find<QLineEdit>(*window, "serial_field");
+  auto* last = Find<LastDrawsWidget>(*window, "last_draws");
+  EXPECT_EQ(last->CountText(), QStringLiteral("Estratti: 0 su 90"));
+  EXPECT_EQ(last->LastText(), QString());
+  EXPECT_EQ(Find<QLabel>(*window, "announcement")->text(), QString());
+  EXPECT_EQ(PrizeLines(*window), QStringList());
+  EXPECT_EQ(window->statusBar()->currentMessage(),
+            QStringLiteral("Nuova partita."));
+  EXPECT_TRUE(window->messages.isEmpty());
+}
+
+// Nine rows of ten, row r holding 10r+1 to 10r+10 left to right; neighbours
+// in a block share one gap, blocks of three rows by five are set apart by a
+// wider one, at any window size.
+TEST_F(TabelloneTest, BoardHasNinetyCellsInSixBlocks) {
+  auto window = MakeWindow();
+  BoardWidget* board = Find<BoardWidget>(*window, "board");
+  for (const QSize size :
+       {QSize(1280, 800), QSize(1920, 1080), QSize(700, 500)}) {
+    window->resize(size);
+    QApplication::processEvents();
+    const qreal gap = board->CellRect(2).left() - board->CellRect(1).right();
+    const qreal row_gap =
+        board->CellRect(11).top() - board->CellRect(1).bottom();
+    ASSERT_GT(gap, 0.0);
+    EXPECT_NEAR(row_gap, gap, 0.01);
+    for (int number = 1; number <= 90; ++number) {
+      const QRectF cell = board->CellRect(number);
+      EXPECT_TRUE(board->rect().contains(cell.toAlignedRect())) << number;
+      EXPECT_EQ(board->NumberAt(cell.center()), number);
+      const int row = (number - 1) / 10;
+      const int column = (number - 1) % 10;
+      if (column > 0) {
+        const qreal left_gap =
+            cell.left() - board->CellRect(number - 1).right();
+        if (column == 5) {
+          EXPECT_GT(left_gap, 3 * gap) << number;
+        } else {
+          EXPECT_NEAR(left_gap, gap, 0.01) << number;
+        }
+        EXPECT_NEAR(cell.top(), board->CellRect(number - 1).top(), 0.01);
+      }
+      if (row > 0) {
+        const qreal up_gap = cell.top() - board->CellRect(number - 10).bottom();
+        if (row % 3 == 0) {
+          EXPECT_GT(up_gap, 3 * gap) << number;
+        } else {
+          EXPECT_NEAR(up_gap, gap, 0.01) << number;
+        }
+        EXPECT_NEAR(cell.left(), board->CellRect(number - 10).left(), 0.01);
+      }
+    }
+    // Between two cells there is no number.
+    const QRectF one = board->CellRect(1);
+    EXPECT_EQ(board->NumberAt(QPointF(one.right() + gap / 2, one.center().y())),
+              0);
+  }
+  // Cells grow with the window, so the numbers do too.
+  window->resize(700, 500);
+  QApplication::processEvents();
+  const qreal small = board->CellSize();
+  window->resize(1920, 1080);
+  QApplication::processEvents();
+  EXPECT_GT(board->CellSize(), 2 * small);
+}
+
+TEST_F(TabelloneTest, ReturnEnterAndSpaceDrawOutsideTextFieldsAndCtrlZUndoes) {
+  auto window = MakeWindow();
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  QTest::keyClick(window.get(), Qt::Key_Enter, Qt::KeypadModifier);
+  // Space on a focused button draws rather than pressing that button.
+  auto* new_game = Find<QPushButton>(*window, "new_game_button");
+  new_game->setFocus();
+  QTest::keyClick(new_game, Qt::Key_Space);
+  EXPECT_TRUE(window->questions.isEmpty());
+  ASSERT_EQ(window->game().count(), 3);
+  const std::vector<int> three = Drawn(*window);
+  EXPECT_EQ(Saved().drawn, three);
+
+  BoardWidget* board = Find<BoardWidget>(*window, "board");
+  auto* last = Find<LastDrawsWidget>(*window, "last_draws");
+  EXPECT_EQ(board->last(), three[2]);
+  for (const int n : three) EXPECT_TRUE(board->IsMarked(n));
+  EXPECT_EQ(last->LastText(), QString::number(three[2]));
+  EXPECT_EQ(last->CountText(), QStringLiteral("Estratti: 3 su 90"));
+  EXPECT_EQ(last->previous(), (std::vector<int>{three[1], three[0]}));
+
+  // In the serial field, Return and Space are the field's.
+  auto* field = Find<QLineEdit>(*window, "serial_field");
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_Space);
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(window->game().count(), 3);
+  // Esc gives the keys back to the draw.
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_FALSE(field->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(window->game().count(), 4);
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+
+  window->setFocus();
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Drawn(*window), (std::vector<int>{three[0], three[1]}));
+  EXPECT_FALSE(board->IsMarked(three[2]));
+  EXPECT_EQ(board->last(), three[1]);
+  EXPECT_EQ(Saved().drawn, Drawn(*window));
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(window->game().count(), 0);
+  EXPECT_FALSE(Find<QPushButton>(*window, "undo_button")->isEnabled());
+  EXPECT_EQ(Saved().drawn, std::vector<int>());
+}
+
+TEST_F(TabelloneTest, ClicksMarkNumbersAndAfterNinetyNoMoreDraws) {
+  auto window = MakeWindow();
+  Click(*window, 42);
+  Click(*window, 42);  // already drawn: no second draw
+  Click(*window, 7);
+  EXPECT_EQ(Drawn(*window), (std::vector<int>{42, 7}));
+  EXPECT_EQ(Saved().drawn, (std::vector<int>{42, 7}));
+  while (!window->game().finished())
+    QTest::keyClick(window.get(), Qt::Key_Space);
+  EXPECT_FALSE(Find<QPushButton>(*window, "draw_button")->isEnabled());
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  EXPECT_EQ(window->game().count(), 90);
+  EXPECT_EQ(Saved().drawn.size(), 90u);
+  EXPECT_EQ(Find<LastDrawsWidget>(*window, "last_draws")->CountText(),
+            QStringLiteral("Estratti: 90 su 90"));
+}
+
+TEST_F(TabelloneTest, NewGameAsksFirst) {
+  auto window = MakeWindow();
+  Click(*window, 5);
+  Click(*window, 6);
+  window->answer = false;
+  QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+  ASSERT_EQ(window->questions.size(), 1);
+  EXPECT_TRUE(window->questions[0].contains(QStringLiteral("2 numeri")));
+  EXPECT_EQ(window->game().count(), 2);
+  window->answer = true;
+  Find<QPushButton>(*window, "new_game_button")->click();
+  EXPECT_EQ(window->game().count(), 0);
+  EXPECT_EQ(Saved().drawn, std::vector<int>());
+  EXPECT_FALSE(Find<BoardWidget>(*window, "board")->IsMarked(5));
+}
+
+// Card 12 reaches the ambo on 14 and 88, the terno on 47; cards 40 and 41,
+// which share the 1, reach nothing before.
+TEST_F(TabelloneTest, OpenedRegisterListsThePrizesAndAnnouncesTheNewOne) {
+  auto window = MakeWindow();
+  window->register_file = register_path_;
+  QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_TRUE(window->messages.isEmpty())
+      << window->messages.join('\n').toStdString();
+  auto* announcement = Find<QLabel>(*window, "announcement");
+  for (const int n : {14, 1, 88}) Click(*window, n);
+  EXPECT_EQ(announcement->text(), QStringLiteral("AMBO! Cartella 12"));
+  EXPECT_EQ(PrizeLines(*window),
+            QStringList{
+                QStringLiteral("Ambo: estrazione 3, numero 88 — cartella 12")});
+  Click(*window, 22);  // card 40 has 1 and 22: an ambo, but not the first
+  EXPECT_EQ(announcement->text(), QString());
+  for (const int n : {47, 15, 34}) Click(*window, n);
+  // 15 and 34 give card 40 a second ambo, which is no new prize.
+  EXPECT_EQ(
+      PrizeLines(*window),
+      (QStringList{
+          QStringLiteral("Ambo: estrazione 3, numero 88 — cartella 12"),
+          QStringLiteral("Terno: estrazione 5, numero 47 — cartella 12")}));
+  // Two cards reaching a prize at the same draw share it.
+  window->answer = true;
+  window->AskNewGame();
+  for (const int n : {22, 23, 1}) Click(*window, n);
+  EXPECT_EQ(announcement->text(), QStringLiteral("AMBO! Cartelle 40, 41"));
+  const SavedGame saved = Saved();
+  EXPECT_EQ(saved.register_path,
+            QFile::encodeName(register_path_).toStdString());
+  EXPECT_EQ(saved.prizes,
+            CheckPrizes(CardRegister::Load(saved.register_path), saved.drawn));
+  ASSERT_EQ(saved.prizes.size(), 1u);
+  EXPECT_EQ(saved.prizes[0].serials, (std::vector<uint32_t>{40, 41}));
+}
+
+// Twenty cards alike reach the ambo together: the banner names the first
+// eight and counts the rest, in a font small enough to fit across, and the
+// list names them all up to thirty.
+TEST_F(TabelloneTest, AnnouncesManyWinnersWithinTheBanner) {
+  std::string text = RegisterHeader();
+  for (int serial = 1; serial <= 20; ++serial) {
+    text += std::to_string(serial) +
+            ",,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90\r\n";
+  }
+  auto window = MakeWindow(WriteFile(QStringLiteral("uguali.csv"), text));
+  window->resize(700, 500);
+  Click(*window, 3);
+  Click(*window, 21);
+  auto* banner = Find<QLabel>(*window, "announcement");
+  EXPECT_EQ(banner->text(),
+            QStringLiteral("AMBO! Cartelle 1, 2, 3, 4, 5, 6, 7, 8 e altre 12"));
+  QApplication::processEvents();
+  EXPECT_LE(QFontMetrics(banner->font()).horizontalAdvance(banner->text()),
+            banner->width());
+  EXPECT_EQ(
+      PrizeLines(*window),
+      QStringList{QStringLiteral("Ambo: estrazione 2, numero 21 — cartelle "
+                                 "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, "
+                                 "14, 15, 16, 17, 18, 19, 20")});
+}
+
+// A whole game drawn with the keyboard: the prizes on screen and in the file
+// are the check of the numbers drawn.
+TEST_F(TabelloneTest, WholeGameFromTheKeyboardSavesTheCheckOfItsDraws) {
+  std::mt19937 engine(5);
+  std::string big = RegisterHeader();
+  for (const RegisterEntry& entry : RandomCards(engine, 40)) {
+    big += RegisterLine(entry);
+  }
+  const QString path = WriteFile(QStringLiteral("grande.csv"), big);
+  auto window = MakeWindow(path);
+  ASSERT_TRUE(window->messages.isEmpty())
+      << window->messages.join('\n').toStdString();
+  const CardRegister cards =
+      CardRegister::Load(QFile::encodeName(path).toStdString());
+  for (int i = 0; i < 90; ++i) {
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    if (i % 10 == 0) {
+      EXPECT_EQ(Saved().prizes, CheckPrizes(cards, Saved().drawn));
+    }
+  }
+  const SavedGame saved = Saved();
+  EXPECT_EQ(saved.drawn.size(), 90u);
+  EXPECT_EQ(saved.prizes, CheckPrizes(cards, saved.drawn));
+  EXPECT_EQ(saved.prizes.size(), 5u);
+  EXPECT_EQ(window->prizes(), saved.prizes);
+  EXPECT_EQ(PrizeLines(*window).size(), 5);
+}
+
+TEST_F(TabelloneTest, ADamagedRegisterIsNamedAndTheBoardGoesOn) {
+  const QString bad =
+      WriteFile(QStringLiteral("rotto.csv"),
+                "cartella,serie,riga1,riga2,riga3\r\n"
+                "1,,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90\r\n"
+                "2,,3 21 45 60,14 33 47 72 88,9 19 38 59 90\r\n");
+  auto window = MakeWindow(bad);
+  ASSERT_EQ(window->messages.size(), 1);
+  EXPECT_TRUE(window->messages[0].contains(QStringLiteral("rotto.csv")));
+  EXPECT_TRUE(window->messages[0].contains(QStringLiteral("riga 3")));
+  window->register_file = scratch_.filePath(QStringLiteral("manca.csv"));
+  window->AskRegister();
+  ASSERT_EQ(window->messages.size(), 2);
+  EXPECT_TRUE(window->messages[1].contains(QStringLiteral("manca.csv")));
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  EXPECT_EQ(window->game().count(), 1);
+  EXPECT_EQ(Saved().register_path, "");
+  EXPECT_EQ(Saved().drawn.size(), 1u);
+}
+
+TEST_F(TabelloneTest, VerifiesACardBySerial) {
+  auto window = MakeWindow();
+  auto* field = Find<QLineEdit>(*window, "serial_field");
+  auto* verdict = Find<QLabel>(*window, "verdict");
+  auto* card_view = Find<CardView>(*window, "card_view");
+  QTest::keyClicks(field, QStringLiteral("12"));
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_TRUE(
+      verdict->text().startsWith(QStringLiteral("Nessun registro aperto")));
+
+  window->OpenRegister(register_path_);
+  for (const int n : {14, 33, 47, 72, 88, 9}) Click(*window, n);
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(verdict->text(),
+            QStringLiteral("La cartella 12 ha la cinquina nella riga 2"));
+  ASSERT_TRUE(card_view->card().has_value());
+  EXPECT_TRUE(card_view->isVisible());
+  EXPECT_EQ(card_view->card()->At(1, 1), 14);
+  EXPECT_TRUE(card_view->IsMarked(14));
+  EXPECT_TRUE(card_view->IsMarked(9));
+  EXPECT_FALSE(card_view->IsMarked(3));
+  // The card shown follows the draws.
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(verdict->text(),
+            QStringLiteral("La cartella 12 ha la quaterna nella riga 2"));
+  EXPECT_FALSE(card_view->IsMarked(88));
+
+  struct Case {
+    const char* typed;
+    QString verdict;
+  };
+  const Case cases[] = {
+      {"99", QStringLiteral("Nel registro non c'è la cartella 99")},
+      {" 40 ", QStringLiteral("La cartella 40 non ha ancora l'ambo")},
+      {"abc",
+       QStringLiteral("Scrivi il numero di serie stampato sulla cartella.")},
+      {"0",
+       QStringLiteral("Scrivi il numero di serie stampato sulla cartella.")},
+      {"-4",
+       QStringLiteral("Scrivi il numero di serie stampato sulla cartella.")},
+  };
+  for (const Case& c : cases) {
+    field->setText(QString::fromUtf8(c.typed));
+    Find<QPushButton>(*window, "verify_button")->click();
+    EXPECT_EQ(verdict->text(), c.verdict) << c.typed;
+    EXPECT_EQ(card_view->isVisible(), QByteArray(c.typed).trimmed() == "40")
+        << c.typed;
+  }
+}
+
+TEST_F(TabelloneTest, ResumesAfterARestartWithItsRegister) {
+  std::vector<int> drawn;
+  {
+    auto window = MakeWindow(register_path_);
+    for (int i = 0; i < 6; ++i) QTest::keyClick(window.get(), Qt::Key_Return);
+    Click(*window, window->game().IsDrawn(14) ? 15 : 14);
+    drawn = Drawn(*window);
+  }
+  auto window = MakeWindow();
+  EXPECT_TRUE(window->messages.isEmpty())
+      << window->messages.join('\n').toStdString();
+  EXPECT_EQ(Drawn(*window), drawn);
+  EXPECT_EQ(window->statusBar()->currentMessage(),
+            QStringLiteral("Partita ripresa: 7 su 90 estratti, registro "
+                           "cartelle.csv (3 cartelle)."));
+  EXPECT_EQ(Find<BoardWidget>(*window, "board")->last(), drawn.back());
+  EXPECT_EQ(window->prizes(),
+            CheckPrizes(CardRegister::Load(
+                            QFile::encodeName(register_path_).toStdString()),
+                        drawn));
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  EXPECT_EQ(Saved().drawn.size(), 8u);
+}
+
+TEST_F(TabelloneTest, ResumesTheDrawsWhenTheRegisterIsGone) {
+  {
+    auto window = MakeWindow(register_path_);
+    for (const int n : {14, 88, 47}) Click(*window, n);
+  }
+  ASSERT_TRUE(QFile::remove(register_path_));
+  auto window = MakeWindow();
+  ASSERT_EQ(window->messages.size(), 1);
+  EXPECT_TRUE(window->messages[0].contains(QStringLiteral("cartelle.csv")));
+  EXPECT_EQ(Drawn(*window), (std::vector<int>{14, 88, 47}));
+  EXPECT_TRUE(window->prizes().empty());
+  EXPECT_TRUE(window->statusBar()->currentMessage().contains(
+      QStringLiteral("registro non leggibile")));
+  // The register stays the game's, for the next start to try again.
+  EXPECT_EQ(Saved().register_path,
+            QFile::encodeName(register_path_).toStdString());
+}
+
+TEST_F(TabelloneTest, SetsADamagedSavedGameAsideAndStartsAgain) {
+  QDir().mkpath(QFileInfo(saved_path_).path());
+  const std::string damaged = "{\"registro\": \"\", \"estratti\": [1, 2";
+  std::ofstream(QFile::encodeName(saved_path_).toStdString()) << damaged;
+  auto window = MakeWindow();
+  ASSERT_EQ(window->messages.size(), 1);
+  EXPECT_TRUE(window->messages[0].contains(QStringLiteral("illeggibile")));
+  EXPECT_EQ(window->game().count(), 0);
+  const QStringList aside =
+      QDir(QFileInfo(saved_path_).path())
+          .entryList({QStringLiteral("partita.json.illeggibile-*")});
+  ASSERT_EQ(aside.size(), 1);
+  QFile kept(QFileInfo(saved_path_).path() + QLatin1Char('/') + aside[0]);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll().toStdString(), damaged);
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  EXPECT_EQ(Saved().drawn.size(), 1u);
+}
+
+// A game that cannot be saved is said once, and stays in sight until a save
+// works again; the game goes on.
+TEST_F(TabelloneTest, SaysOnceThatTheGameCannotBeSaved) {
+  const QString blocker = WriteFile(QStringLiteral("non-cartella"), "x");
+  saved_path_ = blocker + QStringLiteral("/partita.json");
+  auto window = MakeWindow();
+  auto* save_state = Find<QLabel>(*window, "save_state");
+  const int at_start = window->messages.size();
+  EXPECT_EQ(at_start, 1);
+  EXPECT_TRUE(save_state->isVisible());
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  EXPECT_EQ(window->game().count(), 2);
+  EXPECT_EQ(window->messages.size(), at_start);
+  ASSERT_TRUE(QFile::remove(blocker));
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  EXPECT_FALSE(save_state->isVisible());
+  EXPECT_EQ(Saved().drawn.size(), 3u);
+}
+
+TEST_F(TabelloneTest, F11SwitchesToFullScreenAndBack) {
+  auto window = MakeWindow();
+  auto* button = Find<QPushButton>(*window, "full_screen_button");
+  QTest::keyClick(window.get(), Qt::Key_F11);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->isFullScreen(); }));
+  EXPECT_EQ(button->text(), QStringLiteral("Esci da schermo intero"));
+  QTest::keyClick(window.get(), Qt::Key_F11);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isFullScreen(); }));
+  EXPECT_EQ(button->text(), QStringLiteral("Schermo intero"));
+}
+
+}  // namespace
+}  // namespace cartelle
+
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
