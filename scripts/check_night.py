@@ -174,7 +174,7 @@ def read_pdf_pages(pdf):
         fault(f"pdftotext failed on {pdf}")
 
 
-def cards_of_page(words, where):
+def cards_of_page(words, where, row_top_mm):
     """Splits a page into its strips: {strip: (header, serial_words, rows)}
     where rows are three lists of (column, number) left to right."""
     strips = {}
@@ -184,7 +184,7 @@ def cards_of_page(words, where):
         header, serial, cells = strips.setdefault(strip, ([], [], []))
         if y < TABLE_TOP_MM:
             # The header stands at the left, the serial at the right.
-            (header if text == HEADER and x_max < 100 else serial).append(
+            (header if x_max < 100 else serial).append(
                 (x_min, x_max, y, text))
             continue
         if not text.isdigit():
@@ -195,9 +195,9 @@ def cards_of_page(words, where):
         blank = (x_max - x_min) / len(text) / 2.0
         centre = (x_min - blank + x_max) / 2.0
         column = round((centre - FIRST_CENTRE_MM) / COLUMN_MM)
-        row = round((y - ROW_TOP_MM) / ROW_MM)
+        row = round((y - row_top_mm) / ROW_MM)
         if abs(centre - FIRST_CENTRE_MM - COLUMN_MM * column) > 0.3 or \
-                abs(y - ROW_TOP_MM - ROW_MM * row) > 0.3:
+                abs(y - row_top_mm - ROW_MM * row) > 0.3:
             fault(f"{where}: {text} stands off the grid")
         cells.append((row, column, int(text)))
     result = {}
@@ -232,13 +232,13 @@ def check_card(rows, where, ascending):
             fault(f"{where}: column {column + 1} reads {down} downwards")
 
 
-def check_serial(header, serial, expected, where):
+def check_serial(header, serial, expected, header_text, where):
     text = " ".join(w[3] for w in serial)
     if text != expected:
         fault(f"{where}: serial {text!r}, expected {expected!r}")
         return
-    if len(header) != 1:
-        fault(f"{where}: header found {len(header)} times")
+    if " ".join(w[3] for w in header) != header_text:
+        fault(f"{where}: header {[w[3] for w in header]}")
         return
     right = serial[-1][1]
     if abs(right - SERIAL_RIGHT_MM) > 0.05:
@@ -280,15 +280,20 @@ def run(cli, *args, **kwargs):
     return subprocess.run([cli, *args], capture_output=True, **kwargs)
 
 
-def check_run(cli, scratch, series, cards, first, numbered_only=False):
-    """Makes one run and checks every card of its PDF against the register."""
+def check_run(cli, scratch, series, cards, first, numbered_only=False,
+              header=HEADER, offset=None, look=()):
+    """Makes one run and checks every card of its PDF against the register;
+    `offset` in tenths of a millimetre, `look` more options of the card's
+    face."""
     pdf = os.path.join(scratch, "night.pdf")
     register = os.path.join(scratch, "night.csv")
     what = ["--series", str(series)] if series else ["--cards", str(cards)]
     extra = ["--numbered"] if numbered_only else []
+    extra += list(look) + (["--offset", str(offset)] if offset else [])
+    row_top_mm = (offset if offset is not None else 170) / 10.0
     result = run(cli, *what, *extra, "--first", str(first), "--header",
-                 HEADER, "--register", register, "--output", pdf)
-    where = " ".join(what) + f" --first {first}"
+                 header, "--register", register, "--output", pdf)
+    where = " ".join(what + extra) + f" --first {first}"
     if result.returncode != 0:
         fault(f"{where}: status {result.returncode} "
               f"{result.stderr.decode()!r}")
@@ -302,17 +307,18 @@ def check_run(cli, scratch, series, cards, first, numbered_only=False):
     serie_numbers = []
     for page, words in enumerate(read_pdf_pages(pdf), 1):
         pages += 1
-        strips = cards_of_page(words, f"{where} page {page}")
+        strips = cards_of_page(words, f"{where} page {page}", row_top_mm)
         on_page = min(3, total - 3 * (page - 1))
         if sorted(strips) != list(range(on_page)):
             fault(f"{where} page {page}: cards in strips {sorted(strips)}")
         for strip in sorted(strips):
-            header, serial, rows = strips[strip]
+            header_words, serial, rows = strips[strip]
             k = first + index
             card_where = f"{where} card {index + 1}"
             serie = index // 6 + 1
             expected = f"Serie {serie} - N. {k}" if series else f"N. {k}"
-            check_serial(header, serial, expected, card_where)
+            check_serial(header_words, serial, expected, header,
+                         card_where)
             check_card(rows, card_where, ascending=bool(series))
             if series and (page + 1) // 2 != serie:
                 fault(f"{card_where}: serie {serie} on page {page}")
@@ -495,11 +501,11 @@ def check_winners(cli, scratch, games):
     compared byte for byte (modulo line ends) with --check."""
     rng = random.SystemRandom()
     compared = 0
-    for kind in (["--series", "3"], ["--series", "40"],
-                 ["--cards", "20", "--numbered"],
-                 ["--cards", "300", "--numbered"]):
+    # Serials that gain a digit within a register: ascending is by value.
+    for kind, first in ((["--series", "3"], 95), (["--series", "40"], 1),
+                        (["--cards", "20", "--numbered"], 7),
+                        (["--cards", "300", "--numbered"], 999900)):
         register = os.path.join(scratch, "game.csv")
-        first = rng.choice([1, 7, 1000000])
         made = run(cli, *kind, "--first", str(first), "--register", register,
                    "--output", os.path.join(scratch, "game.pdf"))
         if made.returncode != 0:
@@ -635,6 +641,10 @@ def main():
                            firsts[i % len(firsts)])
     cards += check_run(args.cli, args.scratch, 0, 10, 1, numbered_only=True)
     cards += check_run(args.cli, args.scratch, 0, 10, 99, numbered_only=True)
+    # The serial follows the header's face and size, not the numbers'.
+    cards += check_run(args.cli, args.scratch, 2, 0, 5, header="Notte di Natale",
+                       offset=200, look=["--size", "20", "--font",
+                                         "DejaVu Sans", "--cut-lines"])
     check_limits(args.cli, args.scratch)
     check_tabellone(args.cli, args.scratch)
     check_winners(args.cli, args.scratch, args.games)
