@@ -107,7 +107,7 @@ cartelle_install_gzipped(${PROJECT_BINARY_DIR}/debian/changelog
                          ${doc_dir} changelog.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/data/debian/copyright DESTINATION ${doc_dir})
 
-# Added here, after src/, so that they see which programs the tree defines.
+# The manual pages and the package's tests belong with the package.
 add_subdirectory(${PROJECT_SOURCE_DIR}/man ${PROJECT_BINARY_DIR}/man)
 if(CARTELLE_BUILD_TESTS)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/package

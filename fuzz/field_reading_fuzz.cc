@@ -9,7 +9,6 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,15 +24,7 @@ using cartelle::Field;
 using cartelle::ReadFieldNumber;
 using cartelle::RunError;
 using cartelle::ToInt32;
-
-// abort() makes libFuzzer save the input and report it as a crash.
-void Require(bool holds, const char* what, std::string_view text) {
-  if (holds) return;
-  std::fprintf(stderr, "Broken: %s; text (%zu bytes): ", what, text.size());
-  cartelle::fuzz::PrintQuoted(text);
-  std::fputc('\n', stderr);
-  std::abort();
-}
+using cartelle::fuzz::Require;
 
 // Bit for bit, so that -0 and 0 count as different readings.
 bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace cartelle::fuzz {
@@ -21,6 +22,16 @@ inline void PrintQuoted(std::string_view text) {
     }
   }
   std::fputc('"', stderr);
+}
+
+// Stops the run when a property of the input `text` does not hold: abort()
+// makes libFuzzer save the input and report it as a crash.
+inline void Require(bool holds, const char* what, std::string_view text) {
+  if (holds) return;
+  std::fprintf(stderr, "Broken: %s; text (%zu bytes): ", what, text.size());
+  PrintQuoted(text);
+  std::fputc('\n', stderr);
+  std::abort();
 }
 
 }  // namespace cartelle::fuzz

@@ -8,8 +8,6 @@
 // is a RunError naming a line.
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -23,14 +21,7 @@ using cartelle::ParseSavedGame;
 using cartelle::RunError;
 using cartelle::SavedGame;
 using cartelle::SavedGameJson;
-
-void Require(bool holds, const char* what, std::string_view text) {
-  if (holds) return;
-  std::fprintf(stderr, "Broken: %s; text (%zu bytes): ", what, text.size());
-  cartelle::fuzz::PrintQuoted(text);
-  std::fputc('\n', stderr);
-  std::abort();
-}
+using cartelle::fuzz::Require;
 
 bool Resumable(const SavedGame& game) {
   std::array<bool, 91> seen{};

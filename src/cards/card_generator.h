@@ -80,7 +80,7 @@ void CardGenerator::FillCard(Grid& grid) const {
           DiscardPass();
           const int n = Draw();
           const int c = ColumnOf(n);
-          bool rejected = std::string_view(grid.CellText(row, c)) != "";
+          bool rejected = !std::string_view(grid.CellText(row, c)).empty();
           if (!rejected) {
             const std::string& text = TextOf(n);
             // All three cells are read, the current row's empty one too.

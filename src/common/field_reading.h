@@ -24,7 +24,7 @@ double ReadFieldNumber(std::string_view text);
 // (170.5 -> 170, 405.5 -> 406, -2.5 -> -2). A value that is not finite or
 // lies outside the 32-bit range throws RunError with `too_large` as its
 // message, which says in the user's words which value is too large and what
-// to type instead; `field` is the window field it came from.
+// to type instead; `field` names the run value it came from.
 int32_t ToInt32(double value, std::string_view too_large,
                 Field field = Field::kNone);
 

@@ -402,12 +402,12 @@ void SafeFile::Commit() {
                         KindReason(old.st_mode));
       }
       unlinkat(folder_, temporary, 0);
-      committed_ = true;
+      Committed();
       return;
     }
     if (errno == ENOENT) {
       if (renameat2(folder_, temporary, folder_, name, RENAME_NOREPLACE) == 0) {
-        committed_ = true;
+        Committed();
         return;
       }
       if (errno == EEXIST) continue;
@@ -423,10 +423,22 @@ void SafeFile::Commit() {
     if (renameat(folder_, temporary, folder_, name) != 0) {
       FailErrno(path_, errno);
     }
-    committed_ = true;
+    Committed();
     return;
   }
   Fail(path_, "altri lo stanno scrivendo nello stesso momento");
+}
+
+void SafeFile::Committed() {
+  committed_ = true;
+  // The rename reaches the disk only with its folder. The file is in place
+  // by now whatever this gives, so a folder that cannot be synced changes
+  // nothing that could still be reported.
+  const int folder = openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    fsync(folder);
+    close(folder);
+  }
 }
 
 void SafeFile::RemoveTemporaryFiles() {

@@ -55,9 +55,9 @@ class SafeFile {
   // temporary name.
   void Finish();
 
-  // Replaces the destination; only after Finish. Throws, changing nothing,
-  // when something other than a regular file has taken the destination's
-  // place since it was checked.
+  // Replaces the destination, on disk with its folder; only after Finish.
+  // Throws, changing nothing, when something other than a regular file has
+  // taken the destination's place since it was checked.
   void Commit();
 
   // The temporary file's path, valid within this process while the SafeFile
@@ -71,7 +71,8 @@ class SafeFile {
 
  private:
   void Create();
-  void Release();  // closes, and removes an uncommitted temporary file
+  void Release();    // closes, and removes an uncommitted temporary file
+  void Committed();  // marks the file in place and syncs its folder
 
   std::string path_;
   std::string temporary_path_;

@@ -21,7 +21,8 @@ class CardSource {
   virtual bool InSeries() const = 0;
 };
 
-// The classic generator's cards, each made as a click on "Genera" makes it.
+// The classic generator's cards: each one cleared and filled by FillCard,
+// as the classic run fills its card, and read as numbers.
 class ClassicCards : public CardSource {
  public:
   explicit ClassicCards(const CardGenerator& generator)

@@ -17,8 +17,8 @@ namespace cartelle {
 // texts only to be drawn.
 class NumberCard {
  public:
-  static constexpr int kRows = 3;
-  static constexpr int kColumns = 9;
+  static constexpr int kRows = CardGrid::kRows;
+  static constexpr int kColumns = CardGrid::kColumns;
   static constexpr int kNumbersPerRow = 5;
 
   // The number in cell (row, column), 0 when empty. An address outside the

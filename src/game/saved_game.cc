@@ -490,18 +490,11 @@ std::string SavedGamePath() {
 }
 
 void WriteSavedGame(const std::string& path, const SavedGame& game) {
-  const std::string folder = Folder(path);
-  MakeFolders(folder);
+  MakeFolders(Folder(path));
   SafeFile file(path);
   file.Write(SavedGameJson(game));
   file.Finish();
   file.Commit();
-  // The rename itself reaches the disk only with its folder.
-  const int folder_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (folder_fd >= 0) {
-    fsync(folder_fd);
-    close(folder_fd);
-  }
 }
 
 SavedGameLoad LoadSavedGame(const std::string& path) {

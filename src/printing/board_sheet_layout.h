@@ -23,7 +23,7 @@ inline constexpr int kColumns = 10;
 inline constexpr int kBlockRows = 3;
 inline constexpr int kBlockColumns = 5;
 
-inline constexpr int32_t kPageWidth = 2100;
+inline constexpr int32_t kPageWidth = PrintComponent::kPageWidth;
 
 inline constexpr char kHeaderFace[] = "Tahoma";
 inline constexpr int32_t kHeaderSize = 200;  // tenths of a point

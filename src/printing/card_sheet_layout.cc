@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/field_reading.h"
+#include "common/shown_value.h"
 
 namespace cartelle {
 
@@ -17,14 +18,8 @@ namespace {
 // A field's text as a message quotes it: a long text is cut short, since
 // the message only has to recall which one it was.
 std::string Quoted(const std::string& text) {
-  constexpr size_t kLongest = 24;  // bytes
-  if (text.size() <= kLongest) return "«" + text + "»";
-  size_t cut = kLongest;
-  // Never inside a UTF-8 sequence.
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-    --cut;
-  }
-  return "«" + text.substr(0, cut) + "…»";
+  constexpr size_t kLongest = 24;  // characters
+  return "«" + ShownValue(text, kLongest) + "»";
 }
 
 std::string OutOfRange(const std::string& what, const std::string& text,

@@ -18,7 +18,7 @@ namespace cartelle {
 namespace card_sheet {
 
 inline constexpr int32_t kStripHeight = 990;
-inline constexpr int32_t kPageWidth = 2100;
+inline constexpr int32_t kPageWidth = PrintComponent::kPageWidth;
 inline constexpr int32_t kFrameLeft = 150;
 inline constexpr int32_t kFrameTop = 50;
 inline constexpr int32_t kFrameRight = 1950;

@@ -19,6 +19,7 @@ namespace cartelle {
 class PrintComponent {
  public:
   static constexpr int32_t kPageUnits = 2;  // the only units the program uses
+  static constexpr int32_t kPageWidth = 2100;  // A4's, in page units
   static constexpr int32_t kAlignCenter = 6;
   static constexpr int32_t kAlignLeft = 0;
   static constexpr int32_t kAlignRight = 2;

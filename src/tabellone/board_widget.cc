@@ -8,15 +8,18 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "printing/board_sheet_layout.h"
 #include "tabellone/board_colors.h"
 
 namespace cartelle {
 namespace {
 
-constexpr int kRows = 9;
-constexpr int kColumns = 10;
-constexpr int kBlockRows = 3;
-constexpr int kBlockColumns = 5;
+// The board on screen has the printed board's shape.
+using board_sheet::kBlockColumns;
+using board_sheet::kBlockRows;
+using board_sheet::kColumns;
+using board_sheet::kRows;
+
 // Gaps as fractions of a cell: the one between neighbours and the wider one
 // between blocks.
 constexpr qreal kGap = 0.08;

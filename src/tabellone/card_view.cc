@@ -30,10 +30,10 @@ void CardView::paintEvent(QPaintEvent*) {
   constexpr int kRows = NumberCard::kRows;
   constexpr int kColumns = NumberCard::kColumns;
   // Cells at most 1.4 times wider than tall, centred.
-  const qreal cell_height =
-      std::min<qreal>(height() / kRows, width() / kColumns);
-  const qreal cell_width =
-      std::min<qreal>(width() / kColumns, cell_height * 1.4);
+  const qreal height_now = height();
+  const qreal width_now = width();
+  const qreal cell_height = std::min(height_now / kRows, width_now / kColumns);
+  const qreal cell_width = std::min(width_now / kColumns, cell_height * 1.4);
   const qreal left = (width() - cell_width * kColumns) / 2;
   const qreal top = (height() - cell_height * kRows) / 2;
   QFont font = painter.font();

@@ -19,7 +19,8 @@ namespace {
 // The key under which Qt's CUPS support keeps the job options that the print
 // dialog set beyond QPrinter's own properties (page set, pages per sheet,
 // banners, the driver's choices), as name, value, name, value...
-constexpr auto kCupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+constexpr auto kCupsOptionsKey =
+    static_cast<QPrintEngine::PrintEnginePropertyKey>(0xfe00);
 
 // Options that PrinterSettings sets on its own, and the paper, which stays
 // A4: the cards are laid out for it alone.

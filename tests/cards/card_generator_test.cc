@@ -176,10 +176,10 @@ class LoggingGrid {
     log.push_back("read " + std::to_string(row) + std::to_string(column));
     return grid.CellText(row, column);
   }
-  void SetCellText(int row, int column, std::string text) {
+  void SetCellText(int row, int column, const std::string& text) {
     log.push_back("write " + std::to_string(row) + std::to_string(column) +
                   text);
-    grid.SetCellText(row, column, std::move(text));
+    grid.SetCellText(row, column, text);
   }
   std::vector<std::string> Last(size_t count) const {
     return std::vector<std::string>(log.end() - count, log.end());
@@ -319,8 +319,8 @@ class ForwardingGrid {
   const std::string& CellText(int row, int column) {
     return grid.CellText(row, column);
   }
-  void SetCellText(int row, int column, std::string text) {
-    grid.SetCellText(row, column, std::move(text));
+  void SetCellText(int row, int column, const std::string& text) {
+    grid.SetCellText(row, column, text);
   }
   CardGrid grid;
 };

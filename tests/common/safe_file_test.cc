@@ -9,12 +9,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/run_error.h"
+#include "support/scratch_folder.h"
 
 namespace cartelle {
 namespace {
@@ -23,34 +22,17 @@ namespace fs = std::filesystem;
 
 class SafeFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "safe-file-XXXXXX");
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = dir_ + "/registro.csv";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Entries() const { return scratch_.Names(); }
   static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return testing_support::ReadFile(path);
   }
   static void Write(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
+    testing_support::WriteFile(path, content);
   }
 
-  std::string dir_;
-  std::string path_;
+  testing_support::ScratchFolder scratch_{"safe-file"};
+  const std::string dir_ = scratch_.path().string();
+  const std::string path_ = dir_ + "/registro.csv";
 };
 
 TEST_F(SafeFileTest, CommitReplacesTheFileKeepingItsPermissions) {

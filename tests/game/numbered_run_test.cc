@@ -4,18 +4,16 @@
 #include "game/numbered_run.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "common/run_error.h"
 #include "printing/card_sheet_layout.h"
 #include "printing/recorded_job.h"
+#include "support/scratch_folder.h"
 
 namespace cartelle {
 namespace {
@@ -178,17 +176,11 @@ class FailingEndJob : public RecordedJob {
   void EndJob() override { throw RunError("Disco pieno."); }
 };
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing_support::ReadFile;
 
 TEST(PrintNumberedRun, ReplacesTheRegisterOnlyAfterTheJobHasEnded) {
-  std::string folder_pattern =
-      (std::filesystem::temp_directory_path() / "numbered-run-XXXXXX").string();
-  ASSERT_NE(mkdtemp(folder_pattern.data()), nullptr);
-  const std::filesystem::path folder = folder_pattern;
-  const std::filesystem::path path = folder / "registro.csv";
+  const testing_support::ScratchFolder folder("numbered-run");
+  const std::filesystem::path path = folder.path() / "registro.csv";
   const std::string old_register = "un registro di prima\r\n";
   FixedFields fields(FieldValues{});
   const NumberedRunPlan plan{4, true, 1};
@@ -196,7 +188,7 @@ TEST(PrintNumberedRun, ReplacesTheRegisterOnlyAfterTheJobHasEnded) {
   enum class End { kEnds, kFails, kStoppedLate };
   for (const End end : {End::kFails, End::kStoppedLate, End::kEnds}) {
     SCOPED_TRACE(static_cast<int>(end));
-    std::ofstream(path, std::ios::binary) << old_register;
+    testing_support::WriteFile(path, old_register);
     CountingCards cards(false);
     FailingEndJob failing;
     RecordedJob recorded;
@@ -221,12 +213,9 @@ TEST(PrintNumberedRun, ReplacesTheRegisterOnlyAfterTheJobHasEnded) {
       }
     }
     EXPECT_EQ(asked, 5);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
-                            std::filesystem::directory_iterator()),
-              1)
-        << "no temporary file is left behind";
+    EXPECT_EQ(folder.Names().size(), 1u) << "no temporary file is left behind";
     if (end != End::kEnds) {
-      EXPECT_EQ(ReadAll(path), old_register);
+      EXPECT_EQ(ReadFile(path), old_register);
       continue;
     }
     EXPECT_TRUE(recorded.ended());
@@ -234,9 +223,8 @@ TEST(PrintNumberedRun, ReplacesTheRegisterOnlyAfterTheJobHasEnded) {
     for (int k = 1; k <= 4; ++k) {
       expected += RegisterLine({static_cast<uint32_t>(k), 0, TestCard(k)});
     }
-    EXPECT_EQ(ReadAll(path), expected);
+    EXPECT_EQ(ReadFile(path), expected);
   }
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

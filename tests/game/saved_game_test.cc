@@ -11,13 +11,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/run_error.h"
+#include "support/scratch_folder.h"
 
 namespace cartelle {
 namespace {
@@ -25,37 +24,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::ReadFile;
+using testing_support::WriteFile;
 
-void WriteAll(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern =
-        (fs::temp_directory_path() / "saved-game-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path path_;
+// The folder of one test.
+struct ScratchFolder : testing_support::ScratchFolder {
+  ScratchFolder() : testing_support::ScratchFolder("saved-game") {}
 };
 
 SavedGame SampleGame(std::string register_path) {
@@ -207,7 +181,7 @@ TEST(SavedGameTest, WritesAtomicallyIntoPrivateFolders) {
   SavedGame later = SampleGame("/b.csv");
   later.drawn.push_back(1);
   WriteSavedGame(path, later);
-  EXPECT_EQ(ParseSavedGame(ReadAll(path)), later);
+  EXPECT_EQ(ParseSavedGame(ReadFile(path)), later);
   // Nothing but the file itself is left in the folder.
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
@@ -219,7 +193,7 @@ TEST(SavedGameTest, WritesAtomicallyIntoPrivateFolders) {
 TEST(SavedGameTest, AFailedWriteLeavesTheOldGame) {
   ScratchFolder scratch;
   const fs::path blocker = scratch.path() / "file";
-  WriteAll(blocker, "not a folder");
+  WriteFile(blocker, "not a folder");
   EXPECT_THROW(
       WriteSavedGame((blocker / "g" / "partita.json").string(), SampleGame("")),
       RunError);
@@ -254,13 +228,13 @@ TEST(SavedGameTest, SetsADamagedGameAsideWithoutLosingOne) {
   };
   std::vector<std::string> set_aside;
   for (const std::string& text : damaged) {
-    WriteAll(path, text);
+    WriteFile(path, text);
     const SavedGameLoad load = LoadSavedGame(path);
     EXPECT_FALSE(load.found);
     EXPECT_FALSE(load.fault.empty());
     ASSERT_FALSE(load.set_aside.empty());
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_EQ(ReadAll(load.set_aside), text);
+    EXPECT_EQ(ReadFile(load.set_aside), text);
     EXPECT_EQ(load.set_aside.rfind(path + ".illeggibile-", 0), 0u);
     set_aside.push_back(load.set_aside);
   }

@@ -224,6 +224,29 @@ TEST(DrawCardTest, SizeOverflowComesBeforeAnythingIsDrawn) {
   }
 }
 
+// The size comes from a window field or a command line: its message cuts a
+// long text short and shows a control character as an escape.
+TEST(DrawCardTest, SizeOverflowMessageQuotesTheTextSafely) {
+  const struct {
+    std::string size;
+    const char* quoted;
+  } cases[] = {{"1e12\x1b[2J", "«1e12\\x1b[2J»"},
+               {"1" + std::string(40, '0'), "«100000000000000000000000…»"}};
+  for (const auto& c : cases) {
+    LoggingFields fields(With(c.size.c_str(), "170"));
+    RecordedJob job;
+    try {
+      DrawCard(SampleCard(), fields, job, 0);
+      ADD_FAILURE() << "no error for size " << c.quoted;
+    } catch (const RunError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                std::string("La dimensione dei numeri ") + c.quoted +
+                    " è troppo grande. Scrivere un numero di punti, per "
+                    "esempio 24.");
+    }
+  }
+}
+
 TEST(DrawCardTest, OffsetOverflowStopsAtTheCellWhereItOccurs) {
   struct Case {
     const char* offset;
