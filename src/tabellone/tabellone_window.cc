@@ -268,7 +268,12 @@ void TabelloneWindow::BuildWidgets() {
   // screen.
   add_shortcut(QKeySequence(Qt::Key_Escape), [this] {
     if (serial_field_->hasFocus()) {
-      draw_button_->setFocus();
+      // A disabled "Estrai" (all 90 drawn) takes no focus; the board does.
+      if (draw_button_->isEnabled()) {
+        draw_button_->setFocus();
+      } else {
+        board_->setFocus();
+      }
     } else if (full_screen_) {
       ToggleFullScreen();
     }

@@ -268,6 +268,16 @@ TEST_F(TabelloneTest, ClicksMarkNumbersAndAfterNinetyNoMoreDraws) {
   EXPECT_EQ(Saved().drawn.size(), 90u);
   EXPECT_EQ(Find<LastDrawsWidget>(*window, "last_draws")->CountText(),
             QStringLiteral("Estratti: 90 su 90"));
+  // With "Estrai" disabled, Esc still takes the keys out of the serial
+  // field, so that Ctrl+Z undoes the last draw rather than the typing.
+  auto* field = Find<QLineEdit>(*window, "serial_field");
+  field->setFocus();
+  QTest::keyClicks(field, QStringLiteral("12"));
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_FALSE(field->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(window->game().count(), 89);
+  EXPECT_EQ(field->text(), QStringLiteral("12"));
 }
 
 TEST_F(TabelloneTest, NewGameAsksFirst) {
