@@ -436,6 +436,15 @@ std::optional<PrintChoice> Form1::AskPrintChoice(QPrinter& printer, int pages,
                     QAbstractPrintDialog::PrintPageRange |
                     QAbstractPrintDialog::PrintCollateCopies);
   dialog.setMinMax(1, std::max(pages, 1));
+  // The free list of pages ("Pagine") is refused by this Qt's dialog
+  // whatever is typed in it, with an English message; "Pagine da ... a"
+  // stays for choosing pages.
+  for (const char* name : {"pagesRadioButton", "pagesLineEdit"}) {
+    if (QWidget* widget =
+            dialog.findChild<QWidget*>(QString::fromLatin1(name))) {
+      widget->hide();
+    }
+  }
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return ChoiceOf(printer);
 }

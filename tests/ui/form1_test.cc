@@ -626,6 +626,10 @@ TEST_F(Form1Test, DialogChoiceReachesThePrintPathAndThePrinterStaysChosen) {
     }
     printers->setCurrentIndex(queue);
     chosen = printers->currentText();
+    // Qt refuses every list typed in its free "Pagine" field, in English:
+    // the dialog offers only the range.
+    auto* free_list = dialog.findChild<QRadioButton*>("pagesRadioButton");
+    EXPECT_TRUE(free_list == nullptr || free_list->isHidden());
     dialog.findChild<QSpinBox*>("copies")->setValue(3);
     dialog.findChild<QCheckBox*>("collate")->setChecked(false);
     dialog.findChild<QRadioButton*>("printRange")->setChecked(true);
