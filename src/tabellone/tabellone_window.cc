@@ -310,7 +310,10 @@ void TabelloneWindow::Start(const QString& register_path) {
       saved_game_path_.clear();
     }
   }
-  if (resumed && !register_path_.empty() && register_path.isEmpty()) {
+  if (!register_path.isEmpty()) OpenRegister(register_path);
+  // Without a register named, or when the one named cannot be read, the
+  // game goes on with the register it was played with.
+  if (resumed && !register_path_.empty() && !register_) {
     try {
       register_ = CardRegister::Load(register_path_);
     } catch (const RunError& error) {
@@ -320,11 +323,7 @@ void TabelloneWindow::Start(const QString& register_path) {
                       .arg(FromUtf8(error.what())));
     }
   }
-  if (!register_path.isEmpty()) {
-    OpenRegister(register_path);
-  } else {
-    GameChanged();
-  }
+  GameChanged();
   QString status = resumed ? QStringLiteral(
                                  "Partita ripresa: %1 su 90 "
                                  "estratti")
