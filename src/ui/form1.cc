@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QIcon>
@@ -132,6 +133,31 @@ QString TooManyCardsMessage(const std::string& count_text) {
            QLocale(QLocale::Italian, QLocale::Italy)
                .toString(static_cast<qlonglong>(Form1::kMaxCards)));
 }
+
+// Keeps a dialog that grows, as the print dialog does on "Opzioni >>",
+// within the screen: on a small screen or at a large scale its lower edge,
+// with "Stampa", would otherwise fall below the screen.
+class KeepOnScreen : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+      auto* dialog = static_cast<QWidget*>(watched);
+      if (const QScreen* screen = dialog->screen()) {
+        const QRect room = screen->availableGeometry();
+        QRect frame = dialog->frameGeometry();
+        if (frame.bottom() > room.bottom()) frame.moveBottom(room.bottom());
+        if (frame.top() < room.top()) frame.moveTop(room.top());
+        if (frame.topLeft() != dialog->frameGeometry().topLeft()) {
+          dialog->move(frame.topLeft());
+        }
+      }
+    }
+    return false;
+  }
+};
 
 // The wait cursor from the click until the preview has drawn its pages, or
 // until the run ends otherwise.
@@ -436,6 +462,8 @@ std::optional<PrintChoice> Form1::AskPrintChoice(QPrinter& printer, int pages,
                     QAbstractPrintDialog::PrintPageRange |
                     QAbstractPrintDialog::PrintCollateCopies);
   dialog.setMinMax(1, std::max(pages, 1));
+  KeepOnScreen keep_on_screen;
+  dialog.installEventFilter(&keep_on_screen);
   // The free list of pages ("Pagine") is refused by this Qt's dialog
   // whatever is typed in it, with an English message; "Pagine da ... a"
   // stays for choosing pages.
