@@ -456,6 +456,9 @@ void Form1::ShowPreview(const RecordedJob& job) {
 
 std::optional<PrintChoice> Form1::AskPrintChoice(QPrinter& printer, int pages,
                                                  QWidget* parent) {
+  // "Pagine da ... a" opens on the whole job rather than on page 1 alone;
+  // "Stampa tutto" stays the choice, and clears the range when kept.
+  printer.setFromTo(1, std::max(pages, 1));
   QPrintDialog dialog(&printer, parent);
   dialog.setObjectName(QStringLiteral("print_dialog"));
   dialog.setOptions(QAbstractPrintDialog::PrintToFile |

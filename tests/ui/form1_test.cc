@@ -641,6 +641,7 @@ TEST_F(Form1Test, DialogChoiceReachesThePrintPathAndThePrinterStaysChosen) {
     // the dialog offers only the range.
     auto* free_list = dialog.findChild<QRadioButton*>("pagesRadioButton");
     EXPECT_TRUE(free_list == nullptr || free_list->isHidden());
+    EXPECT_EQ(dialog.findChild<QSpinBox*>("to")->value(), 3);  // the job's
     dialog.findChild<QSpinBox*>("copies")->setValue(3);
     dialog.findChild<QCheckBox*>("collate")->setChecked(false);
     dialog.findChild<QRadioButton*>("printRange")->setChecked(true);
