@@ -268,7 +268,12 @@ void TabelloneWindow::BuildWidgets() {
   // screen.
   add_shortcut(QKeySequence(Qt::Key_Escape), [this] {
     if (serial_field_->hasFocus()) {
-      draw_button_->setFocus();
+      // A disabled "Estrai" (all 90 drawn) takes no focus; the board does.
+      if (draw_button_->isEnabled()) {
+        draw_button_->setFocus();
+      } else {
+        board_->setFocus();
+      }
     } else if (full_screen_) {
       ToggleFullScreen();
     }
@@ -305,7 +310,10 @@ void TabelloneWindow::Start(const QString& register_path) {
       saved_game_path_.clear();
     }
   }
-  if (resumed && !register_path_.empty() && register_path.isEmpty()) {
+  if (!register_path.isEmpty()) OpenRegister(register_path);
+  // Without a register named, or when the one named cannot be read, the
+  // game goes on with the register it was played with.
+  if (resumed && !register_path_.empty() && !register_) {
     try {
       register_ = CardRegister::Load(register_path_);
     } catch (const RunError& error) {
@@ -315,11 +323,7 @@ void TabelloneWindow::Start(const QString& register_path) {
                       .arg(FromUtf8(error.what())));
     }
   }
-  if (!register_path.isEmpty()) {
-    OpenRegister(register_path);
-  } else {
-    GameChanged();
-  }
+  GameChanged();
   QString status = resumed ? QStringLiteral(
                                  "Partita ripresa: %1 su 90 "
                                  "estratti")

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QIcon>
@@ -132,6 +133,31 @@ QString TooManyCardsMessage(const std::string& count_text) {
            QLocale(QLocale::Italian, QLocale::Italy)
                .toString(static_cast<qlonglong>(Form1::kMaxCards)));
 }
+
+// Keeps a dialog that grows, as the print dialog does on "Opzioni >>",
+// within the screen: on a small screen or at a large scale its lower edge,
+// with "Stampa", would otherwise fall below the screen.
+class KeepOnScreen : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+      auto* dialog = static_cast<QWidget*>(watched);
+      if (const QScreen* screen = dialog->screen()) {
+        const QRect room = screen->availableGeometry();
+        QRect frame = dialog->frameGeometry();
+        if (frame.bottom() > room.bottom()) frame.moveBottom(room.bottom());
+        if (frame.top() < room.top()) frame.moveTop(room.top());
+        if (frame.topLeft() != dialog->frameGeometry().topLeft()) {
+          dialog->move(frame.topLeft());
+        }
+      }
+    }
+    return false;
+  }
+};
 
 // The wait cursor from the click until the preview has drawn its pages, or
 // until the run ends otherwise.
@@ -430,12 +456,26 @@ void Form1::ShowPreview(const RecordedJob& job) {
 
 std::optional<PrintChoice> Form1::AskPrintChoice(QPrinter& printer, int pages,
                                                  QWidget* parent) {
+  // "Pagine da ... a" opens on the whole job rather than on page 1 alone;
+  // "Stampa tutto" stays the choice, and clears the range when kept.
+  printer.setFromTo(1, std::max(pages, 1));
   QPrintDialog dialog(&printer, parent);
   dialog.setObjectName(QStringLiteral("print_dialog"));
   dialog.setOptions(QAbstractPrintDialog::PrintToFile |
                     QAbstractPrintDialog::PrintPageRange |
                     QAbstractPrintDialog::PrintCollateCopies);
   dialog.setMinMax(1, std::max(pages, 1));
+  KeepOnScreen keep_on_screen;
+  dialog.installEventFilter(&keep_on_screen);
+  // The free list of pages ("Pagine") is refused by this Qt's dialog
+  // whatever is typed in it, with an English message; "Pagine da ... a"
+  // stays for choosing pages.
+  for (const char* name : {"pagesRadioButton", "pagesLineEdit"}) {
+    if (QWidget* widget =
+            dialog.findChild<QWidget*>(QString::fromLatin1(name))) {
+      widget->hide();
+    }
+  }
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return ChoiceOf(printer);
 }

@@ -268,6 +268,16 @@ TEST_F(TabelloneTest, ClicksMarkNumbersAndAfterNinetyNoMoreDraws) {
   EXPECT_EQ(Saved().drawn.size(), 90u);
   EXPECT_EQ(Find<LastDrawsWidget>(*window, "last_draws")->CountText(),
             QStringLiteral("Estratti: 90 su 90"));
+  // With "Estrai" disabled, Esc still takes the keys out of the serial
+  // field, so that Ctrl+Z undoes the last draw rather than the typing.
+  auto* field = Find<QLineEdit>(*window, "serial_field");
+  field->setFocus();
+  QTest::keyClicks(field, QStringLiteral("12"));
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_FALSE(field->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(window->game().count(), 89);
+  EXPECT_EQ(field->text(), QStringLiteral("12"));
 }
 
 TEST_F(TabelloneTest, NewGameAsksFirst) {
@@ -471,6 +481,26 @@ TEST_F(TabelloneTest, ResumesAfterARestartWithItsRegister) {
                         drawn));
   QTest::keyClick(window.get(), Qt::Key_Return);
   EXPECT_EQ(Saved().drawn.size(), 8u);
+  window.reset();
+
+  // A restart that names a damaged register says so, and the board shows
+  // the resumed game with the register it was played with.
+  const QString damaged = WriteFile(
+      QStringLiteral("rotto.csv"), "cartella,serie,riga1,riga2,riga3\r\nx\r\n");
+  window = MakeWindow(damaged);
+  ASSERT_EQ(window->messages.size(), 1);
+  EXPECT_TRUE(window->messages[0].contains(QStringLiteral("rotto.csv")));
+  EXPECT_EQ(window->game().count(), 8);
+  EXPECT_TRUE(Find<BoardWidget>(*window, "board")->IsMarked(drawn.back()));
+  EXPECT_EQ(Find<LastDrawsWidget>(*window, "last_draws")->CountText(),
+            QStringLiteral("Estratti: 8 su 90"));
+  EXPECT_TRUE(Find<QPushButton>(*window, "undo_button")->isEnabled());
+  EXPECT_EQ(window->prizes(),
+            CheckPrizes(CardRegister::Load(
+                            QFile::encodeName(register_path_).toStdString()),
+                        window->game().drawn()));
+  EXPECT_EQ(Saved().register_path,
+            QFile::encodeName(register_path_).toStdString());
 }
 
 TEST_F(TabelloneTest, ResumesTheDrawsWhenTheRegisterIsGone) {

@@ -550,6 +550,7 @@ TEST_F(Form1Test, PreviewShowsItsWholeToolbarAndPrintsToPdfOnCtrlP) {
   QStringList tooltips;
   QStringList labels;
   QKeySequence print_key;
+  bool print_within_screen = false;
   WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
     auto* widget = preview.findChild<QPrintPreviewWidget*>();
     ASSERT_NE(widget, nullptr);
@@ -569,7 +570,16 @@ TEST_F(Form1Test, PreviewShowsItsWholeToolbarAndPrintsToPdfOnCtrlP) {
     auto* print = preview.findChild<QAction*>("print");
     ASSERT_NE(print, nullptr);
     print_key = print->shortcut();
-    WhenShown<QPrintDialog>([&pdf](QPrintDialog& dialog) {
+    WhenShown<QPrintDialog>([&pdf, &print_within_screen](QPrintDialog& dialog) {
+      // Opened low on the screen, the dialog grows on "Opzioni >>" and
+      // keeps "Stampa" within the screen.
+      const QRect room = dialog.screen()->availableGeometry();
+      dialog.move(dialog.x(), room.bottom() - dialog.frameGeometry().height());
+      for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text().startsWith("&Opzioni")) button->click();
+      }
+      QApplication::processEvents();
+      print_within_screen = room.contains(dialog.frameGeometry());
       PrinterList(dialog)->setCurrentIndex(PdfFileEntry(dialog));
       dialog.findChild<QLineEdit*>("filename")->setText(pdf);
       PressPrint(dialog);
@@ -587,6 +597,7 @@ TEST_F(Form1Test, PreviewShowsItsWholeToolbarAndPrintsToPdfOnCtrlP) {
   EXPECT_TRUE(toolbar_fits);
   EXPECT_TRUE(labels.contains("/ 3")) << labels.join('|').toStdString();
   EXPECT_EQ(print_key, QKeySequence(QKeySequence::Print));
+  EXPECT_TRUE(print_within_screen);
   EXPECT_TRUE(tooltips.contains("Stampa"));
   EXPECT_TRUE(tooltips.contains("Pagina successiva"));
   EXPECT_FALSE(tooltips.contains("Orizzontale"));  // only A4 portrait
@@ -626,6 +637,11 @@ TEST_F(Form1Test, DialogChoiceReachesThePrintPathAndThePrinterStaysChosen) {
     }
     printers->setCurrentIndex(queue);
     chosen = printers->currentText();
+    // Qt refuses every list typed in its free "Pagine" field, in English:
+    // the dialog offers only the range.
+    auto* free_list = dialog.findChild<QRadioButton*>("pagesRadioButton");
+    EXPECT_TRUE(free_list == nullptr || free_list->isHidden());
+    EXPECT_EQ(dialog.findChild<QSpinBox*>("to")->value(), 3);  // the job's
     dialog.findChild<QSpinBox*>("copies")->setValue(3);
     dialog.findChild<QCheckBox*>("collate")->setChecked(false);
     dialog.findChild<QRadioButton*>("printRange")->setChecked(true);
