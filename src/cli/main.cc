@@ -108,7 +108,14 @@ void StopOnInterrupt() {
 // nothing: it always takes the offscreen one, whatever the environment names,
 // so that no display, working, hung or absent, can stop or stall a run. Qt
 // also wants a private runtime directory and warns on standard error when
-// XDG_RUNTIME_DIR names none, which would spoil a quiet success.
+// XDG_RUNTIME_DIR names none, and it makes the folder named there, anywhere,
+// when it is missing: only a private folder of the runner's is passed on.
+bool IsPrivateFolder(const char* path, uid_t uid) {
+  struct stat info {};
+  return path != nullptr && lstat(path, &info) == 0 && S_ISDIR(info.st_mode) &&
+         info.st_uid == uid && (info.st_mode & 0777) == 0700;
+}
+
 void PrepareQtEnvironment() {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // The offscreen platform would still open the X display for OpenGL.
@@ -118,14 +125,14 @@ void PrepareQtEnvironment() {
                            "QT_QPA_GENERIC_PLUGINS"}) {
     unsetenv(name);
   }
-  if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
-    const uid_t uid = getuid();
+  const uid_t uid = getuid();
+  if (!IsPrivateFolder(std::getenv("XDG_RUNTIME_DIR"), uid)) {
     const std::string dir = "/tmp/cartelle-cli-runtime-" + std::to_string(uid);
     mkdir(dir.c_str(), 0700);
-    struct stat info {};
-    if (lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-        info.st_uid == uid && (info.st_mode & 0777) == 0700) {
+    if (IsPrivateFolder(dir.c_str(), uid)) {
       setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
     }
   }
 }

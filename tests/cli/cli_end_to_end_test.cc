@@ -693,6 +693,26 @@ TEST(CliEndToEnd, NeverConnectsToADisplay) {
   }
 }
 
+// Qt makes the runtime folder it is given when it is missing, and warns in
+// English when it is not private: the run passes on only a private one.
+TEST(CliEndToEnd, TakesOnlyAPrivateRuntimeFolder) {
+  TempDir dir;
+  const std::string missing = dir.path() + "/missing/runtime";
+  const std::string open_folder = dir.path() + "/open";
+  ASSERT_EQ(mkdir(open_folder.c_str(), 0755), 0);
+  for (const std::string& runtime :
+       {missing, open_folder, std::string("/tmp")}) {
+    SCOPED_TRACE(runtime);
+    const std::string pdf = dir.path() + "/cartelle.pdf";
+    Spawned run({"--cards", "3", "--output", pdf},
+                {"XDG_RUNTIME_DIR=" + runtime});
+    EXPECT_EQ(run.Wait(), 0) << run.Err();
+    EXPECT_EQ(run.Err(), "");
+    EXPECT_TRUE(EndsAsAPdf(ReadFile(pdf)));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/missing"));
+}
+
 // nohup and trap '' leave a signal ignored; the run must not take it back.
 TEST(CliEndToEnd, InheritedIgnoredSignalsStayIgnored) {
   for (int signal : {SIGHUP, SIGINT, SIGTERM}) {
