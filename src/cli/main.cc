@@ -49,6 +49,9 @@ constexpr char kStandardOutputPath[] = "-";  // --output -
 
 volatile sig_atomic_t interrupted = 0;
 volatile sig_atomic_t progress_on_line = 0;  // a progress line is unfinished
+// --check writes nothing but its answer, so it has nothing to finish: a
+// signal ends it at once, even while it waits for a register to be read.
+volatile sig_atomic_t ends_at_once = 0;
 
 void WriteError(const char* text) {
   // Only async-signal-safe calls here.
@@ -68,6 +71,10 @@ void WriteError(const char* text) {
 // second one ends the process at once, removing the temporary files first:
 // what was at the destination stays as it was.
 void OnInterrupt(int /*signal*/) {
+  if (ends_at_once) {
+    WriteError("cartelle-cli: interrotto.\n");
+    _exit(kInterruptedStatus);
+  }
   if (interrupted) {
     SafeFile::RemoveTemporaryFiles();
     WriteError(
@@ -375,6 +382,7 @@ int main(int argc, char** argv) {
       return 2;
     case CliAction::kCheck:
       // Cards as numbers only: no Qt, no display.
+      ends_at_once = 1;
       return RunCheck(command.check, std::cin, std::cout, std::cerr);
     case CliAction::kRun:
       break;
