@@ -235,6 +235,15 @@ void CheckFolder(const Destination& destination, const std::string& path) {
     if (error == EACCES) Fail(path, "permesso negato nella cartella");
     FailErrno(path, error);
   }
+  // The file is replaced through its folder, which would let a run put a new
+  // file in place of one that it could not write: a read-only file stays.
+  // So does one that nobody may write, which root could.
+  if (destination.exists &&
+      ((destination.file.st_mode & 0222) == 0 ||
+       faccessat(destination.folder.get(), destination.name.c_str(), W_OK,
+                 AT_EACCESS) != 0)) {
+    Fail(path, "il file è in sola lettura");
+  }
 }
 
 std::string TemporaryName(const std::string& name, long name_max) {
@@ -254,7 +263,11 @@ std::string TemporaryName(const std::string& name, long name_max) {
     for (unsigned char& byte : random)
       byte = static_cast<unsigned char>(rand());
   }
-  std::string temporary = "." + name.substr(0, keep) + ".";
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on the
+  // concatenation once this is inlined.
+  std::string temporary(1, '.');
+  temporary.append(name, 0, keep);
+  temporary += '.';
   for (unsigned char byte : random) {
     temporary += kLetters[byte % (sizeof kLetters - 1)];
   }

@@ -29,7 +29,7 @@ class SafeFile {
   // Checks `path` as the constructor would, before a run begins, and creates
   // nothing: not a regular file (device, FIFO, socket, folder), a link the
   // rule above would not follow, a missing folder, a folder without write
-  // permission, a name too long for the file system.
+  // permission, a read-only file, a name too long for the file system.
   static void CheckDestination(const std::string& path);
 
   // Checks, then creates the temporary file (O_EXCL, never following a link)

@@ -477,6 +477,15 @@ INSTANTIATE_TEST_SUITE_P(
                                      : "mkdir failed";
                         },
                         "è una cartella"},
+        // Read-only for everyone, root included, though root may write it.
+        SpecialPathCase{"ReadOnlyFile",
+                        [](const std::string& path) {
+                          WriteFile(path, "da non toccare\n");
+                          return chmod(path.c_str(), 0444) == 0
+                                     ? ""
+                                     : "chmod failed";
+                        },
+                        "in sola lettura"},
         // Standard output as a name: here a link, through /proc, to the
         // test's capture file, which the run must not replace.
         SpecialPathCase{"DevStdout",
