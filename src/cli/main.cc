@@ -52,6 +52,9 @@ volatile sig_atomic_t progress_on_line = 0;  // a progress line is unfinished
 // --check writes nothing but its answer, so it has nothing to finish: a
 // signal ends it at once, even while it waits for a register to be read.
 volatile sig_atomic_t ends_at_once = 0;
+// The run has passed its last stop: its files are taking their places, and
+// an interrupt no longer stops it.
+volatile sig_atomic_t ending = 0;
 
 void WriteError(const char* text) {
   // Only async-signal-safe calls here.
@@ -84,6 +87,12 @@ void OnInterrupt(int /*signal*/) {
   }
   interrupted = 1;
   if (progress_on_line) WriteError("\n");
+  if (ending) {
+    WriteError(
+        "cartelle-cli: interruzione a lavoro finito: i file prendono il loro "
+        "posto.\n");
+    return;
+  }
   WriteError(
       "cartelle-cli: interruzione: si ferma dopo la cartella in corso "
       "(di nuovo per uscire subito).\n");
@@ -155,7 +164,7 @@ class Progress {
         start_(std::chrono::steady_clock::now()) {}
 
   bool Report(int64_t cards_made) {
-    if (interrupted) return false;
+    if (interrupted && !ending) return false;
     if (!enabled_) return true;
     const auto now = std::chrono::steady_clock::now();
     if (now - start_ < std::chrono::seconds(1) ||
@@ -192,7 +201,14 @@ class Progress {
   std::chrono::steady_clock::time_point last_shown_;
 };
 
-std::unique_ptr<PrintComponent> MakeJob(const CliOptions& options) {
+// The last stop of a run, as its job ends: past it, the run completes.
+bool MayEnd() {
+  if (interrupted) return false;
+  ending = 1;
+  return true;
+}
+
+std::unique_ptr<PdfFileJob> MakeJob(const CliOptions& options) {
   if (options.destination == Destination::kPdfFile &&
       options.output_path == kStandardOutputPath) {
     return std::make_unique<PdfFileJob>(PdfFileJob::StandardOutput{});
@@ -337,10 +353,15 @@ int Run(const CliOptions& options, char* program) {
     int qt_argc = 1;
     char* qt_argv[] = {program, nullptr};
     QGuiApplication app(qt_argc, qt_argv);
-    const std::unique_ptr<PrintComponent> job = MakeJob(options);
+    const std::unique_ptr<PdfFileJob> job = MakeJob(options);
+    job->set_end_gate(MayEnd);
+    RunOutcome outcome = RunOutcome::kCompleted;
     if (options.board) {
       PrintBoard(*job, options.fields.header);
-    } else if (MakeCards(options, *job, progress) == RunOutcome::kStopped) {
+    } else {
+      outcome = MakeCards(options, *job, progress);
+    }
+    if (outcome == RunOutcome::kStopped || job->stopped()) {
       progress.Finish(-1);
       std::cerr << kCliName
                 << ": interrotto, il lavoro non finito è scartato.\n";
