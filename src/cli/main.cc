@@ -393,10 +393,16 @@ int main(int argc, char** argv) {
       ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (command.action) {
     case CliAction::kHelp:
-      std::cout << UsageText();
-      return 0;
     case CliAction::kVersion:
-      std::cout << VersionText();
+      std::cout << (command.action == CliAction::kHelp ? UsageText()
+                                                       : VersionText())
+                << std::flush;
+      // A full disk or a closed output is said, as for any other output.
+      if (!std::cout) {
+        std::cerr << kCliName
+                  << ": errore: impossibile scrivere sullo standard output.\n";
+        return 1;
+      }
       return 0;
     case CliAction::kUsageError:
       std::cerr << UsageErrorLine(command.usage_error) << '\n';

@@ -287,6 +287,14 @@ TEST(CliEndToEnd, HelpAndVersionGoToStandardOutput) {
   const ProgramResult version = RunCli({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("cartelle-cli", 0), 0u);
+
+  // Text that cannot be written is a failure, said on standard error.
+  for (const char* option : {"--help", "--version"}) {
+    const ProgramResult full = RunProgram(
+        "sh",
+        {"-c", "exec \"$0\" \"$1\" > /dev/full", CARTELLE_CLI_PATH, option});
+    ExpectOneErrorLine(full, 1, "standard output");
+  }
 }
 
 TEST(CliEndToEnd, VerboseSaysWhatWasWritten) {
