@@ -5,6 +5,7 @@
 // streams its pages into a PDF file or to a printer queue; or checks who has
 // won what on the cards of a register.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -410,6 +411,14 @@ int main(int argc, char** argv) {
     case CliAction::kCheck:
       // Cards as numbers only: no Qt, no display.
       ends_at_once = 1;
+      // A closed standard input would read as no numbers at all.
+      if (command.check.drawn == "-" && fcntl(STDIN_FILENO, F_GETFD) == -1) {
+        std::cerr << RunErrorLine(RunError(
+                         "--drawn -: lo standard input è chiuso, niente da "
+                         "leggere."))
+                  << '\n';
+        return 1;
+      }
       return RunCheck(command.check, std::cin, std::cout, std::cerr);
     case CliAction::kRun:
       break;

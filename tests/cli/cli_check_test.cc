@@ -152,6 +152,10 @@ TEST_F(CliCheck, BadInputGetsOneLineTheRightStatusAndNoOutput) {
         CARTELLE_CLI_PATH, register_path_, bad_stdin},
        2,
        "il 2 è estratto due volte"},
+      {{"-c", "exec \"$0\" --check \"$1\" --drawn - <&-", CARTELLE_CLI_PATH,
+        register_path_},
+       1,
+       "lo standard input è chiuso"},
   };
   for (const Case& c : cases) {
     const bool through_shell = c.args[0] == "-c";
