@@ -366,6 +366,20 @@ class Spawned {
 
   void Signal(int signal) { kill(pid_, signal); }
 
+  // How many files the program holds open in `folder`: one once its job
+  // has begun. They may have no name there yet.
+  int FilesOpenIn(const TempDir& folder) const {
+    const std::string fds = "/proc/" + std::to_string(pid_) + "/fd";
+    std::error_code error;
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+      const std::string target =
+          std::filesystem::read_symlink(entry.path(), error).string();
+      if (target.rfind(folder.path() + "/", 0) == 0) ++count;
+    }
+    return count;
+  }
+
   // The exit status, waiting two minutes at most; -2 when the program hung
   // and had to be killed.
   int Wait() {
@@ -397,14 +411,6 @@ class Spawned {
   bool exited_ = false;
   int status_ = -1;
 };
-
-// Whether the directory holds a temporary file of the run: the job has begun.
-bool HasTemporaryFile(const TempDir& dir) {
-  for (const std::string& name : dir.Entries()) {
-    if (name[0] == '.') return true;
-  }
-  return false;
-}
 
 bool EndsAsAPdf(const std::string& content) {
   return content.rfind("%PDF-", 0) == 0 &&
@@ -738,7 +744,7 @@ TEST(CliEndToEnd, InheritedIgnoredSignalsStayIgnored) {
     const std::string pdf = dir.path() + "/cartelle.pdf";
     // Long enough to be still running when the signal comes.
     Spawned run({"--cards", "10000", "--output", pdf}, {}, {signal});
-    ASSERT_TRUE(Spawned::WaitUntil([&] { return HasTemporaryFile(dir); }));
+    ASSERT_TRUE(Spawned::WaitUntil([&] { return run.FilesOpenIn(dir) > 0; }));
     run.Signal(signal);
     EXPECT_EQ(run.Wait(), 0) << run.Err();
     EXPECT_EQ(run.Err(), "");
@@ -770,7 +776,7 @@ TEST(CliEndToEnd, SecondInterruptEndsTheRunAtOnce) {
   Spawned run(
       {"--cards", "3", "--output", pdf},
       {"LD_PRELOAD=" + faketime, "FAKETIME=2026-12-24 00:00:00.9999999"});
-  ASSERT_TRUE(Spawned::WaitUntil([&] { return HasTemporaryFile(dir); }));
+  ASSERT_TRUE(Spawned::WaitUntil([&] { return run.FilesOpenIn(dir) > 0; }));
   run.Signal(SIGINT);
   ASSERT_TRUE(Spawned::WaitUntil(
       [&] { return run.Err().find("interruzione") != std::string::npos; }));
@@ -781,6 +787,25 @@ TEST(CliEndToEnd, SecondInterruptEndsTheRunAtOnce) {
       << run.Err();
   EXPECT_EQ(ReadFile(pdf), old_content);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"cartelle.pdf"});
+}
+
+// Until they take their places the new files have no names, so that even a
+// run killed outright leaves nothing behind.
+TEST(CliEndToEnd, KilledRunLeavesTheOldFilesAndNothingElse) {
+  TempDir dir;
+  const std::string pdf = dir.path() + "/cartelle.pdf";
+  const std::string register_path = dir.path() + "/registro.csv";
+  WriteFile(pdf, "%PDF-1.4 di prima\n");
+  WriteFile(register_path, "registro di prima\r\n");
+  Spawned run(
+      {"--series", "20000", "--output", pdf, "--register", register_path}, {});
+  ASSERT_TRUE(Spawned::WaitUntil([&] { return run.FilesOpenIn(dir) == 2; }));
+  run.Signal(SIGKILL);
+  EXPECT_EQ(run.Wait(), -1);
+  EXPECT_EQ(ReadFile(pdf), "%PDF-1.4 di prima\n");
+  EXPECT_EQ(ReadFile(register_path), "registro di prima\r\n");
+  EXPECT_EQ(dir.Entries(),
+            (std::vector<std::string>{"cartelle.pdf", "registro.csv"}));
 }
 
 TEST(CliEndToEnd, LongestNameIsWrittenThoughItsTemporaryNameIsLonger) {
