@@ -42,6 +42,9 @@ constexpr std::string_view kFirst = "--first";
 constexpr std::string_view kRegister = "--register";
 constexpr std::string_view kBoard = "--tabellone";
 
+// With --output, the name of standard output.
+constexpr std::string_view kStandardOutputName = "-";
+
 constexpr std::string_view kCheck = "--check";
 constexpr std::string_view kDrawn = "--drawn";
 
@@ -280,6 +283,12 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
   if (register_path) {
     if (register_path->empty()) {
       return UsageError("--register vuole il nome di un file.");
+    }
+    if (*register_path == kStandardOutputName) {
+      return UsageError(
+          "--register - non va: il registro si scrive in un file, che prende "
+          "il posto del vecchio solo a lavoro finito (./- per un file di "
+          "nome \"-\").");
     }
     parsed.options.register_path = *register_path;
   }

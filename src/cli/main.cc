@@ -5,6 +5,7 @@
 // streams its pages into a PDF file or to a printer queue; or checks who has
 // won what on the cards of a register.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +50,12 @@ constexpr char kStandardOutputPath[] = "-";  // --output -
 
 volatile sig_atomic_t interrupted = 0;
 volatile sig_atomic_t progress_on_line = 0;  // a progress line is unfinished
+// --check writes nothing but its answer, so it has nothing to finish: a
+// signal ends it at once, even while it waits for a register to be read.
+volatile sig_atomic_t ends_at_once = 0;
+// The run has passed its last stop: its files are taking their places, and
+// an interrupt no longer stops it.
+volatile sig_atomic_t ending = 0;
 
 void WriteError(const char* text) {
   // Only async-signal-safe calls here.
@@ -68,6 +75,10 @@ void WriteError(const char* text) {
 // second one ends the process at once, removing the temporary files first:
 // what was at the destination stays as it was.
 void OnInterrupt(int /*signal*/) {
+  if (ends_at_once) {
+    WriteError("cartelle-cli: interrotto.\n");
+    _exit(kInterruptedStatus);
+  }
   if (interrupted) {
     SafeFile::RemoveTemporaryFiles();
     WriteError(
@@ -77,6 +88,12 @@ void OnInterrupt(int /*signal*/) {
   }
   interrupted = 1;
   if (progress_on_line) WriteError("\n");
+  if (ending) {
+    WriteError(
+        "cartelle-cli: interruzione a lavoro finito: i file prendono il loro "
+        "posto.\n");
+    return;
+  }
   WriteError(
       "cartelle-cli: interruzione: si ferma dopo la cartella in corso "
       "(di nuovo per uscire subito).\n");
@@ -108,7 +125,14 @@ void StopOnInterrupt() {
 // nothing: it always takes the offscreen one, whatever the environment names,
 // so that no display, working, hung or absent, can stop or stall a run. Qt
 // also wants a private runtime directory and warns on standard error when
-// XDG_RUNTIME_DIR names none, which would spoil a quiet success.
+// XDG_RUNTIME_DIR names none, and it makes the folder named there, anywhere,
+// when it is missing: only a private folder of the runner's is passed on.
+bool IsPrivateFolder(const char* path, uid_t uid) {
+  struct stat info {};
+  return path != nullptr && lstat(path, &info) == 0 && S_ISDIR(info.st_mode) &&
+         info.st_uid == uid && (info.st_mode & 0777) == 0700;
+}
+
 void PrepareQtEnvironment() {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // The offscreen platform would still open the X display for OpenGL.
@@ -118,14 +142,14 @@ void PrepareQtEnvironment() {
                            "QT_QPA_GENERIC_PLUGINS"}) {
     unsetenv(name);
   }
-  if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
-    const uid_t uid = getuid();
+  const uid_t uid = getuid();
+  if (!IsPrivateFolder(std::getenv("XDG_RUNTIME_DIR"), uid)) {
     const std::string dir = "/tmp/cartelle-cli-runtime-" + std::to_string(uid);
     mkdir(dir.c_str(), 0700);
-    struct stat info {};
-    if (lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-        info.st_uid == uid && (info.st_mode & 0777) == 0700) {
+    if (IsPrivateFolder(dir.c_str(), uid)) {
       setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
     }
   }
 }
@@ -141,7 +165,7 @@ class Progress {
         start_(std::chrono::steady_clock::now()) {}
 
   bool Report(int64_t cards_made) {
-    if (interrupted) return false;
+    if (interrupted && !ending) return false;
     if (!enabled_) return true;
     const auto now = std::chrono::steady_clock::now();
     if (now - start_ < std::chrono::seconds(1) ||
@@ -178,7 +202,14 @@ class Progress {
   std::chrono::steady_clock::time_point last_shown_;
 };
 
-std::unique_ptr<PrintComponent> MakeJob(const CliOptions& options) {
+// The last stop of a run, as its job ends: past it, the run completes.
+bool MayEnd() {
+  if (interrupted) return false;
+  ending = 1;
+  return true;
+}
+
+std::unique_ptr<PdfFileJob> MakeJob(const CliOptions& options) {
   if (options.destination == Destination::kPdfFile &&
       options.output_path == kStandardOutputPath) {
     return std::make_unique<PdfFileJob>(PdfFileJob::StandardOutput{});
@@ -323,10 +354,15 @@ int Run(const CliOptions& options, char* program) {
     int qt_argc = 1;
     char* qt_argv[] = {program, nullptr};
     QGuiApplication app(qt_argc, qt_argv);
-    const std::unique_ptr<PrintComponent> job = MakeJob(options);
+    const std::unique_ptr<PdfFileJob> job = MakeJob(options);
+    job->set_end_gate(MayEnd);
+    RunOutcome outcome = RunOutcome::kCompleted;
     if (options.board) {
       PrintBoard(*job, options.fields.header);
-    } else if (MakeCards(options, *job, progress) == RunOutcome::kStopped) {
+    } else {
+      outcome = MakeCards(options, *job, progress);
+    }
+    if (outcome == RunOutcome::kStopped || job->stopped()) {
       progress.Finish(-1);
       std::cerr << kCliName
                 << ": interrotto, il lavoro non finito è scartato.\n";
@@ -358,16 +394,31 @@ int main(int argc, char** argv) {
       ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (command.action) {
     case CliAction::kHelp:
-      std::cout << UsageText();
-      return 0;
     case CliAction::kVersion:
-      std::cout << VersionText();
+      std::cout << (command.action == CliAction::kHelp ? UsageText()
+                                                       : VersionText())
+                << std::flush;
+      // A full disk or a closed output is said, as for any other output.
+      if (!std::cout) {
+        std::cerr << kCliName
+                  << ": errore: impossibile scrivere sullo standard output.\n";
+        return 1;
+      }
       return 0;
     case CliAction::kUsageError:
       std::cerr << UsageErrorLine(command.usage_error) << '\n';
       return 2;
     case CliAction::kCheck:
       // Cards as numbers only: no Qt, no display.
+      ends_at_once = 1;
+      // A closed standard input would read as no numbers at all.
+      if (command.check.drawn == "-" && fcntl(STDIN_FILENO, F_GETFD) == -1) {
+        std::cerr << RunErrorLine(RunError(
+                         "--drawn -: lo standard input è chiuso, niente da "
+                         "leggere."))
+                  << '\n';
+        return 1;
+      }
       return RunCheck(command.check, std::cin, std::cout, std::cerr);
     case CliAction::kRun:
       break;

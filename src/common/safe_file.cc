@@ -235,6 +235,15 @@ void CheckFolder(const Destination& destination, const std::string& path) {
     if (error == EACCES) Fail(path, "permesso negato nella cartella");
     FailErrno(path, error);
   }
+  // The file is replaced through its folder, which would let a run put a new
+  // file in place of one that it could not write: a read-only file stays.
+  // So does one that nobody may write, which root could.
+  if (destination.exists &&
+      ((destination.file.st_mode & 0222) == 0 ||
+       faccessat(destination.folder.get(), destination.name.c_str(), W_OK,
+                 AT_EACCESS) != 0)) {
+    Fail(path, "il file è in sola lettura");
+  }
 }
 
 std::string TemporaryName(const std::string& name, long name_max) {
@@ -254,7 +263,11 @@ std::string TemporaryName(const std::string& name, long name_max) {
     for (unsigned char& byte : random)
       byte = static_cast<unsigned char>(rand());
   }
-  std::string temporary = "." + name.substr(0, keep) + ".";
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on the
+  // concatenation once this is inlined.
+  std::string temporary(1, '.');
+  temporary.append(name, 0, keep);
+  temporary += '.';
   for (unsigned char byte : random) {
     temporary += kLetters[byte % (sizeof kLetters - 1)];
   }
@@ -311,8 +324,32 @@ void SafeFile::Create() {
     }
   } undo{this};
 
-  const long name_max = NameMax(folder_);
   const mode_t mode = existed_ ? (replaced_.st_mode & 0777) : 0666;
+  // A file with no name until Commit leaves nothing behind even when the
+  // process is killed; where the file system cannot make one, it is named
+  // at once. A scratch file is read by its name, so it always has one.
+  if (!scratch_) {
+    fd_ = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd_ >= 0) {
+      temporary_path_ = "/proc/self/fd/" + std::to_string(fd_);
+    }
+  }
+  if (fd_ < 0) CreateNamed(mode);
+  if (existed_) {
+    // The new file takes the old one's permissions, without its set-id bits,
+    // and, for root, its owner, so that replacing a file changes its text
+    // alone.
+    if (fchmod(fd_, mode) != 0) FailErrno(path_, errno);
+    if (geteuid() == 0 && (replaced_.st_uid != 0 || replaced_.st_gid != 0) &&
+        fchown(fd_, replaced_.st_uid, replaced_.st_gid) != 0) {
+      FailErrno(path_, errno);
+    }
+  }
+  undo.file = nullptr;
+}
+
+void SafeFile::CreateNamed(mode_t mode) {
+  const long name_max = NameMax(folder_);
   for (int attempt = 0; fd_ < 0; ++attempt) {
     temporary_name_ = TemporaryName(name_, name_max);
     fd_ = openat(folder_, temporary_name_.c_str(),
@@ -328,17 +365,28 @@ void SafeFile::Create() {
   temporary_path_ =
       "/proc/self/fd/" + std::to_string(folder_) + "/" + temporary_name_;
   if (slot_ < 0) Fail(path_, "troppi file aperti insieme");
-  if (existed_) {
-    // The new file takes the old one's permissions, without its set-id bits,
-    // and, for root, its owner, so that replacing a file changes its text
-    // alone.
-    if (fchmod(fd_, mode) != 0) FailErrno(path_, errno);
-    if (geteuid() == 0 && (replaced_.st_uid != 0 || replaced_.st_gid != 0) &&
-        fchown(fd_, replaced_.st_uid, replaced_.st_gid) != 0) {
+}
+
+void SafeFile::Name() {
+  const long name_max = NameMax(folder_);
+  const std::string open_file = "/proc/self/fd/" + std::to_string(fd_);
+  for (int attempt = 0; temporary_name_.empty(); ++attempt) {
+    const std::string name = TemporaryName(name_, name_max);
+    if (linkat(AT_FDCWD, open_file.c_str(), folder_, name.c_str(),
+               AT_SYMLINK_FOLLOW) == 0 ||
+        // Without /proc, only a privileged runner may link the file itself.
+        (errno == ENOENT &&
+         linkat(fd_, "", folder_, name.c_str(), AT_EMPTY_PATH) == 0)) {
+      temporary_name_ = name;
+    } else if (errno != EEXIST || attempt == 100) {
       FailErrno(path_, errno);
     }
   }
-  undo.file = nullptr;
+  slot_ = TakeSlot(folder_, temporary_name_);
+  temporary_path_ =
+      "/proc/self/fd/" + std::to_string(folder_) + "/" + temporary_name_;
+  close(std::exchange(fd_, -1));
+  if (slot_ < 0) Fail(path_, "troppi file aperti insieme");
 }
 
 SafeFile::~SafeFile() { Release(); }
@@ -353,7 +401,7 @@ void SafeFile::Release() {
 }
 
 void SafeFile::Write(std::string_view bytes) {
-  if (fd_ < 0) Fail(path_, "il file è già chiuso");
+  if (fd_ < 0 || finished_) Fail(path_, "il file è già chiuso");
   while (!bytes.empty()) {
     const ssize_t written = write(fd_, bytes.data(), bytes.size());
     if (written < 0) {
@@ -370,21 +418,21 @@ void SafeFile::Write(std::string_view bytes) {
 }
 
 void SafeFile::Finish() {
-  if (fd_ < 0) Fail(path_, "il file è già chiuso");
-  const int fd = std::exchange(fd_, -1);
-  if (fsync(fd) != 0) {
-    const int error = errno;
-    close(fd);
-    FailErrno(path_, error);
+  if (fd_ < 0 || finished_) Fail(path_, "il file è già chiuso");
+  finished_ = true;
+  if (fsync(fd_) != 0) FailErrno(path_, errno);
+  // A file without a name lives only while it is open.
+  if (!temporary_name_.empty() && close(std::exchange(fd_, -1)) != 0) {
+    FailErrno(path_, errno);
   }
-  if (close(fd) != 0) FailErrno(path_, errno);
 }
 
 void SafeFile::Commit() {
   if (scratch_) Fail(path_, "è un file di lavoro, che non prende posto");
-  if (fd_ >= 0 || folder_ < 0 || committed_) {
+  if (!finished_ || folder_ < 0 || committed_) {
     Fail(path_, "il file non è stato completato");
   }
+  if (temporary_name_.empty()) Name();
   const char* temporary = temporary_name_.c_str();
   const char* name = name_.c_str();
   // Only a regular file, or nothing, is ever replaced: a special file or a

@@ -10,9 +10,11 @@
 
 namespace cartelle {
 
-// A file written beside its destination under a temporary name and put in
-// place only on Commit, so that a run that fails, is stopped or is killed
-// leaves what was there as it was.
+// A file written beside its destination and put in place only on Commit, so
+// that a run that fails, is stopped or is killed leaves what was there as it
+// was. Until Commit the file has no name (O_TMPFILE) where the file system
+// allows, so that not even a killed run leaves one behind; elsewhere it has
+// a temporary name beside the destination.
 //
 // The destination is resolved here, one component at a time, rather than by
 // the kernel: a symbolic link is followed only where the kernel's
@@ -29,12 +31,12 @@ class SafeFile {
   // Checks `path` as the constructor would, before a run begins, and creates
   // nothing: not a regular file (device, FIFO, socket, folder), a link the
   // rule above would not follow, a missing folder, a folder without write
-  // permission, a name too long for the file system.
+  // permission, a read-only file, a name too long for the file system.
   static void CheckDestination(const std::string& path);
 
-  // Checks, then creates the temporary file (O_EXCL, never following a link)
-  // in the destination's own folder, with the permissions and owner of the
-  // file it will replace.
+  // Checks, then creates the new file, unnamed or under a temporary name
+  // (O_EXCL, never following a link), in the destination's own folder, with
+  // the permissions and owner of the file it will replace.
   explicit SafeFile(std::string path);
 
   // A scratch file, such as a print spool: created as above in `folder`, its
@@ -71,6 +73,8 @@ class SafeFile {
 
  private:
   void Create();
+  void CreateNamed(mode_t mode);  // the temporary file, under its name
+  void Name();       // gives the unnamed file its temporary name, and closes it
   void Release();    // closes, and removes an uncommitted temporary file
   void Committed();  // marks the file in place and syncs its folder
 
@@ -83,6 +87,7 @@ class SafeFile {
   int slot_ = -1;               // where RemoveTemporaryFiles finds it
   bool existed_ = false;        // a regular file was at the destination
   struct stat replaced_ {};     // that file, when one was there
+  bool finished_ = false;
   bool committed_ = false;
   bool scratch_ = false;
 };

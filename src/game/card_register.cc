@@ -3,18 +3,23 @@
 
 #include "game/card_register.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
+#include <istream>
+#include <streambuf>
 #include <string_view>
+#include <utility>
 
 #include "common/run_error.h"
 #include "common/shown_value.h"
+#include "common/system_reason.h"
 
 namespace cartelle {
 namespace {
@@ -49,7 +54,7 @@ class RegisterParser {
   }
 
   [[noreturn]] void FailHere(const std::string& reason) const {
-    throw RunError("Registro \"" + file_name_ + "\", riga " +
+    throw RunError("Registro " + QuotedValue(file_name_) + ", riga " +
                    std::to_string(line_number_) + ": " + reason + ".");
   }
 
@@ -242,6 +247,49 @@ class RegisterParser {
   std::vector<std::pair<uint32_t, uint32_t>> by_serial_;
 };
 
+// The register's bytes as a stream, read straight from its descriptor in
+// the blocks the reader asks for.
+class FileReader : public std::streambuf {
+ public:
+  // `shown` begins the message of a failed read.
+  FileReader(int fd, std::string shown) : fd_(fd), shown_(std::move(shown)) {}
+  ~FileReader() override {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  int fd() const { return fd_; }
+
+ protected:
+  std::streamsize xsgetn(char* data, std::streamsize size) override {
+    std::streamsize got = 0;
+    while (got < size) {
+      const ssize_t n = read(fd_, data + got, static_cast<size_t>(size - got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        throw RunError(shown_ + "lettura non riuscita (" + SystemReason(errno) +
+                       ").");
+      }
+      if (n == 0) break;
+      got += n;
+    }
+    return got;
+  }
+
+  int_type underflow() override {
+    const std::streamsize got = xsgetn(&byte_, 1);
+    if (got == 0) return traits_type::eof();
+    setg(&byte_, &byte_, &byte_ + 1);
+    return traits_type::to_int_type(byte_);
+  }
+
+ private:
+  int fd_;
+  std::string shown_;
+  char byte_ = 0;
+};
+
 }  // namespace
 
 std::string RegisterHeader() { return "cartella,serie,riga1,riga2,riga3\r\n"; }
@@ -298,7 +346,8 @@ CardRegister CardRegister::Read(std::istream& in,
     }
   }
   if (in.bad()) {
-    throw RunError("Registro \"" + file_name + "\": lettura non riuscita.");
+    throw RunError("Registro " + QuotedValue(file_name) +
+                   ": lettura non riuscita.");
   }
   if (!carry.empty()) parser.Line(carry);
   parser.Finish();
@@ -311,19 +360,36 @@ CardRegister CardRegister::Read(std::istream& in,
 }
 
 CardRegister CardRegister::Load(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    throw RunError("Registro \"" + path + "\": è una cartella, non un file.");
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const std::string shown = "Registro " + QuotedValue(path) + ": ";
+  // Without O_NONBLOCK, opening a FIFO that nobody writes waits for ever;
+  // with it, such a FIFO reads as empty.
+  FileReader reader(
+      open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), shown);
+  if (reader.fd() < 0) {
     const int error = errno;
-    throw RunError("Registro \"" + path + "\": impossibile aprirlo (" +
-                   (error == ENOENT   ? std::string("il file non esiste")
-                    : error == EACCES ? std::string("permesso negato")
-                                      : std::string(std::strerror(error))) +
+    throw RunError(shown + "impossibile aprirlo (" +
+                   (error == ENOENT  ? std::string("il file non esiste")
+                    : error == ENXIO ? std::string("è un socket, non un file")
+                                     : SystemReason(error)) +
                    ").");
   }
+  struct stat info {};
+  if (fstat(reader.fd(), &info) != 0) {
+    throw RunError(shown + "impossibile leggerlo (" + SystemReason(errno) +
+                   ").");
+  }
+  if (S_ISDIR(info.st_mode)) {
+    throw RunError(shown + "è una cartella, non un file.");
+  }
+  // A terminal or a device is no register: reading one would wait for
+  // typing, or never end.
+  if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+    throw RunError(shown + "è un dispositivo, non un file.");
+  }
+  fcntl(reader.fd(), F_SETFL, fcntl(reader.fd(), F_GETFL) & ~O_NONBLOCK);
+  std::istream in(&reader);
+  // A failed read stops the check with its reason.
+  in.exceptions(std::ios::badbit);
   return Read(in, path);
 }
 

@@ -55,6 +55,9 @@ RunOutcome PrintNumberedRun(const NumberedRunPlan& plan, RunFields& fields,
   if (register_file != nullptr) register_file->Finish();
   if (observer && !observer(plan.cards)) return RunOutcome::kStopped;
   printer.EndJob();
+  // A job may stop at its end too (an interrupt while its last pages were
+  // finished): then the register stays as it was with the file.
+  if (observer && !observer(plan.cards)) return RunOutcome::kStopped;
   if (register_file != nullptr) register_file->Commit();
   return RunOutcome::kCompleted;
 }

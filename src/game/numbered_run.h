@@ -50,7 +50,8 @@ RunOutcome NumberedRun(const NumberedRunPlan& plan, RunFields& fields,
 // old one, or a printer job before it is queued; only then does the register
 // replace its own old file. So an error anywhere, or a stop, leaves the old
 // register byte-identical. The observer is asked once more, with the whole
-// count, just before the job ends, so that a late stop commits nothing.
+// count, just before the job ends, so that a late stop commits nothing, and
+// again before the register is replaced, for a job that stopped at its end.
 RunOutcome PrintNumberedRun(const NumberedRunPlan& plan, RunFields& fields,
                             CardSource& cards, PrintComponent& printer,
                             RegisterFile* register_file,

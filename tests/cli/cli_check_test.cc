@@ -3,9 +3,13 @@
 
 // cartelle-cli --check run as a user would run it on a register file.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -77,6 +81,23 @@ TEST_F(CliCheck, ReadsTheNumbersFromStandardInputWithoutQt) {
   EXPECT_EQ(run.err, "");
 }
 
+// A check waiting for its register to be read has nothing to finish: one
+// Ctrl-C ends it.
+TEST_F(CliCheck, InterruptEndsAWaitingCheckAtOnce) {
+  const std::string fifo = dir_.path() + "/registro.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A writer that never writes holds the reader waiting.
+  const int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  const ProgramResult run =
+      RunProgram(CARTELLE_CLI_PATH, {"--check", fifo, "--drawn", "1"},
+                 std::chrono::milliseconds(300));
+  close(writer);
+  EXPECT_EQ(run.status, 130) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "cartelle-cli: interrotto.\n");
+}
+
 TEST_F(CliCheck, BadInputGetsOneLineTheRightStatusAndNoOutput) {
   const std::string broken = dir_.path() + "/rotto.csv";
   WriteFile(broken, RegisterHeader() + "1,,1 2 3\r\n");
@@ -86,12 +107,23 @@ TEST_F(CliCheck, BadInputGetsOneLineTheRightStatusAndNoOutput) {
                        "5 12 23 34 60\r\n");
   const std::string bad_stdin = dir_.path() + "/estratti.txt";
   WriteFile(bad_stdin, "1 2\n3 2\n");
+  // Nobody writes it: the check must not wait for a writer.
+  const std::string fifo = dir_.path() + "/attesa.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     std::vector<std::string> args;
     int status;
     std::string message_part;
   };
   const Case cases[] = {
+      {{"--check", fifo, "--drawn", "1"}, 1, "il file è vuoto"},
+      {{"--check", "/dev/null", "--drawn", "1"}, 1, "è un dispositivo"},
+      {{"--check", broken + "/x.csv", "--drawn", "1"},
+       1,
+       "una parte del percorso non è una cartella"},
+      {{"--check", dir_.path() + "/\x1b]0;x\a.csv", "--drawn", "1"},
+       1,
+       "\\x1b]0;x\\x07.csv\": impossibile aprirlo (il file non esiste)"},
       {{"--check", dir_.path() + "/manca.csv", "--drawn", "1"},
        1,
        "manca.csv\": impossibile aprirlo (il file non esiste)"},
@@ -120,6 +152,10 @@ TEST_F(CliCheck, BadInputGetsOneLineTheRightStatusAndNoOutput) {
         CARTELLE_CLI_PATH, register_path_, bad_stdin},
        2,
        "il 2 è estratto due volte"},
+      {{"-c", "exec \"$0\" --check \"$1\" --drawn - <&-", CARTELLE_CLI_PATH,
+        register_path_},
+       1,
+       "lo standard input è chiuso"},
   };
   for (const Case& c : cases) {
     const bool through_shell = c.args[0] == "-c";
@@ -132,9 +168,9 @@ TEST_F(CliCheck, BadInputGetsOneLineTheRightStatusAndNoOutput) {
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1)
         << "one line: " << run.err;
   }
-  EXPECT_EQ(dir_.Entries(),
-            (std::vector<std::string>{"doppio.csv", "estratti.txt",
-                                      "registro.csv", "rotto.csv"}));
+  EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{
+                                "attesa.fifo", "doppio.csv", "estratti.txt",
+                                "registro.csv", "rotto.csv"}));
 }
 
 }  // namespace

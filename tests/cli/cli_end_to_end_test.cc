@@ -287,6 +287,14 @@ TEST(CliEndToEnd, HelpAndVersionGoToStandardOutput) {
   const ProgramResult version = RunCli({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("cartelle-cli", 0), 0u);
+
+  // Text that cannot be written is a failure, said on standard error.
+  for (const char* option : {"--help", "--version"}) {
+    const ProgramResult full = RunProgram(
+        "sh",
+        {"-c", "exec \"$0\" \"$1\" > /dev/full", CARTELLE_CLI_PATH, option});
+    ExpectOneErrorLine(full, 1, "standard output");
+  }
 }
 
 TEST(CliEndToEnd, VerboseSaysWhatWasWritten) {
@@ -358,6 +366,20 @@ class Spawned {
 
   void Signal(int signal) { kill(pid_, signal); }
 
+  // How many files the program holds open in `folder`: one once its job
+  // has begun. They may have no name there yet.
+  int FilesOpenIn(const TempDir& folder) const {
+    const std::string fds = "/proc/" + std::to_string(pid_) + "/fd";
+    std::error_code error;
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+      const std::string target =
+          std::filesystem::read_symlink(entry.path(), error).string();
+      if (target.rfind(folder.path() + "/", 0) == 0) ++count;
+    }
+    return count;
+  }
+
   // The exit status, waiting two minutes at most; -2 when the program hung
   // and had to be killed.
   int Wait() {
@@ -389,14 +411,6 @@ class Spawned {
   bool exited_ = false;
   int status_ = -1;
 };
-
-// Whether the directory holds a temporary file of the run: the job has begun.
-bool HasTemporaryFile(const TempDir& dir) {
-  for (const std::string& name : dir.Entries()) {
-    if (name[0] == '.') return true;
-  }
-  return false;
-}
 
 bool EndsAsAPdf(const std::string& content) {
   return content.rfind("%PDF-", 0) == 0 &&
@@ -477,6 +491,15 @@ INSTANTIATE_TEST_SUITE_P(
                                      : "mkdir failed";
                         },
                         "è una cartella"},
+        // Read-only for everyone, root included, though root may write it.
+        SpecialPathCase{"ReadOnlyFile",
+                        [](const std::string& path) {
+                          WriteFile(path, "da non toccare\n");
+                          return chmod(path.c_str(), 0444) == 0
+                                     ? ""
+                                     : "chmod failed";
+                        },
+                        "in sola lettura"},
         // Standard output as a name: here a link, through /proc, to the
         // test's capture file, which the run must not replace.
         SpecialPathCase{"DevStdout",
@@ -693,6 +716,26 @@ TEST(CliEndToEnd, NeverConnectsToADisplay) {
   }
 }
 
+// Qt makes the runtime folder it is given when it is missing, and warns in
+// English when it is not private: the run passes on only a private one.
+TEST(CliEndToEnd, TakesOnlyAPrivateRuntimeFolder) {
+  TempDir dir;
+  const std::string missing = dir.path() + "/missing/runtime";
+  const std::string open_folder = dir.path() + "/open";
+  ASSERT_EQ(mkdir(open_folder.c_str(), 0755), 0);
+  for (const std::string& runtime :
+       {missing, open_folder, std::string("/tmp")}) {
+    SCOPED_TRACE(runtime);
+    const std::string pdf = dir.path() + "/cartelle.pdf";
+    Spawned run({"--cards", "3", "--output", pdf},
+                {"XDG_RUNTIME_DIR=" + runtime});
+    EXPECT_EQ(run.Wait(), 0) << run.Err();
+    EXPECT_EQ(run.Err(), "");
+    EXPECT_TRUE(EndsAsAPdf(ReadFile(pdf)));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/missing"));
+}
+
 // nohup and trap '' leave a signal ignored; the run must not take it back.
 TEST(CliEndToEnd, InheritedIgnoredSignalsStayIgnored) {
   for (int signal : {SIGHUP, SIGINT, SIGTERM}) {
@@ -701,7 +744,7 @@ TEST(CliEndToEnd, InheritedIgnoredSignalsStayIgnored) {
     const std::string pdf = dir.path() + "/cartelle.pdf";
     // Long enough to be still running when the signal comes.
     Spawned run({"--cards", "10000", "--output", pdf}, {}, {signal});
-    ASSERT_TRUE(Spawned::WaitUntil([&] { return HasTemporaryFile(dir); }));
+    ASSERT_TRUE(Spawned::WaitUntil([&] { return run.FilesOpenIn(dir) > 0; }));
     run.Signal(signal);
     EXPECT_EQ(run.Wait(), 0) << run.Err();
     EXPECT_EQ(run.Err(), "");
@@ -733,7 +776,7 @@ TEST(CliEndToEnd, SecondInterruptEndsTheRunAtOnce) {
   Spawned run(
       {"--cards", "3", "--output", pdf},
       {"LD_PRELOAD=" + faketime, "FAKETIME=2026-12-24 00:00:00.9999999"});
-  ASSERT_TRUE(Spawned::WaitUntil([&] { return HasTemporaryFile(dir); }));
+  ASSERT_TRUE(Spawned::WaitUntil([&] { return run.FilesOpenIn(dir) > 0; }));
   run.Signal(SIGINT);
   ASSERT_TRUE(Spawned::WaitUntil(
       [&] { return run.Err().find("interruzione") != std::string::npos; }));
@@ -744,6 +787,25 @@ TEST(CliEndToEnd, SecondInterruptEndsTheRunAtOnce) {
       << run.Err();
   EXPECT_EQ(ReadFile(pdf), old_content);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"cartelle.pdf"});
+}
+
+// Until they take their places the new files have no names, so that even a
+// run killed outright leaves nothing behind.
+TEST(CliEndToEnd, KilledRunLeavesTheOldFilesAndNothingElse) {
+  TempDir dir;
+  const std::string pdf = dir.path() + "/cartelle.pdf";
+  const std::string register_path = dir.path() + "/registro.csv";
+  WriteFile(pdf, "%PDF-1.4 di prima\n");
+  WriteFile(register_path, "registro di prima\r\n");
+  Spawned run(
+      {"--series", "20000", "--output", pdf, "--register", register_path}, {});
+  ASSERT_TRUE(Spawned::WaitUntil([&] { return run.FilesOpenIn(dir) == 2; }));
+  run.Signal(SIGKILL);
+  EXPECT_EQ(run.Wait(), -1);
+  EXPECT_EQ(ReadFile(pdf), "%PDF-1.4 di prima\n");
+  EXPECT_EQ(ReadFile(register_path), "registro di prima\r\n");
+  EXPECT_EQ(dir.Entries(),
+            (std::vector<std::string>{"cartelle.pdf", "registro.csv"}));
 }
 
 TEST(CliEndToEnd, LongestNameIsWrittenThoughItsTemporaryNameIsLonger) {

@@ -194,6 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"EmptyRegister",
                 {"--series", "1", "--register=", "--output", "a.pdf"},
                 "--register"},
+        // "-" is standard output for the PDF; a register is only ever a
+        // file that takes the old one's place when the run is done.
+        BadCase{"RegisterOnStandardOutput",
+                {"--series", "1", "--register", "-", "--output", "a.pdf"},
+                "--register -"},
         BadCase{"NumberedWithValue",
                 {"--cards", "3", "--numbered=1", "--output", "a.pdf"},
                 "--numbered"},

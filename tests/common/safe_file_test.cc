@@ -42,7 +42,7 @@ TEST_F(SafeFileTest, CommitReplacesTheFileKeepingItsPermissions) {
     SafeFile file(path_);
     file.Write("nuovo\n");
     EXPECT_EQ(Read(path_), "vecchio\n") << "replaced before Commit";
-    EXPECT_EQ(Entries().size(), 2u) << "the temporary file sits beside it";
+    EXPECT_EQ(Entries().size(), 1u) << "the new file has no name yet";
     file.Finish();
     file.Commit();
   }

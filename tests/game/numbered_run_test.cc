@@ -194,10 +194,11 @@ TEST(PrintNumberedRun, ReplacesTheRegisterOnlyAfterTheJobHasEnded) {
     RecordedJob recorded;
     PrintComponent& job =
         end == End::kFails ? static_cast<PrintComponent&>(failing) : recorded;
-    // Told of each of the 4 cards, then asked once more before the end.
+    // Told of each of the 4 cards, then asked before the job ends and once
+    // more before the register is replaced.
     int asked = 0;
     const CardObserver observer = [&](int64_t) {
-      return ++asked <= 4 || end != End::kStoppedLate;
+      return ++asked <= 5 || end != End::kStoppedLate;
     };
     {
       RegisterFile register_file(path.string());
@@ -212,7 +213,7 @@ TEST(PrintNumberedRun, ReplacesTheRegisterOnlyAfterTheJobHasEnded) {
             end == End::kEnds ? RunOutcome::kCompleted : RunOutcome::kStopped);
       }
     }
-    EXPECT_EQ(asked, 5);
+    EXPECT_EQ(asked, end == End::kFails ? 5 : 6);
     EXPECT_EQ(folder.Names().size(), 1u) << "no temporary file is left behind";
     if (end != End::kEnds) {
       EXPECT_EQ(ReadFile(path), old_register);

@@ -95,6 +95,18 @@ TEST_F(PdfFileJobTest, DroppedJobLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(Contents(path), "vecchio");
   EXPECT_EQ(Entries(), QStringList{"cartelle.pdf"});
 
+  // So does a job whose end gate says no once its file is complete.
+  {
+    PdfFileJob job(path);
+    job.set_end_gate([] { return false; });
+    job.BeginJob();
+    DrawTwoPages(job);
+    job.EndJob();
+    EXPECT_TRUE(job.stopped());
+    EXPECT_EQ(Contents(path), "vecchio");
+  }
+  EXPECT_EQ(Entries(), QStringList{"cartelle.pdf"});
+
   // A second BeginJob drops the open job the same way.
   PdfFileJob job(path);
   job.BeginJob();

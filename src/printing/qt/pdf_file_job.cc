@@ -103,7 +103,13 @@ void PdfFileJob::SetPageNumber(int32_t page) {
 
 void PdfFileJob::EndJob() {
   FinishJob();
+  if (!MayEnd()) return;
   CommitJob();
+}
+
+bool PdfFileJob::MayEnd() {
+  stopped_ = end_gate_ && !end_gate_();
+  return !stopped_;
 }
 
 void PdfFileJob::FinishJob() {

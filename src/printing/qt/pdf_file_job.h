@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPdfWriter>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,13 @@ class PdfFileJob : public PagePainter {
   void FinishJob();  // the file complete on disk, under its temporary name
   void CommitJob();  // the file in place of `path`
 
+  // Asked by EndJob once the job is complete, just before it replaces its
+  // file or is sent: false keeps the job from ending, as if it had been
+  // dropped, and stopped() then says so. An interrupt that comes while the
+  // last pages are finished still stops the run this way.
+  void set_end_gate(std::function<bool()> gate) { end_gate_ = std::move(gate); }
+  bool stopped() const { return stopped_; }
+
  protected:
   // For jobs that choose their file only when they begin.
   void set_path(std::string path) { path_ = std::move(path); }
@@ -52,6 +60,9 @@ class PdfFileJob : public PagePainter {
   }
   std::string written_path() const;
 
+  // Whether the end gate lets the job end; false marks it stopped.
+  bool MayEnd();
+
  private:
   void CheckOutput();  // throws what the device could not write
 
@@ -61,6 +72,8 @@ class PdfFileJob : public PagePainter {
   std::unique_ptr<SafeFile> file_;
   std::unique_ptr<PdfOutputDevice> output_;
   std::unique_ptr<QPdfWriter> writer_;
+  std::function<bool()> end_gate_;
+  bool stopped_ = false;
 };
 
 }  // namespace cartelle

@@ -136,6 +136,7 @@ void PrinterJob::BeginJob() {
 
 void PrinterJob::EndJob() {
   FinishJob();
+  if (!MayEnd()) return;
   // CUPS reads the finished spool under its temporary name.
   set_path(written_path());
   queue_paused_ = FindQueue(printer_name_).paused;
