@@ -10,7 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPdfWriter>
+#include <QString>
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -303,6 +308,37 @@ std::string LayoutWarning(const FieldValues& fields, double cards) {
          ShownValue(fields.offset) + "\" i numeri escono dalla cartella";
 }
 
+// A header long enough to reach the serial is printed over it, on every card.
+// The run stays as asked, but the user hears of it before the cards are cut.
+// The widest serial is the last one's; widths are measured in the header's
+// font, as the page painter will draw it, and compared in page units.
+std::string HeaderWarning(const CliOptions& options) {
+  using namespace card_sheet;
+  if (!options.numbered || options.fields.header.empty()) return "";
+  const int64_t last = options.first_serial + CardsOfRun(options) - 1;
+  const RegisterEntry last_card{
+      static_cast<uint32_t>(last), static_cast<uint32_t>(options.series), {}};
+  // Measured on a PDF device, whose resolution the page painter's own
+  // measures use too; a screen's would round each glyph to whole pixels.
+  QBuffer nowhere;
+  nowhere.open(QIODevice::WriteOnly);
+  QPdfWriter device(&nowhere);
+  QFont font(QString::fromLatin1(kHeaderFace));
+  font.setPointSizeF(kHeaderSize / 10.0);
+  const QFontMetricsF metrics(font, &device);
+  const double pixels_per_unit = device.resolution() / 254.0;
+  const auto width = [&](const std::string& text) {
+    return metrics.horizontalAdvance(QString::fromStdString(text)) /
+           pixels_per_unit;
+  };
+  constexpr double kGap = 10.0;  // a millimetre between the two texts
+  const double header_right = kHeaderLeft + width(options.fields.header);
+  const double serial_left = kSerialRight - width(SerialText(last_card));
+  if (header_right + kGap <= serial_left) return "";
+  return "con --header \"" + ShownValue(options.fields.header, 40) +
+         "\" l'intestazione arriva sul numero della cartella e lo copre";
+}
+
 // Makes the run's cards and ends its job; kStopped when interrupted, with
 // nothing committed.
 RunOutcome MakeCards(const CliOptions& options, PrintComponent& job,
@@ -354,6 +390,10 @@ int Run(const CliOptions& options, char* program) {
     int qt_argc = 1;
     char* qt_argv[] = {program, nullptr};
     QGuiApplication app(qt_argc, qt_argv);
+    const std::string header_warning = HeaderWarning(options);
+    if (!header_warning.empty()) {
+      std::cerr << kCliName << ": attenzione: " << header_warning << ".\n";
+    }
     const std::unique_ptr<PdfFileJob> job = MakeJob(options);
     job->set_end_gate(MayEnd);
     RunOutcome outcome = RunOutcome::kCompleted;

@@ -861,5 +861,44 @@ TEST(CliEndToEnd, WarnsOfNumbersThatCannotBeSeen) {
   }
 }
 
+// A header that runs into the serial is printed over it on every card: said
+// once, and only where a serial is printed.
+TEST(CliEndToEnd, WarnsOfAHeaderThatReachesTheSerial) {
+  const std::string long_header =
+      "Grande tombolata di beneficenza della parrocchia di San Michele";
+  struct Case {
+    std::vector<std::string> args;
+    bool warns;
+  };
+  const std::vector<Case> cases = {
+      {{"--series", "1", "--first", "2000000000", "--numbered", "--header",
+        long_header},
+       true},
+      {{"--cards", "3", "--numbered", "--header",
+        long_header + " Arcangelo e dei Santi"},
+       true},
+      {{"--cards", "3", "--header", long_header + " Arcangelo e dei Santi"},
+       false},
+      {{"--cards", "3", "--numbered", "--header", long_header}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    TempDir dir;
+    const std::string pdf = dir.path() + "/cartelle.pdf";
+    std::vector<std::string> args = {"--output", pdf};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramResult run = RunCli(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    if (c.warns) {
+      EXPECT_EQ(run.err.rfind("cartelle-cli: attenzione: con --header ", 0), 0u)
+          << run.err;
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    } else {
+      EXPECT_EQ(run.err, "");
+    }
+    EXPECT_GE(ReadPdfText(pdf).size(), 1u);
+  }
+}
+
 }  // namespace
 }  // namespace cartelle::testing
