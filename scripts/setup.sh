@@ -24,6 +24,7 @@ TEST_PACKAGES=(
   cups cups-client cups-bsd printer-driver-cups-pdf
   faketime  # a clock that stands still, for the second-interrupt test
   xvfb xdotool  # a private X server and its keyboard, for the board's kill test
+  python3  # the board's kill test reads the saved game with it
 )
 
 # The printer tests print through this CUPS queue, which writes every job as a
@@ -134,9 +135,10 @@ configure_and_build() {
 # Packages of the checks that scripts/test runs besides the tests: clang and
 # its sanitizer and libFuzzer runtimes (scripts/sanitize, scripts/fuzz),
 # clang-format (scripts/check-format), dpkg-shlibdeps and file, which
-# cpack's DEB generator runs for the package test, and lintian, which that
-# test runs on the package.
+# cpack's DEB generator runs for the package test, lintian, which that
+# test runs on the package, and git, which names the package's maintainer
+# from the latest commit when DEBEMAIL does not (cmake/Packaging.cmake).
 CHECK_PACKAGES=(
   clang libclang-rt-14-dev clang-format
-  dpkg-dev file lintian
+  dpkg-dev file lintian git
 )

@@ -14,9 +14,11 @@ shift 2
 faults=()
 fault() { faults+=("$*"); echo "FAULT: $*" >&2; }
 
-# The page as a reader sees it, on one line, blanks squeezed.
+# The page as a reader sees it, on one line, blanks squeezed. col too reads
+# UTF-8 only under a UTF-8 locale: under POSIX it spells "à" as \xc3\xa0.
 rendered() {
-  LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$1" 2>/dev/null | col -b | tr -s ' \n' '  '
+  LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$1" 2>/dev/null |
+    LC_ALL=C.UTF-8 col -b | tr -s ' \n' '  '
 }
 
 for program in "$@"; do
