@@ -16,6 +16,9 @@ RUN_PACKAGES=(
   qt6-tools-dev qt6-l10n-tools
   libcups2-dev help2man locales
   fonts-liberation2 fonts-dejavu-core
+  # Configuring names the package's maintainer from the latest commit when
+  # DEBEMAIL does not (cmake/Packaging.cmake), also for scripts/run.
+  git
 )
 # Packages the tests need on top.
 TEST_PACKAGES=(
@@ -136,9 +139,8 @@ configure_and_build() {
 # its sanitizer and libFuzzer runtimes (scripts/sanitize, scripts/fuzz),
 # clang-format (scripts/check-format), dpkg-shlibdeps and file, which
 # cpack's DEB generator runs for the package test, lintian, which that
-# test runs on the package, and git, which names the package's maintainer
-# from the latest commit when DEBEMAIL does not (cmake/Packaging.cmake).
+# test runs on the package.
 CHECK_PACKAGES=(
   clang libclang-rt-14-dev clang-format
-  dpkg-dev file lintian git
+  dpkg-dev file lintian
 )
