@@ -32,6 +32,9 @@ constexpr int kFields = 5;
 // the cap keeps a file without line ends (a device, a stray binary) from
 // being gathered into memory.
 constexpr size_t kMaxLineLength = 4096;
+// The blocks read double from kFirstChunk to kChunk: a short register costs
+// no big buffer, and its lines cross block ends as a long one's do.
+constexpr size_t kFirstChunk = 64;
 constexpr size_t kChunk = 1 << 20;
 
 void AppendNumber(std::string& out, uint32_t value) {
@@ -320,8 +323,8 @@ CardRegister CardRegister::Read(std::istream& in,
   RegisterParser parser(file_name);
   std::string buffer;
   std::string carry;  // a line begun in the previous chunk
-  buffer.resize(kChunk);
-  for (;;) {
+  for (size_t block = kFirstChunk;; block = std::min(block * 2, kChunk)) {
+    buffer.resize(block);
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     const size_t got = static_cast<size_t>(in.gcount());
     if (got == 0) break;

@@ -175,6 +175,46 @@ TEST(CardRegisterTest, ReportsTheEarliestOfSeveralRepeats) {
       << ReadError(text);
 }
 
+// The reader takes the file in blocks of growing size, so a long line is
+// gathered across several block ends; the cap counts the same bytes, with
+// the line's CR, whichever way it is split.
+TEST(CardRegisterTest, CapsALineAtTheSameLengthAcrossBlockEnds) {
+  const std::string head = RegisterHeader();
+  const std::string start = "12,,3 21 45 60 81,14 33 47 72 88,";
+  const std::string row3 = "9 19 38 59 90";
+  const auto line_of = [&](size_t length, bool with_cr) {
+    const size_t pad = length - start.size() - row3.size() - (with_cr ? 1 : 0);
+    return start + std::string(pad, ' ') + row3 + (with_cr ? "\r" : "");
+  };
+  const std::string next = "13,,1 10 20 30 40,2 11 22 31 50,5 12 23 34 60\r\n";
+  struct Case {
+    std::string text;
+    size_t cards;  // 0 when the line is too long
+  };
+  const Case cases[] = {
+      {head + line_of(4096, true) + "\n" + next, 2},
+      {head + line_of(4097, true) + "\n" + next, 0},
+      {head + line_of(4096, false) + "\n" + next, 2},
+      {head + line_of(4097, false) + "\n" + next, 0},
+      {head + line_of(4096, false), 1},
+      {head + line_of(4097, false), 0},
+      {head + next + line_of(4096, true) + "\n", 2},
+  };
+  for (const Case& c : cases) {
+    const std::string message = ReadError(c.text);
+    if (c.cards == 0) {
+      EXPECT_EQ(message,
+                "Registro \"prova.csv\", riga 2: la riga è troppo "
+                "lunga per un registro delle cartelle.");
+    } else {
+      EXPECT_EQ(message, "");
+      if (message.empty()) {
+        EXPECT_EQ(ReadText(c.text).entries().size(), c.cards);
+      }
+    }
+  }
+}
+
 TEST(CardRegisterTest, LoadNamesAFileThatCannotBeRead) {
   EXPECT_EQ(
       CardRegister::Load(CARTELLE_GAME_TEST_DATA "/register.ref").entries(),
