@@ -23,23 +23,26 @@ class CardGrid {
   // The text of cell (row, column); "" for an empty cell. An address outside
   // the card throws RunError.
   const std::string& CellText(int row, int column) const {
-    return cells_[Index(row, column)];
+    return cells_[CellIndex(row, column)];
   }
 
   // Replaces the text of cell (row, column).
   void SetCellText(int row, int column, const std::string& text) {
-    cells_[Index(row, column)] = text;
+    cells_[CellIndex(row, column)] = text;
   }
 
- private:
-  // The generator reads cells hundreds of times per card, so the check stays
+  // The place of cell (row, column) among the 27, row after row, for any
+  // card kept cell by cell. An address outside the card throws RunError. The
+  // generator reads cells hundreds of times per card, so the check stays
   // inline and only the throw is out of line.
-  static int Index(int row, int column) {
+  static int CellIndex(int row, int column) {
     if (row < 0 || row >= kRows || column < 0 || column >= kColumns) {
       ThrowNoSuchCell(row, column);
     }
     return row * kColumns + column;
   }
+
+ private:
   [[noreturn]] static void ThrowNoSuchCell(int row, int column);
 
   std::array<std::string, kRows * kColumns> cells_;

@@ -18,11 +18,6 @@ std::array<int, NumberCard::kNumbersPerRow> NumberCard::RowNumbers(
   return numbers;
 }
 
-void NumberCard::ThrowNoSuchCell(int row, int column) {
-  throw RunError("Cella inesistente nella cartella: riga " +
-                 std::to_string(row) + ", colonna " + std::to_string(column));
-}
-
 void NumberCard::ThrowBadNumber(int number) {
   throw RunError("Numero " + std::to_string(number) +
                  " fuori dalla cartella: i numeri vanno da 1 a 90");

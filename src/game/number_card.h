@@ -23,13 +23,15 @@ class NumberCard {
 
   // The number in cell (row, column), 0 when empty. An address outside the
   // card throws RunError.
-  int At(int row, int column) const { return cells_[Index(row, column)]; }
+  int At(int row, int column) const {
+    return cells_[CardGrid::CellIndex(row, column)];
+  }
 
   // Puts `number` (0 to empty the cell, else 1 to 90) into cell (row,
   // column). An address or a number out of range throws RunError.
   void Set(int row, int column, int number) {
     if (number < 0 || number > 90) ThrowBadNumber(number);
-    cells_[Index(row, column)] = static_cast<uint8_t>(number);
+    cells_[CardGrid::CellIndex(row, column)] = static_cast<uint8_t>(number);
   }
 
   // The numbers of `row`, left to right. A row of a valid card holds exactly
@@ -40,13 +42,6 @@ class NumberCard {
   bool operator==(const NumberCard&) const = default;
 
  private:
-  static int Index(int row, int column) {
-    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) {
-      ThrowNoSuchCell(row, column);
-    }
-    return row * kColumns + column;
-  }
-  [[noreturn]] static void ThrowNoSuchCell(int row, int column);
   [[noreturn]] static void ThrowBadNumber(int number);
 
   std::array<uint8_t, kRows * kColumns> cells_{};
