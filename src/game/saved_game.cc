@@ -19,6 +19,7 @@
 
 #include "common/run_error.h"
 #include "common/safe_file.h"
+#include "common/shown_value.h"
 #include "common/system_reason.h"
 
 namespace cartelle {
@@ -155,7 +156,8 @@ class Reader {
         prizes_line = line_;
         Array([&] { prizes.push_back(Win()); });
       } else {
-        Fail(line_, "la chiave \"" + key + "\" è in più o ripetuta");
+        Fail(line_,
+             "la chiave " + QuotedValue(key, 40) + " è in più o ripetuta");
       }
     });
     SkipBlanks();
@@ -350,7 +352,8 @@ class Reader {
       size_t which = 0;
       while (which < 4 && key != kKeys[which]) ++which;
       if (which == 4 || seen[which]) {
-        Fail(line_, "la chiave \"" + key + "\" è in più o ripetuta");
+        Fail(line_,
+             "la chiave " + QuotedValue(key, 40) + " è in più o ripetuta");
       }
       seen[which] = true;
       switch (which) {
@@ -363,7 +366,8 @@ class Reader {
               known = true;
             }
           }
-          if (!known) Fail(line_, "premio \"" + name + "\" sconosciuto");
+          if (!known)
+            Fail(line_, "premio " + QuotedValue(name, 40) + " sconosciuto");
           break;
         }
         case 1:
@@ -415,8 +419,8 @@ void MakeFolders(const std::string& folder) {
     if (slash < folder.size() && folder[slash] != '/') continue;
     const std::string part = folder.substr(0, slash);
     if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      throw RunError("Non riesco a creare la cartella \"" + part +
-                     "\": " + SystemReason(errno) + ".");
+      throw RunError("Non riesco a creare la cartella " + QuotedValue(part) +
+                     ": " + SystemReason(errno) + ".");
     }
   }
 }
@@ -444,14 +448,14 @@ bool RenameIfFree(const std::string& from, const std::string& to) {
   }
   if (errno == EEXIST) return false;
   if (errno != EINVAL && errno != ENOSYS) {
-    throw RunError("Non riesco a mettere da parte \"" + from +
-                   "\": " + SystemReason(errno) + ".");
+    throw RunError("Non riesco a mettere da parte " + QuotedValue(from) + ": " +
+                   SystemReason(errno) + ".");
   }
   // A file system without RENAME_NOREPLACE: a hard link never replaces.
   if (link(from.c_str(), to.c_str()) != 0) {
     if (errno == EEXIST) return false;
-    throw RunError("Non riesco a mettere da parte \"" + from +
-                   "\": " + SystemReason(errno) + ".");
+    throw RunError("Non riesco a mettere da parte " + QuotedValue(from) + ": " +
+                   SystemReason(errno) + ".");
   }
   unlink(from.c_str());
   return true;
