@@ -21,7 +21,7 @@ constexpr size_t kMaxDrawnInput = 64 * 1024;
 // The drawn numbers as text, or "" with `error` set.
 std::string DrawnText(const CheckOptions& check, std::istream& in,
                       std::string& error) {
-  if (check.drawn != "-") return check.drawn;
+  if (check.drawn != kStandardStream) return check.drawn;
   std::string text;
   char buffer[4096];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {

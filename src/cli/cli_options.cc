@@ -42,9 +42,6 @@ constexpr std::string_view kFirst = "--first";
 constexpr std::string_view kRegister = "--register";
 constexpr std::string_view kBoard = "--tabellone";
 
-// With --output, the name of standard output.
-constexpr std::string_view kStandardOutputName = "-";
-
 constexpr std::string_view kCheck = "--check";
 constexpr std::string_view kDrawn = "--drawn";
 
@@ -134,7 +131,7 @@ ParsedCommand CheckCommand(const std::optional<std::string>& check,
     return UsageError("--check non fa cartelle e non va con " + other + ".");
   }
   if (check->empty()) return UsageError("--check vuole il nome di un file.");
-  if (*drawn != "-") {
+  if (*drawn != kStandardStream) {
     const DrawnNumbers numbers = ParseDrawnNumbers(*drawn);
     if (!numbers.error.empty()) return UsageError("--drawn: " + numbers.error);
   }
@@ -284,7 +281,7 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     if (register_path->empty()) {
       return UsageError("--register vuole il nome di un file.");
     }
-    if (*register_path == kStandardOutputName) {
+    if (*register_path == kStandardStream) {
       return UsageError(
           "--register - non va: il registro si scrive in un file, che prende "
           "il posto del vecchio solo a lavoro finito (./- per un file di "

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/run_error.h"
@@ -26,6 +27,10 @@ inline constexpr int32_t kMaxCliSeries = 166'666;
 // spreadsheets and scripts that take numbers as signed 32-bit integers, so the
 // signed limit holds rather than the unsigned one.
 inline constexpr int64_t kMaxSerial = 2'147'483'647;
+
+// The name that stands for a standard stream instead of a file: standard
+// output with --output, standard input with --drawn.
+inline constexpr std::string_view kStandardStream = "-";
 
 // Where the job of a run goes.
 enum class Destination { kPdfFile, kPrinter };

@@ -50,8 +50,7 @@
 namespace cartelle {
 namespace {
 
-constexpr int kInterruptedStatus = 130;      // as a shell reports Ctrl-C
-constexpr char kStandardOutputPath[] = "-";  // --output -
+constexpr int kInterruptedStatus = 130;  // as a shell reports Ctrl-C
 
 volatile sig_atomic_t interrupted = 0;
 volatile sig_atomic_t progress_on_line = 0;  // a progress line is unfinished
@@ -216,7 +215,7 @@ bool MayEnd() {
 
 std::unique_ptr<PdfFileJob> MakeJob(const CliOptions& options) {
   if (options.destination == Destination::kPdfFile &&
-      options.output_path == kStandardOutputPath) {
+      options.output_path == kStandardStream) {
     return std::make_unique<PdfFileJob>(PdfFileJob::StandardOutput{});
   }
   if (options.destination == Destination::kPdfFile) {
@@ -242,7 +241,7 @@ std::string DoneLine(const CliOptions& options, double cards) {
   if (options.destination == Destination::kPrinter) {
     line += "inviat" + ending + " alla stampante " +
             ShownValue(options.printer_name);
-  } else if (options.output_path == kStandardOutputPath) {
+  } else if (options.output_path == kStandardStream) {
     line += "scritt" + ending + " sullo standard output";
   } else {
     line += "scritt" + ending + " in " + ShownValue(options.output_path);
@@ -263,7 +262,7 @@ void CheckDestination(const CliOptions& options) {
     PrinterJob::CheckQueue(options.printer_name);
     return;
   }
-  if (options.output_path != kStandardOutputPath) {
+  if (options.output_path != kStandardStream) {
     SafeFile::CheckDestination(options.output_path);
     return;
   }
@@ -452,7 +451,8 @@ int main(int argc, char** argv) {
       // Cards as numbers only: no Qt, no display.
       ends_at_once = 1;
       // A closed standard input would read as no numbers at all.
-      if (command.check.drawn == "-" && fcntl(STDIN_FILENO, F_GETFD) == -1) {
+      if (command.check.drawn == kStandardStream &&
+          fcntl(STDIN_FILENO, F_GETFD) == -1) {
         std::cerr << RunErrorLine(RunError(
                          "--drawn -: lo standard input è chiuso, niente da "
                          "leggere."))
