@@ -78,11 +78,9 @@ Queue FindQueue(const std::string& printer_name) {
   return queue;
 }
 
-}  // namespace
-
 // The settings as CUPS job options, added to the `count` options there.
-static int AddSettings(const PrinterSettings& settings, int count,
-                       cups_option_t** options) {
+int AddSettings(const PrinterSettings& settings, int count,
+                cups_option_t** options) {
   for (const auto& [name, value] : settings.more) {
     count = cupsAddOption(name.c_str(), value.c_str(), count, options);
   }
@@ -107,6 +105,8 @@ static int AddSettings(const PrinterSettings& settings, int count,
                            : "separate-documents-uncollated-copies",
                        count, options);
 }
+
+}  // namespace
 
 PrinterJob::PrinterJob(std::string printer_name)
     : PdfFileJob(std::string()), printer_name_(std::move(printer_name)) {}
