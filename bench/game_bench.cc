@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "cards/card_register.h"
+#include "cards/series_generator.h"
 #include "cards/system_sources.h"
-#include "game/card_register.h"
 #include "game/prize_check.h"
-#include "game/series_generator.h"
 
 namespace cartelle {
 namespace {

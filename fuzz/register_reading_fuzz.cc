@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "cards/card_register.h"
+#include "cards/number_card.h"
 #include "common/run_error.h"
 #include "fuzz_report.h"
-#include "game/card_register.h"
-#include "game/number_card.h"
 #include "game/prize_check.h"
 
 namespace {

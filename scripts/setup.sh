@@ -14,6 +14,11 @@ RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n
   qt6-tools-dev qt6-l10n-tools
+  qt6-svg-dev  # SVG logos on the cards
+  # The board's voice: Qt's text to speech through speech-dispatcher, with
+  # espeak-ng's Italian voice.
+  qt6-speech-dev qt6-speech-speechd-plugin speech-dispatcher
+  speech-dispatcher-espeak-ng espeak-ng
   libcups2-dev help2man locales
   fonts-liberation2 fonts-dejavu-core
   # Configuring names the package's maintainer from the latest commit when
@@ -28,6 +33,11 @@ TEST_PACKAGES=(
   faketime  # a clock that stands still, for the second-interrupt test
   xvfb xdotool  # a private X server and its keyboard, for the board's kill test
   python3  # the board's kill test reads the saved game with it
+  # The windows driven as a screen reader drives them: a window manager, a
+  # session bus and the accessibility bus, read through pyatspi.
+  openbox dbus dbus-x11 at-spi2-core python3-pyatspi python3-gi
+  ghostscript  # the ink coverage of the printed PDFs
+  sox  # the length and loudness of the board's spoken numbers
 )
 
 # The printer tests print through this CUPS queue, which writes every job as a
@@ -58,9 +68,11 @@ ensure_packages() {
   done
   if [ "${#missing[@]}" -gt 0 ]; then
     echo "Installing packages: ${missing[*]}" >&2
-    as_root apt-get update
+    # Waits for another installer to finish instead of failing on its lock.
+    as_root apt-get -o DPkg::Lock::Timeout=600 update
     as_root env DEBIAN_FRONTEND=noninteractive \
-      apt-get install -y --no-install-recommends "${missing[@]}"
+      apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends \
+      "${missing[@]}"
   fi
 }
 
@@ -143,4 +155,7 @@ configure_and_build() {
 CHECK_PACKAGES=(
   clang libclang-rt-14-dev clang-format
   dpkg-dev file lintian
+  # The package's checks: AppStream metadata, Debian's hardening, and the
+  # bash completion's own helpers.
+  appstream devscripts bash-completion
 )

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cards/card_register.h"
 #include "common/run_error.h"
-#include "game/card_register.h"
 #include "game/drawn_numbers.h"
 #include "game/prize_check.h"
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "game/number_card.h"
+#include "cards/number_card.h"
 
 namespace cartelle {
 

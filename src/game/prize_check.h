@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "game/card_register.h"
-#include "game/number_card.h"
+#include "cards/card_register.h"
+#include "cards/number_card.h"
 
 namespace cartelle {
 

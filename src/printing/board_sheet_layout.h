@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/board_shape.h"
 #include "printing/print_component.h"
 
 namespace cartelle {
@@ -18,10 +19,10 @@ namespace cartelle {
 // in the same order, with cut lines between them, to cut out for the bag.
 namespace board_sheet {
 
-inline constexpr int kRows = 9;
-inline constexpr int kColumns = 10;
-inline constexpr int kBlockRows = 3;
-inline constexpr int kBlockColumns = 5;
+using board_shape::kBlockColumns;
+using board_shape::kBlockRows;
+using board_shape::kColumns;
+using board_shape::kRows;
 
 inline constexpr int32_t kPageWidth = PrintComponent::kPageWidth;
 

@@ -8,17 +8,17 @@
 #include <QPainterPath>
 #include <algorithm>
 
-#include "printing/board_sheet_layout.h"
+#include "game/board_shape.h"
 #include "tabellone/board_colors.h"
 
 namespace cartelle {
 namespace {
 
 // The board on screen has the printed board's shape.
-using board_sheet::kBlockColumns;
-using board_sheet::kBlockRows;
-using board_sheet::kColumns;
-using board_sheet::kRows;
+using board_shape::kBlockColumns;
+using board_shape::kBlockRows;
+using board_shape::kColumns;
+using board_shape::kRows;
 
 // Gaps as fractions of a cell: the one between neighbours and the wider one
 // between blocks.

@@ -8,7 +8,7 @@
 #include <optional>
 #include <span>
 
-#include "game/number_card.h"
+#include "cards/number_card.h"
 
 namespace cartelle {
 

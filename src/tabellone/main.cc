@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "desktop/italian_translations.h"
 #include "tabellone/tabellone_window.h"
-#include "ui/italian_translations.h"
 
 namespace {
 

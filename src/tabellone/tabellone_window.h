@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cards/card_generator.h"
-#include "game/card_register.h"
+#include "cards/card_register.h"
 #include "game/game.h"
 #include "game/prize_check.h"
 

@@ -14,9 +14,9 @@
 #include "cards/card_grid.h"
 #include "cards/system_sources.h"
 #include "common/run_error.h"
+#include "desktop/print_path.h"
 #include "printing/recorded_job.h"
 #include "printing/run_fields.h"
-#include "ui/print_path.h"
 
 class QCheckBox;
 class QComboBox;

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "desktop/italian_translations.h"
 #include "ui/form1.h"
-#include "ui/italian_translations.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "cards/card_register.h"
 #include "cli_test_support.h"
-#include "game/card_register.h"
 #include "game/game_test_support.h"
 
 namespace cartelle::testing {

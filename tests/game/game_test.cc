@@ -13,8 +13,8 @@
 #include <random>
 #include <vector>
 
+#include "cards/card_register.h"
 #include "common/run_error.h"
-#include "game/card_register.h"
 #include "game/prize_check.h"
 #include "game_test_support.h"
 #include "random_cards.h"

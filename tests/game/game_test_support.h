@@ -9,7 +9,7 @@
 
 #include "cards/card_generator.h"
 #include "cards/card_grid.h"
-#include "game/number_card.h"
+#include "cards/number_card.h"
 
 namespace cartelle::testing_support {
 

@@ -12,8 +12,8 @@
 #include <random>
 #include <vector>
 
+#include "cards/series_generator.h"
 #include "common/run_error.h"
-#include "game/series_generator.h"
 #include "game_test_support.h"
 
 namespace cartelle {

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "game/card_register.h"
+#include "cards/card_register.h"
 
 namespace cartelle {
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "game/card_register.h"
+#include "cards/card_register.h"
 #include "game/prize_check.h"
 #include "game/saved_game.h"
 #include "game_test_support.h"

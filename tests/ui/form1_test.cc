@@ -42,12 +42,12 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/italian_translations.h"
+#include "desktop/print_path.h"
 #include "printing/print_run.h"
 #include "printing/qt/page_painter.h"
 #include "support/pdf_reader.h"
 #include "support/printed_cards.h"
-#include "ui/italian_translations.h"
-#include "ui/print_path.h"
 
 namespace cartelle {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 
-#include "ui/italian_translations.h"
+#include "desktop/italian_translations.h"
 
 #include <QCoreApplication>
 #include <QEvent>

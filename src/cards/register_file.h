@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "cards/card_register.h"
 #include "common/safe_file.h"
-#include "game/card_register.h"
 
 namespace cartelle {
 

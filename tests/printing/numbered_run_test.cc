@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 
-#include "game/numbered_run.h"
+#include "printing/numbered_run.h"
 
 #include <gtest/gtest.h>
 

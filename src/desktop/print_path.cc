@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 
-#include "ui/print_path.h"
+#include "desktop/print_path.h"
 
 #include <QPageRanges>
 #include <QPrintEngine>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 
-#include "game/card_register.h"
+#include "cards/card_register.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/run_error.h"
-#include "game_test_support.h"
+#include "game/game_test_support.h"
 
 namespace cartelle {
 namespace {
@@ -35,7 +35,7 @@ const std::vector<RegisterEntry> kGolden = {
 };
 
 std::string GoldenText() {
-  std::ifstream in(CARTELLE_GAME_TEST_DATA "/register.ref", std::ios::binary);
+  std::ifstream in(CARTELLE_CARDS_TEST_DATA "/register.ref", std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -217,7 +217,7 @@ TEST(CardRegisterTest, CapsALineAtTheSameLengthAcrossBlockEnds) {
 
 TEST(CardRegisterTest, LoadNamesAFileThatCannotBeRead) {
   EXPECT_EQ(
-      CardRegister::Load(CARTELLE_GAME_TEST_DATA "/register.ref").entries(),
+      CardRegister::Load(CARTELLE_CARDS_TEST_DATA "/register.ref").entries(),
       kGolden);
   struct Case {
     std::string path;
@@ -227,8 +227,8 @@ TEST(CardRegisterTest, LoadNamesAFileThatCannotBeRead) {
       {"/nonexistent/registro.csv",
        "Registro \"/nonexistent/registro.csv\": impossibile aprirlo (il file "
        "non esiste)."},
-      {CARTELLE_GAME_TEST_DATA,
-       "Registro \"" CARTELLE_GAME_TEST_DATA "\": è una cartella, non un "
+      {CARTELLE_CARDS_TEST_DATA,
+       "Registro \"" CARTELLE_CARDS_TEST_DATA "\": è una cartella, non un "
        "file."},
   };
   for (const Case& c : cases) {

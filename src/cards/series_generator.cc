@@ -25,7 +25,7 @@
 //    and then the rows are shuffled over the columns of each kind. The
 //    numbers of a column go top to bottom in ascending order.
 
-#include "game/series_generator.h"
+#include "cards/series_generator.h"
 
 #include <algorithm>
 #include <array>

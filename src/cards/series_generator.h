@@ -6,7 +6,7 @@
 #include <array>
 
 #include "cards/card_generator.h"
-#include "game/number_card.h"
+#include "cards/number_card.h"
 
 namespace cartelle {
 

@@ -7,8 +7,8 @@
 
 #include "cards/card_generator.h"
 #include "cards/card_grid.h"
-#include "game/number_card.h"
-#include "game/series_generator.h"
+#include "cards/number_card.h"
+#include "cards/series_generator.h"
 
 namespace cartelle {
 

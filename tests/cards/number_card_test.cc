@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 
-#include "game/number_card.h"
+#include "cards/number_card.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "cards/card_grid.h"
 #include "common/run_error.h"
-#include "game_test_support.h"
+#include "game/game_test_support.h"
 
 namespace cartelle {
 namespace {

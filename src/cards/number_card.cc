@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 
-#include "game/number_card.h"
+#include "cards/number_card.h"
 
 #include "common/run_error.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 
-#include "game/series_generator.h"
+#include "cards/series_generator.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "cards/number_card.h"
 #include "cards/system_sources.h"
 #include "common/run_error.h"
-#include "game/number_card.h"
-#include "game_test_support.h"
+#include "game/game_test_support.h"
 
 namespace cartelle {
 namespace {

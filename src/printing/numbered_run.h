@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "game/card_register.h"
-#include "game/card_source.h"
-#include "game/register_file.h"
+#include "cards/card_register.h"
+#include "cards/card_source.h"
+#include "cards/register_file.h"
 #include "printing/print_component.h"
 #include "printing/print_run.h"
 #include "printing/run_fields.h"

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 
-#include "game/card_source.h"
+#include "cards/card_source.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <set>
 
-#include "game_test_support.h"
+#include "game/game_test_support.h"
 
 namespace cartelle {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/number_card.h"
+#include "cards/number_card.h"
 
 namespace cartelle {
 

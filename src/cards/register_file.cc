@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 
-#include "game/register_file.h"
+#include "cards/register_file.h"
 
 namespace cartelle {
 namespace {

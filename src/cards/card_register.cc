@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 
-#include "game/card_register.h"
+#include "cards/card_register.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
