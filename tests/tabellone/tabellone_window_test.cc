@@ -37,10 +37,21 @@ namespace {
 
 using testing_support::SeededRandom;
 
-// The window with its dialogs answered by the test.
-class TestWindow : public TabelloneWindow {
+// The night of one window, made before the window that observes it.
+struct OwnNight {
+  explicit OwnNight(TabellonePlatform platform)
+      : own_night(std::make_unique<GameNight>(std::move(platform))) {}
+  std::unique_ptr<GameNight> own_night;
+};
+
+// The window over its own night, with its dialogs answered by the test.
+class TestWindow : private OwnNight, public TabelloneWindow {
  public:
-  using TabelloneWindow::TabelloneWindow;
+  explicit TestWindow(TabellonePlatform platform)
+      : OwnNight(std::move(platform)), TabelloneWindow(*own_night) {}
+
+  const Game& game() const { return night().game(); }
+  const std::vector<PrizeWin>& prizes() const { return night().prizes(); }
 
   QStringList messages;
   QStringList questions;
@@ -98,7 +109,7 @@ class TabelloneTest : public ::testing::Test {
     return ParseSavedGame(text.str());
   }
 
-  static std::vector<int> Drawn(const TabelloneWindow& window) {
+  static std::vector<int> Drawn(const TestWindow& window) {
     return {window.game().drawn().begin(), window.game().drawn().end()};
   }
 
