@@ -3,7 +3,6 @@
 
 #include "tabellone/tabellone_window.h"
 
-#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -18,11 +17,9 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -47,13 +44,6 @@ QString CapitalizedPrizeName(Prize prize) {
   QString name = QString::fromLatin1(PrizeName(prize));
   name[0] = name[0].toUpper();
   return name;
-}
-
-bool IsTextField(const QWidget* widget) {
-  return qobject_cast<const QLineEdit*>(widget) != nullptr ||
-         qobject_cast<const QTextEdit*>(widget) != nullptr ||
-         qobject_cast<const QPlainTextEdit*>(widget) != nullptr ||
-         qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
 }
 
 QPushButton* MakeButton(const QString& text, const QString& name,
@@ -146,10 +136,14 @@ void TabelloneWindow::BuildWidgets() {
   side->setSpacing(4);
   last_draws_ = new LastDrawsWidget;
   side->addWidget(last_draws_, 3);
+  typed_label_ = new QLabel;
+  typed_label_->setObjectName(QStringLiteral("typed_number"));
+  typed_label_->setAlignment(Qt::AlignCenter);
+  side->addWidget(typed_label_);
 
-  draw_button_ =
-      MakeButton(QStringLiteral("Estrai"), QStringLiteral("draw_button"),
-                 QStringLiteral("Estrai un numero (Invio, Spazio)"));
+  draw_button_ = MakeButton(
+      QStringLiteral("Estrai"), QStringLiteral("draw_button"),
+      QStringLiteral("Estrai un numero (Invio o Spazio sul tabellone)"));
   undo_button_ = MakeButton(
       QStringLiteral("Annulla ultima"), QStringLiteral("undo_button"),
       QStringLiteral("Annulla l'ultima estrazione (Ctrl+Z)"));
@@ -187,8 +181,8 @@ void TabelloneWindow::BuildWidgets() {
   serial_field_->setObjectName(QStringLiteral("serial_field"));
   serial_field_->setPlaceholderText(QStringLiteral("Numero cartella"));
   serial_field_->setMaxLength(10);
-  serial_field_->setToolTip(QStringLiteral(
-      "Invio mostra la cartella; Esc torna all'estrazione con Invio e Spazio"));
+  serial_field_->setToolTip(
+      QStringLiteral("Invio mostra la cartella; Esc torna al tabellone"));
   verify_button_ =
       MakeButton(QStringLiteral("Verifica"), QStringLiteral("verify_button"),
                  QStringLiteral("Mostra la cartella e i suoi premi"));
@@ -230,6 +224,26 @@ void TabelloneWindow::BuildWidgets() {
           &TabelloneWindow::VerifyCard);
   connect(board_, &BoardWidget::NumberClicked, this,
           &TabelloneWindow::MarkNumber);
+  connect(board_, &BoardWidget::DrawRequested, this,
+          &TabelloneWindow::DrawNumber);
+  connect(board_, &BoardWidget::NumberTyped, this, [this](int number) {
+    if (number < 1 || number > 90) {
+      statusBar()->showMessage(
+          QStringLiteral("Il %1 non è sul tabellone: i numeri vanno da 1 a 90.")
+              .arg(number));
+      return;
+    }
+    MarkNumber(number);
+  });
+  connect(board_, &BoardWidget::TypedChanged, this,
+          [this](const QString& digits) {
+            typed_label_->setText(digits.isEmpty()
+                                      ? QString()
+                                      : QStringLiteral("Numero: %1")
+                                            .arg(digits.size() < 2
+                                                     ? digits + QLatin1Char('_')
+                                                     : digits));
+          });
 
   const auto add_shortcut = [this](const QKeySequence& keys, auto slot) {
     auto* action = new QAction(this);
@@ -244,20 +258,16 @@ void TabelloneWindow::BuildWidgets() {
   add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_O),
                &TabelloneWindow::AskRegister);
   add_shortcut(QKeySequence(Qt::Key_F11), &TabelloneWindow::ToggleFullScreen);
-  // Esc gives the keys back to the draw after a card check, and leaves full
-  // screen.
+  // Esc gives the keys back to the board after a card check, and leaves
+  // full screen.
   add_shortcut(QKeySequence(Qt::Key_Escape), [this] {
     if (serial_field_->hasFocus()) {
-      // A disabled "Estrai" (all 90 drawn) takes no focus; the board does.
-      if (draw_button_->isEnabled()) {
-        draw_button_->setFocus();
-      } else {
-        board_->setFocus();
-      }
+      board_->setFocus();
     } else if (full_screen_) {
       ToggleFullScreen();
     }
   });
+  board_->setFocus();
 }
 
 void TabelloneWindow::Start(const QString& register_path) {
@@ -407,25 +417,29 @@ bool TabelloneWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == announcement_ && event->type() == QEvent::Resize) {
     FitAnnouncement();
   }
-  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
-    return QMainWindow::eventFilter(watched, event);
+  // Return on a focused button presses it, as Space does.
+  if (event->type() == QEvent::KeyPress) {
+    auto* button = qobject_cast<QPushButton*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (button != nullptr && button->window() == this &&
+        (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      if (!key->isAutoRepeat() && button->isEnabled()) button->click();
+      return true;
+    }
   }
-  auto* key = static_cast<QKeyEvent*>(event);
-  const bool draw_key = key->key() == Qt::Key_Return ||
-                        key->key() == Qt::Key_Enter ||
-                        key->key() == Qt::Key_Space;
-  const Qt::KeyboardModifiers modifiers =
-      key->modifiers() & ~Qt::KeypadModifier;
-  auto* widget = static_cast<QWidget*>(watched);
-  // A text field passes the Return it has used on to its parents, so the
-  // field with the focus decides, not the widget the event has reached.
-  if (!draw_key || modifiers != Qt::NoModifier || widget->window() != this ||
-      IsTextField(widget) || IsTextField(QApplication::focusWidget())) {
-    return QMainWindow::eventFilter(watched, event);
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TabelloneWindow::keyPressEvent(QKeyEvent* event) {
+  // Keys that reach the window with the focus on the board, or on nothing,
+  // are the board's.
+  QWidget* focus = focusWidget();
+  if ((focus == nullptr || focus == board_ || focus == this) &&
+      board_->HandleKey(*event)) {
+    return;
   }
-  // A held key would draw a burst of numbers before the host noticed.
-  if (!key->isAutoRepeat()) DrawNumber();
-  return true;
+  QMainWindow::keyPressEvent(event);
 }
 
 void TabelloneWindow::resizeEvent(QResizeEvent* event) {

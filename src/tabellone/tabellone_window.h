@@ -61,6 +61,7 @@ class TabelloneWindow : public QMainWindow {
   virtual void ShowMessage(const QString& message);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -76,6 +77,7 @@ class TabelloneWindow : public QMainWindow {
 
   BoardWidget* board_;
   LastDrawsWidget* last_draws_;
+  QLabel* typed_label_;  // "Numero: 4_" while digits are typed
   QLabel* announcement_;
   QPushButton* draw_button_;
   QPushButton* undo_button_;
