@@ -81,7 +81,7 @@ class Form1 : public QWidget, public RunFields {
 
  private:
   // The click on "Genera": the one place where a run's RunError is caught.
-  void Command1Click();
+  void OnGenerate();
   void GenerateAndPreview();
   // Runs PrintRun over `cards` cards under a progress dialog; false when the
   // user cancelled it.
@@ -92,24 +92,24 @@ class Form1 : public QWidget, public RunFields {
   LocalClock own_clock_;
   CardGrid grid_;
   CardGenerator generator_;
-  RecordedJob pri_;
+  RecordedJob job_;
   SystemPrintPath own_print_path_;
   // Offers the printer or file chosen last again in the next print dialog
   // of the session.
   JobPreview preview_;
 
-  QPushButton* command1_;
-  QCheckBox* check1_;
-  QLabel* label1_;
-  QLabel* label2_;
-  QLabel* label3_;
-  QLabel* label4_;
-  QComboBox* combo1_;
-  QLineEdit* text1_;
-  QLineEdit* text2_;
-  QLineEdit* text4_;
-  QLineEdit* text5_;
-  QTableWidget* tab1_;
+  QPushButton* generate_button_;
+  QCheckBox* cut_lines_;
+  QLabel* header_label_;
+  QLabel* card_count_label_;
+  QLabel* offset_label_;
+  QLabel* face_label_;
+  QComboBox* face_;
+  QLineEdit* header_;
+  QLineEdit* card_count_;
+  QLineEdit* size_;
+  QLineEdit* offset_;
+  QTableWidget* grid_view_;
 };
 
 // The message that tells the user what stopped a run and which field to
