@@ -3,36 +3,25 @@
 
 #include "ui/form1.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableWidget>
-#include <QToolBar>
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <iterator>
 #include <limits>
 
 #include "printing/print_run.h"
-#include "printing/qt/page_painter.h"
 
 namespace cartelle {
 namespace {
@@ -98,32 +87,6 @@ QString NoCardsMessage(const QString& count_text) {
                       .toString(static_cast<qlonglong>(Form1::kMaxCards)));
 }
 
-// A paused queue takes the job and keeps it: the user would otherwise wait
-// at a printer that does nothing.
-QString HeldJobMessage(const std::string& printer) {
-  return QStringLiteral(
-             "Le cartelle sono state mandate alla stampante %1, che però è in "
-             "pausa: le stamperà quando riprenderà a funzionare.\n\nPer farla "
-             "ripartire usare le impostazioni delle stampanti del sistema, "
-             "oppure il comando «cupsenable %1».")
-      .arg(QString::fromStdString(printer));
-}
-
-// The preview is opened over most of the screen, so that its whole toolbar
-// (the print button, the page count, the view modes) shows at any scale.
-QSize PreviewSize(const QScreen* screen, const QToolBar* toolbar) {
-  const QSize available = screen->availableGeometry().size();
-  QSize size = available * 9 / 10;
-  if (toolbar != nullptr) {
-    // The toolbar lies inside the dialog's frame and margins.
-    constexpr int kMargin = 32;  // logical pixels
-    size.setWidth(std::min(
-        available.width(),
-        std::max(size.width(), toolbar->sizeHint().width() + kMargin)));
-  }
-  return size;
-}
-
 QString TooManyCardsMessage(const std::string& count_text) {
   return QStringLiteral(
              "Il numero di cartelle «%1» è troppo grande: una generazione può "
@@ -133,31 +96,6 @@ QString TooManyCardsMessage(const std::string& count_text) {
            QLocale(QLocale::Italian, QLocale::Italy)
                .toString(static_cast<qlonglong>(Form1::kMaxCards)));
 }
-
-// Keeps a dialog that grows, as the print dialog does on "Opzioni >>",
-// within the screen: on a small screen or at a large scale its lower edge,
-// with "Stampa", would otherwise fall below the screen.
-class KeepOnScreen : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
-      auto* dialog = static_cast<QWidget*>(watched);
-      if (const QScreen* screen = dialog->screen()) {
-        const QRect room = screen->availableGeometry();
-        QRect frame = dialog->frameGeometry();
-        if (frame.bottom() > room.bottom()) frame.moveBottom(room.bottom());
-        if (frame.top() < room.top()) frame.moveTop(room.top());
-        if (frame.topLeft() != dialog->frameGeometry().topLeft()) {
-          dialog->move(frame.topLeft());
-        }
-      }
-    }
-    return false;
-  }
-};
 
 // The wait cursor from the click until the preview has drawn its pages, or
 // until the run ends otherwise.
@@ -195,8 +133,7 @@ Form1::Form1(WindowPlatform platform, QWidget* parent)
     : QWidget(parent),
       generator_(platform.random ? *platform.random : ProcessRandom(),
                  platform.clock ? *platform.clock : own_clock_),
-      print_path_(platform.print_path ? platform.print_path
-                                      : &own_print_path_) {
+      preview_(platform.print_path ? *platform.print_path : own_print_path_) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Generatore Cartelle Tombola"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/cartelle-tombola.svg")));
@@ -378,108 +315,12 @@ void Form1::ShowCardInGrid() {
 }
 
 void Form1::ShowPreview(const RecordedJob& job) {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QStringLiteral("Cartelle Tombola"));
-  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                    QPageLayout::Portrait, QMarginsF()));
-  printer.setFullPage(true);
-  if (last_choice_ && !last_choice_->pdf_file.empty()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(last_choice_->pdf_file));
-  } else if (last_choice_) {
-    printer.setPrinterName(QString::fromStdString(last_choice_->printer));
+  const std::optional<Printed> printed =
+      preview_.Show(job, this, QStringLiteral("Cartelle Tombola"));
+  if (printed && printed->delivery == Delivery::kHeld) {
+    ShowMessage(HeldJobMessage(printed->choice.printer),
+                MessageKind::kInformation);
   }
-  QPrintPreviewDialog preview(&printer, this);
-  preview.setObjectName(QStringLiteral("preview"));
-  // The cards are laid out for A4 portrait alone, which every replay sets
-  // again, so the dialog's orientation and page set-up would change nothing.
-  QAction* print_action = nullptr;
-  for (QAction* action : preview.findChildren<QAction*>()) {
-    const QString text = action->text();
-    for (const char* fixed : {"Portrait", "Landscape", "Page setup"}) {
-      if (text == QCoreApplication::translate("QPrintPreviewDialog", fixed)) {
-        action->setVisible(false);
-      }
-    }
-    if (text == QCoreApplication::translate("QPrintPreviewDialog", "Print")) {
-      print_action = action;
-    }
-  }
-  auto* toolbar = preview.findChild<QToolBar*>();
-  preview.resize(PreviewSize(screen(), toolbar));
-
-  // The preview's own printing goes through Qt's printer engine, which
-  // reports no error of the queue: its print button asks the print dialog
-  // here instead, and the job is printed once the preview has closed.
-  std::optional<PrintChoice> choice;
-  if (print_action != nullptr) {
-    print_action->setObjectName(QStringLiteral("print"));
-    print_action->setShortcut(QKeySequence::Print);
-    QObject::disconnect(print_action, nullptr, &preview, nullptr);
-    connect(print_action, &QAction::triggered, &preview,
-            [this, &printer, &preview, &choice, &job] {
-              choice = AskPrintChoice(
-                  printer, static_cast<int>(job.page_count()), &preview);
-              if (choice) preview.accept();
-            });
-    if (toolbar != nullptr) {
-      if (QWidget* button = toolbar->widgetForAction(print_action)) {
-        button->setFocusPolicy(Qt::TabFocus);  // Tab reaches it too
-      }
-    }
-  }
-  // Drawing every page of a long job takes a while before the dialog shows.
-  WaitCursor drawing_pages;
-
-  // An error must not unwind through Qt's event loop: it is carried out of
-  // the dialog and rethrown here, to reach the click handler.
-  std::exception_ptr failure;
-  connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-          [&job, &failure, &preview, &drawing_pages](QPrinter* target) {
-            try {
-              PaintJob(job, *target);
-              drawing_pages.Release();
-            } catch (const RunError&) {
-              failure = std::current_exception();
-              preview.reject();
-            }
-          });
-  preview.exec();
-  drawing_pages.Release();
-  if (failure) std::rethrow_exception(failure);
-  if (!choice) return;
-  last_choice_ = choice;
-  WaitCursor printing;
-  if (print_path_->Print(job, *choice) == Delivery::kHeld) {
-    printing.Release();
-    ShowMessage(HeldJobMessage(choice->printer), MessageKind::kInformation);
-  }
-}
-
-std::optional<PrintChoice> Form1::AskPrintChoice(QPrinter& printer, int pages,
-                                                 QWidget* parent) {
-  // "Pagine da ... a" opens on the whole job rather than on page 1 alone;
-  // "Stampa tutto" stays the choice, and clears the range when kept.
-  printer.setFromTo(1, std::max(pages, 1));
-  QPrintDialog dialog(&printer, parent);
-  dialog.setObjectName(QStringLiteral("print_dialog"));
-  dialog.setOptions(QAbstractPrintDialog::PrintToFile |
-                    QAbstractPrintDialog::PrintPageRange |
-                    QAbstractPrintDialog::PrintCollateCopies);
-  dialog.setMinMax(1, std::max(pages, 1));
-  KeepOnScreen keep_on_screen;
-  dialog.installEventFilter(&keep_on_screen);
-  // The free list of pages ("Pagine") is refused by this Qt's dialog
-  // whatever is typed in it, with an English message; "Pagine da ... a"
-  // stays for choosing pages.
-  for (const char* name : {"pagesRadioButton", "pagesLineEdit"}) {
-    if (QWidget* widget =
-            dialog.findChild<QWidget*>(QString::fromLatin1(name))) {
-      widget->hide();
-    }
-  }
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return ChoiceOf(printer);
 }
 
 void Form1::ShowMessage(const QString& message, MessageKind kind) {

@@ -14,6 +14,7 @@
 #include "cards/card_grid.h"
 #include "cards/system_sources.h"
 #include "common/run_error.h"
+#include "desktop/job_preview.h"
 #include "desktop/print_path.h"
 #include "printing/recorded_job.h"
 #include "printing/run_fields.h"
@@ -22,7 +23,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPrinter;
 class QPushButton;
 class QTableWidget;
 
@@ -88,20 +88,15 @@ class Form1 : public QWidget, public RunFields {
   bool RunWithProgress(int64_t cards);
   void ShowCardInGrid();
   void FitFontToCaptions();
-  // The print dialog over the preview, for a job of `pages` pages; the
-  // choice when the user pressed "Stampa", nothing when cancelled.
-  std::optional<PrintChoice> AskPrintChoice(QPrinter& printer, int pages,
-                                            QWidget* parent);
 
   LocalClock own_clock_;
   CardGrid grid_;
   CardGenerator generator_;
   RecordedJob job_;
   SystemPrintPath own_print_path_;
-  PrintPath* print_path_;
-  // The printer or file chosen last, offered again by the next print dialog
+  // Offers the printer or file chosen last again in the next print dialog
   // of the session.
-  std::optional<PrintChoice> last_choice_;
+  JobPreview preview_;
 
   QPushButton* generate_button_;
   QCheckBox* cut_lines_;
