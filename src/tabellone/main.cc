@@ -30,6 +30,8 @@ int main(int argc, char* argv[]) {
     return *status;
   }
   QApplication app(argc, argv);
+  // Settings in ~/.config/cartelle-tombola/cartelle-tabellone.conf.
+  QApplication::setOrganizationName(QStringLiteral("cartelle-tombola"));
   QApplication::setApplicationName(QStringLiteral("cartelle-tabellone"));
   QApplication::setApplicationDisplayName(QStringLiteral("Tabellone Tombola"));
   QGuiApplication::setDesktopFileName(QStringLiteral("cartelle-tabellone"));
@@ -49,5 +51,6 @@ int main(int argc, char* argv[]) {
   cartelle::TabelloneWindow window(night);
   window.showMaximized();
   window.Start(arguments.size() == 2 ? arguments[1] : QString());
+  window.RestoreScreens();
   return QApplication::exec();
 }
