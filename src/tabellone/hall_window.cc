@@ -72,7 +72,11 @@ HallWindow::HallWindow(GameNight& night, QWidget* parent)
 
   connect(&night_, &GameNight::Changed, this, &HallWindow::Refresh);
   connect(&night_, &GameNight::AnnouncementChanged, this, &HallWindow::Refresh);
-  resize(1024, 640);
+  // Two thirds of the screen, to be dragged to a projector and made full
+  // screen there.
+  if (const QScreen* shown_on = screen()) {
+    resize(shown_on->availableGeometry().size() * 2 / 3);
+  }
   Refresh();
 }
 

@@ -33,7 +33,8 @@ int main(int argc, char* argv[]) {
   // Settings in ~/.config/cartelle-tombola/cartelle-tabellone.conf.
   QApplication::setOrganizationName(QStringLiteral("cartelle-tombola"));
   QApplication::setApplicationName(QStringLiteral("cartelle-tabellone"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Tabellone Tombola"));
+  // No display name: Qt would add it to every window's title, and the
+  // hall's window is found by its own, "Tabellone Tombola - Sala".
   QGuiApplication::setDesktopFileName(QStringLiteral("cartelle-tabellone"));
   QApplication::setWindowIcon(
       QIcon(QStringLiteral(":/icons/cartelle-tabellone.svg")));

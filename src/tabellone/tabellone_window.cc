@@ -432,7 +432,7 @@ void TabelloneWindow::ToggleHall() {
   if (hall_ != nullptr && hall_->isVisible()) {
     hall_->close();
   } else {
-    OpenHall(QSettings().value(kHallFullScreenKey, true).toBool());
+    OpenHall(QSettings().value(kHallFullScreenKey, false).toBool());
   }
 }
 
@@ -455,11 +455,13 @@ void TabelloneWindow::OpenHall(bool full_screen) {
       HallScreenIndex(names, screen() != nullptr ? screen()->name() : QString(),
                       QSettings().value(kHallScreenKey).toString());
   if (index >= 0) {
-    // A screen of its own: the hall's, full screen.
+    // A screen of its own: the hall's, full screen, and the operator's keys
+    // stay with the operator's board.
     QScreen* target = screens[index];
     hall_->setGeometry(target->availableGeometry());
     hall_->show();
     hall_->SetFullScreen(true, target);
+    activateWindow();
   } else {
     hall_->show();
     if (full_screen) hall_->SetFullScreen(true);
@@ -470,8 +472,6 @@ void TabelloneWindow::OpenHall(bool full_screen) {
   }
   hall_action_->setChecked(true);
   SaveScreens();
-  // The operator's keys stay with the operator's board.
-  activateWindow();
 }
 
 void TabelloneWindow::RestoreScreens() {
