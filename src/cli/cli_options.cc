@@ -14,10 +14,6 @@
 #include "game/drawn_numbers.h"
 #include "printing/print_run.h"
 
-#ifndef CARTELLE_VERSION
-#define CARTELLE_VERSION "0"
-#endif
-
 namespace cartelle {
 namespace {
 
@@ -394,11 +390,6 @@ std::string UsageText() {
          "--check: registro illeggibile o guasto); 2 errore nella riga di\n"
          "comando; 130 interrotto (Ctrl-C, SIGTERM; un secondo Ctrl-C esce\n"
          "subito, senza lasciare file a metà).\n";
-}
-
-std::string VersionText() {
-  return std::string(kCliName) + " (Generatore Cartelle Tombola) " +
-         CARTELLE_VERSION + "\n";
 }
 
 std::string OptionForField(Field field) {

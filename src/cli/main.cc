@@ -37,6 +37,7 @@
 #include "cli/check_command.h"
 #include "cli/cli_options.h"
 #include "common/field_reading.h"
+#include "common/program_text.h"
 #include "common/run_error.h"
 #include "common/safe_file.h"
 #include "common/shown_value.h"
@@ -434,16 +435,9 @@ int main(int argc, char** argv) {
   switch (command.action) {
     case CliAction::kHelp:
     case CliAction::kVersion:
-      std::cout << (command.action == CliAction::kHelp ? UsageText()
-                                                       : VersionText())
-                << std::flush;
-      // A full disk or a closed output is said, as for any other output.
-      if (!std::cout) {
-        std::cerr << kCliName
-                  << ": errore: impossibile scrivere sullo standard output.\n";
-        return 1;
-      }
-      return 0;
+      return WriteProgramText(kCliName, command.action == CliAction::kHelp
+                                            ? UsageText()
+                                            : VersionText(kCliName));
     case CliAction::kUsageError:
       std::cerr << UsageErrorLine(command.usage_error) << '\n';
       return 2;
