@@ -8,6 +8,7 @@
 
 #include "common/program_text.h"
 #include "desktop/italian_translations.h"
+#include "tabellone/game_night.h"
 #include "tabellone/tabellone_window.h"
 
 namespace {
@@ -44,7 +45,8 @@ int main(int argc, char* argv[]) {
     return 2;
   }
 
-  cartelle::TabelloneWindow window;
+  cartelle::GameNight night;
+  cartelle::TabelloneWindow window(night);
   window.showMaximized();
   window.Start(arguments.size() == 2 ? arguments[1] : QString());
   return QApplication::exec();
