@@ -98,9 +98,9 @@ bool RegisterNamesOutput(const CliOptions& options);
 std::optional<std::string> ContinueRegister(CliOptions& options,
                                             const CardRegister& cards);
 
-// The text of --help and of --version, each ending in a newline.
+// The text of --help, ending in a newline; --version's is
+// VersionText(kCliName) (common/program_text.h).
 std::string UsageText();
-std::string VersionText();
 
 // The option that sets `field`, "" for kNone.
 std::string OptionForField(Field field);
