@@ -14,10 +14,6 @@
 #include "game/drawn_numbers.h"
 #include "printing/print_run.h"
 
-#ifndef CARTELLE_VERSION
-#define CARTELLE_VERSION "0"
-#endif
-
 namespace cartelle {
 namespace {
 
@@ -390,15 +386,22 @@ std::string UsageText() {
          "  --version          mostra la versione\n"
          "\n"
          "Le opzioni accettano anche la forma --opzione=valore.\n"
-         "Stato di uscita: 0 riuscito; 1 errore durante il lavoro (con\n"
-         "--check: registro illeggibile o guasto); 2 errore nella riga di\n"
-         "comando; 130 interrotto (Ctrl-C, SIGTERM; un secondo Ctrl-C esce\n"
-         "subito, senza lasciare file a metà).\n";
-}
-
-std::string VersionText() {
-  return std::string(kCliName) + " (Generatore Cartelle Tombola) " +
-         CARTELLE_VERSION + "\n";
+         "\n"
+         "Stato di uscita:\n"
+         "  0    riuscito\n"
+         "  1    errore durante il lavoro (con --check: registro illeggibile "
+         "o\n"
+         "       guasto)\n"
+         "  2    errore nella riga di comando\n"
+         "  129  interrotto con SIGHUP\n"
+         "  130  interrotto con Ctrl-C (SIGINT)\n"
+         "  143  interrotto con SIGTERM\n"
+         "\n"
+         "Un lavoro interrotto è scartato: il file PDF resta com'era e la "
+         "stampante\n"
+         "non riceve niente. Un secondo segnale esce subito, senza lasciare "
+         "file a\n"
+         "metà.\n";
 }
 
 std::string OptionForField(Field field) {

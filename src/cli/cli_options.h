@@ -86,9 +86,9 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args);
 // second hard link). Either would make the register overwrite the cards.
 bool RegisterNamesOutput(const CliOptions& options);
 
-// The text of --help and of --version, each ending in a newline.
+// The text of --help, ending in a newline; --version's is
+// VersionText(kCliName) (common/program_text.h).
 std::string UsageText();
-std::string VersionText();
 
 // The option that sets `field`, "" for kNone.
 std::string OptionForField(Field field);

@@ -81,11 +81,10 @@ grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
   "$root/$doc/copyright" 2>/dev/null ||
   fault "missing $doc/copyright, or it is not in the machine-readable format"
 
-# The unpacked batch command runs and names itself.
-version="$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/cartelle-cli" --version 2>&1)" ||
-  fault "usr/bin/cartelle-cli --version failed: $version"
-[[ "$version" == cartelle-cli* ]] ||
-  fault "usr/bin/cartelle-cli --version printed '$version'"
+# The unpacked programs run: each answers --help and --version.
+report="$(bash "$(dirname "$0")/check_text_options.sh" \
+  "${programs[@]/#/$root/usr/bin/}" 2>&1)" ||
+  fault "the packaged programs' --help and --version: $report"
 
 # The windows' desktop integration.
 require_dependency libqt6widgets6 "the window"
@@ -129,11 +128,8 @@ check_desktop_entry() {
 }
 check_desktop_entry cartelle-tombola
 
-# The caller's board: a window of its own, whose help needs no display.
+# The caller's board: a window of its own.
 check_desktop_entry cartelle-tabellone
-usage="$("$root/usr/bin/cartelle-tabellone" --help)" ||
-  fault "usr/bin/cartelle-tabellone --help failed: $usage"
-[[ "$usage" == Uso:* ]] || fault "usr/bin/cartelle-tabellone --help printed '$usage'"
 
 # Anything else in the package is a stray install rule (a header, a static
 # library, a test).
