@@ -408,11 +408,13 @@ RunOutcome MakeCards(const CliOptions& options, PrintComponent& job,
   }
 
   std::optional<RegisterFile> register_file;
-  if (!options.register_path.empty()) {
+  if (options.append) {
+    register_file.emplace(options.register_path, RegisterFile::Append{});
+  } else if (!options.register_path.empty()) {
     register_file.emplace(options.register_path);
   }
   const NumberedRunPlan plan{CardsOfRun(options), options.numbered,
-                             options.first_serial};
+                             options.first_serial, options.first_series};
   RegisterFile* const recorded = register_file ? &*register_file : nullptr;
   if (options.series > 0) {
     SeriesGenerator series_generator(ProcessRandom());
@@ -520,5 +522,19 @@ int main(int argc, char** argv) {
               << '\n';
     return 2;
   }
-  return Run(command.options, argv[0]);
+  CliOptions options = command.options;
+  if (options.append) {
+    // The register that a second batch goes on from must be there, and read.
+    try {
+      const CardRegister cards = CardRegister::Load(options.register_path);
+      if (const auto error = ContinueRegister(options, cards)) {
+        std::cerr << UsageErrorLine(*error) << '\n';
+        return 2;
+      }
+    } catch (const RunError& error) {
+      std::cerr << RunErrorLine(error) << '\n';
+      return 1;
+    }
+  }
+  return Run(options, argv[0]);
 }
