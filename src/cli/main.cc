@@ -6,15 +6,18 @@
 // won what on the cards of a register.
 
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QBuffer>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QString>
 #include <algorithm>
 #include <chrono>
@@ -51,8 +54,11 @@
 namespace cartelle {
 namespace {
 
-constexpr int kInterruptedStatus = 130;  // as a shell reports Ctrl-C
+// The status of a run ended by `signal`, as a shell reports a process that
+// the signal killed: 130 for Ctrl-C (SIGINT), 143 for SIGTERM, 129 for SIGHUP.
+constexpr int InterruptedStatus(int signal) { return 128 + signal; }
 
+// The signal that interrupted the run, 0 while none has.
 volatile sig_atomic_t interrupted = 0;
 volatile sig_atomic_t progress_on_line = 0;  // a progress line is unfinished
 // --check writes nothing but its answer, so it has nothing to finish: a
@@ -79,19 +85,19 @@ void WriteError(const char* text) {
 // failed one. A card can take long under a clock that stands still, so a
 // second one ends the process at once, removing the temporary files first:
 // what was at the destination stays as it was.
-void OnInterrupt(int /*signal*/) {
+void OnInterrupt(int signal) {
   if (ends_at_once) {
     WriteError("cartelle-cli: interrotto.\n");
-    _exit(kInterruptedStatus);
+    _exit(InterruptedStatus(signal));
   }
   if (interrupted) {
     SafeFile::RemoveTemporaryFiles();
     WriteError(
         "cartelle-cli: interrotto subito, il lavoro non finito è "
         "scartato.\n");
-    _exit(kInterruptedStatus);
+    _exit(InterruptedStatus(signal));
   }
-  interrupted = 1;
+  interrupted = signal;
   if (progress_on_line) WriteError("\n");
   if (ending) {
     WriteError(
@@ -339,6 +345,53 @@ std::string HeaderWarning(const CliOptions& options) {
          "\" l'intestazione arriva sul numero della cartella e lo copre";
 }
 
+// Whether fontconfig takes `used` for `face` as firmly as `face` itself:
+// the stand-ins its configuration binds to a face are the faces with the
+// same widths (Liberation Serif for Times New Roman, Liberation Sans for
+// Arial), while the families it only appends are general fallbacks.
+bool IsStandIn(const std::string& face, const QString& used) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY,
+                     reinterpret_cast<const FcChar8*>(face.c_str()));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  bool stand_in = false;
+  FcValue value;
+  FcValueBinding binding;
+  for (int i = 0;
+       !stand_in && FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value,
+                                            &binding) == FcResultMatch;
+       ++i) {
+    stand_in = value.type == FcTypeString && binding != FcValueBindingWeak &&
+               used.compare(
+                   QString::fromUtf8(reinterpret_cast<const char*>(value.u.s)),
+                   Qt::CaseInsensitive) == 0;
+  }
+  FcPatternDestroy(pattern);
+  return stand_in;
+}
+
+// A face that is not installed is replaced by whatever fontconfig finds
+// nearest, which may look nothing like it ("Comic Sans MS" became a script
+// face): the user hears which face the numbers are printed in. Needs the
+// application, for Qt's font matching.
+std::string FontWarning(const FieldValues& fields) {
+  QString used = QFontInfo(QFont(QString::fromStdString(fields.face))).family();
+  // Qt names the foundry too where two provide the family ("Z003 [urw]").
+  used.remove(QRegularExpression(QStringLiteral(R"( \[[^\]]*\]$)")));
+  if (used.compare(QString::fromStdString(fields.face), Qt::CaseInsensitive) ==
+          0 ||
+      (!fields.face.empty() && IsStandIn(fields.face, used))) {
+    return "";
+  }
+  const std::string shown_used = ShownValue(used.toStdString(), 60);
+  if (fields.face.empty()) {
+    return "--font è vuoto: i numeri sono stampati in \"" + shown_used + "\"";
+  }
+  return "il font \"" + ShownValue(fields.face, 60) +
+         "\" non è installato: i numeri sono stampati in \"" + shown_used +
+         "\"";
+}
+
 // Makes the run's cards and ends its job; kStopped when interrupted, with
 // nothing committed.
 RunOutcome MakeCards(const CliOptions& options, PrintComponent& job,
@@ -355,11 +408,13 @@ RunOutcome MakeCards(const CliOptions& options, PrintComponent& job,
   }
 
   std::optional<RegisterFile> register_file;
-  if (!options.register_path.empty()) {
+  if (options.append) {
+    register_file.emplace(options.register_path, RegisterFile::Append{});
+  } else if (!options.register_path.empty()) {
     register_file.emplace(options.register_path);
   }
   const NumberedRunPlan plan{CardsOfRun(options), options.numbered,
-                             options.first_serial};
+                             options.first_serial, options.first_series};
   RegisterFile* const recorded = register_file ? &*register_file : nullptr;
   if (options.series > 0) {
     SeriesGenerator series_generator(ProcessRandom());
@@ -390,9 +445,12 @@ int Run(const CliOptions& options, char* program) {
     int qt_argc = 1;
     char* qt_argv[] = {program, nullptr};
     QGuiApplication app(qt_argc, qt_argv);
-    const std::string header_warning = HeaderWarning(options);
-    if (!header_warning.empty()) {
-      std::cerr << kCliName << ": attenzione: " << header_warning << ".\n";
+    for (const std::string& late_warning :
+         {options.board ? "" : FontWarning(options.fields),
+          HeaderWarning(options)}) {
+      if (!late_warning.empty()) {
+        std::cerr << kCliName << ": attenzione: " << late_warning << ".\n";
+      }
     }
     const std::unique_ptr<PdfFileJob> job = MakeJob(options);
     job->set_end_gate(MayEnd);
@@ -406,7 +464,7 @@ int Run(const CliOptions& options, char* program) {
       progress.Finish(-1);
       std::cerr << kCliName
                 << ": interrotto, il lavoro non finito è scartato.\n";
-      return kInterruptedStatus;
+      return InterruptedStatus(interrupted);
     }
     progress.Finish(static_cast<int64_t>(cards));
     const auto* printer = dynamic_cast<const PrinterJob*>(job.get());
@@ -464,5 +522,19 @@ int main(int argc, char** argv) {
               << '\n';
     return 2;
   }
-  return Run(command.options, argv[0]);
+  CliOptions options = command.options;
+  if (options.append) {
+    // The register that a second batch goes on from must be there, and read.
+    try {
+      const CardRegister cards = CardRegister::Load(options.register_path);
+      if (const auto error = ContinueRegister(options, cards)) {
+        std::cerr << UsageErrorLine(*error) << '\n';
+        return 2;
+      }
+    } catch (const RunError& error) {
+      std::cerr << RunErrorLine(error) << '\n';
+      return 1;
+    }
+  }
+  return Run(options, argv[0]);
 }

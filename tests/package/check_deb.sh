@@ -42,9 +42,11 @@ for field in Version Architecture Maintainer Section Description; do
   [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fault "control field $field is empty"
 done
 
-# The package names in Depends, alternatives included, without versions.
+# The package names of a field such as Depends, alternatives included,
+# without versions.
+package_names() { tr ',|' '\n\n' <<<"$1" | sed 's/^ *//; s/[ (].*//'; }
 depends="$(dpkg-deb -f "$deb" Depends)"
-depends_names="$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')"
+depends_names="$(package_names "$depends")"
 require_dependency() {
   grep -Fxq "$1" <<<"$depends_names" ||
     fault "Depends lacks $1 ($2); Depends: $depends"
@@ -91,6 +93,20 @@ require_dependency libqt6widgets6 "the window"
 require_dependency libqt6printsupport6 "the print dialog"
 require_dependency qt6-qpa-plugins "opening a window on X11 or Wayland"
 require_dependency libqt6svg6 "the SVG icon"
+require_dependency libqt6texttospeech6 "the board's voice"
+
+# The voice's engine and Italian voice, which the board does without.
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+for package in qt6-speech-speechd-plugin speech-dispatcher \
+    speech-dispatcher-espeak-ng; do
+  package_names "$recommends" | grep -Fxq "$package" ||
+    fault "Recommends lacks $package (the board's voice); Recommends: $recommends"
+done
+
+# The smorfia the board shows and speaks, one line for each number.
+smorfia="$root/usr/share/cartelle-tombola/smorfia.tsv"
+[ "$(wc -l <"$smorfia" 2>/dev/null)" = 90 ] ||
+  fault "missing usr/share/cartelle-tombola/smorfia.tsv, or it has not 90 lines"
 
 # The desktop entry that starts PROGRAM, valid, and the icon it names.
 check_desktop_entry() {

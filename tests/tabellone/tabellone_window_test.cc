@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -458,6 +459,26 @@ TEST_F(TabelloneTest, ADamagedRegisterIsNamedAndTheBoardGoesOn) {
   EXPECT_EQ(window->game().count(), 1);
   EXPECT_EQ(Saved().register_path, "");
   EXPECT_EQ(Saved().drawn.size(), 1u);
+}
+
+// A register saved by a spreadsheet under Italian settings, with ';'
+// between the fields, opens as the same cards; its faults name their line.
+TEST_F(TabelloneTest, OpensARegisterWithSemicolons) {
+  std::string text = kRegister;
+  std::replace(text.begin(), text.end(), ',', ';');
+  auto window = MakeWindow(WriteFile(QStringLiteral("foglio.csv"), text));
+  EXPECT_TRUE(window->messages.isEmpty())
+      << window->messages.join('\n').toStdString();
+  for (const int n : {14, 1, 88}) Click(*window, n);
+  EXPECT_EQ(Find<QLabel>(*window, "announcement")->text(),
+            QStringLiteral("AMBO! Cartella 12"));
+
+  window->register_file =
+      WriteFile(QStringLiteral("rotto.csv"), text + "13;;3 21 45\r\n");
+  window->AskRegister();
+  ASSERT_EQ(window->messages.size(), 1);
+  EXPECT_TRUE(window->messages[0].contains(QStringLiteral("riga 5")))
+      << window->messages[0].toStdString();
 }
 
 TEST_F(TabelloneTest, VerifiesACardBySerial) {
