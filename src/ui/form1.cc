@@ -378,8 +378,7 @@ void Form1::ShowCardInGrid() {
 void Form1::ShowPreview(const RecordedJob& job) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QStringLiteral("Cartelle Tombola"));
-  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                    QPageLayout::Portrait, QMarginsF()));
+  printer.setPageLayout(PageLayoutOf(job.paper()));
   printer.setFullPage(true);
   if (last_choice_ && !last_choice_->pdf_file.empty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -389,7 +388,7 @@ void Form1::ShowPreview(const RecordedJob& job) {
   }
   QPrintPreviewDialog preview(&printer, this);
   preview.setObjectName(QStringLiteral("preview"));
-  // The cards are laid out for A4 portrait alone, which every replay sets
+  // The cards are laid out for the job's paper alone, which every replay sets
   // again, so the dialog's orientation and page set-up would change nothing.
   QAction* print_action = nullptr;
   for (QAction* action : preview.findChildren<QAction*>()) {
