@@ -79,8 +79,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps (dpkg-dev) derives the libraries the programs link (libc6,
-# libstdc++6, libqt6core6, libqt6gui6, libqt6widgets6, libqt6printsupport6)
-# with their versions. What it cannot see is loaded at run time: the
+# libstdc++6, libqt6core6, libqt6gui6, libqt6widgets6, libqt6printsupport6,
+# libqt6texttospeech6) with their versions. What it cannot see is loaded at run time: the
 # platform plugins that open a window (qt6-qpa-plugins; the offscreen one is
 # in libqt6gui6), the SVG icon engine (libqt6svg6), Qt's Italian texts for
 # the print dialog (qt6-translations-l10n) and the fonts the cards are set
@@ -88,6 +88,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, libqt6svg6, qt6-translations-l10n, fonts-liberation2")
+# The board's voice speaks through Qt's speech-dispatcher plugin with
+# espeak-ng's Italian voice; without them the board only shows the numbers,
+# and its "Voce" box says what to install.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "qt6-speech-speechd-plugin, speech-dispatcher, speech-dispatcher-espeak-ng")
 
 include(CPack)
 

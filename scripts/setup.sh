@@ -19,6 +19,9 @@ RUN_PACKAGES=(
   # espeak-ng's Italian voice.
   qt6-speech-dev qt6-speech-speechd-plugin speech-dispatcher
   speech-dispatcher-espeak-ng espeak-ng
+  # Qt's CMake files for text to speech need those of QML integration, which
+  # Debian's qt6-speech-dev does not pull in.
+  qt6-declarative-dev
   libcups2-dev help2man locales
   fonts-liberation2 fonts-dejavu-core
   # Configuring names the package's maintainer from the latest commit when
@@ -37,7 +40,6 @@ TEST_PACKAGES=(
   # session bus and the accessibility bus, read through pyatspi.
   openbox dbus dbus-x11 at-spi2-core python3-pyatspi python3-gi
   ghostscript  # the ink coverage of the printed PDFs
-  sox  # the length and loudness of the board's spoken numbers
 )
 
 # The printer tests print through this CUPS queue, which writes every job as a

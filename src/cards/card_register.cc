@@ -67,12 +67,20 @@ class RegisterParser {
     if (line_number_ == 1) {
       constexpr std::string_view kBom = "\xEF\xBB\xBF";
       if (line.substr(0, kBom.size()) == kBom) line.remove_prefix(kBom.size());
+      // A spreadsheet under Italian settings separates fields with ';',
+      // since ',' is its decimal comma; the header says which one the file
+      // uses.
+      if (line.find(',') == std::string_view::npos &&
+          line.find(';') != std::string_view::npos) {
+        separator_ = ';';
+      }
       const int count = SplitFields(line);
       for (int i = 0; i < kFields; ++i) {
         if (count != kFields || fields_[i] != kHeaderFields[i]) {
           Fail(
-              "l'intestazione non è \"cartella,serie,riga1,riga2,riga3\": "
-              "il file non sembra un registro delle cartelle");
+              "l'intestazione non è \"cartella,serie,riga1,riga2,riga3\" "
+              "(o con \";\"): il file non sembra un registro delle "
+              "cartelle");
         }
       }
       return;
@@ -137,8 +145,9 @@ class RegisterParser {
   std::vector<std::pair<uint32_t, uint32_t>>& by_serial() { return by_serial_; }
 
  private:
-  // Splits `line` into fields, unquoting those in double quotes ("" inside
-  // stands for one quote), and returns their count; the first five are kept.
+  // Splits `line` into fields at separator_, unquoting those in double
+  // quotes ("" inside stands for one quote), and returns their count; the
+  // first five are kept.
   int SplitFields(std::string_view line) {
     int count = 0;
     size_t i = 0;
@@ -160,11 +169,12 @@ class RegisterParser {
           }
           field.push_back(line[i++]);
         }
-        if (i < line.size() && line[i] != ',') {
-          Fail("dopo le virgolette di chiusura viene altro che una virgola");
+        if (i < line.size() && line[i] != separator_) {
+          Fail(std::string("dopo le virgolette di chiusura viene altro che ") +
+               (separator_ == ';' ? "un punto e virgola" : "una virgola"));
         }
       } else {
-        const size_t end = std::min(line.find(',', i), line.size());
+        const size_t end = std::min(line.find(separator_, i), line.size());
         const std::string_view text = line.substr(i, end - i);
         if (text.find('"') != std::string_view::npos) {
           Fail("virgolette dentro un campo non tra virgolette");
@@ -174,7 +184,7 @@ class RegisterParser {
       }
       ++count;
       if (i >= line.size()) break;
-      ++i;  // the comma
+      ++i;  // the separator
     }
     return count;
   }
@@ -243,6 +253,7 @@ class RegisterParser {
   }
 
   const std::string& file_name_;
+  char separator_ = ',';  // ';' when the header line uses it
   int line_number_ = 0;
   std::string fields_[kFields + 1];
   std::vector<RegisterEntry> entries_;

@@ -27,7 +27,9 @@ struct RegisterEntry {
 // the serie number (empty outside serie mode) and each row as its five
 // numbers, left to right, separated by single spaces:
 //   12,2,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90
-// Lines end in CRLF; a reader accepts LF too and a missing final line end.
+// Lines end in CRLF; a reader accepts LF too and a missing final line end,
+// and ';' in place of every ',' when the header line has ';' and no ','
+// (what a spreadsheet under Italian settings writes).
 
 // The header line, with its CRLF.
 std::string RegisterHeader();

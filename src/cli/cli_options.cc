@@ -10,13 +10,10 @@
 #include <set>
 #include <string_view>
 
+#include "cards/register_file.h"
 #include "common/shown_value.h"
 #include "game/drawn_numbers.h"
 #include "printing/print_run.h"
-
-#ifndef CARTELLE_VERSION
-#define CARTELLE_VERSION "0"
-#endif
 
 namespace cartelle {
 namespace {
@@ -40,6 +37,7 @@ constexpr std::string_view kSeries = "--series";
 constexpr std::string_view kNumbered = "--numbered";
 constexpr std::string_view kFirst = "--first";
 constexpr std::string_view kRegister = "--register";
+constexpr std::string_view kAppend = "--append";
 constexpr std::string_view kBoard = "--tabellone";
 
 constexpr std::string_view kCheck = "--check";
@@ -48,7 +46,7 @@ constexpr std::string_view kDrawn = "--drawn";
 // What the board does not print, and so does not take.
 constexpr std::string_view kCardOnlyOptions[] = {
     "--cards", "--font",  "--size", "--offset", "--cut-lines",
-    kSeries,   kNumbered, kFirst,   kRegister,
+    kSeries,   kNumbered, kFirst,   kRegister,  kAppend,
 };
 
 ParsedCommand UsageError(std::string message) {
@@ -108,6 +106,7 @@ std::optional<std::string> CheckNight(CliOptions& options,
              "da 1 a 2147483647.";
     }
     options.first_serial = *k;
+    options.first_given = true;
     const int64_t last = *k + CardsOfRun(options) - 1;
     if (last > kMaxSerial) {
       return "--first " + ShownValue(*first) +
@@ -180,7 +179,7 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     }
 
     if (name == kCutLines || name == "--verbose" || name == kNumbered ||
-        name == kBoard) {
+        name == kBoard || name == kAppend) {
       if (value) {
         return UsageError("l'opzione " + ShownValue(name) +
                           " non vuole un valore.");
@@ -192,6 +191,8 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
         parsed.options.numbered = true;
       } else if (name == kBoard) {
         parsed.options.board = true;
+      } else if (name == kAppend) {
+        parsed.options.append = true;
       } else {
         parsed.options.verbose = true;
       }
@@ -289,6 +290,9 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     }
     parsed.options.register_path = *register_path;
   }
+  if (parsed.options.append && !register_path) {
+    return UsageError("--append vale solo con --register FILE.");
+  }
   if (const auto error = CheckNight(parsed.options, series, first)) {
     return UsageError(*error);
   }
@@ -322,6 +326,27 @@ bool RegisterNamesOutput(const CliOptions& options) {
   const std::filesystem::path output_path = resolved(options.output_path);
   return register_path == output_path ||
          options.register_path == options.output_path;
+}
+
+std::optional<std::string> ContinueRegister(CliOptions& options,
+                                            const CardRegister& cards) {
+  const RegisterContinuation next = ContinuationOf(cards);
+  if (options.first_given && options.first_serial < next.first_serial) {
+    return "--first " + std::to_string(options.first_serial) +
+           ": il registro " + ShownValue(options.register_path) +
+           " ha già cartelle fino al numero " +
+           std::to_string(next.first_serial - 1) +
+           "; con --append si continua da " +
+           std::to_string(next.first_serial) + " in su.";
+  }
+  if (!options.first_given) options.first_serial = next.first_serial;
+  options.first_series = next.first_series;
+  const int64_t last = options.first_serial + CardsOfRun(options) - 1;
+  if (last > kMaxSerial) {
+    return "--append: l'ultima cartella avrebbe il numero " +
+           std::to_string(last) + ", oltre il massimo di 2147483647.";
+  }
+  return std::nullopt;
 }
 
 std::string UsageText() {
@@ -365,6 +390,11 @@ std::string UsageText() {
          "  --register FILE    scrive il registro delle cartelle (CSV: "
          "cartella,\n"
          "                     serie, riga1, riga2, riga3) e le numera\n"
+         "  --append           con --register, aggiunge le cartelle al "
+         "registro che\n"
+         "                     c'è già: i numeri continuano dall'ultimo, le "
+         "righe\n"
+         "                     di prima restano come sono\n"
          "  --tabellone        stampa il tabellone (1-90) e, a pagina 2, i 90\n"
          "                     numeri da ritagliare per il sacchetto; "
          "--header\n"
@@ -390,15 +420,22 @@ std::string UsageText() {
          "  --version          mostra la versione\n"
          "\n"
          "Le opzioni accettano anche la forma --opzione=valore.\n"
-         "Stato di uscita: 0 riuscito; 1 errore durante il lavoro (con\n"
-         "--check: registro illeggibile o guasto); 2 errore nella riga di\n"
-         "comando; 130 interrotto (Ctrl-C, SIGTERM; un secondo Ctrl-C esce\n"
-         "subito, senza lasciare file a metà).\n";
-}
-
-std::string VersionText() {
-  return std::string(kCliName) + " (Generatore Cartelle Tombola) " +
-         CARTELLE_VERSION + "\n";
+         "\n"
+         "Stato di uscita:\n"
+         "  0    riuscito\n"
+         "  1    errore durante il lavoro (con --check: registro illeggibile "
+         "o\n"
+         "       guasto)\n"
+         "  2    errore nella riga di comando\n"
+         "  129  interrotto con SIGHUP\n"
+         "  130  interrotto con Ctrl-C (SIGINT)\n"
+         "  143  interrotto con SIGTERM\n"
+         "\n"
+         "Un lavoro interrotto è scartato: il file PDF resta com'era e la "
+         "stampante\n"
+         "non riceve niente. Un secondo segnale esce subito, senza lasciare "
+         "file a\n"
+         "metà.\n";
 }
 
 std::string OptionForField(Field field) {

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cards/card_register.h"
 #include "common/run_error.h"
 #include "printing/run_fields.h"
 
@@ -49,6 +51,9 @@ struct CliOptions {
   bool numbered = false;      // --numbered or --register: a serial per card
   int64_t first_serial = 1;   // --first: the first card's serial
   std::string register_path;  // --register: the register file, "" for none
+  bool append = false;        // --append: the register goes on from its file
+  bool first_given = false;   // --first was given
+  int64_t first_series = 1;   // the first serie's number, after --append
   bool board = false;         // --tabellone: the caller's board instead
 };
 
@@ -86,9 +91,16 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args);
 // second hard link). Either would make the register overwrite the cards.
 bool RegisterNamesOutput(const CliOptions& options);
 
-// The text of --help and of --version, each ending in a newline.
+// With --append, makes the run go on from the cards already in the register:
+// its serials, and its serie, follow the largest there. A --first that a
+// card of the register already has, or below it, or a last serial beyond
+// kMaxSerial, is a usage error, returned as its sentence.
+std::optional<std::string> ContinueRegister(CliOptions& options,
+                                            const CardRegister& cards);
+
+// The text of --help, ending in a newline; --version's is
+// VersionText(kCliName) (common/program_text.h).
 std::string UsageText();
-std::string VersionText();
 
 // The option that sets `field`, "" for kNone.
 std::string OptionForField(Field field);

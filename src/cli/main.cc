@@ -37,6 +37,7 @@
 #include "cli/check_command.h"
 #include "cli/cli_options.h"
 #include "common/field_reading.h"
+#include "common/program_text.h"
 #include "common/run_error.h"
 #include "common/safe_file.h"
 #include "common/shown_value.h"
@@ -50,8 +51,11 @@
 namespace cartelle {
 namespace {
 
-constexpr int kInterruptedStatus = 130;  // as a shell reports Ctrl-C
+// The status of a run ended by `signal`, as a shell reports a process that
+// the signal killed: 130 for Ctrl-C (SIGINT), 143 for SIGTERM, 129 for SIGHUP.
+constexpr int InterruptedStatus(int signal) { return 128 + signal; }
 
+// The signal that interrupted the run, 0 while none has.
 volatile sig_atomic_t interrupted = 0;
 volatile sig_atomic_t progress_on_line = 0;  // a progress line is unfinished
 // --check writes nothing but its answer, so it has nothing to finish: a
@@ -78,19 +82,19 @@ void WriteError(const char* text) {
 // failed one. A card can take long under a clock that stands still, so a
 // second one ends the process at once, removing the temporary files first:
 // what was at the destination stays as it was.
-void OnInterrupt(int /*signal*/) {
+void OnInterrupt(int signal) {
   if (ends_at_once) {
     WriteError("cartelle-cli: interrotto.\n");
-    _exit(kInterruptedStatus);
+    _exit(InterruptedStatus(signal));
   }
   if (interrupted) {
     SafeFile::RemoveTemporaryFiles();
     WriteError(
         "cartelle-cli: interrotto subito, il lavoro non finito è "
         "scartato.\n");
-    _exit(kInterruptedStatus);
+    _exit(InterruptedStatus(signal));
   }
-  interrupted = 1;
+  interrupted = signal;
   if (progress_on_line) WriteError("\n");
   if (ending) {
     WriteError(
@@ -354,11 +358,13 @@ RunOutcome MakeCards(const CliOptions& options, PrintComponent& job,
   }
 
   std::optional<RegisterFile> register_file;
-  if (!options.register_path.empty()) {
+  if (options.append) {
+    register_file.emplace(options.register_path, RegisterFile::Append{});
+  } else if (!options.register_path.empty()) {
     register_file.emplace(options.register_path);
   }
   const NumberedRunPlan plan{CardsOfRun(options), options.numbered,
-                             options.first_serial};
+                             options.first_serial, options.first_series};
   RegisterFile* const recorded = register_file ? &*register_file : nullptr;
   if (options.series > 0) {
     SeriesGenerator series_generator(ProcessRandom());
@@ -405,7 +411,7 @@ int Run(const CliOptions& options, char* program) {
       progress.Finish(-1);
       std::cerr << kCliName
                 << ": interrotto, il lavoro non finito è scartato.\n";
-      return kInterruptedStatus;
+      return InterruptedStatus(interrupted);
     }
     progress.Finish(static_cast<int64_t>(cards));
     const auto* printer = dynamic_cast<const PrinterJob*>(job.get());
@@ -434,16 +440,9 @@ int main(int argc, char** argv) {
   switch (command.action) {
     case CliAction::kHelp:
     case CliAction::kVersion:
-      std::cout << (command.action == CliAction::kHelp ? UsageText()
-                                                       : VersionText())
-                << std::flush;
-      // A full disk or a closed output is said, as for any other output.
-      if (!std::cout) {
-        std::cerr << kCliName
-                  << ": errore: impossibile scrivere sullo standard output.\n";
-        return 1;
-      }
-      return 0;
+      return WriteProgramText(kCliName, command.action == CliAction::kHelp
+                                            ? UsageText()
+                                            : VersionText(kCliName));
     case CliAction::kUsageError:
       std::cerr << UsageErrorLine(command.usage_error) << '\n';
       return 2;
@@ -470,5 +469,19 @@ int main(int argc, char** argv) {
               << '\n';
     return 2;
   }
-  return Run(command.options, argv[0]);
+  CliOptions options = command.options;
+  if (options.append) {
+    // The register that a second batch goes on from must be there, and read.
+    try {
+      const CardRegister cards = CardRegister::Load(options.register_path);
+      if (const auto error = ContinueRegister(options, cards)) {
+        std::cerr << UsageErrorLine(*error) << '\n';
+        return 2;
+      }
+    } catch (const RunError& error) {
+      std::cerr << RunErrorLine(error) << '\n';
+      return 1;
+    }
+  }
+  return Run(options, argv[0]);
 }

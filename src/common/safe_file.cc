@@ -7,6 +7,7 @@
 #include <limits.h>
 #include <linux/magic.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -393,7 +394,8 @@ SafeFile::~SafeFile() { Release(); }
 
 void SafeFile::Release() {
   if (fd_ >= 0) close(std::exchange(fd_, -1));
-  if (!committed_ && folder_ >= 0 && !temporary_name_.empty()) {
+  if ((!committed_ || holds_replaced_) && folder_ >= 0 &&
+      !temporary_name_.empty()) {
     unlinkat(folder_, temporary_name_.c_str(), 0);
   }
   ReleaseSlot(std::exchange(slot_, -1));
@@ -421,6 +423,7 @@ void SafeFile::Finish() {
   if (fd_ < 0 || finished_) Fail(path_, "il file è già chiuso");
   finished_ = true;
   if (fsync(fd_) != 0) FailErrno(path_, errno);
+  if (fstat(fd_, &written_) != 0) FailErrno(path_, errno);
   // A file without a name lives only while it is open.
   if (!temporary_name_.empty() && close(std::exchange(fd_, -1)) != 0) {
     FailErrno(path_, errno);
@@ -428,6 +431,11 @@ void SafeFile::Finish() {
 }
 
 void SafeFile::Commit() {
+  CommitUndoably();
+  KeepCommit();
+}
+
+void SafeFile::CommitUndoably() {
   if (scratch_) Fail(path_, "è un file di lavoro, che non prende posto");
   if (!finished_ || folder_ < 0 || committed_) {
     Fail(path_, "il file non è stato completato");
@@ -449,7 +457,7 @@ void SafeFile::Commit() {
         Fail(path_, std::string("al suo posto è comparso altro: ") +
                         KindReason(old.st_mode));
       }
-      unlinkat(folder_, temporary, 0);
+      holds_replaced_ = true;
       Committed();
       return;
     }
@@ -471,14 +479,71 @@ void SafeFile::Commit() {
     if (renameat(folder_, temporary, folder_, name) != 0) {
       FailErrno(path_, errno);
     }
+    replaced_for_good_ = true;
     Committed();
     return;
   }
   Fail(path_, "altri lo stanno scrivendo nello stesso momento");
 }
 
+void SafeFile::KeepCommit() {
+  if (holds_replaced_) unlinkat(folder_, temporary_name_.c_str(), 0);
+  holds_replaced_ = false;
+}
+
+bool SafeFile::UndoCommit() {
+  if (!committed_) return true;
+  const char* name = name_.c_str();
+  if (holds_replaced_) {
+    if (renameat2(folder_, temporary_name_.c_str(), folder_, name,
+                  RENAME_EXCHANGE) != 0) {
+      return false;
+    }
+    // The temporary name now holds the new file, which Release removes.
+    committed_ = false;
+    holds_replaced_ = false;
+    SyncFolder();
+    return true;
+  }
+  if (replaced_for_good_) return false;
+  struct stat now {};
+  if (fstatat(folder_, name, &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+      now.st_dev != written_.st_dev || now.st_ino != written_.st_ino ||
+      unlinkat(folder_, name, 0) != 0) {
+    return false;
+  }
+  committed_ = false;
+  temporary_name_.clear();
+  SyncFolder();
+  return true;
+}
+
+int SafeFile::OpenFolder() const {
+  const int folder = openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) FailErrno(path_, errno);
+  return folder;
+}
+
+SafeFile::FolderLock::FolderLock(int folder, const std::string& path)
+    : fd_(folder) {
+  while (flock(fd_, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      Fail(path,
+           "la cartella non si può riservare (" + SystemReason(errno) +
+               "), e un'altra preparazione potrebbe scriverci nello stesso "
+               "momento");
+    }
+  }
+}
+
+SafeFile::FolderLock::~FolderLock() { flock(fd_, LOCK_UN); }
+
 void SafeFile::Committed() {
   committed_ = true;
+  SyncFolder();
+}
+
+void SafeFile::SyncFolder() {
   // The rename reaches the disk only with its folder. The file is in place
   // by now whatever this gives, so a folder that cannot be synced changes
   // nothing that could still be reported.

@@ -62,6 +62,37 @@ class SafeFile {
   // taken the destination's place since it was checked.
   void Commit();
 
+  // Commit, undoably: the file that was replaced stays, under the temporary
+  // name, until KeepCommit drops it or UndoCommit puts it back. For a file
+  // committed together with another, the one that went first is undone when
+  // the second cannot be put in place. Where the file system cannot swap two
+  // names the old file is gone at once, and UndoCommit cannot bring it back.
+  void CommitUndoably();
+  void KeepCommit();
+  // Puts the replaced file back, or removes the committed one when nothing
+  // was there before; false when that cannot be done (the file system could
+  // not swap names, or something else has taken the name since).
+  bool UndoCommit();
+
+  // An exclusive lock (flock) on the destination's folder, held by every
+  // run that commits files together while it puts them in place, so that no
+  // two such commits interleave. Blocks until the lock is free.
+  class FolderLock {
+   public:
+    // Takes the lock on `folder` (from OpenFolder), or throws RunError
+    // naming `path` where the file system refuses locks.
+    FolderLock(int folder, const std::string& path);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+   private:
+    int fd_;
+  };
+  // The folder opened for reading, for a FolderLock; the caller closes it.
+  // Throws when the folder cannot be opened so.
+  int OpenFolder() const;
+
   // The temporary file's path, valid within this process while the SafeFile
   // lives, whatever links led to its folder.
   const std::string& temporary_path() const { return temporary_path_; }
@@ -77,6 +108,7 @@ class SafeFile {
   void Name();       // gives the unnamed file its temporary name, and closes it
   void Release();    // closes, and removes an uncommitted temporary file
   void Committed();  // marks the file in place and syncs its folder
+  void SyncFolder();
 
   std::string path_;
   std::string temporary_path_;
@@ -89,6 +121,9 @@ class SafeFile {
   struct stat replaced_ {};     // that file, when one was there
   bool finished_ = false;
   bool committed_ = false;
+  bool holds_replaced_ = false;     // the replaced file, under temporary_name_
+  bool replaced_for_good_ = false;  // by a rename that cannot be undone
+  struct stat written_ {};          // the new file, from Finish
   bool scratch_ = false;
 };
 

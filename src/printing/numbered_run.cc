@@ -3,6 +3,14 @@
 
 #include "printing/numbered_run.h"
 
+<<<<<<< HEAD
+=======
+#include <optional>
+
+#include "printing/card_paging.h"
+#include "printing/card_sheet_layout.h"
+
+>>>>>>> main
 namespace cartelle {
 
 std::string SerialText(const RegisterEntry& entry) {
@@ -19,8 +27,16 @@ RunOutcome NumberedRun(const NumberedRunPlan& plan, RunFields& fields,
   const CardMaker take = [&cards](int64_t k, CardGrid& grid,
                                   RegisterEntry& entry) {
     entry.card = cards.Next();
+<<<<<<< HEAD
     entry.series =
         cards.InSeries() ? static_cast<uint32_t>((k - 1) / 6 + 1) : 0;
+=======
+    entry.series = cards.InSeries()
+                       ? static_cast<uint32_t>(plan.first_series + (k - 1) / 6)
+                       : 0;
+    entry.serial =
+        plan.numbered ? static_cast<uint32_t>(plan.first_serial + k - 1) : 0;
+>>>>>>> main
     ToCardGrid(entry.card, grid);
   };
   CardGrid grid;
@@ -45,11 +61,13 @@ RunOutcome PrintNumberedRun(const NumberedRunPlan& plan, RunFields& fields,
   }
   if (register_file != nullptr) register_file->Finish();
   if (observer && !observer(plan.cards)) return RunOutcome::kStopped;
+  std::optional<RegisterFile::PairCommit> pair;
+  if (register_file != nullptr) pair.emplace(*register_file);
   printer.EndJob();
   // A job may stop at its end too (an interrupt while its last pages were
-  // finished): then the register stays as it was with the file.
+  // finished): then the register goes back to what it was, with the file.
   if (observer && !observer(plan.cards)) return RunOutcome::kStopped;
-  if (register_file != nullptr) register_file->Commit();
+  if (pair) pair->Done();
   return RunOutcome::kCompleted;
 }
 

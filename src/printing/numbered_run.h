@@ -21,7 +21,11 @@ struct NumberedRunPlan {
   int64_t cards = 0;
   bool numbered = false;     // a serial on every card
   int64_t first_serial = 1;  // the first card's serial; the last fits 32 bits
+<<<<<<< HEAD
   const SheetLayout* layout = &ClassicLayout();  // never null
+=======
+  int64_t first_series = 1;  // the first serie's number, in serie mode
+>>>>>>> main
 };
 
 // The text printed as a card's serial: "N. 12", or "Serie 3 - N. 12" for a
@@ -43,12 +47,15 @@ RunOutcome NumberedRun(const NumberedRunPlan& plan, RunFields& fields,
 
 // A numbered run to its end: NumberedRun, each card added to `register_file`
 // when there is one (null for none), then the job ended. The register is
-// finished first; ending the job finishes a PDF file before it replaces the
-// old one, or a printer job before it is queued; only then does the register
-// replace its own old file. So an error anywhere, or a stop, leaves the old
-// register byte-identical. The observer is asked once more, with the whole
-// count, just before the job ends, so that a late stop commits nothing, and
-// again before the register is replaced, for a job that stopped at its end.
+// finished first. Then the register and the job are put in place as one
+// pair (RegisterFile::PairCommit): under the register folder's lock, the
+// register replaces its old file, and the job ends, which finishes a PDF
+// file and replaces the old one, or queues a printer job; a job that fails
+// or stops there puts the old register back. So an error anywhere, or a
+// stop, leaves the old register byte-identical. The observer is asked once
+// more, with the whole count, just before the pair is committed, so that a
+// late stop commits nothing, and again after the job ended, for a job that
+// stopped at its end.
 RunOutcome PrintNumberedRun(const NumberedRunPlan& plan, RunFields& fields,
                             CardSource& cards, PrintComponent& printer,
                             RegisterFile* register_file,

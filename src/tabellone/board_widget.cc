@@ -3,6 +3,8 @@
 
 #include "tabellone/board_widget.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,12 +32,95 @@ constexpr qreal kMaxAspect = 1.6;
 
 }  // namespace
 
-BoardWidget::BoardWidget(QWidget* parent) : QWidget(parent) {
+BoardWidget::BoardWidget(Use use, QWidget* parent)
+    : QWidget(parent), use_(use) {
   setObjectName(QStringLiteral("board"));
+  setAccessibleName(QStringLiteral("Tabellone"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setCursor(Qt::PointingHandCursor);
-  setToolTip(QStringLiteral("Fai clic su un numero per segnarlo estratto"));
+  if (use_ == Use::kOperator) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(QStringLiteral(
+        "Invio o Spazio estrae; un numero scritto e Invio lo segna "
+        "estratto, come un clic"));
+  } else {
+    setFocusPolicy(Qt::NoFocus);
+  }
+}
+
+bool BoardWidget::HandleKey(const QKeyEvent& key) {
+  if (use_ != Use::kOperator) return false;
+  const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+  if (modifiers != Qt::NoModifier) return false;
+  const int code = key.key();
+  if (code >= Qt::Key_0 && code <= Qt::Key_9) {
+    // Two digits make every number of the board; a third starts again.
+    const QChar digit(QLatin1Char(static_cast<char>('0' + code - Qt::Key_0)));
+    SetTyped(typed_.size() < 2 ? typed_ + digit : QString(digit));
+    return true;
+  }
+  switch (code) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      // A held key would draw a burst of numbers before the host noticed.
+      if (key.isAutoRepeat()) return true;
+      if (typed_.isEmpty()) {
+        emit DrawRequested();
+      } else if (code != Qt::Key_Space) {
+        const int number = typed_.toInt();
+        SetTyped(QString());
+        emit NumberTyped(number);
+      }
+      return true;
+    case Qt::Key_Backspace:
+      if (typed_.isEmpty()) return false;
+      SetTyped(typed_.chopped(1));
+      return true;
+    case Qt::Key_Escape:
+      if (typed_.isEmpty()) return false;
+      SetTyped(QString());
+      return true;
+    default:
+      return false;
+  }
+}
+
+void BoardWidget::SetTyped(const QString& digits) {
+  if (digits == typed_) return;
+  typed_ = digits;
+  emit TypedChanged(typed_);
+}
+
+bool BoardWidget::event(QEvent* event) {
+  // Esc and Backspace while digits are typed are the board's, before any
+  // shortcut of the window.
+  if (event->type() == QEvent::ShortcutOverride && !typed_.isEmpty()) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Escape || key->key() == Qt::Key_Backspace) &&
+        key->modifiers() == Qt::NoModifier) {
+      event->accept();
+      return true;
+    }
+  }
+  return QWidget::event(event);
+}
+
+void BoardWidget::keyPressEvent(QKeyEvent* event) {
+  if (!HandleKey(*event)) QWidget::keyPressEvent(event);
+}
+
+void BoardWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void BoardWidget::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  // Digits half typed are not left waiting for a Return that goes elsewhere.
+  SetTyped(QString());
+  update();
 }
 
 void BoardWidget::SetDrawn(std::span<const int> drawn) {
@@ -129,10 +214,18 @@ void BoardWidget::paintEvent(QPaintEvent*) {
     painter.setPen(text);
     painter.drawText(cell, Qt::AlignCenter, QString::number(number));
   }
+  if (hasFocus()) {
+    // Where Return and Space go: a frame round the board.
+    const qreal line = std::max<qreal>(2.0, unit * 0.05);
+    painter.setPen(QPen(board_colors::kLast, line));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(
+        QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2));
+  }
 }
 
 void BoardWidget::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
+  if (use_ != Use::kOperator || event->button() != Qt::LeftButton) return;
   const int number = NumberAt(event->position());
   if (number != 0) emit NumberClicked(number);
 }

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <QRectF>
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <span>
+
+class QKeyEvent;
 
 namespace cartelle {
 
@@ -15,17 +18,29 @@ namespace cartelle {
 // columns, the way the printed boards are. Drawn numbers are filled, the last
 // one in another colour. Everything is painted from the widget's size, in
 // logical pixels, so that the board fills a projector as well as a laptop.
+//
+// The operator's board takes the keyboard: Return or Space asks for a draw,
+// digits typed ("4", "42") name a number drawn from a real bag, which Return
+// then marks, and Esc forgets them. The hall's board is only shown: it takes
+// neither focus nor clicks.
 class BoardWidget : public QWidget {
   Q_OBJECT
 
  public:
-  explicit BoardWidget(QWidget* parent = nullptr);
+  enum class Use { kOperator, kHall };
+
+  explicit BoardWidget(Use use = Use::kOperator, QWidget* parent = nullptr);
 
   // The numbers drawn so far, in order; the last one is marked apart.
   void SetDrawn(std::span<const int> drawn);
 
   bool IsMarked(int number) const { return marked_[number]; }
   int last() const { return last_; }
+  // The digits typed so far, "" when none.
+  const QString& typed() const { return typed_; }
+  // Handles a key meant for the board; false when it is not one of the
+  // board's keys.
+  bool HandleKey(const QKeyEvent& key);
 
   // Where `number` (1 to 90) is painted, in logical pixels.
   QRectF CellRect(int number) const;
@@ -39,19 +54,32 @@ class BoardWidget : public QWidget {
 
  signals:
   void NumberClicked(int number);
+  // Return or Space with no digits typed.
+  void DrawRequested();
+  // Return after digits: the number they make, which may lie outside 1 to
+  // 90.
+  void NumberTyped(int number);
+  void TypedChanged(const QString& digits);
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   struct Geometry {
     qreal left, top, cell_width, cell_height, gap, block_gap;
   };
   Geometry Layout() const;
+  void SetTyped(const QString& digits);
 
+  Use use_;
   std::array<bool, 91> marked_{};
   int last_ = 0;
+  QString typed_;
 };
 
 }  // namespace cartelle

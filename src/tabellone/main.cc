@@ -5,9 +5,10 @@
 #include <QIcon>
 #include <QStringList>
 #include <cstdio>
-#include <cstring>
 
+#include "common/program_text.h"
 #include "desktop/italian_translations.h"
+#include "tabellone/game_night.h"
 #include "tabellone/tabellone_window.h"
 
 namespace {
@@ -15,16 +16,18 @@ namespace {
 constexpr char kUsage[] =
     "Uso: cartelle-tabellone [REGISTRO.csv]\n"
     "Apre il tabellone della tombola; REGISTRO.csv è il registro delle "
-    "cartelle scritto da cartelle-cli.\n";
+    "cartelle scritto da cartelle-cli.\n"
+    "\n"
+    "  --help             mostra questo aiuto\n"
+    "  --version          mostra la versione\n";
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // Before the application, so that the help needs no display.
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 ||
-                    std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
-    return 0;
+  // Before the application, so that they need no display.
+  if (const auto status = cartelle::AnswerTextOption(
+          argc, argv, "cartelle-tabellone", kUsage)) {
+    return *status;
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("cartelle-tabellone"));
@@ -42,7 +45,8 @@ int main(int argc, char* argv[]) {
     return 2;
   }
 
-  cartelle::TabelloneWindow window;
+  cartelle::GameNight night;
+  cartelle::TabelloneWindow window(night);
   window.showMaximized();
   window.Start(arguments.size() == 2 ? arguments[1] : QString());
   return QApplication::exec();

@@ -3,7 +3,6 @@
 
 #include "tabellone/tabellone_window.h"
 
-#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -18,18 +17,14 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "cards/system_sources.h"
 #include "common/run_error.h"
 #include "game/card_verdict.h"
-#include "game/saved_game.h"
 #include "tabellone/board_colors.h"
 #include "tabellone/board_widget.h"
 #include "tabellone/card_view.h"
@@ -38,29 +33,17 @@
 namespace cartelle {
 namespace {
 
-// Serials shown in the prize list and in the announcement before "e altre N".
+// Serials shown in the prize list before "e altre N".
 constexpr int kListedSerials = 30;
-constexpr int kAnnouncedSerials = 8;
 
 QString FromUtf8(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-std::string ToPath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
 }
 
 QString CapitalizedPrizeName(Prize prize) {
   QString name = QString::fromLatin1(PrizeName(prize));
   name[0] = name[0].toUpper();
   return name;
-}
-
-bool IsTextField(const QWidget* widget) {
-  return qobject_cast<const QLineEdit*>(widget) != nullptr ||
-         qobject_cast<const QTextEdit*>(widget) != nullptr ||
-         qobject_cast<const QPlainTextEdit*>(widget) != nullptr ||
-         qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
 }
 
 QPushButton* MakeButton(const QString& text, const QString& name,
@@ -105,20 +88,6 @@ void SetHallPalette(QWidget& window) {
 
 }  // namespace
 
-QString SerialsText(const std::vector<uint32_t>& serials, int max_serials) {
-  QString text = serials.size() == 1 ? QStringLiteral("Cartella ")
-                                     : QStringLiteral("Cartelle ");
-  const int shown =
-      std::min<int>(max_serials, static_cast<int>(serials.size()));
-  for (int i = 0; i < shown; ++i) {
-    if (i > 0) text += QStringLiteral(", ");
-    text += QString::number(serials[i]);
-  }
-  const int more = static_cast<int>(serials.size()) - shown;
-  if (more > 0) text += QStringLiteral(" e altre %1").arg(more);
-  return text;
-}
-
 QString PrizeLine(const PrizeWin& win, int max_serials) {
   return QStringLiteral("%1: estrazione %2, numero %3 — %4")
       .arg(CapitalizedPrizeName(win.prize))
@@ -127,15 +96,16 @@ QString PrizeLine(const PrizeWin& win, int max_serials) {
       .arg(SerialsText(win.serials, max_serials).toLower());
 }
 
-TabelloneWindow::TabelloneWindow(TabellonePlatform platform, QWidget* parent)
-    : QMainWindow(parent),
-      random_(platform.random != nullptr ? *platform.random : ProcessRandom()),
-      saved_game_path_(std::move(platform.saved_game_path)) {
+TabelloneWindow::TabelloneWindow(GameNight& night, QWidget* parent)
+    : QMainWindow(parent), night_(night) {
   setObjectName(QStringLiteral("tabellone"));
   setWindowTitle(QStringLiteral("Tabellone Tombola"));
   SetHallPalette(*this);
   BuildWidgets();
   qApp->installEventFilter(this);
+  connect(&night_, &GameNight::Changed, this, &TabelloneWindow::Refresh);
+  connect(&night_, &GameNight::Problem, this,
+          [this](const QString& message) { ShowMessage(message); });
   Refresh();
 }
 
@@ -166,10 +136,14 @@ void TabelloneWindow::BuildWidgets() {
   side->setSpacing(4);
   last_draws_ = new LastDrawsWidget;
   side->addWidget(last_draws_, 3);
+  typed_label_ = new QLabel;
+  typed_label_->setObjectName(QStringLiteral("typed_number"));
+  typed_label_->setAlignment(Qt::AlignCenter);
+  side->addWidget(typed_label_);
 
-  draw_button_ =
-      MakeButton(QStringLiteral("Estrai"), QStringLiteral("draw_button"),
-                 QStringLiteral("Estrai un numero (Invio, Spazio)"));
+  draw_button_ = MakeButton(
+      QStringLiteral("Estrai"), QStringLiteral("draw_button"),
+      QStringLiteral("Estrai un numero (Invio o Spazio sul tabellone)"));
   undo_button_ = MakeButton(
       QStringLiteral("Annulla ultima"), QStringLiteral("undo_button"),
       QStringLiteral("Annulla l'ultima estrazione (Ctrl+Z)"));
@@ -207,8 +181,8 @@ void TabelloneWindow::BuildWidgets() {
   serial_field_->setObjectName(QStringLiteral("serial_field"));
   serial_field_->setPlaceholderText(QStringLiteral("Numero cartella"));
   serial_field_->setMaxLength(10);
-  serial_field_->setToolTip(QStringLiteral(
-      "Invio mostra la cartella; Esc torna all'estrazione con Invio e Spazio"));
+  serial_field_->setToolTip(
+      QStringLiteral("Invio mostra la cartella; Esc torna al tabellone"));
   verify_button_ =
       MakeButton(QStringLiteral("Verifica"), QStringLiteral("verify_button"),
                  QStringLiteral("Mostra la cartella e i suoi premi"));
@@ -250,6 +224,26 @@ void TabelloneWindow::BuildWidgets() {
           &TabelloneWindow::VerifyCard);
   connect(board_, &BoardWidget::NumberClicked, this,
           &TabelloneWindow::MarkNumber);
+  connect(board_, &BoardWidget::DrawRequested, this,
+          &TabelloneWindow::DrawNumber);
+  connect(board_, &BoardWidget::NumberTyped, this, [this](int number) {
+    if (number < 1 || number > 90) {
+      statusBar()->showMessage(
+          QStringLiteral("Il %1 non è sul tabellone: i numeri vanno da 1 a 90.")
+              .arg(number));
+      return;
+    }
+    MarkNumber(number);
+  });
+  connect(board_, &BoardWidget::TypedChanged, this,
+          [this](const QString& digits) {
+            typed_label_->setText(digits.isEmpty()
+                                      ? QString()
+                                      : QStringLiteral("Numero: %1")
+                                            .arg(digits.size() < 2
+                                                     ? digits + QLatin1Char('_')
+                                                     : digits));
+          });
 
   const auto add_shortcut = [this](const QKeySequence& keys, auto slot) {
     auto* action = new QAction(this);
@@ -264,125 +258,73 @@ void TabelloneWindow::BuildWidgets() {
   add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_O),
                &TabelloneWindow::AskRegister);
   add_shortcut(QKeySequence(Qt::Key_F11), &TabelloneWindow::ToggleFullScreen);
-  // Esc gives the keys back to the draw after a card check, and leaves full
-  // screen.
+  // Esc gives the keys back to the board after a card check, and leaves
+  // full screen.
   add_shortcut(QKeySequence(Qt::Key_Escape), [this] {
     if (serial_field_->hasFocus()) {
-      // A disabled "Estrai" (all 90 drawn) takes no focus; the board does.
-      if (draw_button_->isEnabled()) {
-        draw_button_->setFocus();
-      } else {
-        board_->setFocus();
-      }
+      board_->setFocus();
     } else if (full_screen_) {
       ToggleFullScreen();
     }
   });
+  board_->setFocus();
 }
 
 void TabelloneWindow::Start(const QString& register_path) {
-  if (saved_game_path_.empty()) {
-    try {
-      saved_game_path_ = SavedGamePath();
-    } catch (const RunError& error) {
-      ShowMessage(FromUtf8(error.what()) +
-                  QStringLiteral(" La partita non sarà salvata."));
-    }
-  }
-  bool resumed = false;
-  if (!saved_game_path_.empty()) {
-    try {
-      SavedGameLoad load = LoadSavedGame(saved_game_path_);
-      if (!load.set_aside.empty()) {
-        ShowMessage(QStringLiteral("La partita salvata non si legge (%1). Il "
-                                   "file è stato messo da parte come «%2»; "
-                                   "inizia una nuova partita.")
-                        .arg(FromUtf8(load.fault), FromUtf8(load.set_aside)));
-      }
-      if (load.found) {
-        game_ = Game(load.game.drawn);
-        register_path_ = load.game.register_path;
-        resumed = true;
-      }
-    } catch (const RunError& error) {
-      ShowMessage(FromUtf8(error.what()) +
-                  QStringLiteral(" La partita non sarà salvata."));
-      saved_game_path_.clear();
-    }
-  }
-  if (!register_path.isEmpty()) OpenRegister(register_path);
-  // Without a register named, or when the one named cannot be read, the
-  // game goes on with the register it was played with.
-  if (resumed && !register_path_.empty() && !register_) {
-    try {
-      register_ = CardRegister::Load(register_path_);
-    } catch (const RunError& error) {
-      ShowMessage(QStringLiteral("%1\nGli estratti della partita restano; "
-                                 "per i premi apri il registro giusto con "
-                                 "«Apri registro...».")
-                      .arg(FromUtf8(error.what())));
-    }
-  }
-  GameChanged();
+  const bool resumed = night_.Start(register_path);
   QString status = resumed ? QStringLiteral(
                                  "Partita ripresa: %1 su 90 "
                                  "estratti")
-                                 .arg(game_.count())
+                                 .arg(night_.game().count())
                            : QStringLiteral("Nuova partita");
-  if (register_) {
+  if (const CardRegister* cards = night_.card_register()) {
     status += QStringLiteral(", registro %1 (%2 cartelle)")
-                  .arg(QFileInfo(FromUtf8(register_path_)).fileName())
-                  .arg(register_->entries().size());
-  } else if (!register_path_.empty()) {
+                  .arg(QFileInfo(FromUtf8(night_.register_path())).fileName())
+                  .arg(cards->entries().size());
+  } else if (!night_.register_path().empty()) {
     status += QStringLiteral(", registro non leggibile");
   }
   statusBar()->showMessage(status + QStringLiteral("."));
 }
 
 void TabelloneWindow::DrawNumber() {
-  if (game_.finished()) {
-    statusBar()->showMessage(
-        QStringLiteral("Tutti i 90 numeri sono estratti."));
-    return;
-  }
   try {
-    const int number = game_.Draw(random_);
-    GameChanged();
-    statusBar()->showMessage(QStringLiteral("Estratto il %1.").arg(number));
+    const int number = night_.Draw();
+    statusBar()->showMessage(
+        number == 0 ? QStringLiteral("Tutti i 90 numeri sono estratti.")
+                    : QStringLiteral("Estratto il %1.").arg(number));
   } catch (const RunError& error) {
     ShowMessage(FromUtf8(error.what()));
   }
 }
 
 void TabelloneWindow::MarkNumber(int number) {
-  if (game_.IsDrawn(number)) {
+  if (night_.game().IsDrawn(number)) {
     statusBar()->showMessage(
         QStringLiteral("Il %1 è già estratto.").arg(number));
     return;
   }
-  if (!game_.Mark(number)) return;
-  GameChanged();
+  if (!night_.Mark(number)) return;
   statusBar()->showMessage(QStringLiteral("Segnato il %1.").arg(number));
 }
 
 void TabelloneWindow::UndoLast() {
-  const int number = game_.Undo();
+  const int number = night_.Undo();
   if (number == 0) return;
-  GameChanged();
   statusBar()->showMessage(
       QStringLiteral("Annullata l'estrazione del %1.").arg(number));
 }
 
 void TabelloneWindow::AskNewGame() {
-  if (game_.count() > 0 &&
+  const int count = night_.game().count();
+  if (count > 0 &&
       !Confirm(QStringLiteral("Iniziare una nuova partita? I %1 numeri "
                               "estratti finora saranno cancellati.")
-                   .arg(game_.count()),
+                   .arg(count),
                QStringLiteral("Nuova partita"))) {
     return;
   }
-  game_.NewGame();
-  GameChanged();
+  night_.NewGame();
   statusBar()->showMessage(QStringLiteral("Nuova partita."));
 }
 
@@ -392,19 +334,13 @@ void TabelloneWindow::AskRegister() {
 }
 
 void TabelloneWindow::OpenRegister(const QString& path) {
-  const QString absolute = QFileInfo(path).absoluteFilePath();
-  try {
-    register_ = CardRegister::Load(ToPath(absolute));
-    register_path_ = ToPath(absolute);
-  } catch (const RunError& error) {
-    ShowMessage(FromUtf8(error.what()));
+  if (!night_.OpenRegister(path)) {
     statusBar()->showMessage(QStringLiteral("Registro non aperto."));
     return;
   }
-  GameChanged();
   statusBar()->showMessage(QStringLiteral("Registro %1 aperto: %2 cartelle.")
-                               .arg(QFileInfo(absolute).fileName())
-                               .arg(register_->entries().size()));
+                               .arg(QFileInfo(path).fileName())
+                               .arg(night_.card_register()->entries().size()));
 }
 
 void TabelloneWindow::VerifyCard() {
@@ -420,7 +356,7 @@ void TabelloneWindow::VerifyCard() {
         QStringLiteral("Scrivi il numero di serie stampato sulla cartella."));
     return;
   }
-  if (!register_) {
+  if (night_.card_register() == nullptr) {
     verdict_label_->setText(QStringLiteral(
         "Nessun registro aperto: apri il registro delle cartelle con «Apri "
         "registro...» (Ctrl+O)."));
@@ -481,25 +417,29 @@ bool TabelloneWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == announcement_ && event->type() == QEvent::Resize) {
     FitAnnouncement();
   }
-  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
-    return QMainWindow::eventFilter(watched, event);
+  // Return on a focused button presses it, as Space does.
+  if (event->type() == QEvent::KeyPress) {
+    auto* button = qobject_cast<QPushButton*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (button != nullptr && button->window() == this &&
+        (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      if (!key->isAutoRepeat() && button->isEnabled()) button->click();
+      return true;
+    }
   }
-  auto* key = static_cast<QKeyEvent*>(event);
-  const bool draw_key = key->key() == Qt::Key_Return ||
-                        key->key() == Qt::Key_Enter ||
-                        key->key() == Qt::Key_Space;
-  const Qt::KeyboardModifiers modifiers =
-      key->modifiers() & ~Qt::KeypadModifier;
-  auto* widget = static_cast<QWidget*>(watched);
-  // A text field passes the Return it has used on to its parents, so the
-  // field with the focus decides, not the widget the event has reached.
-  if (!draw_key || modifiers != Qt::NoModifier || widget->window() != this ||
-      IsTextField(widget) || IsTextField(QApplication::focusWidget())) {
-    return QMainWindow::eventFilter(watched, event);
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TabelloneWindow::keyPressEvent(QKeyEvent* event) {
+  // Keys that reach the window with the focus on the board, or on nothing,
+  // are the board's.
+  QWidget* focus = focusWidget();
+  if ((focus == nullptr || focus == board_ || focus == this) &&
+      board_->HandleKey(*event)) {
+    return;
   }
-  // A held key would draw a burst of numbers before the host noticed.
-  if (!key->isAutoRepeat()) DrawNumber();
-  return true;
+  QMainWindow::keyPressEvent(event);
 }
 
 void TabelloneWindow::resizeEvent(QResizeEvent* event) {
@@ -550,90 +490,55 @@ void TabelloneWindow::FitAnnouncement() {
   announcement_->setFont(font);
 }
 
-void TabelloneWindow::GameChanged() {
-  prizes_.clear();
-  if (register_) prizes_ = CheckPrizes(*register_, game_.drawn());
-  Save();
-  Refresh();
-}
-
-void TabelloneWindow::Save() {
-  if (saved_game_path_.empty()) return;
-  SavedGame saved;
-  saved.register_path = register_path_;
-  saved.drawn.assign(game_.drawn().begin(), game_.drawn().end());
-  saved.prizes = prizes_;
-  try {
-    WriteSavedGame(saved_game_path_, saved);
-    save_failed_ = false;
-    save_state_->hide();
-  } catch (const RunError& error) {
-    // Said once, not at every draw; the status bar keeps saying it.
-    if (!save_failed_) {
-      ShowMessage(QStringLiteral("La partita non si può salvare: %1\nSi "
-                                 "continua a giocare, ma un riavvio non la "
-                                 "riprenderebbe.")
-                      .arg(FromUtf8(error.what())));
-    }
-    save_failed_ = true;
-    save_state_->show();
-  }
-}
-
-QString TabelloneWindow::Announcement() const {
-  QStringList parts;
-  for (const PrizeWin& win : prizes_) {
-    if (win.draw != game_.count()) continue;
-    parts << QStringLiteral("%1! %2").arg(
-        QString::fromLatin1(PrizeName(win.prize)).toUpper(),
-        SerialsText(win.serials, kAnnouncedSerials));
-  }
-  return parts.join(QStringLiteral("   "));
-}
-
 void TabelloneWindow::Refresh() {
-  board_->SetDrawn(game_.drawn());
-  last_draws_->SetDrawn(game_.drawn());
-  const QString announcement = Announcement();
+  const Game& game = night_.game();
+  board_->SetDrawn(game.drawn());
+  last_draws_->SetDrawn(game.drawn());
+  save_state_->setVisible(!night_.saved());
+  // The operator sees every prize as it is reached; the hall only what is
+  // announced.
+  const QString announcement = night_.PrizesOfLastDraw();
   announcement_->setText(announcement);
   FitAnnouncement();
   announcement_->setProperty("empty", announcement.isEmpty());
   announcement_->style()->unpolish(announcement_);
   announcement_->style()->polish(announcement_);
-  draw_button_->setEnabled(!game_.finished());
-  undo_button_->setEnabled(game_.count() > 0);
+  draw_button_->setEnabled(!game.finished());
+  undo_button_->setEnabled(game.count() > 0);
 
-  if (register_) {
+  const CardRegister* cards = night_.card_register();
+  const std::string& register_path = night_.register_path();
+  if (cards != nullptr) {
     register_label_->setText(
         QStringLiteral("<b>Premi</b> — %1, %2 cartelle")
-            .arg(QFileInfo(FromUtf8(register_path_)).fileName().toHtmlEscaped())
-            .arg(register_->entries().size()));
-  } else if (!register_path_.empty()) {
+            .arg(QFileInfo(FromUtf8(register_path)).fileName().toHtmlEscaped())
+            .arg(cards->entries().size()));
+  } else if (!register_path.empty()) {
     register_label_->setText(QStringLiteral(
         "<b>Premi</b> — registro non leggibile: riaprilo (Ctrl+O)"));
   } else {
     register_label_->setText(
         QStringLiteral("<b>Premi</b> — nessun registro: aprilo con Ctrl+O"));
   }
-  register_label_->setToolTip(FromUtf8(register_path_));
+  register_label_->setToolTip(FromUtf8(register_path));
   prize_list_->clear();
-  for (const PrizeWin& win : prizes_) {
+  for (const PrizeWin& win : night_.prizes()) {
     prize_list_->addItem(PrizeLine(win, kListedSerials));
   }
-  if (!register_) verified_serial_ = 0;
+  if (cards == nullptr) verified_serial_ = 0;
   ShowVerdict();
 }
 
 void TabelloneWindow::ShowVerdict() {
-  if (verified_serial_ == 0 || !register_) return;
-  const RegisterEntry* entry = register_->Find(verified_serial_);
+  const CardRegister* cards = night_.card_register();
+  if (verified_serial_ == 0 || cards == nullptr) return;
+  const RegisterEntry* entry = cards->Find(verified_serial_);
+  const std::span<const int> drawn = night_.game().drawn();
   card_view_->SetCard(
-      entry != nullptr ? std::optional(entry->card) : std::nullopt,
-      game_.drawn());
+      entry != nullptr ? std::optional(entry->card) : std::nullopt, drawn);
   card_view_->setVisible(entry != nullptr);
-  verdict_label_->setText(FromUtf8(
-      CardVerdict(verified_serial_, entry != nullptr ? &entry->card : nullptr,
-                  game_.drawn())));
+  verdict_label_->setText(FromUtf8(CardVerdict(
+      verified_serial_, entry != nullptr ? &entry->card : nullptr, drawn)));
 }
 
 }  // namespace cartelle

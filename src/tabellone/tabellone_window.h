@@ -7,14 +7,10 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "cards/card_generator.h"
-#include "cards/card_register.h"
-#include "game/game.h"
 #include "game/prize_check.h"
+#include "tabellone/game_night.h"
 
 class QLabel;
 class QLineEdit;
@@ -27,30 +23,21 @@ class BoardWidget;
 class CardView;
 class LastDrawsWidget;
 
-// What the board window takes from its surroundings; tests give their own.
-struct TabellonePlatform {
-  RandomSource* random = nullptr;  // null: ProcessRandom()
-  std::string saved_game_path;     // empty: SavedGamePath()
-};
-
-// The caller's board, "Tabellone Tombola": the 90 numbers, the draw, the
-// prizes of the register's cards and the check of one card. The game itself
-// lives in the core (Game, CheckPrizes, CardVerdict, the saved game); this
-// window shows it and turns clicks and keys into its calls. After every
-// change the game is saved before it is shown, so that what the hall sees
-// is what a restart resumes.
+// The caller's board, "Tabellone Tombola", the operator's window: the 90
+// numbers, the draw, the prizes of the register's cards and the check of one
+// card. The game is `night`'s; this window shows it and turns clicks and keys
+// into its calls.
 class TabelloneWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Builds the window; nothing is read or loaded yet.
-  explicit TabelloneWindow(TabellonePlatform platform = {},
-                           QWidget* parent = nullptr);
+  // Builds the window over `night`, which must outlive it; nothing is read
+  // or loaded yet.
+  explicit TabelloneWindow(GameNight& night, QWidget* parent = nullptr);
   ~TabelloneWindow() override;
 
-  // Resumes the saved game with its register, then opens `register_path`
-  // instead when it is not empty. Reports in the status bar and, for what
-  // went wrong, in a message.
+  // Starts the night (GameNight::Start) and reports in the status bar and,
+  // for what went wrong, in a message.
   void Start(const QString& register_path = QString());
 
   // The actions behind the buttons and keys.
@@ -63,8 +50,7 @@ class TabelloneWindow : public QMainWindow {
   void VerifyCard();
   void ToggleFullScreen();
 
-  const Game& game() const { return game_; }
-  const std::vector<PrizeWin>& prizes() const { return prizes_; }
+  GameNight& night() const { return night_; }
 
  protected:
   // The modal dialogs, virtual so that tests answer them without a modal
@@ -75,32 +61,23 @@ class TabelloneWindow : public QMainWindow {
   virtual void ShowMessage(const QString& message);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildWidgets();
-  // Recomputes the prizes, saves, then shows the new state.
-  void GameChanged();
-  void Save();
   void Refresh();
   void ShowVerdict();
   // Sizes the texts beside the board from the window's size.
   void ScaleTexts();
   void FitAnnouncement();
-  QString Announcement() const;
 
-  RandomSource& random_;
-  std::string saved_game_path_;  // empty when saving is off
-  bool save_failed_ = false;
-
-  Game game_;
-  std::optional<CardRegister> register_;
-  std::string register_path_;  // kept while its file cannot be read
-  std::vector<PrizeWin> prizes_;
+  GameNight& night_;
   uint32_t verified_serial_ = 0;  // 0: no card checked yet
 
   BoardWidget* board_;
   LastDrawsWidget* last_draws_;
+  QLabel* typed_label_;  // "Numero: 4_" while digits are typed
   QLabel* announcement_;
   QPushButton* draw_button_;
   QPushButton* undo_button_;
@@ -124,8 +101,5 @@ class TabelloneWindow : public QMainWindow {
 // prize; a long list of serials is cut after `max_serials`, saying how many
 // more there are.
 QString PrizeLine(const PrizeWin& win, int max_serials);
-
-// "Cartella 3" or "Cartelle 3, 15", cut after `max_serials` like PrizeLine.
-QString SerialsText(const std::vector<uint32_t>& serials, int max_serials);
 
 }  // namespace cartelle

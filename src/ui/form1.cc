@@ -3,36 +3,25 @@
 
 #include "ui/form1.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableWidget>
-#include <QToolBar>
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <iterator>
 #include <limits>
 
 #include "printing/print_run.h"
-#include "printing/qt/page_painter.h"
 
 namespace cartelle {
 namespace {
@@ -98,32 +87,6 @@ QString NoCardsMessage(const QString& count_text) {
                       .toString(static_cast<qlonglong>(Form1::kMaxCards)));
 }
 
-// A paused queue takes the job and keeps it: the user would otherwise wait
-// at a printer that does nothing.
-QString HeldJobMessage(const std::string& printer) {
-  return QStringLiteral(
-             "Le cartelle sono state mandate alla stampante %1, che però è in "
-             "pausa: le stamperà quando riprenderà a funzionare.\n\nPer farla "
-             "ripartire usare le impostazioni delle stampanti del sistema, "
-             "oppure il comando «cupsenable %1».")
-      .arg(QString::fromStdString(printer));
-}
-
-// The preview is opened over most of the screen, so that its whole toolbar
-// (the print button, the page count, the view modes) shows at any scale.
-QSize PreviewSize(const QScreen* screen, const QToolBar* toolbar) {
-  const QSize available = screen->availableGeometry().size();
-  QSize size = available * 9 / 10;
-  if (toolbar != nullptr) {
-    // The toolbar lies inside the dialog's frame and margins.
-    constexpr int kMargin = 32;  // logical pixels
-    size.setWidth(std::min(
-        available.width(),
-        std::max(size.width(), toolbar->sizeHint().width() + kMargin)));
-  }
-  return size;
-}
-
 QString TooManyCardsMessage(const std::string& count_text) {
   return QStringLiteral(
              "Il numero di cartelle «%1» è troppo grande: una generazione può "
@@ -133,31 +96,6 @@ QString TooManyCardsMessage(const std::string& count_text) {
            QLocale(QLocale::Italian, QLocale::Italy)
                .toString(static_cast<qlonglong>(Form1::kMaxCards)));
 }
-
-// Keeps a dialog that grows, as the print dialog does on "Opzioni >>",
-// within the screen: on a small screen or at a large scale its lower edge,
-// with "Stampa", would otherwise fall below the screen.
-class KeepOnScreen : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
-      auto* dialog = static_cast<QWidget*>(watched);
-      if (const QScreen* screen = dialog->screen()) {
-        const QRect room = screen->availableGeometry();
-        QRect frame = dialog->frameGeometry();
-        if (frame.bottom() > room.bottom()) frame.moveBottom(room.bottom());
-        if (frame.top() < room.top()) frame.moveTop(room.top());
-        if (frame.topLeft() != dialog->frameGeometry().topLeft()) {
-          dialog->move(frame.topLeft());
-        }
-      }
-    }
-    return false;
-  }
-};
 
 // The wait cursor from the click until the preview has drawn its pages, or
 // until the run ends otherwise.
@@ -195,102 +133,103 @@ Form1::Form1(WindowPlatform platform, QWidget* parent)
     : QWidget(parent),
       generator_(platform.random ? *platform.random : ProcessRandom(),
                  platform.clock ? *platform.clock : own_clock_),
-      print_path_(platform.print_path ? platform.print_path
-                                      : &own_print_path_) {
+      preview_(platform.print_path ? *platform.print_path : own_print_path_) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Generatore Cartelle Tombola"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/cartelle-tombola.svg")));
   resize(Pixels(kClientWidth), Pixels(kClientHeight));
 
   // Made in tab order, so that the focus chain follows it.
-  tab1_ = new QTableWidget(CardGrid::kRows, CardGrid::kColumns, this);
-  tab1_->setObjectName(QStringLiteral("tab1"));
-  tab1_->horizontalHeader()->hide();
-  tab1_->verticalHeader()->hide();
-  tab1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  tab1_->setTabKeyNavigation(false);
-  PlaceTwips(tab1_, 120, 1440, 6612, 1572);
+  grid_view_ = new QTableWidget(CardGrid::kRows, CardGrid::kColumns, this);
+  grid_view_->setObjectName(QStringLiteral("tab1"));
+  grid_view_->horizontalHeader()->hide();
+  grid_view_->verticalHeader()->hide();
+  grid_view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_view_->setTabKeyNavigation(false);
+  PlaceTwips(grid_view_, 120, 1440, 6612, 1572);
 
-  command1_ = new QPushButton(QStringLiteral("Genera"), this);
-  command1_->setObjectName(QStringLiteral("Command1"));
+  generate_button_ = new QPushButton(QStringLiteral("Genera"), this);
+  generate_button_->setObjectName(QStringLiteral("Command1"));
   // Enter and Escape in a field must press nothing.
-  command1_->setAutoDefault(false);
-  command1_->setDefault(false);
-  PlaceTwips(command1_, 120, 120, 1452, 372);
+  generate_button_->setAutoDefault(false);
+  generate_button_->setDefault(false);
+  PlaceTwips(generate_button_, 120, 120, 1452, 372);
 
-  label1_ = MakeLabel(this, "Label1", QStringLiteral("Intestazione cartelle:"));
-  PlaceTwips(label1_, 120, 960, 1572, 252);
-  text1_ = MakeTextBox(this, "Text1", QString());
-  PlaceTwips(text1_, 1800, 960, 5052, 288);
+  header_label_ =
+      MakeLabel(this, "Label1", QStringLiteral("Intestazione cartelle:"));
+  PlaceTwips(header_label_, 120, 960, 1572, 252);
+  header_ = MakeTextBox(this, "Text1", QString());
+  PlaceTwips(header_, 1800, 960, 5052, 288);
 
-  label2_ = MakeLabel(this, "Label2", QStringLiteral("Numero cartelle:"));
-  PlaceTwips(label2_, 120, 600, 1332, 252);
-  text2_ = MakeTextBox(this, "Text2", QString());
-  PlaceTwips(text2_, 1560, 600, 732, 288);
+  card_count_label_ =
+      MakeLabel(this, "Label2", QStringLiteral("Numero cartelle:"));
+  PlaceTwips(card_count_label_, 120, 600, 1332, 252);
+  card_count_ = MakeTextBox(this, "Text2", QString());
+  PlaceTwips(card_count_, 1560, 600, 732, 288);
 
-  check1_ = new QCheckBox(QStringLiteral("Linee taglio"), this);
-  check1_->setObjectName(QStringLiteral("Check1"));
-  PlaceTwips(check1_, 1680, 120, 1212, 252);
+  cut_lines_ = new QCheckBox(QStringLiteral("Linee taglio"), this);
+  cut_lines_->setObjectName(QStringLiteral("Check1"));
+  PlaceTwips(cut_lines_, 1680, 120, 1212, 252);
 
-  text4_ = MakeTextBox(this, "Text4", QStringLiteral("24"));
-  PlaceTwips(text4_, 6120, 120, 612, 288);
+  size_ = MakeTextBox(this, "Text4", QStringLiteral("24"));
+  PlaceTwips(size_, 6120, 120, 612, 288);
 
-  label3_ =
+  offset_label_ =
       MakeLabel(this, "Label3", QStringLiteral("Scostamento verticale numeri"));
-  PlaceTwips(label3_, 2880, 600, 2292, 252);
-  text5_ = MakeTextBox(this, "Text5", QStringLiteral("170"));
-  PlaceTwips(text5_, 5160, 600, 612, 288);
+  PlaceTwips(offset_label_, 2880, 600, 2292, 252);
+  offset_ = MakeTextBox(this, "Text5", QStringLiteral("170"));
+  PlaceTwips(offset_, 5160, 600, 612, 288);
 
-  combo1_ = new QComboBox(this);
-  combo1_->setObjectName(QStringLiteral("Combo1"));
-  combo1_->setEditable(true);
+  face_ = new QComboBox(this);
+  face_->setObjectName(QStringLiteral("Combo1"));
+  face_->setEditable(true);
   // The list is the installed fonts alone, and the text stays as typed.
-  combo1_->setInsertPolicy(QComboBox::NoInsert);
-  combo1_->setCompleter(nullptr);
-  combo1_->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
-  PlaceTwips(combo1_, 3840, 120, 2172, 288);
+  face_->setInsertPolicy(QComboBox::NoInsert);
+  face_->setCompleter(nullptr);
+  face_->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+  PlaceTwips(face_, 3840, 120, 2172, 288);
 
-  label4_ = MakeLabel(this, "Label4", QStringLiteral("Font:"));
-  PlaceTwips(label4_, 3360, 120, 492, 252);
+  face_label_ = MakeLabel(this, "Label4", QStringLiteral("Font:"));
+  PlaceTwips(face_label_, 3360, 120, 492, 252);
 
-  QWidget::setTabOrder(tab1_, command1_);
-  QWidget::setTabOrder(command1_, text1_);
-  QWidget::setTabOrder(text1_, text2_);
-  QWidget::setTabOrder(text2_, check1_);
-  QWidget::setTabOrder(check1_, text4_);
-  QWidget::setTabOrder(text4_, text5_);
-  QWidget::setTabOrder(text5_, combo1_);
+  QWidget::setTabOrder(grid_view_, generate_button_);
+  QWidget::setTabOrder(generate_button_, header_);
+  QWidget::setTabOrder(header_, card_count_);
+  QWidget::setTabOrder(card_count_, cut_lines_);
+  QWidget::setTabOrder(cut_lines_, size_);
+  QWidget::setTabOrder(size_, offset_);
+  QWidget::setTabOrder(offset_, face_);
 
   FitFontToCaptions();
-  connect(command1_, &QPushButton::clicked, this, &Form1::Command1Click);
+  connect(generate_button_, &QPushButton::clicked, this, &Form1::OnGenerate);
 
   // The load steps.
   for (int c = 0; c < CardGrid::kColumns; ++c) {
-    tab1_->setColumnWidth(c, Pixels(kGridColumnWidth));
+    grid_view_->setColumnWidth(c, Pixels(kGridColumnWidth));
   }
-  combo1_->addItems(platform.font_families ? platform.font_families()
-                                           : QFontDatabase::families());
+  face_->addItems(platform.font_families ? platform.font_families()
+                                         : QFontDatabase::families());
   const QString face = QStringLiteral("Times New Roman");
   // The list opens at that face where it is installed; the text is the face
   // either way.
-  combo1_->setCurrentIndex(combo1_->findText(face, Qt::MatchExactly));
-  combo1_->setEditText(face);
+  face_->setCurrentIndex(face_->findText(face, Qt::MatchExactly));
+  face_->setEditText(face);
 }
 
 Form1::~Form1() = default;
 
-std::string Form1::CardCountText() { return text2_->text().toStdString(); }
-std::string Form1::FaceText() { return combo1_->currentText().toStdString(); }
-std::string Form1::SizeText() { return text4_->text().toStdString(); }
-std::string Form1::OffsetText() { return text5_->text().toStdString(); }
-std::string Form1::HeaderText() { return text1_->text().toStdString(); }
-int Form1::CutLinesValue() { return check1_->isChecked() ? 1 : 0; }
+std::string Form1::CardCountText() { return card_count_->text().toStdString(); }
+std::string Form1::FaceText() { return face_->currentText().toStdString(); }
+std::string Form1::SizeText() { return size_->text().toStdString(); }
+std::string Form1::OffsetText() { return offset_->text().toStdString(); }
+std::string Form1::HeaderText() { return header_->text().toStdString(); }
+int Form1::CutLinesValue() { return cut_lines_->isChecked() ? 1 : 0; }
 
-void Form1::Command1Click() {
+void Form1::OnGenerate() {
   try {
     GenerateAndPreview();
   } catch (const RunError& error) {
-    pri_.Discard();
+    job_.Discard();
     ShowCardInGrid();
     ShowMessage(RunErrorMessage(error), MessageKind::kWarning);
   }
@@ -306,8 +245,8 @@ void Form1::GenerateAndPreview() {
   const bool completed = RunWithProgress(static_cast<int64_t>(cards));
   ShowCardInGrid();
   // A job without cards has nothing to show or print.
-  if (completed && cards >= 1) ShowPreview(pri_);
-  pri_.Discard();
+  if (completed && cards >= 1) ShowPreview(job_);
+  job_.Discard();
   if (completed && cards < 1) {
     ShowMessage(NoCardsMessage(QString::fromStdString(count_text)),
                 MessageKind::kInformation);
@@ -333,7 +272,7 @@ bool Form1::RunWithProgress(int64_t cards) {
   progress.setValue(0);
 
   const RunOutcome outcome = PrintRun(
-      *this, grid_, generator_, pri_, [&progress, &wait](int64_t made) {
+      *this, grid_, generator_, job_, [&progress, &wait](int64_t made) {
         progress.setValue(static_cast<int>(made));
         // The dialog itself shows that the program works, and its
         // "Annulla" wants the ordinary pointer.
@@ -348,8 +287,8 @@ bool Form1::RunWithProgress(int64_t cards) {
 // made smaller, half a point at a time, until every caption fits its control.
 void Form1::FitFontToCaptions() {
   constexpr double kSmallestPointSize = 6.0;
-  const QWidget* captions[] = {command1_, check1_, label1_,
-                               label2_,   label3_, label4_};
+  const QWidget* captions[] = {generate_button_,  cut_lines_,    header_label_,
+                               card_count_label_, offset_label_, face_label_};
   QFont smaller = font();
   for (;;) {
     const bool fit = std::all_of(
@@ -366,16 +305,17 @@ void Form1::ShowCardInGrid() {
   for (int r = 0; r < CardGrid::kRows; ++r) {
     for (int c = 0; c < CardGrid::kColumns; ++c) {
       const QString text = QString::fromStdString(grid_.CellText(r, c));
-      if (QTableWidgetItem* item = tab1_->item(r, c)) {
+      if (QTableWidgetItem* item = grid_view_->item(r, c)) {
         item->setText(text);
       } else {
-        tab1_->setItem(r, c, new QTableWidgetItem(text));
+        grid_view_->setItem(r, c, new QTableWidgetItem(text));
       }
     }
   }
 }
 
 void Form1::ShowPreview(const RecordedJob& job) {
+<<<<<<< HEAD
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QStringLiteral("Cartelle Tombola"));
   printer.setPageLayout(PageLayoutOf(job.paper()));
@@ -477,6 +417,14 @@ std::optional<PrintChoice> Form1::AskPrintChoice(QPrinter& printer, int pages,
   }
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return ChoiceOf(printer);
+=======
+  const std::optional<Printed> printed =
+      preview_.Show(job, this, QStringLiteral("Cartelle Tombola"));
+  if (printed && printed->delivery == Delivery::kHeld) {
+    ShowMessage(HeldJobMessage(printed->choice.printer),
+                MessageKind::kInformation);
+  }
+>>>>>>> main
 }
 
 void Form1::ShowMessage(const QString& message, MessageKind kind) {

@@ -14,6 +14,7 @@
 #include "cards/card_grid.h"
 #include "cards/system_sources.h"
 #include "common/run_error.h"
+#include "desktop/job_preview.h"
 #include "desktop/print_path.h"
 #include "printing/recorded_job.h"
 #include "printing/run_fields.h"
@@ -22,7 +23,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPrinter;
 class QPushButton;
 class QTableWidget;
 
@@ -81,40 +81,35 @@ class Form1 : public QWidget, public RunFields {
 
  private:
   // The click on "Genera": the one place where a run's RunError is caught.
-  void Command1Click();
+  void OnGenerate();
   void GenerateAndPreview();
   // Runs PrintRun over `cards` cards under a progress dialog; false when the
   // user cancelled it.
   bool RunWithProgress(int64_t cards);
   void ShowCardInGrid();
   void FitFontToCaptions();
-  // The print dialog over the preview, for a job of `pages` pages; the
-  // choice when the user pressed "Stampa", nothing when cancelled.
-  std::optional<PrintChoice> AskPrintChoice(QPrinter& printer, int pages,
-                                            QWidget* parent);
 
   LocalClock own_clock_;
   CardGrid grid_;
   CardGenerator generator_;
-  RecordedJob pri_;
+  RecordedJob job_;
   SystemPrintPath own_print_path_;
-  PrintPath* print_path_;
-  // The printer or file chosen last, offered again by the next print dialog
+  // Offers the printer or file chosen last again in the next print dialog
   // of the session.
-  std::optional<PrintChoice> last_choice_;
+  JobPreview preview_;
 
-  QPushButton* command1_;
-  QCheckBox* check1_;
-  QLabel* label1_;
-  QLabel* label2_;
-  QLabel* label3_;
-  QLabel* label4_;
-  QComboBox* combo1_;
-  QLineEdit* text1_;
-  QLineEdit* text2_;
-  QLineEdit* text4_;
-  QLineEdit* text5_;
-  QTableWidget* tab1_;
+  QPushButton* generate_button_;
+  QCheckBox* cut_lines_;
+  QLabel* header_label_;
+  QLabel* card_count_label_;
+  QLabel* offset_label_;
+  QLabel* face_label_;
+  QComboBox* face_;
+  QLineEdit* header_;
+  QLineEdit* card_count_;
+  QLineEdit* size_;
+  QLineEdit* offset_;
+  QTableWidget* grid_view_;
 };
 
 // The message that tells the user what stopped a run and which field to

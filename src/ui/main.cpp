@@ -4,10 +4,31 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "common/program_text.h"
 #include "desktop/italian_translations.h"
 #include "ui/form1.h"
 
+namespace {
+
+constexpr char kUsage[] =
+    "Uso: cartelle-tombola [opzioni di Qt]\n"
+    "Apre la finestra Generatore Cartelle Tombola, che fa le cartelle della "
+    "tombola\n"
+    "e le stampa tre per pagina A4, su una stampante o in un file PDF.\n"
+    "\n"
+    "  --help             mostra questo aiuto\n"
+    "  --version          mostra la versione\n"
+    "\n"
+    "Le cartelle senza finestra, da uno script: cartelle-cli --help.\n";
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  // Before the application, so that they need no display.
+  if (const auto status =
+          cartelle::AnswerTextOption(argc, argv, "cartelle-tombola", kUsage)) {
+    return *status;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("cartelle-tombola"));
   QApplication::setApplicationDisplayName(

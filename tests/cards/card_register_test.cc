@@ -73,7 +73,7 @@ TEST(CardRegisterTest, ReadsBackWhatItWritesAndFindsBySerial) {
 
 // What a spreadsheet or an editor may make of the file: LF line ends, no
 // final line end, quoted fields, a byte order mark, spaces around a row's
-// numbers. None of it changes the cards.
+// numbers, ';' between the fields. None of it changes the cards.
 TEST(CardRegisterTest, AcceptsTheOtherSpellingsOfTheSameRegister) {
   const std::string header = "cartella,serie,riga1,riga2,riga3";
   const std::string card12 = "3 21 45 60 81,14 33 47 72 88,9 19 38 59 90";
@@ -83,6 +83,11 @@ TEST(CardRegisterTest, AcceptsTheOtherSpellingsOfTheSameRegister) {
       "\xEF\xBB\xBF" + header + "\r\n12,2," + card12 + "\r\n",
       "\"cartella\",serie,riga1,riga2,\"riga3\"\n\"12\",\"2\"," + card12,
       header + "\n12,2,\"3 21 45 60 81\",14 33 47 72 88, 9 19 38 59  90 \n",
+      // A spreadsheet under Italian settings.
+      "cartella;serie;riga1;riga2;riga3\r\n12;2;3 21 45 60 81;14 33 47 72 88;"
+      "9 19 38 59 90\r\n",
+      "\xEF\xBB\xBF\"cartella\";\"serie\";\"riga1\";\"riga2\";\"riga3\"\n"
+      "\"12\";\"2\";\"3 21 45 60 81\";\"14 33 47 72 88\";9 19 38 59 90",
   };
   for (const std::string& text : variants) {
     const CardRegister cards = ReadText(text);
@@ -97,6 +102,9 @@ TEST(CardRegisterTest, ReportsTheLineOfTheFirstFault) {
   const std::string head = "cartella,serie,riga1,riga2,riga3\r\n";
   const std::string good = "3 21 45 60 81,14 33 47 72 88,9 19 38 59 90";
   const std::string other = "1 10 20 30 40,2 11 22 31 50,5 12 23 34 60";
+  const std::string semicolons = "cartella;serie;riga1;riga2;riga3\r\n";
+  const std::string good_semicolons =
+      "3 21 45 60 81;14 33 47 72 88;9 19 38 59 90";
   struct Case {
     std::string text;
     std::string message;
@@ -154,6 +162,16 @@ TEST(CardRegisterTest, ReportsTheLineOfTheFirstFault) {
        "riga 3: la cartella 12 c'è già alla riga 2"},
       {head + "12,," + good + "\r\n" + std::string(5000, '1'),
        "riga 3: la riga è troppo lunga"},
+      // With ';' from the header on, and only there.
+      {"cartella;serie;riga1;riga2\r\n", "riga 1: l'intestazione non è"},
+      {semicolons + "12;;" + good_semicolons + "\r\n13;;1 10 20 30 40;2 11",
+       "riga 3: ha 4 campi invece di 5"},
+      {semicolons + "12;;" + good_semicolons + "\r\n13,," + other,
+       "riga 3: ha 1 campo invece di 5"},
+      {semicolons + "12;\"2\"," + good_semicolons,
+       "riga 2: dopo le virgolette di chiusura viene altro che un punto e "
+       "virgola"},
+      {"cartella,serie,riga1,riga2,riga3;\r\n", "riga 1: l'intestazione"},
   };
   for (const Case& c : cases) {
     const std::string message = ReadError(c.text);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <string>
@@ -63,6 +64,27 @@ TEST_F(CliCheck, WritesThePrizesWonAsCsv) {
       RunProgram(CARTELLE_CLI_PATH, {"--check=" + register_path_, "--drawn="});
   EXPECT_EQ(none.status, 0) << none.err;
   EXPECT_EQ(none.out, "premio,estrazione,numero,cartelle\r\n");
+}
+
+// A spreadsheet under Italian settings writes ';' between the fields: the
+// same cards, the same prizes, and a fault still named by its line.
+TEST_F(CliCheck, ReadsARegisterWithSemicolonsAsASpreadsheetWritesIt) {
+  std::string text = SampleRegister();
+  std::replace(text.begin(), text.end(), ',', ';');
+  WriteFile(register_path_, text);
+  const ProgramResult run = RunProgram(
+      CARTELLE_CLI_PATH, {"--check", register_path_, "--drawn", kSampleDrawn});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, kSampleWins);
+  EXPECT_EQ(run.err, "");
+
+  WriteFile(register_path_, text + "13;;3 21 45\r\n");
+  const ProgramResult broken = RunProgram(
+      CARTELLE_CLI_PATH, {"--check", register_path_, "--drawn", kSampleDrawn});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.err.find("\", riga 5: ha 3 campi invece di 5."),
+            std::string::npos)
+      << broken.err;
 }
 
 // With "-" the numbers come from standard input. No Qt platform is needed

@@ -264,21 +264,6 @@ INSTANTIATE_TEST_SUITE_P(
       return info.param.name;
     });
 
-TEST(CliEndToEnd, InterruptedRunLeavesTheOutputAlone) {
-  TempDir dir;
-  const std::string pdf = dir.path() + "/cartelle.pdf";
-  const std::string old_content = "%PDF-1.4 un file di prima\n";
-  WriteFile(pdf, old_content);
-  // Far more cards than are made in the half second before Ctrl-C.
-  const ProgramResult run =
-      RunProgram(CARTELLE_CLI_PATH, {"--cards", "1000000", "--output", pdf},
-                 std::chrono::milliseconds(500));
-  EXPECT_EQ(run.status, 130) << run.err;
-  EXPECT_NE(run.err.find("interrotto"), std::string::npos) << run.err;
-  EXPECT_EQ(ReadFile(pdf), old_content);
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"cartelle.pdf"});
-}
-
 TEST(CliEndToEnd, HelpAndVersionGoToStandardOutput) {
   const ProgramResult help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
@@ -736,6 +721,30 @@ TEST(CliEndToEnd, TakesOnlyAPrivateRuntimeFolder) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/missing"));
 }
 
+// An interrupted run leaves the old file as it was, and its status tells
+// which signal stopped it, as a shell reports a process the signal killed.
+TEST(CliEndToEnd, InterruptedRunLeavesTheOutputAloneAndNamesTheSignal) {
+  const struct {
+    int signal;
+    int status;
+  } cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+  for (const auto& [signal, status] : cases) {
+    SCOPED_TRACE(strsignal(signal));
+    TempDir dir;
+    const std::string pdf = dir.path() + "/cartelle.pdf";
+    const std::string old_content = "%PDF-1.4 un file di prima\n";
+    WriteFile(pdf, old_content);
+    // Far more cards than are made before the signal comes.
+    Spawned run({"--cards", "1000000", "--output", pdf}, {});
+    ASSERT_TRUE(Spawned::WaitUntil([&] { return run.FilesOpenIn(dir) > 0; }));
+    run.Signal(signal);
+    EXPECT_EQ(run.Wait(), status) << run.Err();
+    EXPECT_NE(run.Err().find("interrotto"), std::string::npos) << run.Err();
+    EXPECT_EQ(ReadFile(pdf), old_content);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"cartelle.pdf"});
+  }
+}
+
 // nohup and trap '' leave a signal ignored; the run must not take it back.
 TEST(CliEndToEnd, InheritedIgnoredSignalsStayIgnored) {
   for (int signal : {SIGHUP, SIGINT, SIGTERM}) {
@@ -782,7 +791,7 @@ TEST(CliEndToEnd, SecondInterruptEndsTheRunAtOnce) {
       [&] { return run.Err().find("interruzione") != std::string::npos; }));
   ASSERT_TRUE(run.Running()) << "the first card ended too soon: " << run.Err();
   run.Signal(SIGTERM);
-  EXPECT_EQ(run.Wait(), 130) << run.Err();
+  EXPECT_EQ(run.Wait(), 143) << run.Err();
   EXPECT_NE(run.Err().find("interrotto subito"), std::string::npos)
       << run.Err();
   EXPECT_EQ(ReadFile(pdf), old_content);

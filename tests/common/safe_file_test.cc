@@ -52,6 +52,37 @@ TEST_F(SafeFileTest, CommitReplacesTheFileKeepingItsPermissions) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"registro.csv"});
 }
 
+// The first file of a pair is undone when the second cannot take its place.
+TEST_F(SafeFileTest, AnUndoneCommitPutsBackWhatWasThere) {
+  for (const bool existed : {true, false}) {
+    SCOPED_TRACE(existed ? "over an old file" : "on a new name");
+    if (existed) Write(path_, "vecchio\n");
+    {
+      SafeFile file(path_);
+      file.Write("nuovo\n");
+      file.Finish();
+      file.CommitUndoably();
+      EXPECT_EQ(Read(path_), "nuovo\n");
+      EXPECT_TRUE(file.UndoCommit());
+    }
+    EXPECT_EQ(Entries(), existed ? std::vector<std::string>{"registro.csv"}
+                                 : std::vector<std::string>{});
+    if (existed) {
+      EXPECT_EQ(Read(path_), "vecchio\n");
+    }
+    {
+      SafeFile kept(path_);
+      kept.Write("tenuto\n");
+      kept.Finish();
+      kept.CommitUndoably();
+      kept.KeepCommit();
+    }
+    EXPECT_EQ(Read(path_), "tenuto\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"registro.csv"});
+    fs::remove(path_);
+  }
+}
+
 TEST_F(SafeFileTest, UncommittedOrRemovedTemporaryFilesLeaveNothing) {
   Write(path_, "vecchio\n");
   {

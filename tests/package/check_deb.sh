@@ -42,9 +42,11 @@ for field in Version Architecture Maintainer Section Description; do
   [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fault "control field $field is empty"
 done
 
-# The package names in Depends, alternatives included, without versions.
+# The package names of a field such as Depends, alternatives included,
+# without versions.
+package_names() { tr ',|' '\n\n' <<<"$1" | sed 's/^ *//; s/[ (].*//'; }
 depends="$(dpkg-deb -f "$deb" Depends)"
-depends_names="$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')"
+depends_names="$(package_names "$depends")"
 require_dependency() {
   grep -Fxq "$1" <<<"$depends_names" ||
     fault "Depends lacks $1 ($2); Depends: $depends"
@@ -81,17 +83,30 @@ grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
   "$root/$doc/copyright" 2>/dev/null ||
   fault "missing $doc/copyright, or it is not in the machine-readable format"
 
-# The unpacked batch command runs and names itself.
-version="$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/cartelle-cli" --version 2>&1)" ||
-  fault "usr/bin/cartelle-cli --version failed: $version"
-[[ "$version" == cartelle-cli* ]] ||
-  fault "usr/bin/cartelle-cli --version printed '$version'"
+# The unpacked programs run: each answers --help and --version.
+report="$(bash "$(dirname "$0")/check_text_options.sh" \
+  "${programs[@]/#/$root/usr/bin/}" 2>&1)" ||
+  fault "the packaged programs' --help and --version: $report"
 
 # The windows' desktop integration.
 require_dependency libqt6widgets6 "the window"
 require_dependency libqt6printsupport6 "the print dialog"
 require_dependency qt6-qpa-plugins "opening a window on X11 or Wayland"
 require_dependency libqt6svg6 "the SVG icon"
+require_dependency libqt6texttospeech6 "the board's voice"
+
+# The voice's engine and Italian voice, which the board does without.
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+for package in qt6-speech-speechd-plugin speech-dispatcher \
+    speech-dispatcher-espeak-ng; do
+  package_names "$recommends" | grep -Fxq "$package" ||
+    fault "Recommends lacks $package (the board's voice); Recommends: $recommends"
+done
+
+# The smorfia the board shows and speaks, one line for each number.
+smorfia="$root/usr/share/cartelle-tombola/smorfia.tsv"
+[ "$(wc -l <"$smorfia" 2>/dev/null)" = 90 ] ||
+  fault "missing usr/share/cartelle-tombola/smorfia.tsv, or it has not 90 lines"
 
 # The desktop entry that starts PROGRAM, valid, and the icon it names.
 check_desktop_entry() {
@@ -129,11 +144,8 @@ check_desktop_entry() {
 }
 check_desktop_entry cartelle-tombola
 
-# The caller's board: a window of its own, whose help needs no display.
+# The caller's board: a window of its own.
 check_desktop_entry cartelle-tabellone
-usage="$("$root/usr/bin/cartelle-tabellone" --help)" ||
-  fault "usr/bin/cartelle-tabellone --help failed: $usage"
-[[ "$usage" == Uso:* ]] || fault "usr/bin/cartelle-tabellone --help printed '$usage'"
 
 # Anything else in the package is a stray install rule (a header, a static
 # library, a test).

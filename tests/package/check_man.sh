@@ -3,8 +3,9 @@
 # SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 # check_man.sh CLI MAN_DIR PROGRAM...
 # Checks the built manual page MAN_DIR/PROGRAM.1 of each PROGRAM: in Italian,
-# free of groff and man warnings, and, for cartelle-cli, carrying every
-# option and the exit statuses that `CLI --help` shows. Names every fault it
+# free of groff and man warnings, with a section of the exit statuses, and,
+# for cartelle-cli, carrying every option and exit status that `CLI --help`
+# shows. Names every fault it
 # finds, then fails.
 set -uo pipefail
 cli="$1"
@@ -28,6 +29,8 @@ for program in "$@"; do
     continue
   fi
   grep -q '^\.SH NOME$' "$page" || fault "$program.1 has no section NOME: not in Italian"
+  grep -q '^\.SH "STATO DI USCITA"$' "$page" ||
+    fault "$program.1 has no section of its own for the exit statuses (STATO DI USCITA)"
   report="$(groff -ww -man -K utf8 -z "$page" 2>&1)"
   [ -z "$report" ] || fault "groff warns about $program.1: $report"
   report="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)"
@@ -42,10 +45,18 @@ if [ -f "$man_dir/cartelle-cli.1" ]; then
   for option in "${options[@]}"; do
     grep -qF -- "$option" <<<"$text" || fault "cartelle-cli.1 lacks $option"
   done
-  # The exit statuses, from "Stato di uscita:" to the end of its paragraph.
-  statuses="$(sed -n '/^Stato di uscita:/,/^$/p' <<<"$help" | tr -s ' \n' '  ' | sed 's/ $//')"
-  [ -n "$statuses" ] || fault "--help names no exit status"
-  grep -qF -- "$statuses" <<<"$text" || fault "cartelle-cli.1 lacks \"$statuses\""
+  # Each exit status of --help ("  130  interrotto ..." with its continued
+  # lines), in the page's own section of them.
+  mapfile -t statuses < <(sed -n '/^Stato di uscita:$/,/^$/p' <<<"$help" |
+    awk '/^  [0-9]+ /{if (s) print s; s=$0; next} /^   /{s=s $0} END{if (s) print s}' |
+    tr -s ' ' ' ' | sed 's/^ //; s/ $//')
+  [ "${#statuses[@]}" -ge 4 ] || fault "--help names only ${#statuses[@]} exit statuses"
+  section="$(sed -n 's/.* STATO DI USCITA \(.*\) ESEMPI .*/\1/p' <<<"$text")"
+  [ -n "$section" ] || fault "cartelle-cli.1 has no section STATO DI USCITA before ESEMPI"
+  for status in "${statuses[@]}"; do
+    grep -qF -- "$status" <<<"$section" ||
+      fault "the section STATO DI USCITA of cartelle-cli.1 lacks \"$status\""
+  done
 fi
 
 if [ "${#faults[@]}" -gt 0 ]; then

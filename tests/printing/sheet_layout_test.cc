@@ -30,7 +30,7 @@ using testing::HasSubstr;
 using testing_support::ScratchFolder;
 
 std::string LayoutPath(const std::string& name) {
-  return std::string(CARTELLE_LAYOUTS_DATA) + "/" + name + kLayoutExtension;
+  return std::string(CARTELLE_DATA_DIR) + "/layouts/" + name + kLayoutExtension;
 }
 
 // The layouts that come with the program, with their sheet as poppler

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -37,10 +38,21 @@ namespace {
 
 using testing_support::SeededRandom;
 
-// The window with its dialogs answered by the test.
-class TestWindow : public TabelloneWindow {
+// The night of one window, made before the window that observes it.
+struct OwnNight {
+  explicit OwnNight(TabellonePlatform platform)
+      : own_night(std::make_unique<GameNight>(std::move(platform))) {}
+  std::unique_ptr<GameNight> own_night;
+};
+
+// The window over its own night, with its dialogs answered by the test.
+class TestWindow : private OwnNight, public TabelloneWindow {
  public:
-  using TabelloneWindow::TabelloneWindow;
+  explicit TestWindow(TabellonePlatform platform)
+      : OwnNight(std::move(platform)), TabelloneWindow(*own_night) {}
+
+  const Game& game() const { return night().game(); }
+  const std::vector<PrizeWin>& prizes() const { return night().prizes(); }
 
   QStringList messages;
   QStringList questions;
@@ -98,7 +110,7 @@ class TabelloneTest : public ::testing::Test {
     return ParseSavedGame(text.str());
   }
 
-  static std::vector<int> Drawn(const TabelloneWindow& window) {
+  static std::vector<int> Drawn(const TestWindow& window) {
     return {window.game().drawn().begin(), window.game().drawn().end()};
   }
 
@@ -205,20 +217,18 @@ TEST_F(TabelloneTest, BoardHasNinetyCellsInSixBlocks) {
   EXPECT_GT(board->CellSize(), 2 * small);
 }
 
-TEST_F(TabelloneTest, ReturnEnterAndSpaceDrawOutsideTextFieldsAndCtrlZUndoes) {
+// Return, Enter and Space draw when the board has the focus, as it has at
+// start; on a focused button they press that button.
+TEST_F(TabelloneTest, KeysDrawOnTheBoardAndPressAFocusedButton) {
   auto window = MakeWindow();
-  QTest::keyClick(window.get(), Qt::Key_Return);
-  QTest::keyClick(window.get(), Qt::Key_Enter, Qt::KeypadModifier);
-  // Space on a focused button draws rather than pressing that button.
-  auto* new_game = Find<QPushButton>(*window, "new_game_button");
-  new_game->setFocus();
-  QTest::keyClick(new_game, Qt::Key_Space);
-  EXPECT_TRUE(window->questions.isEmpty());
+  BoardWidget* board = Find<BoardWidget>(*window, "board");
+  EXPECT_TRUE(board->hasFocus());
+  QTest::keyClick(board, Qt::Key_Return);
+  QTest::keyClick(board, Qt::Key_Enter, Qt::KeypadModifier);
+  QTest::keyClick(board, Qt::Key_Space);
   ASSERT_EQ(window->game().count(), 3);
   const std::vector<int> three = Drawn(*window);
   EXPECT_EQ(Saved().drawn, three);
-
-  BoardWidget* board = Find<BoardWidget>(*window, "board");
   auto* last = Find<LastDrawsWidget>(*window, "last_draws");
   EXPECT_EQ(board->last(), three[2]);
   for (const int n : three) EXPECT_TRUE(board->IsMarked(n));
@@ -226,31 +236,69 @@ TEST_F(TabelloneTest, ReturnEnterAndSpaceDrawOutsideTextFieldsAndCtrlZUndoes) {
   EXPECT_EQ(last->CountText(), QStringLiteral("Estratti: 3 su 90"));
   EXPECT_EQ(last->previous(), (std::vector<int>{three[1], three[0]}));
 
-  // In the serial field, Return and Space are the field's.
+  auto* undo = Find<QPushButton>(*window, "undo_button");
+  undo->setFocus();
+  QTest::keyClick(undo, Qt::Key_Space);
+  EXPECT_EQ(Drawn(*window), (std::vector<int>{three[0], three[1]}));
+  QTest::keyClick(undo, Qt::Key_Return);
+  EXPECT_EQ(Drawn(*window), std::vector<int>{three[0]});
+  auto* new_game = Find<QPushButton>(*window, "new_game_button");
+  new_game->setFocus();
+  window->answer = false;
+  QTest::keyClick(new_game, Qt::Key_Return);
+  EXPECT_EQ(window->questions.size(), 1);
+  EXPECT_EQ(window->game().count(), 1);
+  EXPECT_EQ(Saved().drawn, std::vector<int>{three[0]});
+
+  // In the serial field, Return and Space are the field's; Esc gives the
+  // keys back to the board.
   auto* field = Find<QLineEdit>(*window, "serial_field");
   field->setFocus();
   QTest::keyClick(field, Qt::Key_Space);
   QTest::keyClick(field, Qt::Key_Return);
-  EXPECT_EQ(window->game().count(), 3);
-  // Esc gives the keys back to the draw.
+  EXPECT_EQ(window->game().count(), 1);
   QTest::keyClick(field, Qt::Key_Escape);
-  EXPECT_FALSE(field->hasFocus());
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(window->game().count(), 4);
-  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(board->hasFocus());
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  EXPECT_EQ(window->game().count(), 2);
 
-  window->setFocus();
-  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(Drawn(*window), (std::vector<int>{three[0], three[1]}));
-  EXPECT_FALSE(board->IsMarked(three[2]));
-  EXPECT_EQ(board->last(), three[1]);
-  EXPECT_EQ(Saved().drawn, Drawn(*window));
-  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
   QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
   QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(window->game().count(), 0);
-  EXPECT_FALSE(Find<QPushButton>(*window, "undo_button")->isEnabled());
+  EXPECT_FALSE(undo->isEnabled());
   EXPECT_EQ(Saved().drawn, std::vector<int>());
+}
+
+// A number from a real bag, typed on the board: "Numero: 4_" while typing,
+// Return marks it, Esc forgets it, and Return with nothing typed draws.
+TEST_F(TabelloneTest, TypedNumbersOnTheBoardAreMarked) {
+  auto window = MakeWindow();
+  BoardWidget* board = Find<BoardWidget>(*window, "board");
+  auto* typed = Find<QLabel>(*window, "typed_number");
+  QTest::keyClick(board, Qt::Key_4);
+  EXPECT_EQ(typed->text(), QStringLiteral("Numero: 4_"));
+  QTest::keyClick(board, Qt::Key_2);
+  EXPECT_EQ(typed->text(), QStringLiteral("Numero: 42"));
+  QTest::keyClick(board, Qt::Key_Escape);
+  EXPECT_EQ(typed->text(), QString());
+  EXPECT_EQ(window->game().count(), 0);
+  QTest::keyClicks(board, QStringLiteral("42"));
+  QTest::keyClick(board, Qt::Key_Return);
+  QTest::keyClick(board, Qt::Key_7, Qt::KeypadModifier);
+  QTest::keyClick(board, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(Drawn(*window), (std::vector<int>{42, 7}));
+  EXPECT_EQ(Saved().drawn, (std::vector<int>{42, 7}));
+  EXPECT_EQ(typed->text(), QString());
+  // A number drawn already, or not on the board, changes nothing.
+  for (const char* digits : {"42", "95", "0"}) {
+    QTest::keyClicks(board, QString::fromLatin1(digits));
+    QTest::keyClick(board, Qt::Key_Return);
+    EXPECT_EQ(window->game().count(), 2) << digits;
+  }
+  EXPECT_TRUE(window->statusBar()->currentMessage().contains(
+      QStringLiteral("da 1 a 90")));
+  QTest::keyClick(board, Qt::Key_Return);
+  EXPECT_EQ(window->game().count(), 3);
 }
 
 TEST_F(TabelloneTest, ClicksMarkNumbersAndAfterNinetyNoMoreDraws) {
@@ -405,6 +453,26 @@ TEST_F(TabelloneTest, ADamagedRegisterIsNamedAndTheBoardGoesOn) {
   EXPECT_EQ(window->game().count(), 1);
   EXPECT_EQ(Saved().register_path, "");
   EXPECT_EQ(Saved().drawn.size(), 1u);
+}
+
+// A register saved by a spreadsheet under Italian settings, with ';'
+// between the fields, opens as the same cards; its faults name their line.
+TEST_F(TabelloneTest, OpensARegisterWithSemicolons) {
+  std::string text = kRegister;
+  std::replace(text.begin(), text.end(), ',', ';');
+  auto window = MakeWindow(WriteFile(QStringLiteral("foglio.csv"), text));
+  EXPECT_TRUE(window->messages.isEmpty())
+      << window->messages.join('\n').toStdString();
+  for (const int n : {14, 1, 88}) Click(*window, n);
+  EXPECT_EQ(Find<QLabel>(*window, "announcement")->text(),
+            QStringLiteral("AMBO! Cartella 12"));
+
+  window->register_file =
+      WriteFile(QStringLiteral("rotto.csv"), text + "13;;3 21 45\r\n");
+  window->AskRegister();
+  ASSERT_EQ(window->messages.size(), 1);
+  EXPECT_TRUE(window->messages[0].contains(QStringLiteral("riga 5")))
+      << window->messages[0].toStdString();
 }
 
 TEST_F(TabelloneTest, VerifiesACardBySerial) {

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "common/program_text.h"
+
+#include <cstdio>
+
+#ifndef CARTELLE_VERSION
+#define CARTELLE_VERSION "0"
+#endif
+
+namespace cartelle {
+
+std::string VersionText(std::string_view program) {
+  return std::string(program) + " (Generatore Cartelle Tombola) " +
+         CARTELLE_VERSION + "\n";
+}
+
+int WriteProgramText(std::string_view program, std::string_view text) {
+  const bool written =
+      std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (std::fflush(stdout) == 0 && written && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr,
+               "%.*s: errore: impossibile scrivere sullo standard output.\n",
+               static_cast<int>(program.size()), program.data());
+  return 1;
+}
+
+std::optional<int> AnswerTextOption(int argc, const char* const argv[],
+                                    std::string_view program,
+                                    std::string_view usage) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "-h") {
+      return WriteProgramText(program, usage);
+    }
+    if (argument == "--version") {
+      return WriteProgramText(program, VersionText(program));
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace cartelle

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "desktop/print_path.h"
+#include "printing/recorded_job.h"
+
+class QPrinter;
+class QWidget;
+
+namespace cartelle {
+
+// What a preview or a print dialog did with a job.
+struct Printed {
+  PrintChoice choice;
+  Delivery delivery = Delivery::kDone;
+};
+
+// Qt's print preview of a finished job and the print dialog, shared by the
+// windows. The preview's own print button goes through Qt's printer engine,
+// which reports no error of the queue: here it asks the print dialog
+// instead, and the job is printed through a PrintPath once the preview has
+// closed. The printer or file chosen last is offered again by the next
+// dialog of the same JobPreview.
+class JobPreview {
+ public:
+  explicit JobPreview(PrintPath& path) : path_(&path) {}
+
+  // Shows `job` (finished, with at least one page) over `parent`. When the
+  // user prints from it, prints through the path and returns what was
+  // printed; nothing when the preview closed without printing. A failure
+  // throws RunError, as the path's does.
+  std::optional<Printed> Show(const RecordedJob& job, QWidget* parent,
+                              const QString& document_name);
+
+  // The print dialog alone, then the job printed as above; nothing when the
+  // dialog was cancelled.
+  std::optional<Printed> Print(const RecordedJob& job, QWidget* parent,
+                               const QString& document_name);
+
+  void set_path(PrintPath& path) { path_ = &path; }
+
+ private:
+  // Sets up `printer` for the job and the last choice.
+  void Prepare(QPrinter& printer, const QString& document_name) const;
+  // The print dialog over `parent`, for a job of `pages` pages; the choice
+  // when the user pressed "Stampa", nothing when cancelled.
+  std::optional<PrintChoice> AskPrintChoice(QPrinter& printer, int pages,
+                                            QWidget* parent);
+  Printed Deliver(const RecordedJob& job, const PrintChoice& choice);
+
+  PrintPath* path_;
+  std::optional<PrintChoice> last_choice_;
+};
+
+// Says that a paused queue took the cards and keeps them, and how to resume
+// it: the user would otherwise wait at a printer that does nothing.
+QString HeldJobMessage(const std::string& printer);
+
+}  // namespace cartelle

@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "tabellone/game_night.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+
+#include "cards/system_sources.h"
+#include "common/run_error.h"
+#include "game/saved_game.h"
+
+namespace cartelle {
+namespace {
+
+// Serials named in an announcement before "e altre N".
+constexpr int kAnnouncedSerials = 8;
+
+QString FromUtf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+std::string ToPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+}  // namespace
+
+QString SerialsText(const std::vector<uint32_t>& serials, int max_serials) {
+  QString text = serials.size() == 1 ? QStringLiteral("Cartella ")
+                                     : QStringLiteral("Cartelle ");
+  const int shown =
+      std::min<int>(max_serials, static_cast<int>(serials.size()));
+  for (int i = 0; i < shown; ++i) {
+    if (i > 0) text += QStringLiteral(", ");
+    text += QString::number(serials[i]);
+  }
+  const int more = static_cast<int>(serials.size()) - shown;
+  if (more > 0) text += QStringLiteral(" e altre %1").arg(more);
+  return text;
+}
+
+GameNight::GameNight(TabellonePlatform platform, QObject* parent)
+    : QObject(parent),
+      random_(platform.random != nullptr ? *platform.random : ProcessRandom()),
+      saved_game_path_(std::move(platform.saved_game_path)) {}
+
+GameNight::~GameNight() = default;
+
+bool GameNight::Start(const QString& register_path) {
+  if (saved_game_path_.empty()) {
+    try {
+      saved_game_path_ = SavedGamePath();
+    } catch (const RunError& error) {
+      emit Problem(FromUtf8(error.what()) +
+                   QStringLiteral(" La partita non sarà salvata."));
+    }
+  }
+  bool resumed = false;
+  if (!saved_game_path_.empty()) {
+    try {
+      SavedGameLoad load = LoadSavedGame(saved_game_path_);
+      if (!load.set_aside.empty()) {
+        emit Problem(QStringLiteral("La partita salvata non si legge (%1). Il "
+                                    "file è stato messo da parte come «%2»; "
+                                    "inizia una nuova partita.")
+                         .arg(FromUtf8(load.fault), FromUtf8(load.set_aside)));
+      }
+      if (load.found) {
+        game_ = Game(load.game.drawn);
+        register_path_ = load.game.register_path;
+        resumed = true;
+      }
+    } catch (const RunError& error) {
+      emit Problem(FromUtf8(error.what()) +
+                   QStringLiteral(" La partita non sarà salvata."));
+      saved_game_path_.clear();
+    }
+  }
+  if (!register_path.isEmpty()) OpenRegister(register_path);
+  // Without a register named, or when the one named cannot be read, the
+  // game goes on with the register it was played with.
+  if (resumed && !register_path_.empty() && !register_) {
+    try {
+      register_ = CardRegister::Load(register_path_);
+    } catch (const RunError& error) {
+      emit Problem(QStringLiteral("%1\nGli estratti della partita restano; "
+                                  "per i premi apri il registro giusto con "
+                                  "«Apri registro...».")
+                       .arg(FromUtf8(error.what())));
+    }
+  }
+  Update();
+  emit RegisterChanged();
+  emit GameReset();
+  emit Changed();
+  return resumed;
+}
+
+int GameNight::Draw() {
+  if (game_.finished()) return 0;
+  const int number = game_.Draw(random_);
+  AfterDraw(number);
+  return number;
+}
+
+bool GameNight::Mark(int number) {
+  if (!game_.Mark(number)) return false;
+  AfterDraw(number);
+  return true;
+}
+
+void GameNight::AfterDraw(int number) {
+  Update();
+  SetAnnouncement(auto_announce_ ? PrizesOfLastDraw() : QString());
+  emit NumberDrawn(number);
+  for (const PrizeWin& win : prizes_) {
+    if (win.draw == game_.count()) emit PrizeReached(win);
+  }
+  emit Changed();
+}
+
+int GameNight::Undo() {
+  const int number = game_.Undo();
+  if (number == 0) return 0;
+  Update();
+  SetAnnouncement(QString());
+  emit NumberUndone(number);
+  emit Changed();
+  return number;
+}
+
+void GameNight::NewGame() {
+  game_.NewGame();
+  Update();
+  SetAnnouncement(QString());
+  emit GameReset();
+  emit Changed();
+}
+
+bool GameNight::OpenRegister(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  try {
+    register_ = CardRegister::Load(ToPath(absolute));
+    register_path_ = ToPath(absolute);
+  } catch (const RunError& error) {
+    emit Problem(FromUtf8(error.what()));
+    return false;
+  }
+  Update();
+  emit RegisterChanged();
+  emit Changed();
+  return true;
+}
+
+void GameNight::Announce(const QString& text) { SetAnnouncement(text); }
+
+void GameNight::SetAutoAnnounce(bool on) { auto_announce_ = on; }
+
+void GameNight::SetAnnouncement(const QString& text) {
+  if (text == announcement_) return;
+  announcement_ = text;
+  emit AnnouncementChanged(announcement_);
+}
+
+QString GameNight::PrizesOfLastDraw() const {
+  QStringList parts;
+  for (const PrizeWin& win : prizes_) {
+    if (win.draw != game_.count()) continue;
+    parts << QStringLiteral("%1! %2").arg(
+        QString::fromLatin1(PrizeName(win.prize)).toUpper(),
+        SerialsText(win.serials, kAnnouncedSerials));
+  }
+  return parts.join(QStringLiteral("   "));
+}
+
+void GameNight::Update() {
+  prizes_.clear();
+  if (register_) prizes_ = CheckPrizes(*register_, game_.drawn());
+  Save();
+}
+
+void GameNight::Save() {
+  if (saved_game_path_.empty()) return;
+  SavedGame saved;
+  saved.register_path = register_path_;
+  saved.drawn.assign(game_.drawn().begin(), game_.drawn().end());
+  saved.prizes = prizes_;
+  const bool was_failed = save_failed_;
+  try {
+    WriteSavedGame(saved_game_path_, saved);
+    save_failed_ = false;
+  } catch (const RunError& error) {
+    // Said once, not at every draw; the window keeps showing it.
+    if (!save_failed_) {
+      save_failed_ = true;
+      emit Problem(QStringLiteral("La partita non si può salvare: %1\nSi "
+                                  "continua a giocare, ma un riavvio non la "
+                                  "riprenderebbe.")
+                       .arg(FromUtf8(error.what())));
+    }
+  }
+  if (was_failed != save_failed_) emit SaveStateChanged(!save_failed_);
+}
+
+}  // namespace cartelle

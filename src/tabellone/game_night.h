@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cards/card_generator.h"
+#include "cards/card_register.h"
+#include "game/game.h"
+#include "game/prize_check.h"
+
+namespace cartelle {
+
+// What the night takes from its surroundings; tests give their own.
+struct TabellonePlatform {
+  RandomSource* random = nullptr;  // null: ProcessRandom()
+  std::string saved_game_path;     // empty: SavedGamePath()
+};
+
+// The night's one game as the windows see it: the draws, the register of the
+// cards, the prizes they reached, and the saved game rewritten after every
+// change. The operator's window and the hall's window call its methods and
+// follow its signals; neither keeps a copy of any of it. Every change is
+// saved before it is signalled, so that what the hall sees is what a restart
+// resumes.
+class GameNight : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit GameNight(TabellonePlatform platform = {},
+                     QObject* parent = nullptr);
+  ~GameNight() override;
+
+  // Resumes the saved game with its register, then opens `register_path`
+  // instead when it is not empty. What goes wrong is signalled as Problem.
+  // True when a saved game was resumed.
+  bool Start(const QString& register_path = QString());
+
+  // Draws with the program's fair draw; returns the number, 0 when all 90
+  // are drawn. A faulty random source throws RunError.
+  int Draw();
+  // A number drawn from a real bag; false, changing nothing, when it is
+  // drawn already or outside 1 to 90.
+  bool Mark(int number);
+  // Takes back the last draw; its number, 0 when nothing is drawn.
+  int Undo();
+  void NewGame();
+  // Opens the register at `path` for the game; false, with Problem
+  // signalled and the game's register unchanged, when it cannot be read.
+  bool OpenRegister(const QString& path);
+
+  // The banner the hall shows, "" for none. It lasts until the next change
+  // of the draws. With auto-announce on, each draw that reaches a prize
+  // announces it by itself.
+  void Announce(const QString& text);
+  const QString& announcement() const { return announcement_; }
+  void SetAutoAnnounce(bool on);
+  bool auto_announce() const { return auto_announce_; }
+
+  const Game& game() const { return game_; }
+  // Null while no register is open, or while the game's cannot be read.
+  const CardRegister* card_register() const {
+    return register_ ? &*register_ : nullptr;
+  }
+  // The game's register's path (UTF-8), kept while its file cannot be read;
+  // empty when the game has none.
+  const std::string& register_path() const { return register_path_; }
+  const std::vector<PrizeWin>& prizes() const { return prizes_; }
+  // The prizes first reached by the last draw, as "AMBO! Cartella 12"; ""
+  // when it reached none.
+  QString PrizesOfLastDraw() const;
+  // False while the game cannot be saved, or saving is off: a restart would
+  // not resume it.
+  bool saved() const { return !saved_game_path_.empty() && !save_failed_; }
+
+ signals:
+  // After the game has been saved; Changed follows each of them.
+  void NumberDrawn(int number);
+  void NumberUndone(int number);
+  void GameReset();
+  void RegisterChanged();
+  // Each prize that the last draw reached first.
+  void PrizeReached(const cartelle::PrizeWin& win);
+  void AnnouncementChanged(const QString& text);
+  void SaveStateChanged(bool saved);
+  // Any change of what the windows show.
+  void Changed();
+  // Something the operator must read: a file that could not be read or
+  // written.
+  void Problem(const QString& message);
+
+ private:
+  // Recomputes the prizes and saves.
+  void Update();
+  void Save();
+  void SetAnnouncement(const QString& text);
+  void AfterDraw(int number);
+
+  RandomSource& random_;
+  std::string saved_game_path_;  // empty when saving is off
+  bool save_failed_ = false;
+
+  Game game_;
+  std::optional<CardRegister> register_;
+  std::string register_path_;
+  std::vector<PrizeWin> prizes_;
+  QString announcement_;
+  bool auto_announce_ = false;
+};
+
+// "Cartella 3" or "Cartelle 3, 15"; a long list is cut after `max_serials`,
+// saying how many more there are.
+QString SerialsText(const std::vector<uint32_t>& serials, int max_serials);
+
+}  // namespace cartelle

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#pragma once
+
+#include <string>
+
+#include "game/smorfia.h"
+
+namespace cartelle {
+
+// The smorfia the board shows and speaks.
+struct SmorfiaLoad {
+  Smorfia smorfia;
+  std::string path;   // the file read, or ":/data/smorfia.tsv" (built in)
+  std::string fault;  // why a file found was not used; empty when none; UTF-8
+};
+
+// Reads the first cartelle-tombola/smorfia.tsv of the XDG data folders
+// ($XDG_DATA_HOME, ~/.local/share, then $XDG_DATA_DIRS, where the package
+// installs it), so that a caller may put a smorfia of their own town in
+// ~/.local/share/cartelle-tombola/; with none there, the copy built into the
+// program. A file that cannot be read or parsed is left as it is and the
+// built-in copy is used; `fault` then says which file and why, in Italian,
+// for the window to show. Never throws.
+SmorfiaLoad LoadSmorfia();
+
+}  // namespace cartelle

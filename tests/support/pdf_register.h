@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#pragma once
+
+#include <string>
+
+// The register that a PDF of numbered cards stands for, read from the PDF
+// alone, so that a test can hold a written register against the cards that
+// were printed with it.
+namespace cartelle::pdf_test {
+
+// The register text (header line, then a CRLF line per card in page order)
+// of the numbered cards in `pdf_path`: each card's serial and serie from its
+// "Serie S - N. K" or "N. K", each row's numbers left to right. A card
+// without a serial, or a number off the card's cells, fails the test.
+std::string RegisterOfPdf(const std::string& pdf_path);
+
+}  // namespace cartelle::pdf_test
