@@ -3,14 +3,8 @@
 
 #include "printing/numbered_run.h"
 
-<<<<<<< HEAD
-=======
 #include <optional>
 
-#include "printing/card_paging.h"
-#include "printing/card_sheet_layout.h"
-
->>>>>>> main
 namespace cartelle {
 
 std::string SerialText(const RegisterEntry& entry) {
@@ -24,19 +18,12 @@ RunOutcome NumberedRun(const NumberedRunPlan& plan, RunFields& fields,
                        const CardRecorder& record,
                        const CardObserver& observer) {
   BeginCardJob(printer, *plan.layout);
-  const CardMaker take = [&cards](int64_t k, CardGrid& grid,
-                                  RegisterEntry& entry) {
+  const CardMaker take = [&cards, &plan](int64_t k, CardGrid& grid,
+                                         RegisterEntry& entry) {
     entry.card = cards.Next();
-<<<<<<< HEAD
-    entry.series =
-        cards.InSeries() ? static_cast<uint32_t>((k - 1) / 6 + 1) : 0;
-=======
     entry.series = cards.InSeries()
                        ? static_cast<uint32_t>(plan.first_series + (k - 1) / 6)
                        : 0;
-    entry.serial =
-        plan.numbered ? static_cast<uint32_t>(plan.first_serial + k - 1) : 0;
->>>>>>> main
     ToCardGrid(entry.card, grid);
   };
   CardGrid grid;

@@ -21,11 +21,8 @@ struct NumberedRunPlan {
   int64_t cards = 0;
   bool numbered = false;     // a serial on every card
   int64_t first_serial = 1;  // the first card's serial; the last fits 32 bits
-<<<<<<< HEAD
-  const SheetLayout* layout = &ClassicLayout();  // never null
-=======
   int64_t first_series = 1;  // the first serie's number, in serie mode
->>>>>>> main
+  const SheetLayout* layout = &ClassicLayout();  // never null
 };
 
 // The text printed as a card's serial: "N. 12", or "Serie 3 - N. 12" for a

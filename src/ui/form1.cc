@@ -315,116 +315,12 @@ void Form1::ShowCardInGrid() {
 }
 
 void Form1::ShowPreview(const RecordedJob& job) {
-<<<<<<< HEAD
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QStringLiteral("Cartelle Tombola"));
-  printer.setPageLayout(PageLayoutOf(job.paper()));
-  printer.setFullPage(true);
-  if (last_choice_ && !last_choice_->pdf_file.empty()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(last_choice_->pdf_file));
-  } else if (last_choice_) {
-    printer.setPrinterName(QString::fromStdString(last_choice_->printer));
-  }
-  QPrintPreviewDialog preview(&printer, this);
-  preview.setObjectName(QStringLiteral("preview"));
-  // The cards are laid out for the job's paper alone, which every replay sets
-  // again, so the dialog's orientation and page set-up would change nothing.
-  QAction* print_action = nullptr;
-  for (QAction* action : preview.findChildren<QAction*>()) {
-    const QString text = action->text();
-    for (const char* fixed : {"Portrait", "Landscape", "Page setup"}) {
-      if (text == QCoreApplication::translate("QPrintPreviewDialog", fixed)) {
-        action->setVisible(false);
-      }
-    }
-    if (text == QCoreApplication::translate("QPrintPreviewDialog", "Print")) {
-      print_action = action;
-    }
-  }
-  auto* toolbar = preview.findChild<QToolBar*>();
-  preview.resize(PreviewSize(screen(), toolbar));
-
-  // The preview's own printing goes through Qt's printer engine, which
-  // reports no error of the queue: its print button asks the print dialog
-  // here instead, and the job is printed once the preview has closed.
-  std::optional<PrintChoice> choice;
-  if (print_action != nullptr) {
-    print_action->setObjectName(QStringLiteral("print"));
-    print_action->setShortcut(QKeySequence::Print);
-    QObject::disconnect(print_action, nullptr, &preview, nullptr);
-    connect(print_action, &QAction::triggered, &preview,
-            [this, &printer, &preview, &choice, &job] {
-              choice = AskPrintChoice(
-                  printer, static_cast<int>(job.page_count()), &preview);
-              if (choice) preview.accept();
-            });
-    if (toolbar != nullptr) {
-      if (QWidget* button = toolbar->widgetForAction(print_action)) {
-        button->setFocusPolicy(Qt::TabFocus);  // Tab reaches it too
-      }
-    }
-  }
-  // Drawing every page of a long job takes a while before the dialog shows.
-  WaitCursor drawing_pages;
-
-  // An error must not unwind through Qt's event loop: it is carried out of
-  // the dialog and rethrown here, to reach the click handler.
-  std::exception_ptr failure;
-  connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-          [&job, &failure, &preview, &drawing_pages](QPrinter* target) {
-            try {
-              PaintJob(job, *target);
-              drawing_pages.Release();
-            } catch (const RunError&) {
-              failure = std::current_exception();
-              preview.reject();
-            }
-          });
-  preview.exec();
-  drawing_pages.Release();
-  if (failure) std::rethrow_exception(failure);
-  if (!choice) return;
-  last_choice_ = choice;
-  WaitCursor printing;
-  if (print_path_->Print(job, *choice) == Delivery::kHeld) {
-    printing.Release();
-    ShowMessage(HeldJobMessage(choice->printer), MessageKind::kInformation);
-  }
-}
-
-std::optional<PrintChoice> Form1::AskPrintChoice(QPrinter& printer, int pages,
-                                                 QWidget* parent) {
-  // "Pagine da ... a" opens on the whole job rather than on page 1 alone;
-  // "Stampa tutto" stays the choice, and clears the range when kept.
-  printer.setFromTo(1, std::max(pages, 1));
-  QPrintDialog dialog(&printer, parent);
-  dialog.setObjectName(QStringLiteral("print_dialog"));
-  dialog.setOptions(QAbstractPrintDialog::PrintToFile |
-                    QAbstractPrintDialog::PrintPageRange |
-                    QAbstractPrintDialog::PrintCollateCopies);
-  dialog.setMinMax(1, std::max(pages, 1));
-  KeepOnScreen keep_on_screen;
-  dialog.installEventFilter(&keep_on_screen);
-  // The free list of pages ("Pagine") is refused by this Qt's dialog
-  // whatever is typed in it, with an English message; "Pagine da ... a"
-  // stays for choosing pages.
-  for (const char* name : {"pagesRadioButton", "pagesLineEdit"}) {
-    if (QWidget* widget =
-            dialog.findChild<QWidget*>(QString::fromLatin1(name))) {
-      widget->hide();
-    }
-  }
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return ChoiceOf(printer);
-=======
   const std::optional<Printed> printed =
       preview_.Show(job, this, QStringLiteral("Cartelle Tombola"));
   if (printed && printed->delivery == Delivery::kHeld) {
     ShowMessage(HeldJobMessage(printed->choice.printer),
                 MessageKind::kInformation);
   }
->>>>>>> main
 }
 
 void Form1::ShowMessage(const QString& message, MessageKind kind) {
