@@ -6,7 +6,9 @@
 // that keep the card rules under unique serials from 1, found by serial,
 // that write back through RegisterHeader and RegisterLine to a register
 // that reads as the same cards, and that the winners check takes: with all
-// 90 numbers drawn every prize is won, by cards of the register.
+// 90 numbers drawn every prize is won, by cards of the register, and the
+// board's draw-by-draw count, tombolino played, agrees with the check at
+// every draw and after taking every draw back.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -22,6 +24,7 @@
 #include "common/run_error.h"
 #include "fuzz_report.h"
 #include "game/prize_check.h"
+#include "game/prize_tracker.h"
 
 namespace {
 
@@ -83,7 +86,7 @@ void RequirePrizes(const CardRegister& read, const std::set<uint32_t>& serials,
     Require(wins.empty(), "a prize won without cards", text);
     return;
   }
-  Require(wins.size() == std::size(cartelle::kPrizes),
+  Require(wins.size() == cartelle::PrizesOf({}).size(),
           "a prize nobody wins with every number drawn", text);
   for (size_t i = 0; i < wins.size(); ++i) {
     const PrizeWin& win = wins[i];
@@ -97,6 +100,20 @@ void RequirePrizes(const CardRegister& read, const std::set<uint32_t>& serials,
                             [&](uint32_t s) { return serials.count(s) > 0; }),
             "a prize won by a card that is not in the register", text);
   }
+
+  const cartelle::GameRules rules{cartelle::SoldCards(), true};
+  cartelle::PrizeTracker tracker(read, rules);
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    tracker.Draw(drawn[i]);
+    if (i % 15 == 14 || i + 1 == drawn.size()) {
+      Require(tracker.prizes() ==
+                  CheckPrizes(read, std::span<const int>(drawn).first(i + 1),
+                              rules),
+              "the draw-by-draw count differs from the check", text);
+    }
+  }
+  while (!tracker.drawn().empty()) tracker.Undo();
+  Require(tracker.prizes().empty(), "prizes left after every undo", text);
 }
 
 }  // namespace

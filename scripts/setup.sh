@@ -23,6 +23,7 @@ RUN_PACKAGES=(
   # Debian's qt6-speech-dev does not pull in.
   qt6-declarative-dev
   libcups2-dev help2man locales
+  libfontconfig-dev  # which face stands in for a missing one
   fonts-liberation2 fonts-dejavu-core
   # Configuring names the package's maintainer from the latest commit when
   # DEBEMAIL does not (cmake/Packaging.cmake), also for scripts/run.

@@ -3,25 +3,26 @@
 
 #include "game/card_verdict.h"
 
+#include <algorithm>
 #include <vector>
 
-#include "game/prize_check.h"
+#include "common/run_error.h"
 
 namespace cartelle {
 namespace {
 
+// A sentence names at most this many other cards: with a big register a
+// prize may go to hundreds at once, which the prize list shows in full.
+constexpr size_t kNamedSerials = 5;
+
 // The row prize for `hits` numbers in one row, with its article.
 const char* RowPrizeWithArticle(int hits) {
-  switch (hits) {
-    case 2:
-      return "l'ambo";
-    case 3:
-      return "il terno";
-    case 4:
-      return "la quaterna";
-    default:
-      return "la cinquina";
-  }
+  return PrizeWithArticle(static_cast<Prize>(std::clamp(hits, 2, 5) - 2));
+}
+
+bool IsFeminine(Prize prize) {
+  return prize == Prize::kQuaterna || prize == Prize::kCinquina ||
+         prize == Prize::kTombola;
 }
 
 // "nella riga 2", "nelle righe 1 e 3", "nelle righe 1, 2 e 3".
@@ -35,32 +36,202 @@ std::string RowsPhrase(const std::vector<int>& rows) {
   return phrase;
 }
 
+// The most numbers drawn in one row of `card`, and the rows (from 1) that
+// hold that many.
+struct BestRows {
+  int hits = 0;
+  std::vector<int> rows;
+  int total = 0;  // drawn numbers on the whole card
+};
+
+BestRows FindBestRows(const NumberCard& card, std::span<const int> drawn) {
+  BestRows best;
+  for (int row = 0; row < NumberCard::kRows; ++row) {
+    const int hits = RowHits(card, row, drawn);
+    best.total += hits;
+    if (hits > best.hits) {
+      best.hits = hits;
+      best.rows.clear();
+    }
+    if (hits == best.hits) best.rows.push_back(row + 1);
+  }
+  return best;
+}
+
+// The serials of `serials` other than `self`, as a phrase: "alla cartella
+// 80", "alle cartelle 80, 91 e 95", "alle cartelle 80, ..., 99 e ad altre
+// 12", with the prepositions given.
+struct Prepositions {
+  const char* one;     // "alla cartella "
+  const char* many;    // "alle cartelle "
+  const char* others;  // "ad altre "
+};
+
+std::string SerialsPhrase(const std::vector<uint32_t>& serials, uint32_t self,
+                          const Prepositions& words) {
+  std::vector<uint32_t> named;
+  size_t count = 0;
+  for (const uint32_t serial : serials) {
+    if (serial == self) continue;
+    ++count;
+    if (named.size() < kNamedSerials) named.push_back(serial);
+  }
+  if (count == 1) return words.one + std::to_string(named[0]);
+  std::string phrase = words.many;
+  for (size_t i = 0; i < named.size(); ++i) {
+    if (i > 0)
+      phrase += i + 1 == named.size() && count == named.size() ? " e " : ", ";
+    phrase += std::to_string(named[i]);
+  }
+  if (count > named.size()) {
+    phrase += std::string(" e ") + words.others +
+              std::to_string(count - named.size());
+  }
+  return phrase;
+}
+
+const PrizeWin* WinOf(std::span<const PrizeWin> prizes, Prize prize) {
+  for (const PrizeWin& win : prizes) {
+    if (win.prize == prize) return &win;
+  }
+  return nullptr;
+}
+
+bool AmongWinners(const PrizeWin* win, uint32_t serial) {
+  return win != nullptr &&
+         std::binary_search(win->serials.begin(), win->serials.end(), serial);
+}
+
+// The row (from 1) of `card` that holds its `hits`-th drawn number at
+// `draw`: the row that reached the row prize then. A number lies in one row,
+// so one row does.
+int RowReachedAt(const NumberCard& card, int hits, int draw,
+                 const std::array<int, 91>& draw_of) {
+  for (int row = 0; row < NumberCard::kRows; ++row) {
+    int before = 0;
+    bool holds = false;
+    for (const int number : card.RowNumbers(row)) {
+      if (number == 0) continue;
+      before += draw_of[number] < draw;
+      holds = holds || draw_of[number] == draw;
+    }
+    if (holds && before + 1 == hits) return row + 1;
+  }
+  return 0;
+}
+
 }  // namespace
+
+ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
+                        std::optional<Prize> prize, const GameRules& rules,
+                        std::span<const int> drawn,
+                        std::span<const PrizeWin> prizes) {
+  const std::string name = "La cartella " + std::to_string(serial);
+  ClaimVerdict verdict;
+  verdict.prize = prize.value_or(Prize::kAmbo);
+  if (card == nullptr) {
+    verdict.kind = VerdictKind::kNotInRegister;
+    verdict.sentence =
+        "Nel registro non c'è la cartella " + std::to_string(serial);
+    return verdict;
+  }
+  if (!rules.sold.Contains(serial)) {
+    verdict.kind = VerdictKind::kNotSold;
+    verdict.sentence = name + " non è tra le cartelle vendute";
+    return verdict;
+  }
+  const std::array<int, 91> draw_of = DrawOfEachNumber(drawn);
+  const std::array<int, 5> reach = ReachDraws(*card, draw_of);
+  const PrizeWin* tombola = WinOf(prizes, Prize::kTombola);
+  if (!prize) {
+    for (int p = 0; p < 5; ++p) {
+      if (reach[p] != kNotDrawn) verdict.prize = static_cast<Prize>(p);
+    }
+    if (verdict.prize == Prize::kTombola && rules.tombolino &&
+        !AmongWinners(tombola, serial)) {
+      verdict.prize = Prize::kTombolino;
+    }
+  }
+  const Prize claimed = verdict.prize;
+  const char* claimed_name = PrizeWithArticle(claimed);
+  if (claimed == Prize::kTombolino && !rules.tombolino) {
+    verdict.kind = VerdictKind::kNotInPlay;
+    verdict.sentence = "Il tombolino non si gioca in questa partita";
+    return verdict;
+  }
+  const int reached_at = reach[std::min(static_cast<int>(claimed), 4)];
+  if (reached_at == kNotDrawn) {
+    verdict.kind = VerdictKind::kNotReached;
+    const BestRows best = FindBestRows(*card, drawn);
+    std::string has;
+    if (claimed >= Prize::kTombola) {
+      has = "ha " + std::to_string(best.total) + " numeri estratti su 15";
+    } else if (best.hits < 2) {
+      has = "nessuna riga ha due numeri estratti";
+    } else {
+      has = std::string("ha ") + RowPrizeWithArticle(best.hits) + " " +
+            RowsPhrase(best.rows);
+    }
+    verdict.sentence = name + " non ha " + claimed_name + ": " + has;
+    return verdict;
+  }
+  const PrizeWin* win = WinOf(prizes, claimed);
+  if (AmongWinners(win, serial)) {
+    verdict.kind = VerdictKind::kWins;
+    verdict.sentence = name + " vince " + claimed_name;
+    if (claimed < Prize::kTombola) {
+      verdict.sentence +=
+          ": riga " +
+          std::to_string(
+              RowReachedAt(*card, NumbersFor(claimed), reached_at, draw_of)) +
+          ",";
+    }
+    verdict.sentence += " all'estrazione " + std::to_string(win->draw);
+    if (win->serials.size() > 1) {
+      verdict.sentence +=
+          ", insieme " +
+          SerialsPhrase(win->serials, serial,
+                        {"alla cartella ", "alle cartelle ", "ad altre "});
+    }
+    return verdict;
+  }
+  if (claimed == Prize::kTombolino && AmongWinners(tombola, serial)) {
+    verdict.kind = VerdictKind::kNotReached;
+    verdict.sentence = name +
+                       " non vince il tombolino: ha vinto la tombola "
+                       "all'estrazione " +
+                       std::to_string(tombola->draw);
+    return verdict;
+  }
+  // A competing card that reached the prize is among its winners unless
+  // others reached it first, so the prize is won.
+  if (win == nullptr || win->draw >= reached_at) {
+    throw RunError("I premi non corrispondono agli estratti.");
+  }
+  verdict.kind = VerdictKind::kLate;
+  verdict.sentence =
+      name + " ha " + claimed_name + " dall'estrazione " +
+      std::to_string(reached_at) + ", ma " + claimed_name + " è già " +
+      (IsFeminine(claimed) ? "stata vinta" : "stato vinto") +
+      " all'estrazione " + std::to_string(win->draw) + " " +
+      SerialsPhrase(win->serials, 0,
+                    {"dalla cartella ", "dalle cartelle ", "da altre "});
+  return verdict;
+}
 
 std::string CardVerdict(uint32_t serial, const NumberCard* card,
                         std::span<const int> drawn) {
   const std::string name = std::to_string(serial);
   if (card == nullptr) return "Nel registro non c'è la cartella " + name;
-  int best = 0;
-  int total = 0;
-  std::vector<int> best_rows;
-  for (int row = 0; row < NumberCard::kRows; ++row) {
-    const int hits = RowHits(*card, row, drawn);
-    total += hits;
-    if (hits > best) {
-      best = hits;
-      best_rows.clear();
-    }
-    if (hits == best) best_rows.push_back(row + 1);
-  }
-  if (total == NumbersFor(Prize::kTombola)) {
+  const BestRows best = FindBestRows(*card, drawn);
+  if (best.total == NumbersFor(Prize::kTombola)) {
     return "La cartella " + name + " ha fatto tombola";
   }
-  if (best < NumbersFor(Prize::kAmbo)) {
+  if (best.hits < NumbersFor(Prize::kAmbo)) {
     return "La cartella " + name + " non ha ancora l'ambo";
   }
-  return "La cartella " + name + " ha " + RowPrizeWithArticle(best) + " " +
-         RowsPhrase(best_rows);
+  return "La cartella " + name + " ha " + RowPrizeWithArticle(best.hits) + " " +
+         RowsPhrase(best.rows);
 }
 
 }  // namespace cartelle

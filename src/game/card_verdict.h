@@ -4,24 +4,73 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "cards/number_card.h"
+#include "game/prize_check.h"
 
 namespace cartelle {
 
-// What the host reads out when a player claims a prize: the best the card
-// with `serial` has reached with the numbers `drawn` so far, as one Italian
-// sentence without a final stop.
+// What the judgement of a claim found.
+enum class VerdictKind {
+  kWins,           // the card is among the prize's winners
+  kLate,           // the card has the prize, but others had it first
+  kNotReached,     // the card does not have the prize (or, claiming the
+                   // tombolino, it took the tombola itself)
+  kNotSold,        // the card does not compete: it was not sold
+  kNotInRegister,  // no card has that serial
+  kNotInPlay,      // the tombolino, claimed in a night that does not play it
+};
+
+struct ClaimVerdict {
+  VerdictKind kind = VerdictKind::kNotInRegister;
+  Prize prize = Prize::kAmbo;  // the prize judged
+  std::string sentence;        // one Italian sentence, without a final stop
+
+  bool wins() const { return kind == VerdictKind::kWins; }
+};
+
+// Judges the claim that the card with `serial` has won `prize`, by the
+// rules: it wins only when it is among the prize's winners, that is when it
+// competes and reached the prize at the first draw at which any competing
+// card did. `card` is that card (null when the register has no such serial),
+// `drawn` the numbers in the order drawn and `prizes` the wins so far, as
+// CheckPrizes(register, drawn, rules) or PrizeTracker::prizes() give them.
+// Without `prize` the claim is for the highest prize the card has reached:
+// the tombola for a full card, but the tombolino when rules.tombolino is on
+// and the card is not among the tombola's winners; the ambo for a card that
+// has reached nothing. The sentence, one for each kind, with the draw
+// numbers (rows count from 1, top to bottom, as printed):
+//   "La cartella 74 vince la cinquina: riga 2, all'estrazione 34"
+//       (with ", insieme alla cartella 80" or ", insieme alle cartelle 80 e
+//       91" when the prize is shared)
+//   "La cartella 5 vince la tombola all'estrazione 61"
+//   "La cartella 37 ha la cinquina dall'estrazione 36, ma la cinquina è già
+//       stata vinta all'estrazione 34 dalla cartella 74"
+//   "La cartella 12 non ha la quaterna: ha il terno nella riga 2"
+//   "La cartella 12 non ha il terno: nessuna riga ha due numeri estratti"
+//   "La cartella 12 non ha la tombola: ha 13 numeri estratti su 15"
+//   "La cartella 5 non vince il tombolino: ha vinto la tombola
+//       all'estrazione 61"
+//   "La cartella 12 non è tra le cartelle vendute"
+//   "Nel registro non c'è la cartella 12"
+//   "Il tombolino non si gioca in questa partita"
+// Throws RunError only when `drawn` holds a number outside 1 to 90 or twice.
+ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
+                        std::optional<Prize> prize, const GameRules& rules,
+                        std::span<const int> drawn,
+                        std::span<const PrizeWin> prizes);
+
+// The best the card with `serial` has reached with the numbers `drawn` so
+// far, whoever won what, as one Italian sentence without a final stop:
 //   "La cartella 12 ha fatto tombola"
 //   "La cartella 12 ha la cinquina nella riga 2"
 //   "La cartella 12 ha il terno nelle righe 1 e 3"
 //   "La cartella 12 non ha ancora l'ambo"
 //   "Nel registro non c'è la cartella 12"   (card is null)
-// Rows count from 1, top to bottom, as on the printed card. The sentence
-// speaks of the card alone: whether the prize was already won by another
-// card is for the prize list to say.
+// A claim is judged by JudgeClaim; this describes the card alone.
 std::string CardVerdict(uint32_t serial, const NumberCard* card,
                         std::span<const int> drawn);
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,160 @@ TEST(CardVerdictTest, SaysTheBestTheCardHasReached) {
 TEST(CardVerdictTest, NamesAnUnknownSerial) {
   EXPECT_EQ(CardVerdict(4000000000u, nullptr, std::vector<int>{1, 2}),
             "Nel registro non c'è la cartella 4000000000");
+}
+
+// Card 74 makes its cinquina in row 2 at draw 9, card 37 its own in row 1
+// one draw later; card 12 ends with a terno in row 2, card 9 with nothing.
+class ClaimTest : public ::testing::Test {
+ protected:
+  ClaimVerdict Judge(uint32_t serial, std::optional<Prize> prize,
+                     const GameRules& rules = {}) const {
+    const RegisterEntry* entry = nullptr;
+    for (const RegisterEntry& candidate : cards_) {
+      if (candidate.serial == serial) entry = &candidate;
+    }
+    return JudgeClaim(serial, entry != nullptr ? &entry->card : nullptr, prize,
+                      rules, drawn_, CheckPrizes(cards_, drawn_, rules));
+  }
+
+  const std::vector<RegisterEntry> cards_ = {
+      {74, 0, TestCard()},
+      {37, 0,
+       testing_support::CardOf(
+           {{{1, 10, 20, 30, 40}, {2, 11, 22, 31, 50}, {4, 15, 26, 37, 48}}})},
+      {12, 0,
+       testing_support::CardOf(
+           {{{5, 16, 27, 39, 49}, {6, 17, 28, 36, 58}, {7, 18, 29, 35, 57}}})},
+      {9, 0,
+       testing_support::CardOf({{{8, 13, 23, 34, 43},
+                                 {66, 76, 86, 53, 25},
+                                 {65, 75, 85, 55, 19}}})},
+  };
+  const std::vector<int> drawn_ = {14, 33, 47, 72, 1, 10, 20, 30,
+                                   88, 40, 5,  16, 6, 17, 28};
+};
+
+TEST_F(ClaimTest, EachCaseHasItsSentenceWithTheDraws) {
+  struct Case {
+    uint32_t serial;
+    std::optional<Prize> prize;
+    VerdictKind kind;
+    Prize judged;
+    const char* sentence;
+  };
+  const Case cases[] = {
+      {74, Prize::kCinquina, VerdictKind::kWins, Prize::kCinquina,
+       "La cartella 74 vince la cinquina: riga 2, all'estrazione 9"},
+      {74, Prize::kAmbo, VerdictKind::kWins, Prize::kAmbo,
+       "La cartella 74 vince l'ambo: riga 2, all'estrazione 2"},
+      {74, std::nullopt, VerdictKind::kWins, Prize::kCinquina,
+       "La cartella 74 vince la cinquina: riga 2, all'estrazione 9"},
+      {37, Prize::kCinquina, VerdictKind::kLate, Prize::kCinquina,
+       "La cartella 37 ha la cinquina dall'estrazione 10, ma la cinquina è "
+       "già stata vinta all'estrazione 9 dalla cartella 74"},
+      {37, std::nullopt, VerdictKind::kLate, Prize::kCinquina,
+       "La cartella 37 ha la cinquina dall'estrazione 10, ma la cinquina è "
+       "già stata vinta all'estrazione 9 dalla cartella 74"},
+      {12, Prize::kTerno, VerdictKind::kLate, Prize::kTerno,
+       "La cartella 12 ha il terno dall'estrazione 15, ma il terno è già "
+       "stato vinto all'estrazione 3 dalla cartella 74"},
+      {12, Prize::kQuaterna, VerdictKind::kNotReached, Prize::kQuaterna,
+       "La cartella 12 non ha la quaterna: ha il terno nella riga 2"},
+      {37, Prize::kTombola, VerdictKind::kNotReached, Prize::kTombola,
+       "La cartella 37 non ha la tombola: ha 5 numeri estratti su 15"},
+      {9, Prize::kTerno, VerdictKind::kNotReached, Prize::kTerno,
+       "La cartella 9 non ha il terno: nessuna riga ha due numeri estratti"},
+      {9, std::nullopt, VerdictKind::kNotReached, Prize::kAmbo,
+       "La cartella 9 non ha l'ambo: nessuna riga ha due numeri estratti"},
+      {99, Prize::kAmbo, VerdictKind::kNotInRegister, Prize::kAmbo,
+       "Nel registro non c'è la cartella 99"},
+      {74, Prize::kTombolino, VerdictKind::kNotInPlay, Prize::kTombolino,
+       "Il tombolino non si gioca in questa partita"},
+  };
+  for (const Case& c : cases) {
+    const ClaimVerdict verdict = Judge(c.serial, c.prize);
+    EXPECT_EQ(verdict.sentence, c.sentence);
+    EXPECT_EQ(verdict.kind, c.kind) << c.sentence;
+    EXPECT_EQ(verdict.prize, c.judged) << c.sentence;
+    EXPECT_EQ(verdict.wins(), c.kind == VerdictKind::kWins) << c.sentence;
+  }
+}
+
+// Only sold cards compete: with card 74 unsold, card 37 wins what it came
+// to first, and 74 is named as unsold whatever it claims.
+TEST_F(ClaimTest, AnUnsoldCardNeitherWinsNorStandsInTheWay) {
+  const GameRules rules{ParseSoldCards("1-73").sold, false};
+  EXPECT_EQ(Judge(74, Prize::kCinquina, rules).sentence,
+            "La cartella 74 non è tra le cartelle vendute");
+  EXPECT_EQ(Judge(74, Prize::kCinquina, rules).kind, VerdictKind::kNotSold);
+  EXPECT_EQ(Judge(37, std::nullopt, rules).sentence,
+            "La cartella 37 vince la cinquina: riga 1, all'estrazione 10");
+  EXPECT_EQ(Judge(12, Prize::kAmbo, rules).sentence,
+            "La cartella 12 ha l'ambo dall'estrazione 12, ma l'ambo è già "
+            "stato vinto all'estrazione 6 dalla cartella 37");
+}
+
+// Eight copies of one card (serials 1 to 8) fill at draw 15, card 20 at
+// draw 30.
+TEST(ClaimTombolinoTest, SharedTombolaAndTheSecondOne) {
+  const NumberCard twin = testing_support::CardOf(
+      {{{1, 10, 20, 30, 40}, {2, 11, 21, 31, 41}, {3, 12, 22, 32, 42}}});
+  const NumberCard late = testing_support::CardOf(
+      {{{4, 13, 23, 33, 43}, {5, 14, 24, 34, 44}, {6, 15, 25, 35, 45}}});
+  std::vector<RegisterEntry> cards;
+  for (uint32_t serial = 1; serial <= 8; ++serial) {
+    cards.push_back({serial, 0, twin});
+  }
+  cards.push_back({20, 0, late});
+  const std::vector<int> drawn = {1, 10, 20, 30, 40, 2, 11, 21, 31, 41,
+                                  3, 12, 22, 32, 42, 4, 13, 23, 33, 43,
+                                  5, 14, 24, 34, 44, 6, 15, 25, 35, 45};
+  struct Case {
+    bool tombolino;
+    uint32_t serial;
+    std::optional<Prize> prize;
+    bool wins;
+    const char* sentence;
+  };
+  const Case cases[] = {
+      {true, 20, std::nullopt, true,
+       "La cartella 20 vince il tombolino all'estrazione 30"},
+      {false, 20, std::nullopt, false,
+       "La cartella 20 ha la tombola dall'estrazione 30, ma la tombola è già "
+       "stata vinta all'estrazione 15 dalle cartelle 1, 2, 3, 4, 5 e da "
+       "altre 3"},
+      {true, 20, Prize::kTombola, false,
+       "La cartella 20 ha la tombola dall'estrazione 30, ma la tombola è già "
+       "stata vinta all'estrazione 15 dalle cartelle 1, 2, 3, 4, 5 e da "
+       "altre 3"},
+      {true, 3, std::nullopt, true,
+       "La cartella 3 vince la tombola all'estrazione 15, insieme alle "
+       "cartelle 1, 2, 4, 5, 6 e ad altre 2"},
+      {true, 3, Prize::kTombolino, false,
+       "La cartella 3 non vince il tombolino: ha vinto la tombola "
+       "all'estrazione 15"},
+      {true, 8, Prize::kCinquina, true,
+       "La cartella 8 vince la cinquina: riga 1, all'estrazione 5, insieme "
+       "alle cartelle 1, 2, 3, 4, 5 e ad altre 2"},
+  };
+  for (const Case& c : cases) {
+    const GameRules rules{SoldCards(), c.tombolino};
+    const RegisterEntry* entry = &*std::find_if(
+        cards.begin(), cards.end(),
+        [&](const RegisterEntry& e) { return e.serial == c.serial; });
+    const ClaimVerdict verdict =
+        JudgeClaim(c.serial, &entry->card, c.prize, rules, drawn,
+                   CheckPrizes(cards, drawn, rules));
+    EXPECT_EQ(verdict.sentence, c.sentence);
+    EXPECT_EQ(verdict.wins(), c.wins) << c.sentence;
+  }
+  // Two winners name the other one alone.
+  const std::vector<RegisterEntry> pair(cards.begin() + 6, cards.end());
+  EXPECT_EQ(
+      JudgeClaim(7, &twin, Prize::kTombola, {}, drawn, CheckPrizes(pair, drawn))
+          .sentence,
+      "La cartella 7 vince la tombola all'estrazione 15, insieme alla "
+      "cartella 8");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "cards/series_generator.h"
 #include "common/run_error.h"
 #include "game_test_support.h"
+#include "prize_reference.h"
 
 namespace cartelle {
 namespace {
@@ -33,51 +35,19 @@ void PrintTo(const PrizeWin& win, std::ostream* out) {
 
 namespace {
 
-// The winners the slow way: after each draw, count every row's and every
-// card's drawn numbers, and note each prize the first time a card has it.
-std::vector<PrizeWin> BruteForce(const std::vector<RegisterEntry>& cards,
-                                 const std::vector<int>& drawn) {
-  std::vector<PrizeWin> wins;
-  std::vector<bool> won(5, false);
-  for (size_t d = 1; d <= drawn.size(); ++d) {
-    const std::span<const int> so_far(drawn.data(), d);
-    std::array<std::vector<uint32_t>, 5> now;
-    for (const RegisterEntry& entry : cards) {
-      int best_row = 0;
-      int on_card = 0;
-      for (int row = 0; row < 3; ++row) {
-        const int hits = RowHits(entry.card, row, so_far);
-        best_row = std::max(best_row, hits);
-        on_card += hits;
-      }
-      for (int p = 0; p < 4; ++p) {
-        if (best_row >= p + 2) now[p].push_back(entry.serial);
-      }
-      if (on_card == 15) now[4].push_back(entry.serial);
-    }
-    for (int p = 0; p < 5; ++p) {
-      if (won[p] || now[p].empty()) continue;
-      won[p] = true;
-      std::sort(now[p].begin(), now[p].end());
-      wins.push_back({kPrizes[p], static_cast<int>(d), drawn[d - 1], now[p]});
-    }
-  }
-  std::sort(wins.begin(), wins.end(), [](const PrizeWin& a, const PrizeWin& b) {
-    return a.prize < b.prize;
-  });
-  return wins;
-}
-
 // Random games: serie of cards with shuffled serials, drawn to a random
 // length, so that some prizes are reached and some not, with ties whenever
-// several cards reach a prize at one draw.
+// several cards reach a prize at one draw; some sell only part of the cards,
+// some play the tombolino.
 TEST(CheckPrizesTest, AgreesWithACountDrawByDraw) {
   SeededRandom random(11);
   SeriesGenerator generator(random);
   std::mt19937 engine(12);
   int ties = 0;
   int games_without_tombola = 0;
-  for (int game = 0; game < 200; ++game) {
+  int tombolini = 0;
+  int partly_sold = 0;
+  for (int game = 0; game < 300; ++game) {
     const int serie = 1 + game % 5;
     std::vector<uint32_t> serials(6 * serie);
     std::iota(serials.begin(), serials.end(), 1u);
@@ -94,16 +64,26 @@ TEST(CheckPrizesTest, AgreesWithACountDrawByDraw) {
     std::iota(drawn.begin(), drawn.end(), 1);
     std::shuffle(drawn.begin(), drawn.end(), engine);
     drawn.resize(std::uniform_int_distribution<size_t>(0, 90)(engine));
+    GameRules rules;
+    if (game % 3 != 0) rules.sold = RandomSold(engine, 6 * serie);
+    rules.tombolino = game % 2 == 0;
 
-    const std::vector<PrizeWin> wins = CheckPrizes(cards, drawn);
-    ASSERT_EQ(wins, BruteForce(cards, drawn)) << "game " << game;
-    for (const PrizeWin& win : wins) ties += win.serials.size() > 1;
-    games_without_tombola +=
-        wins.empty() || wins.back().prize != Prize::kTombola;
+    const std::vector<PrizeWin> wins = CheckPrizes(cards, drawn, rules);
+    ASSERT_EQ(wins, ReferencePrizes(cards, drawn, rules)) << "game " << game;
+    for (const PrizeWin& win : wins) {
+      ties += win.serials.size() > 1;
+      tombolini += win.prize == Prize::kTombolino;
+    }
+    games_without_tombola += std::none_of(
+        wins.begin(), wins.end(),
+        [](const PrizeWin& win) { return win.prize == Prize::kTombola; });
+    partly_sold += !rules.sold.all();
   }
   // The games covered what they are meant to.
   EXPECT_GT(ties, 20);
   EXPECT_GT(games_without_tombola, 20);
+  EXPECT_GT(tombolini, 8);
+  EXPECT_GT(partly_sold, 50);
 }
 
 // A hand-made game: cards 7 and 3 (listed in that order) reach the ambo at
@@ -138,13 +118,82 @@ TEST(CheckPrizesTest, BadDrawsAreErrors) {
   }
 }
 
+// Cards 7 and 3 are the same card, and full at draw 15; card 5 fills at
+// draw 30. Each row prize goes to 3 and 7 on the way.
+class TombolinoTest : public ::testing::Test {
+ protected:
+  const NumberCard twin_ =
+      CardOf({{{1, 10, 20, 30, 40}, {2, 11, 21, 31, 41}, {3, 12, 22, 32, 42}}});
+  const NumberCard late_ =
+      CardOf({{{4, 13, 23, 33, 43}, {5, 14, 24, 34, 44}, {6, 15, 25, 35, 45}}});
+  const std::vector<RegisterEntry> cards_ = {
+      {7, 0, twin_}, {3, 0, twin_}, {5, 0, late_}};
+  const std::vector<int> drawn_ = {1, 10, 20, 30, 40, 2, 11, 21, 31, 41,
+                                   3, 12, 22, 32, 42, 4, 13, 23, 33, 43,
+                                   5, 14, 24, 34, 44, 6, 15, 25, 35, 45};
+};
+
+TEST_F(TombolinoTest, ATieAtTheTombolaStaysTombolaAndOnlySoldCardsCompete) {
+  const auto ending = [&](const GameRules& rules) {
+    std::vector<PrizeWin> wins = CheckPrizes(cards_, drawn_, rules);
+    wins.erase(wins.begin(), wins.begin() + 4);  // the row prizes
+    return wins;
+  };
+  using Wins = std::vector<PrizeWin>;
+  EXPECT_EQ(ending({}), (Wins{{Prize::kTombola, 15, 42, {3, 7}}}));
+  EXPECT_EQ(ending({SoldCards(), true}),
+            (Wins{{Prize::kTombola, 15, 42, {3, 7}},
+                  {Prize::kTombolino, 30, 45, {5}}}));
+  EXPECT_EQ(
+      ending({ParseSoldCards("5, 7").sold, true}),
+      (Wins{{Prize::kTombola, 15, 42, {7}}, {Prize::kTombolino, 30, 45, {5}}}));
+  EXPECT_EQ(ending({ParseSoldCards("3-4 7").sold, true}),
+            (Wins{{Prize::kTombola, 15, 42, {3, 7}}}));
+  // Only card 5 sold: it takes the tombola, and there is no second one.
+  const Wins alone =
+      CheckPrizes(cards_, drawn_, {ParseSoldCards("5").sold, true});
+  ASSERT_EQ(alone.size(), 5u);
+  EXPECT_EQ(alone[0], (PrizeWin{Prize::kAmbo, 17, 13, {5}}));
+  EXPECT_EQ(alone[4], (PrizeWin{Prize::kTombola, 30, 45, {5}}));
+}
+
+TEST_F(TombolinoTest, ThePrizeInPlayIsTheFirstNotYetWon) {
+  struct Case {
+    bool tombolino;
+    int draws;
+    std::optional<Prize> in_play;
+  };
+  const Case cases[] = {
+      {false, -1, Prize::kAmbo},     {false, 0, Prize::kAmbo},
+      {false, 1, Prize::kAmbo},      {false, 2, Prize::kTerno},
+      {false, 5, Prize::kTombola},   {false, 14, Prize::kTombola},
+      {false, 15, std::nullopt},     {true, 15, Prize::kTombolino},
+      {true, 29, Prize::kTombolino}, {true, 30, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const GameRules rules{SoldCards(), c.tombolino};
+    EXPECT_EQ(PrizeInPlay(CheckPrizes(cards_, drawn_, rules), rules, c.draws),
+              c.in_play)
+        << c.draws;
+  }
+}
+
 TEST(PrizeTest, NamesAndSizes) {
-  const char* names[] = {"ambo", "terno", "quaterna", "cinquina", "tombola"};
-  const int sizes[] = {2, 3, 4, 5, 15};
-  for (int p = 0; p < 5; ++p) {
+  const char* names[] = {"ambo",     "terno",   "quaterna",
+                         "cinquina", "tombola", "tombolino"};
+  const char* with_article[] = {"l'ambo",      "il terno",   "la quaterna",
+                                "la cinquina", "la tombola", "il tombolino"};
+  const int sizes[] = {2, 3, 4, 5, 15, 15};
+  for (int p = 0; p < 6; ++p) {
     EXPECT_STREQ(PrizeName(kPrizes[p]), names[p]);
+    EXPECT_STREQ(PrizeWithArticle(kPrizes[p]), with_article[p]);
+    EXPECT_EQ(PrizeNamed(names[p]), kPrizes[p]);
     EXPECT_EQ(NumbersFor(kPrizes[p]), sizes[p]);
   }
+  EXPECT_EQ(PrizeNamed("Tombola"), std::nullopt);
+  EXPECT_EQ(PrizeNamed(""), std::nullopt);
+  EXPECT_EQ(PrizesOf({}).size(), 5u);
+  EXPECT_EQ(PrizesOf({SoldCards(), true}).back(), Prize::kTombolino);
 }
 
 }  // namespace

@@ -103,15 +103,18 @@ Smorfia BuiltInSmorfia() { return LoadSmorfia().smorfia; }
 // home keep the user's settings and sound out of it.
 class PrivateSpeechServer {
  public:
-  // Empty when the server runs, else why it cannot run here.
-  QString Start() {
-    if (!folder_.isValid()) return "no scratch folder";
-    const QString server =
-        QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher"));
-    if (server.isEmpty()) return "speech-dispatcher is not installed";
+  // Why the server cannot run here; empty when it can.
+  static QString Missing() {
+    if (Program().isEmpty()) return "speech-dispatcher is not installed";
     if (!QFileInfo::exists(kEspeakModule)) {
       return "speech-dispatcher-espeak-ng is not installed";
     }
+    return QString();
+  }
+
+  // Starts the server and waits until it listens; returns why it did not.
+  QString Start() {
+    if (!folder_.isValid()) return "no scratch folder";
     const QDir dir(folder_.path());
     dir.mkpath(QStringLiteral("config"));
     dir.mkpath(QStringLiteral("home"));
@@ -145,7 +148,7 @@ class PrivateSpeechServer {
     process_.setWorkingDirectory(folder_.path());
     // Single mode stays in the foreground, so the test owns it; it also
     // ends by itself 30 s after its last client, should the test die.
-    process_.start(server,
+    process_.start(Program(),
                    {"--run-single", "--config-dir", dir.filePath("config"),
                     "--communication-method", "unix_socket", "--socket-path",
                     socket_path(), "--pid-file", dir.filePath("server.pid"),
@@ -153,10 +156,12 @@ class PrivateSpeechServer {
     if (!process_.waitForStarted(10000)) {
       return "speech-dispatcher does not start: " + process_.errorString();
     }
-    if (!QTest::qWaitFor([&] { return QFileInfo::exists(socket_path()); },
+    // The socket appears when it is bound, a moment before the server
+    // listens; the server logs when it listens.
+    if (!QTest::qWaitFor([&] { return log().contains("waiting for clients"); },
                          10000)) {
-      return "speech-dispatcher opened no socket in 10 s: " +
-             QString::fromLocal8Bit(process_.readAll());
+      return "speech-dispatcher is not ready after 10 s: " +
+             QString::fromLocal8Bit(process_.readAll()) + log();
     }
     return QString();
   }
@@ -177,6 +182,7 @@ class PrivateSpeechServer {
   QString wav_path() const {
     return folder_.filePath(QStringLiteral("said.wav"));
   }
+  // The end of the server's log.
   QString log() const {
     QFile file(folder_.filePath(QStringLiteral("speech-dispatcher.log")));
     return file.open(QIODevice::ReadOnly)
@@ -185,6 +191,9 @@ class PrivateSpeechServer {
   }
 
  private:
+  static QString Program() {
+    return QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher"));
+  }
   QString socket_path() const {
     return folder_.filePath(QStringLiteral("speechd.sock"));
   }
@@ -246,9 +255,10 @@ TEST(CallerVoiceTest, SpeaksTheDrawInItalianThroughSpeechDispatcher) {
   if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty()) {
     GTEST_SKIP() << "espeak-ng, the reference reading, is not installed";
   }
+  const QString missing = PrivateSpeechServer::Missing();
+  if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
   PrivateSpeechServer server;
-  const QString why_not = server.Start();
-  if (!why_not.isEmpty()) GTEST_SKIP() << why_not.toStdString();
+  ASSERT_EQ(server.Start().toStdString(), "");
   const SpeechAddress address(server.address());
 
   CallerVoice voice(BuiltInSmorfia());

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "game/sold_cards.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "common/shown_value.h"
+
+namespace cartelle {
+namespace {
+
+constexpr uint64_t kMaxSerial = 4294967295u;
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' ||
+         c == '\f';
+}
+
+bool IsSeparator(char c) { return c == ',' || IsBlank(c); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The serial written in digits at `at`, moving `at` past them; nullopt when
+// there are no digits or the number does not fit a serial.
+std::optional<uint64_t> Serial(std::string_view text, size_t& at) {
+  const size_t begin = at;
+  uint64_t value = 0;
+  while (at < text.size() && IsDigit(text[at])) {
+    value = std::min<uint64_t>(value * 10 + (text[at] - '0'), kMaxSerial + 1);
+    ++at;
+  }
+  if (at == begin) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+bool SoldCards::Contains(uint32_t serial) const {
+  if (ranges_.empty()) return true;
+  // The first range that ends at or after `serial`.
+  const auto it = std::lower_bound(
+      ranges_.begin(), ranges_.end(), serial,
+      [](const Range& range, uint32_t value) { return range.last < value; });
+  return it != ranges_.end() && it->first <= serial;
+}
+
+std::string SoldCards::Text() const {
+  std::string text;
+  for (const Range& range : ranges_) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(range.first);
+    if (range.last != range.first) text += '-' + std::to_string(range.last);
+  }
+  return text;
+}
+
+std::string SoldCards::MissingFrom(std::span<const RegisterEntry> cards) const {
+  // The register's serials that the ranges name, one range at a time: a
+  // range is whole when it holds as many of them as it is long.
+  std::vector<std::vector<uint32_t>> found(ranges_.size());
+  for (const RegisterEntry& entry : cards) {
+    const auto it = std::lower_bound(
+        ranges_.begin(), ranges_.end(), entry.serial,
+        [](const Range& range, uint32_t value) { return range.last < value; });
+    if (it != ranges_.end() && it->first <= entry.serial) {
+      found[static_cast<size_t>(it - ranges_.begin())].push_back(entry.serial);
+    }
+  }
+  for (size_t i = 0; i < ranges_.size(); ++i) {
+    const Range& range = ranges_[i];
+    std::vector<uint32_t>& serials = found[i];
+    if (serials.size() == uint64_t{range.last} - range.first + 1) continue;
+    // Serials are unique in a register, so the first gap is the first serial
+    // that differs from its place.
+    std::sort(serials.begin(), serials.end());
+    uint32_t missing = range.first;
+    for (const uint32_t serial : serials) {
+      if (serial != missing) break;
+      ++missing;
+    }
+    return "la cartella " + std::to_string(missing) + " non è nel registro";
+  }
+  return {};
+}
+
+SoldCardsReading ParseSoldCards(std::string_view text) {
+  SoldCardsReading result;
+  std::vector<SoldCards::Range> ranges;
+  size_t at = 0;
+  while (at < text.size()) {
+    if (IsSeparator(text[at])) {
+      ++at;
+      continue;
+    }
+    const size_t begin = at;
+    const auto fail = [&](const std::string& why) {
+      // The token runs to the next comma, for the message.
+      size_t end = begin;
+      while (end < text.size() && text[end] != ',') ++end;
+      std::string_view token = text.substr(begin, end - begin);
+      while (!token.empty() && IsBlank(token.back())) token.remove_suffix(1);
+      result.error = "le cartelle vendute " + QuotedValue(token, 40) + why;
+      result.sold = SoldCards();
+      return result;
+    };
+    const std::optional<uint64_t> first = Serial(text, at);
+    if (!first ||
+        (at < text.size() && !IsSeparator(text[at]) && text[at] != '-')) {
+      return fail(
+          " non sono un numero di cartella né un intervallo come 1-60.");
+    }
+    uint64_t last = *first;
+    // A dash may stand after blanks: "1 - 60" is one range.
+    size_t after = at;
+    while (after < text.size() && IsBlank(text[after])) ++after;
+    if (after < text.size() && text[after] == '-') {
+      at = after + 1;
+      while (at < text.size() && IsBlank(text[at])) ++at;
+      const std::optional<uint64_t> end = Serial(text, at);
+      if (!end || (at < text.size() && !IsSeparator(text[at]))) {
+        return fail(
+            " non sono un numero di cartella né un intervallo come 1-60.");
+      }
+      last = *end;
+    }
+    if (*first < 1 || last < 1) {
+      return fail(": le cartelle si contano da 1.");
+    }
+    if (*first > kMaxSerial || last > kMaxSerial) {
+      return fail(": il numero più alto di una cartella è 4294967295.");
+    }
+    if (last < *first) {
+      return fail(": l'intervallo è al contrario (si scrive dal più basso).");
+    }
+    ranges.push_back(
+        {static_cast<uint32_t>(*first), static_cast<uint32_t>(last)});
+  }
+  std::sort(ranges.begin(), ranges.end(),
+            [](const SoldCards::Range& a, const SoldCards::Range& b) {
+              return a.first < b.first;
+            });
+  for (const SoldCards::Range& range : ranges) {
+    std::vector<SoldCards::Range>& merged = result.sold.ranges_;
+    if (!merged.empty() &&
+        uint64_t{range.first} <= uint64_t{merged.back().last} + 1) {
+      merged.back().last = std::max(merged.back().last, range.last);
+    } else {
+      merged.push_back(range);
+    }
+  }
+  return result;
+}
+
+}  // namespace cartelle
