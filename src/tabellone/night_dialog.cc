@@ -52,10 +52,6 @@ QString Thousands(int64_t value) {
       .toString(static_cast<qlonglong>(value));
 }
 
-QSettings Settings() {
-  return QSettings(QStringLiteral("cartelle-tombola"),
-                   QStringLiteral("cartelle-tabellone"));
-}
 
 // A label whose text is also its field's accessible name, as a screen reader
 // announces the field.
@@ -222,11 +218,11 @@ QString NightDialog::DefaultRegisterPath() {
 }
 
 QString NightDialog::LastHeader() {
-  return Settings().value(QStringLiteral("serata/intestazione")).toString();
+  return QSettings().value(QStringLiteral("serata/intestazione")).toString();
 }
 
 void NightDialog::Restore() {
-  QSettings settings = Settings();
+  QSettings settings;
   settings.beginGroup(QStringLiteral("serata"));
   loose_->setChecked(settings.value(QStringLiteral("sciolte"), false).toBool());
   series_->setValue(settings.value(QStringLiteral("serie"), 20).toInt());
@@ -261,7 +257,7 @@ void NightDialog::Restore() {
 }
 
 void NightDialog::Remember() const {
-  QSettings settings = Settings();
+  QSettings settings;
   settings.beginGroup(QStringLiteral("serata"));
   settings.setValue(QStringLiteral("sciolte"), loose_->isChecked());
   settings.setValue(QStringLiteral("serie"), series_->value());

@@ -30,7 +30,7 @@ QAction* AddAction(QMenu& menu, const QString& text, const QString& name,
 }  // namespace
 
 QMenu* AddNightMenu(QMainWindow& window, const NightActions& actions) {
-  QMenu* menu = window.menuBar()->addMenu(QStringLiteral("&Serata"));
+  QMenu* menu = window.menuBar()->addMenu(QStringLiteral("S&erata"));
   menu->setObjectName(QStringLiteral("night_menu"));
   AddAction(*menu, QStringLiteral("&Prepara le cartelle..."),
             QStringLiteral("prepare_action"),
