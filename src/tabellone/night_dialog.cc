@@ -52,7 +52,6 @@ QString Thousands(int64_t value) {
       .toString(static_cast<qlonglong>(value));
 }
 
-
 // A label whose text is also its field's accessible name, as a screen reader
 // announces the field.
 QLabel* Label(const QString& text, QWidget* field) {

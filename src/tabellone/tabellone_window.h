@@ -119,9 +119,6 @@ class TabelloneWindow : public QMainWindow {
   QWidget* side_panel_;
   NightPreparation* preparation_;
   NightStart* night_start_;  // in place of the prizes while no register
-  bool full_screen_ = false;
-  bool was_maximized_ = false;
-  QRect normal_geometry_;  // before full screen, logical pixels
   QPushButton* announce_button_;
   QString winning_claim_;  // "CINQUINA! Cartella 74" for the card checked
   QAction* hall_action_;
