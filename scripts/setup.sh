@@ -23,6 +23,7 @@ RUN_PACKAGES=(
   # Debian's qt6-speech-dev does not pull in.
   qt6-declarative-dev
   libcups2-dev help2man locales
+  libfontconfig-dev  # which face stands in for a missing one
   fonts-liberation2 fonts-dejavu-core
   # Configuring names the package's maintainer from the latest commit when
   # DEBEMAIL does not (cmake/Packaging.cmake), also for scripts/run.
@@ -35,6 +36,7 @@ TEST_PACKAGES=(
   cups cups-client cups-bsd printer-driver-cups-pdf
   faketime  # a clock that stands still, for the second-interrupt test
   xvfb xdotool  # a private X server and its keyboard, for the board's kill test
+  x11-apps  # xwd, the screenshots of the board's windows under that server
   python3  # the board's kill test reads the saved game with it
   # The windows driven as a screen reader drives them: a window manager, a
   # session bus and the accessibility bus, read through pyatspi.

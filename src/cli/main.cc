@@ -6,15 +6,18 @@
 // won what on the cards of a register.
 
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QBuffer>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QString>
 #include <algorithm>
 #include <chrono>
@@ -342,6 +345,53 @@ std::string HeaderWarning(const CliOptions& options) {
          "\" l'intestazione arriva sul numero della cartella e lo copre";
 }
 
+// Whether fontconfig takes `used` for `face` as firmly as `face` itself:
+// the stand-ins its configuration binds to a face are the faces with the
+// same widths (Liberation Serif for Times New Roman, Liberation Sans for
+// Arial), while the families it only appends are general fallbacks.
+bool IsStandIn(const std::string& face, const QString& used) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY,
+                     reinterpret_cast<const FcChar8*>(face.c_str()));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  bool stand_in = false;
+  FcValue value;
+  FcValueBinding binding;
+  for (int i = 0;
+       !stand_in && FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value,
+                                            &binding) == FcResultMatch;
+       ++i) {
+    stand_in = value.type == FcTypeString && binding != FcValueBindingWeak &&
+               used.compare(
+                   QString::fromUtf8(reinterpret_cast<const char*>(value.u.s)),
+                   Qt::CaseInsensitive) == 0;
+  }
+  FcPatternDestroy(pattern);
+  return stand_in;
+}
+
+// A face that is not installed is replaced by whatever fontconfig finds
+// nearest, which may look nothing like it ("Comic Sans MS" became a script
+// face): the user hears which face the numbers are printed in. Needs the
+// application, for Qt's font matching.
+std::string FontWarning(const FieldValues& fields) {
+  QString used = QFontInfo(QFont(QString::fromStdString(fields.face))).family();
+  // Qt names the foundry too where two provide the family ("Z003 [urw]").
+  used.remove(QRegularExpression(QStringLiteral(R"( \[[^\]]*\]$)")));
+  if (used.compare(QString::fromStdString(fields.face), Qt::CaseInsensitive) ==
+          0 ||
+      (!fields.face.empty() && IsStandIn(fields.face, used))) {
+    return "";
+  }
+  const std::string shown_used = ShownValue(used.toStdString(), 60);
+  if (fields.face.empty()) {
+    return "--font è vuoto: i numeri sono stampati in \"" + shown_used + "\"";
+  }
+  return "il font \"" + ShownValue(fields.face, 60) +
+         "\" non è installato: i numeri sono stampati in \"" + shown_used +
+         "\"";
+}
+
 // Makes the run's cards and ends its job; kStopped when interrupted, with
 // nothing committed.
 RunOutcome MakeCards(const CliOptions& options, PrintComponent& job,
@@ -395,9 +445,12 @@ int Run(const CliOptions& options, char* program) {
     int qt_argc = 1;
     char* qt_argv[] = {program, nullptr};
     QGuiApplication app(qt_argc, qt_argv);
-    const std::string header_warning = HeaderWarning(options);
-    if (!header_warning.empty()) {
-      std::cerr << kCliName << ": attenzione: " << header_warning << ".\n";
+    for (const std::string& late_warning :
+         {options.board ? "" : FontWarning(options.fields),
+          HeaderWarning(options)}) {
+      if (!late_warning.empty()) {
+        std::cerr << kCliName << ": attenzione: " << late_warning << ".\n";
+      }
     }
     const std::unique_ptr<PdfFileJob> job = MakeJob(options);
     job->set_end_gate(MayEnd);

@@ -17,10 +17,11 @@ namespace cartelle {
 // espeak-ng's Italian voice.
 //
 // A window wires it as follows:
-//   - build one CallerVoice at start, with the board's smorfia;
+//   - build one CallerVoice once the window is shown (see the constructor),
+//     with the board's smorfia (LoadSmorfia, tabellone/smorfia_file.h);
 //   - when available() is false, disable the "Voce" check box and set
 //     reason() as its tooltip; Unavailable() says the same later, when the
-//     engine fails while speaking (speech-dispatcher ended, no audio);
+//     engine reports an error while speaking;
 //   - on each number drawn, with "Voce" ticked, call Say(number, smorfia on);
 //     a new draw cuts off the one still being spoken, and on an undo or a new
 //     game call Stop().
@@ -30,10 +31,14 @@ class CallerVoice : public QObject {
 
  public:
   // Opens the first engine that has an Italian voice, speech-dispatcher's
-  // first. With speech-dispatcher this may start its server, which takes
-  // about a second. SPEECHD_ADDRESS chooses another server, as for every
-  // speech-dispatcher client; tests point it to a server of their own or to
-  // none.
+  // first. This blocks: Qt's speech-dispatcher engine reads every voice of
+  // every module (espeak-ng has thousands), some 1.5 s, and may start the
+  // server. A window therefore builds it once it is on screen
+  // (QTimer::singleShot(0, ...) after show), not in its constructor.
+  // SPEECHD_ADDRESS chooses the server, as for every speech-dispatcher
+  // client: tests point it to a server of their own, or to a socket that
+  // does not exist for a voice that is quickly unavailable and starts no
+  // server.
   explicit CallerVoice(Smorfia smorfia, QObject* parent = nullptr);
   ~CallerVoice() override;
 

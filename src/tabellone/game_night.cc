@@ -159,6 +159,12 @@ void GameNight::Announce(const QString& text) { SetAnnouncement(text); }
 
 void GameNight::SetAutoAnnounce(bool on) { auto_announce_ = on; }
 
+void GameNight::SetHeader(const QString& header) {
+  if (header == header_) return;
+  header_ = header;
+  emit Changed();
+}
+
 void GameNight::SetAnnouncement(const QString& text) {
   if (text == announcement_) return;
   announcement_ = text;

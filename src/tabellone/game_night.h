@@ -62,6 +62,11 @@ class GameNight : public QObject {
   void SetAutoAnnounce(bool on);
   bool auto_announce() const { return auto_announce_; }
 
+  // The night's header, as printed on its cards, for the hall to show; ""
+  // for none.
+  void SetHeader(const QString& header);
+  const QString& header() const { return header_; }
+
   const Game& game() const { return game_; }
   // Null while no register is open, or while the game's cannot be read.
   const CardRegister* card_register() const {
@@ -111,6 +116,7 @@ class GameNight : public QObject {
   std::vector<PrizeWin> prizes_;
   QString announcement_;
   bool auto_announce_ = false;
+  QString header_;
 };
 
 // "Cartella 3" or "Cartelle 3, 15"; a long list is cut after `max_serials`,

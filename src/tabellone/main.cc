@@ -30,8 +30,11 @@ int main(int argc, char* argv[]) {
     return *status;
   }
   QApplication app(argc, argv);
+  // Settings in ~/.config/cartelle-tombola/cartelle-tabellone.conf.
+  QApplication::setOrganizationName(QStringLiteral("cartelle-tombola"));
   QApplication::setApplicationName(QStringLiteral("cartelle-tabellone"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Tabellone Tombola"));
+  // No display name: Qt would add it to every window's title, and the
+  // hall's window is found by its own, "Tabellone Tombola - Sala".
   QGuiApplication::setDesktopFileName(QStringLiteral("cartelle-tabellone"));
   QApplication::setWindowIcon(
       QIcon(QStringLiteral(":/icons/cartelle-tabellone.svg")));
@@ -49,5 +52,6 @@ int main(int argc, char* argv[]) {
   cartelle::TabelloneWindow window(night);
   window.showMaximized();
   window.Start(arguments.size() == 2 ? arguments[1] : QString());
+  window.RestoreScreens();
   return QApplication::exec();
 }

@@ -15,12 +15,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 #include "common/run_error.h"
@@ -28,6 +32,7 @@
 #include "tabellone/board_colors.h"
 #include "tabellone/board_widget.h"
 #include "tabellone/card_view.h"
+#include "tabellone/hall_window.h"
 #include "tabellone/last_draws_widget.h"
 
 namespace cartelle {
@@ -35,6 +40,13 @@ namespace {
 
 // Serials shown in the prize list before "e altre N".
 constexpr int kListedSerials = 30;
+
+// The screens as they were left, in the program's settings.
+constexpr char kFullScreenKey[] = "tabellone/schermo_intero";
+constexpr char kHallOpenKey[] = "sala/aperta";
+constexpr char kHallScreenKey[] = "sala/schermo";
+constexpr char kHallFullScreenKey[] = "sala/schermo_intero";
+constexpr char kAutoAnnounceKey[] = "sala/annuncia_da_solo";
 
 QString FromUtf8(const std::string& text) {
   return QString::fromStdString(text);
@@ -109,7 +121,17 @@ TabelloneWindow::TabelloneWindow(GameNight& night, QWidget* parent)
   Refresh();
 }
 
-TabelloneWindow::~TabelloneWindow() = default;
+TabelloneWindow::~TabelloneWindow() {
+  // The hall's window goes first, and without telling this window, whose
+  // settings must keep saying how the screens were left.
+  if (hall_ != nullptr) {
+    hall_->disconnect(this);
+    if (hall_->windowHandle() != nullptr) {
+      hall_->windowHandle()->disconnect(this);
+    }
+    delete hall_;
+  }
+}
 
 void TabelloneWindow::BuildWidgets() {
   auto* central = new QWidget;
@@ -196,6 +218,12 @@ void TabelloneWindow::BuildWidgets() {
   verdict_label_->setObjectName(QStringLiteral("verdict"));
   verdict_label_->setWordWrap(true);
   side->addWidget(verdict_label_);
+  announce_button_ = MakeButton(
+      QStringLiteral("Annuncia in sala"), QStringLiteral("announce_button"),
+      QStringLiteral("Mostra il premio della cartella sullo schermo della "
+                     "sala fino alla prossima estrazione"));
+  announce_button_->hide();
+  side->addWidget(announce_button_);
   columns->addWidget(side_panel_);
   setCentralWidget(central);
   statusBar()->setObjectName(QStringLiteral("status_bar"));
@@ -220,6 +248,8 @@ void TabelloneWindow::BuildWidgets() {
           &TabelloneWindow::ToggleFullScreen);
   connect(verify_button_, &QPushButton::clicked, this,
           &TabelloneWindow::VerifyCard);
+  connect(announce_button_, &QPushButton::clicked, this,
+          [this] { night_.Announce(winning_claim_); });
   connect(serial_field_, &QLineEdit::returnPressed, this,
           &TabelloneWindow::VerifyCard);
   connect(board_, &BoardWidget::NumberClicked, this,
@@ -258,12 +288,34 @@ void TabelloneWindow::BuildWidgets() {
   add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_O),
                &TabelloneWindow::AskRegister);
   add_shortcut(QKeySequence(Qt::Key_F11), &TabelloneWindow::ToggleFullScreen);
+
+  QMenu* hall_menu = menuBar()->addMenu(QStringLiteral("&Sala"));
+  hall_action_ = hall_menu->addAction(QStringLiteral("Schermo per la sala"));
+  hall_action_->setObjectName(QStringLiteral("hall_action"));
+  hall_action_->setCheckable(true);
+  hall_action_->setShortcut(QKeySequence(Qt::Key_F5));
+  connect(hall_action_, &QAction::triggered, this,
+          &TabelloneWindow::ToggleHall);
+  auto_announce_action_ =
+      hall_menu->addAction(QStringLiteral("Annuncia da solo"));
+  auto_announce_action_->setObjectName(QStringLiteral("auto_announce_action"));
+  auto_announce_action_->setCheckable(true);
+  auto_announce_action_->setToolTip(
+      QStringLiteral("Ogni premio appare in sala appena raggiunto, senza "
+                     "aspettare la verifica"));
+  auto_announce_action_->setChecked(
+      QSettings().value(kAutoAnnounceKey, false).toBool());
+  night_.SetAutoAnnounce(auto_announce_action_->isChecked());
+  connect(auto_announce_action_, &QAction::toggled, this, [this](bool on) {
+    night_.SetAutoAnnounce(on);
+    QSettings().setValue(kAutoAnnounceKey, on);
+  });
   // Esc gives the keys back to the board after a card check, and leaves
   // full screen.
   add_shortcut(QKeySequence(Qt::Key_Escape), [this] {
     if (serial_field_->hasFocus()) {
       board_->setFocus();
-    } else if (full_screen_) {
+    } else if (full_screen_.on()) {
       ToggleFullScreen();
     }
   });
@@ -350,6 +402,8 @@ void TabelloneWindow::VerifyCard() {
   verified_serial_ = 0;
   card_view_->SetCard(std::nullopt, {});
   card_view_->hide();
+  winning_claim_.clear();
+  announce_button_->hide();
   if (!ok || serial < 1 || serial > 4294967295u ||
       text.contains(QLatin1Char('+'))) {
     verdict_label_->setText(
@@ -367,28 +421,90 @@ void TabelloneWindow::VerifyCard() {
 }
 
 void TabelloneWindow::ToggleFullScreen() {
-  // The window keeps its own account of full screen and sets the geometry
-  // as well as the state: on an X server without a window manager (a
-  // projector driven by a bare X session) nobody honours the state, and the
-  // state read back from the server would turn F11 into "full screen again".
-  if (full_screen_) {
-    full_screen_ = false;
-    if (was_maximized_) {
-      showMaximized();
-    } else {
-      showNormal();
-      setGeometry(normal_geometry_);
-    }
-  } else {
-    full_screen_ = true;
-    was_maximized_ = isMaximized();
-    normal_geometry_ = geometry();
-    showFullScreen();
-    if (screen() != nullptr) setGeometry(screen()->geometry());
-  }
-  full_screen_button_->setText(full_screen_
+  full_screen_.Set(*this, !full_screen_.on());
+  full_screen_button_->setText(full_screen_.on()
                                    ? QStringLiteral("Esci da schermo intero")
                                    : QStringLiteral("Schermo intero"));
+  SaveScreens();
+}
+
+void TabelloneWindow::ToggleHall() {
+  if (hall_ != nullptr && hall_->isVisible()) {
+    hall_->close();
+  } else {
+    OpenHall(QSettings().value(kHallFullScreenKey, false).toBool());
+  }
+}
+
+void TabelloneWindow::OpenHall(bool full_screen) {
+  if (hall_ == nullptr) {
+    // A child window: it closes with the operator's, and does not keep the
+    // program running by itself.
+    hall_ = new HallWindow(night_, this);
+    connect(hall_, &HallWindow::Closed, this, [this] {
+      hall_action_->setChecked(false);
+      SaveScreens();
+    });
+    connect(hall_, &HallWindow::FullScreenChanged, this,
+            &TabelloneWindow::SaveScreens);
+  }
+  QStringList names;
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  for (const QScreen* each : screens) names << each->name();
+  const int index =
+      HallScreenIndex(names, screen() != nullptr ? screen()->name() : QString(),
+                      QSettings().value(kHallScreenKey).toString());
+  if (index >= 0) {
+    // A screen of its own: the hall's, full screen, and the operator's keys
+    // stay with the operator's board.
+    QScreen* target = screens[index];
+    hall_->setGeometry(target->availableGeometry());
+    hall_->show();
+    hall_->SetFullScreen(true, target);
+    activateWindow();
+  } else {
+    hall_->show();
+    if (full_screen) hall_->SetFullScreen(true);
+  }
+  if (QWindow* handle = hall_->windowHandle()) {
+    connect(handle, &QWindow::screenChanged, this,
+            &TabelloneWindow::SaveScreens, Qt::UniqueConnection);
+  }
+  hall_action_->setChecked(true);
+  SaveScreens();
+}
+
+void TabelloneWindow::RestoreScreens() {
+  // Read before either is shown, since showing saves.
+  const QSettings settings;
+  const bool full_screen = settings.value(kFullScreenKey, false).toBool();
+  const bool hall_open = settings.value(kHallOpenKey, false).toBool();
+  const bool hall_full_screen =
+      settings.value(kHallFullScreenKey, false).toBool();
+  if (full_screen && !full_screen_.on()) ToggleFullScreen();
+  if (hall_open) OpenHall(hall_full_screen);
+}
+
+void TabelloneWindow::SaveScreens() {
+  // Written at once, so that after a crash the windows come back as they
+  // were.
+  QSettings settings;
+  settings.setValue(kFullScreenKey, full_screen_.on());
+  const bool hall_open = hall_ != nullptr && hall_->isVisible();
+  settings.setValue(kHallOpenKey, hall_open);
+  if (hall_open) {
+    settings.setValue(kHallFullScreenKey, hall_->full_screen());
+    if (hall_->screen() != nullptr) {
+      settings.setValue(kHallScreenKey, hall_->screen()->name());
+    }
+  }
+  settings.sync();
+}
+
+void TabelloneWindow::closeEvent(QCloseEvent* event) {
+  // Hidden rather than closed, so that the next start opens it again.
+  if (hall_ != nullptr) hall_->hide();
+  QMainWindow::closeEvent(event);
 }
 
 bool TabelloneWindow::Confirm(const QString& question, const QString& yes) {
@@ -539,6 +655,17 @@ void TabelloneWindow::ShowVerdict() {
   card_view_->setVisible(entry != nullptr);
   verdict_label_->setText(FromUtf8(CardVerdict(
       verified_serial_, entry != nullptr ? &entry->card : nullptr, drawn)));
+  // A card among a prize's winners has a claim to announce: its highest.
+  winning_claim_.clear();
+  for (const PrizeWin& win : night_.prizes()) {
+    if (std::binary_search(win.serials.begin(), win.serials.end(),
+                           verified_serial_)) {
+      winning_claim_ = QStringLiteral("%1! %2").arg(
+          QString::fromLatin1(PrizeName(win.prize)).toUpper(),
+          SerialsText({verified_serial_}, 1));
+    }
+  }
+  announce_button_->setVisible(!winning_claim_.isEmpty());
 }
 
 }  // namespace cartelle

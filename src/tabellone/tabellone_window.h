@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/prize_check.h"
+#include "tabellone/full_screen.h"
 #include "tabellone/game_night.h"
 
 class QLabel;
@@ -21,6 +22,7 @@ namespace cartelle {
 
 class BoardWidget;
 class CardView;
+class HallWindow;
 class LastDrawsWidget;
 
 // The caller's board, "Tabellone Tombola", the operator's window: the 90
@@ -49,6 +51,14 @@ class TabelloneWindow : public QMainWindow {
   void OpenRegister(const QString& path);
   void VerifyCard();
   void ToggleFullScreen();
+  // Opens the hall's window, or closes it.
+  void ToggleHall();
+  // Brings back the screens as they were left: the operator's full screen,
+  // and the hall's window with its screen and full screen.
+  void RestoreScreens();
+
+  // The hall's window, null before it is first opened.
+  HallWindow* hall() const { return hall_; }
 
   GameNight& night() const { return night_; }
 
@@ -62,6 +72,7 @@ class TabelloneWindow : public QMainWindow {
 
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -70,6 +81,8 @@ class TabelloneWindow : public QMainWindow {
   void ShowVerdict();
   // Sizes the texts beside the board from the window's size.
   void ScaleTexts();
+  void OpenHall(bool full_screen);
+  void SaveScreens();
   void FitAnnouncement();
 
   GameNight& night_;
@@ -92,9 +105,12 @@ class TabelloneWindow : public QMainWindow {
   QLabel* verdict_label_;
   QLabel* save_state_;  // shown while the game cannot be saved
   QWidget* side_panel_;
-  bool full_screen_ = false;
-  bool was_maximized_ = false;
-  QRect normal_geometry_;  // before full screen, logical pixels
+  QPushButton* announce_button_;
+  QString winning_claim_;  // "CINQUINA! Cartella 74" for the card checked
+  QAction* hall_action_;
+  QAction* auto_announce_action_;
+  HallWindow* hall_ = nullptr;
+  FullScreen full_screen_;
 };
 
 // "ambo: estrazione 7, numero 42, cartelle 3, 15" as the prize list shows a

@@ -870,6 +870,38 @@ TEST(CliEndToEnd, WarnsOfNumbersThatCannotBeSeen) {
   }
 }
 
+// A face that is not installed is named with the face that takes its place,
+// the one the PDF then carries; an installed face, or the stand-in of the
+// same widths that fontconfig binds to it (Liberation Serif for the default
+// Times New Roman), is not worth a word.
+TEST(CliEndToEnd, NamesTheFaceThatStandsInForAMissingFont) {
+  const std::string prefix =
+      "cartelle-cli: attenzione: il font \"Nessun Font Così\" non è "
+      "installato: i numeri sono stampati in \"";
+  TempDir dir;
+  const std::string pdf = dir.path() + "/cartelle.pdf";
+  const ProgramResult run =
+      RunCli({"--cards", "1", "--font", "Nessun Font Così", "--output", pdf});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.err.rfind(prefix, 0), 0u) << run.err;
+  ASSERT_EQ(run.err.substr(run.err.size() - 3), "\".\n") << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  std::string used =
+      run.err.substr(prefix.size(), run.err.size() - 3 - prefix.size());
+  std::erase(used, ' ');  // "DejaVu Sans" is DejaVuSans in the PDF
+  EXPECT_EQ(pdf_test::ReadPdfFonts(pdf), std::vector<std::string>{used})
+      << run.err;
+
+  for (const char* face :
+       {"Times New Roman", "Liberation Serif", "dejavu sans"}) {
+    SCOPED_TRACE(face);
+    const ProgramResult quiet =
+        RunCli({"--cards", "1", "--font", face, "--output", pdf});
+    EXPECT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+  }
+}
+
 // A header that runs into the serial is printed over it on every card: said
 // once, and only where a serial is printed.
 TEST(CliEndToEnd, WarnsOfAHeaderThatReachesTheSerial) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -13,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +35,7 @@
 #include "random_cards.h"
 #include "tabellone/board_widget.h"
 #include "tabellone/card_view.h"
+#include "tabellone/hall_window.h"
 #include "tabellone/last_draws_widget.h"
 
 namespace cartelle {
@@ -80,6 +85,7 @@ class TabelloneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(scratch_.isValid());
+    QSettings().clear();
     saved_path_ = scratch_.filePath(QStringLiteral("dati/partita.json"));
     register_path_ = WriteFile(QStringLiteral("cartelle.csv"), kRegister);
   }
@@ -639,6 +645,119 @@ TEST_F(TabelloneTest, F11SwitchesToFullScreenAndBack) {
   EXPECT_EQ(button->text(), QStringLiteral("Schermo intero"));
 }
 
+// F5 opens the hall's window: the board, the last number and the count as
+// the operator's window has them, and nothing to press, type or point at.
+TEST_F(TabelloneTest, F5OpensTheHallWindowThatOnlyShows) {
+  auto window = MakeWindow();
+  for (const int n : {42, 7, 90}) Click(*window, n);
+  QTest::keyClick(window.get(), Qt::Key_F5);
+  HallWindow* hall = window->hall();
+  ASSERT_NE(hall, nullptr);
+  EXPECT_TRUE(hall->isVisible());
+  EXPECT_TRUE(hall->isWindow());
+  EXPECT_EQ(hall->windowTitle(), QStringLiteral("Tabellone Tombola - Sala"));
+  EXPECT_EQ(hall->cursor().shape(), Qt::BlankCursor);
+  EXPECT_TRUE(hall->findChildren<QAbstractButton*>().isEmpty());
+  EXPECT_TRUE(hall->findChildren<QAbstractItemView*>().isEmpty());
+  EXPECT_TRUE(hall->findChildren<QLineEdit*>().isEmpty());
+  BoardWidget* board = Find<BoardWidget>(*hall, "board");
+  EXPECT_EQ(board->focusPolicy(), Qt::NoFocus);
+  auto* last = Find<LastDrawsWidget>(*hall, "last_draws");
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  const std::vector<int> drawn = Drawn(*window);
+  EXPECT_EQ(board->last(), drawn.back());
+  for (const int n : drawn) EXPECT_TRUE(board->IsMarked(n));
+  EXPECT_EQ(last->CountText(), QStringLiteral("Estratti: 4 su 90"));
+  EXPECT_EQ(last->previous(), (std::vector<int>{90, 7, 42}));
+  // A click on the hall's board marks nothing.
+  QTest::mouseClick(board, Qt::LeftButton, {},
+                    board->CellRect(1).center().toPoint());
+  EXPECT_EQ(window->game().count(), 4);
+  EXPECT_TRUE(QSettings().value(QStringLiteral("sala/aperta")).toBool());
+  QTest::keyClick(window.get(), Qt::Key_F5);
+  EXPECT_FALSE(hall->isVisible());
+  EXPECT_FALSE(QSettings().value(QStringLiteral("sala/aperta")).toBool());
+}
+
+// A prize shows in the hall once the operator has checked the card and
+// announced it, until the next draw; "Annuncia da solo" shows it at once.
+TEST_F(TabelloneTest, TheHallShowsAPrizeWhenTheOperatorAnnouncesIt) {
+  auto window = MakeWindow(register_path_);
+  window->ToggleHall();
+  auto* hall_banner = Find<QLabel>(*window->hall(), "hall_announcement");
+  auto* announce = Find<QPushButton>(*window, "announce_button");
+  auto* field = Find<QLineEdit>(*window, "serial_field");
+  for (const int n : {14, 1, 88}) Click(*window, n);
+  EXPECT_EQ(Find<QLabel>(*window, "announcement")->text(),
+            QStringLiteral("AMBO! Cartella 12"));
+  EXPECT_EQ(hall_banner->text(), QString());
+  field->setText(QStringLiteral("40"));
+  window->VerifyCard();
+  EXPECT_FALSE(announce->isVisible());
+  field->setText(QStringLiteral("12"));
+  window->VerifyCard();
+  ASSERT_TRUE(announce->isVisible());
+  announce->click();
+  EXPECT_EQ(hall_banner->text(), QStringLiteral("AMBO! Cartella 12"));
+  Click(*window, 2);
+  EXPECT_EQ(hall_banner->text(), QString());
+
+  Find<QAction>(*window, "auto_announce_action")->setChecked(true);
+  Click(*window, 47);  // card 12's terno
+  EXPECT_EQ(hall_banner->text(), QStringLiteral("TERNO! Cartella 12"));
+  Click(*window, 3);
+  EXPECT_EQ(hall_banner->text(), QString());
+  EXPECT_TRUE(
+      QSettings().value(QStringLiteral("sala/annuncia_da_solo")).toBool());
+  Find<QAction>(*window, "auto_announce_action")->setChecked(false);
+}
+
+// The screens come back as they were left: the operator's window full
+// screen, the hall's open.
+TEST_F(TabelloneTest, RestoresTheScreensAsTheyWereLeft) {
+  {
+    auto window = MakeWindow();
+    QTest::keyClick(window.get(), Qt::Key_F11);
+    window->ToggleHall();
+  }
+  auto window = MakeWindow();
+
+  window->RestoreScreens();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->isFullScreen(); }));
+  ASSERT_NE(window->hall(), nullptr);
+  EXPECT_TRUE(window->hall()->isVisible());
+  QTest::keyClick(window.get(), Qt::Key_F11);
+  window->ToggleHall();
+  EXPECT_FALSE(QSettings().value(QStringLiteral("sala/aperta")).toBool());
+  EXPECT_FALSE(
+      QSettings().value(QStringLiteral("tabellone/schermo_intero")).toBool());
+}
+
+TEST(HallScreenIndexTest, PicksAScreenThatIsNotTheOperators) {
+  struct Case {
+    QStringList screens;
+    const char* operator_screen;
+    const char* saved;
+    int expected;
+  };
+  const QStringList two{QStringLiteral("HDMI-1"), QStringLiteral("eDP-1")};
+  const Case cases[] = {
+      {{QStringLiteral("eDP-1")}, "eDP-1", "", -1},
+      {{QStringLiteral("eDP-1")}, "eDP-1", "HDMI-1", -1},
+      {two, "eDP-1", "", 0},
+      {two, "HDMI-1", "", 1},
+      {two, "HDMI-1", "HDMI-1", 1},  // never the operator's own
+      {two + QStringList{QStringLiteral("DP-2")}, "eDP-1", "DP-2", 2},
+      {two, "eDP-1", "DP-2", 0},  // the saved screen is gone
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HallScreenIndex(c.screens, QString::fromLatin1(c.operator_screen),
+                              QString::fromLatin1(c.saved)),
+              c.expected)
+        << c.operator_screen << " " << c.saved;
+  }
+}
+
 }  // namespace
 }  // namespace cartelle
 
@@ -646,7 +765,12 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+  // The windows' settings go to a folder of the test's own.
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
   QApplication app(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("cartelle-tombola"));
+  QApplication::setApplicationName(QStringLiteral("tabellone-test"));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

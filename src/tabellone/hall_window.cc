@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "tabellone/hall_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "tabellone/board_colors.h"
+#include "tabellone/board_widget.h"
+#include "tabellone/game_night.h"
+#include "tabellone/last_draws_widget.h"
+
+namespace cartelle {
+
+int HallScreenIndex(const QStringList& screens, const QString& operator_screen,
+                    const QString& saved) {
+  if (screens.size() < 2) return -1;
+  if (!saved.isEmpty() && saved != operator_screen) {
+    const int index = static_cast<int>(screens.indexOf(saved));
+    if (index >= 0) return index;
+  }
+  for (int i = 0; i < screens.size(); ++i) {
+    if (screens[i] != operator_screen) return i;
+  }
+  return -1;
+}
+
+HallWindow::HallWindow(GameNight& night, QWidget* parent)
+    : QWidget(parent, Qt::Window), night_(night) {
+  setObjectName(QStringLiteral("hall"));
+  setWindowTitle(QStringLiteral("Tabellone Tombola - Sala"));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  // The hall sees numbers, not a pointer someone left over the board.
+  setCursor(Qt::BlankCursor);
+  setFocusPolicy(Qt::StrongFocus);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, board_colors::kBackground);
+  palette.setColor(QPalette::WindowText, board_colors::kDrawn);
+  setPalette(palette);
+  setAutoFillBackground(true);
+
+  auto* rows = new QVBoxLayout(this);
+  rows->setContentsMargins(8, 8, 8, 8);
+  header_ = new QLabel;
+  header_->setObjectName(QStringLiteral("hall_header"));
+  header_->setAlignment(Qt::AlignCenter);
+  header_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  announcement_ = new QLabel;
+  announcement_->setObjectName(QStringLiteral("hall_announcement"));
+  announcement_->setAlignment(Qt::AlignCenter);
+  announcement_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  announcement_->setStyleSheet(QStringLiteral(
+      "QLabel { background: #b01e1e; color: white; border-radius: 6px; }"
+      "QLabel[empty=\"true\"] { background: transparent; }"));
+  rows->addWidget(header_);
+  rows->addWidget(announcement_);
+  auto* columns = new QHBoxLayout;
+  board_ = new BoardWidget(BoardWidget::Use::kHall);
+  last_draws_ = new LastDrawsWidget;
+  columns->addWidget(board_, 7);
+  columns->addWidget(last_draws_, 3);
+  rows->addLayout(columns, 1);
+
+  connect(&night_, &GameNight::Changed, this, &HallWindow::Refresh);
+  connect(&night_, &GameNight::AnnouncementChanged, this, &HallWindow::Refresh);
+  // Two thirds of the screen, to be dragged to a projector and made full
+  // screen there.
+  if (const QScreen* shown_on = screen()) {
+    resize(shown_on->availableGeometry().size() * 2 / 3);
+  }
+  Refresh();
+}
+
+HallWindow::~HallWindow() = default;
+
+void HallWindow::SetFullScreen(bool on, QScreen* screen) {
+  const bool changed = on != full_screen_.on();
+  full_screen_.Set(*this, on, screen);
+  if (changed) emit FullScreenChanged(on);
+}
+
+void HallWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F11) {
+    SetFullScreen(!full_screen_.on());
+  } else if (event->key() == Qt::Key_Escape && full_screen_.on()) {
+    SetFullScreen(false);
+  } else if (parentWidget() != nullptr) {
+    // Keys given to the hall by mistake are the operator's board's.
+    QCoreApplication::sendEvent(parentWidget(), event);
+  } else {
+    QWidget::keyPressEvent(event);
+  }
+}
+
+void HallWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  // Hidden before it is said, so that observers see it closed.
+  hide();
+  emit Closed();
+}
+
+void HallWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitTexts();
+}
+
+void HallWindow::FitTexts() {
+  const int unit = std::max(8, std::min(height() / 12, width() / 16));
+  header_->setFixedHeight(header_->text().isEmpty() ? 0 : unit);
+  announcement_->setFixedHeight(unit + 4);
+  for (QLabel* label : {header_, announcement_}) {
+    QFont font = label->font();
+    font.setBold(true);
+    int pixels = std::max(10, unit * 2 / 3);
+    const int room = std::max(1, label->width() - 16);
+    for (; pixels > 10; pixels = pixels * 9 / 10) {
+      font.setPixelSize(pixels);
+      if (QFontMetrics(font).horizontalAdvance(label->text()) <= room) break;
+    }
+    font.setPixelSize(pixels);
+    label->setFont(font);
+  }
+}
+
+void HallWindow::Refresh() {
+  board_->SetDrawn(night_.game().drawn());
+  last_draws_->SetDrawn(night_.game().drawn());
+  header_->setText(night_.header());
+  header_->setVisible(!night_.header().isEmpty());
+  const QString& announcement = night_.announcement();
+  announcement_->setText(announcement);
+  announcement_->setProperty("empty", announcement.isEmpty());
+  announcement_->style()->unpolish(announcement_);
+  announcement_->style()->polish(announcement_);
+  FitTexts();
+}
+
+}  // namespace cartelle
