@@ -61,18 +61,24 @@ bool SameOptions(const CliOptions& a, const CliOptions& b) {
          a.register_path == b.register_path && a.board == b.board;
 }
 
+// Appends option `name` with `value`, after "=" or as the next argument.
+void AddOption(std::vector<std::string>& args, bool separate_values,
+               const std::string& name, const std::string& value) {
+  if (separate_values) {
+    args.push_back(name);
+    args.push_back(value);
+  } else {
+    args.push_back(name + "=" + value);
+  }
+}
+
 // The arguments that ask for exactly `options`, each value after "=" or as
 // the next argument.
 std::vector<std::string> ArgumentsFor(const CliOptions& options,
                                       bool separate_values) {
   std::vector<std::string> args;
   const auto add = [&](const std::string& name, const std::string& value) {
-    if (separate_values) {
-      args.push_back(name);
-      args.push_back(value);
-    } else {
-      args.push_back(name + "=" + value);
-    }
+    AddOption(args, separate_values, name, value);
   };
   add("--header", options.fields.header);
   if (options.board) {
@@ -105,12 +111,7 @@ std::vector<std::string> ArgumentsFor(const CheckOptions& check,
                                       bool separate_values) {
   std::vector<std::string> args;
   const auto add = [&](const std::string& name, const std::string& value) {
-    if (separate_values) {
-      args.push_back(name);
-      args.push_back(value);
-    } else {
-      args.push_back(name + "=" + value);
-    }
+    AddOption(args, separate_values, name, value);
   };
   add("--check", check.register_path);
   add("--drawn", check.drawn);
