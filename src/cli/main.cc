@@ -504,16 +504,7 @@ int main(int argc, char** argv) {
     case CliAction::kCheck:
       // Cards as numbers only: no Qt, no display.
       ends_at_once = 1;
-      // A closed standard input would read as no numbers at all.
-      if (command.check.drawn == kStandardStream &&
-          fcntl(STDIN_FILENO, F_GETFD) == -1) {
-        std::cerr << RunErrorLine(RunError(
-                         "--drawn -: lo standard input è chiuso, niente da "
-                         "leggere."))
-                  << '\n';
-        return 1;
-      }
-      return RunCheck(command.check, std::cin, std::cout, std::cerr);
+      return RunCheck(command.check, STDIN_FILENO, std::cout, std::cerr);
     case CliAction::kRun:
       break;
   }
