@@ -105,6 +105,7 @@ class ShapeCollector : public PrintComponent {
 
   void BeginJob() override {}
   void SetUnits(int32_t) override {}
+  void SetPaper(const Paper&) override {}
   int32_t PageNumber() override { return page_; }
   void SetPageNumber(int32_t page) override {
     page_ = page;

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPageLayout>
-#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -89,11 +88,10 @@ QString HeldJobMessage(const std::string& printer) {
       .arg(QString::fromStdString(printer));
 }
 
-void JobPreview::Prepare(QPrinter& printer,
+void JobPreview::Prepare(QPrinter& printer, const Paper& paper,
                          const QString& document_name) const {
   printer.setDocName(document_name);
-  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                    QPageLayout::Portrait, QMarginsF()));
+  printer.setPageLayout(PageLayoutOf(paper));
   printer.setFullPage(true);
   if (last_choice_ && !last_choice_->pdf_file.empty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -106,10 +104,10 @@ void JobPreview::Prepare(QPrinter& printer,
 std::optional<Printed> JobPreview::Show(const RecordedJob& job, QWidget* parent,
                                         const QString& document_name) {
   QPrinter printer(QPrinter::HighResolution);
-  Prepare(printer, document_name);
+  Prepare(printer, job.paper(), document_name);
   QPrintPreviewDialog preview(&printer, parent);
   preview.setObjectName(QStringLiteral("preview"));
-  // The cards are laid out for A4 portrait alone, which every replay sets
+  // The cards are laid out for the job's paper alone, which every replay sets
   // again, so the dialog's orientation and page set-up would change nothing.
   QAction* print_action = nullptr;
   for (QAction* action : preview.findChildren<QAction*>()) {
@@ -174,7 +172,7 @@ std::optional<Printed> JobPreview::Print(const RecordedJob& job,
                                          QWidget* parent,
                                          const QString& document_name) {
   QPrinter printer(QPrinter::HighResolution);
-  Prepare(printer, document_name);
+  Prepare(printer, job.paper(), document_name);
   const std::optional<PrintChoice> choice =
       AskPrintChoice(printer, static_cast<int>(job.page_count()), parent);
   if (!choice) return std::nullopt;

@@ -46,8 +46,9 @@ class JobPreview {
   void set_path(PrintPath& path) { path_ = &path; }
 
  private:
-  // Sets up `printer` for the job and the last choice.
-  void Prepare(QPrinter& printer, const QString& document_name) const;
+  // Sets up `printer` for a job on `paper` and the last choice.
+  void Prepare(QPrinter& printer, const Paper& paper,
+               const QString& document_name) const;
   // The print dialog over `parent`, for a job of `pages` pages; the choice
   // when the user pressed "Stampa", nothing when cancelled.
   std::optional<PrintChoice> AskPrintChoice(QPrinter& printer, int pages,

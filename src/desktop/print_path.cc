@@ -23,7 +23,7 @@ constexpr auto kCupsOptionsKey =
     static_cast<QPrintEngine::PrintEnginePropertyKey>(0xfe00);
 
 // Options that PrinterSettings sets on its own, and the paper, which stays
-// A4: the cards are laid out for it alone.
+// the job's own: the cards are laid out for it alone.
 bool SetElsewhere(const std::string& name) {
   static const std::set<std::string> kNames = {
       "copies", "page-ranges", "sides", "collate", "multiple-document-handling",

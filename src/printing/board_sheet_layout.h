@@ -8,6 +8,7 @@
 
 #include "game/board_shape.h"
 #include "printing/print_component.h"
+#include "printing/sheet_layout.h"
 
 namespace cartelle {
 
@@ -24,7 +25,10 @@ using board_shape::kBlockRows;
 using board_shape::kColumns;
 using board_shape::kRows;
 
-inline constexpr int32_t kPageWidth = PrintComponent::kPageWidth;
+// The sheet the board is drawn for, A4 portrait; another paper gets the
+// board scaled to fit it and centred.
+inline constexpr int32_t kSheetWidth = 2100;
+inline constexpr int32_t kSheetHeight = 2970;
 
 inline constexpr char kHeaderFace[] = "Tahoma";
 inline constexpr int32_t kHeaderSize = 200;  // tenths of a point
@@ -55,10 +59,15 @@ inline constexpr int32_t kTokenNumberTop = 16;
 int32_t BoardCellLeft(int column);
 int32_t BoardCellTop(int row);
 
+// Where the board's sheet goes on `paper`: scaled down, never up, to fit
+// it, and centred.
+PagePlace BoardPlace(const Paper& paper);
+
 }  // namespace board_sheet
 
-// Prints the caller's board as one job of two pages: the board, with
-// `header` centred above it ("" for none), then the tokens.
-void PrintBoard(PrintComponent& printer, const std::string& header);
+// Prints the caller's board as one job of two pages on `paper`: the board,
+// with `header` centred above it ("" for none), then the tokens.
+void PrintBoard(PrintComponent& printer, const std::string& header,
+                const Paper& paper = ClassicLayout().paper);
 
 }  // namespace cartelle

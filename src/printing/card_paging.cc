@@ -6,12 +6,14 @@
 #include <limits>
 
 #include "common/run_error.h"
-#include "printing/card_sheet_layout.h"
 
 namespace cartelle {
 
-int32_t PlaceCard(PrintComponent& printer, int64_t card) {
-  if (card % 3 == 1 && card > 3) {
+const CardSlot& PlaceCard(PrintComponent& printer, const SheetLayout& layout,
+                          int64_t card) {
+  const auto per_sheet = static_cast<int64_t>(layout.cards_per_sheet());
+  const int64_t slot = (card - 1) % per_sheet;
+  if (slot == 0 && card > 1) {
     const int32_t page = printer.PageNumber();
     if (page == std::numeric_limits<int32_t>::max()) {
       throw RunError(
@@ -20,7 +22,15 @@ int32_t PlaceCard(PrintComponent& printer, int64_t card) {
     }
     printer.SetPageNumber(page + 1);
   }
-  return card_sheet::kStripHeight * static_cast<int32_t>((card - 1) % 3);
+  return layout.card_slots[static_cast<size_t>(slot)];
+}
+
+int32_t PlaceCard(PrintComponent& printer, int64_t card) {
+  return PlaceCard(printer, ClassicLayout(), card).place.top;
+}
+
+void SetJobPaper(PrintComponent& printer, const Paper& paper) {
+  if (paper != ClassicLayout().paper) printer.SetPaper(paper);
 }
 
 }  // namespace cartelle

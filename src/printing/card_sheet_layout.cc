@@ -33,12 +33,13 @@ std::string OutOfRange(const std::string& what, const std::string& text,
 }  // namespace
 
 void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
-              int32_t strip_offset) {
-  const int32_t o = strip_offset;
+              const CardSlot& slot) {
+  const PagePlace& at = slot.place;
+  const double scale = at.scale;
 
   const std::string face = fields.FaceText();
   const std::string size_text = fields.SizeText();
-  const int32_t size = ToInt32(ReadFieldNumber(size_text) * 10.0,
+  const int32_t size = ToInt32(ReadFieldNumber(size_text) * 10.0 * scale,
                                OutOfRange("La dimensione dei numeri", size_text,
                                           "un numero di punti, per esempio 24"),
                                Field::kSize);
@@ -47,10 +48,13 @@ void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
 
   for (int r = 0; r < CardGrid::kRows; ++r) {
     for (int c = 0; c < CardGrid::kColumns; ++c) {
-      const int32_t x = kFirstNumberCentre + kColumnWidth * c;
+      const int32_t x = at.X(kFirstNumberCentre + kColumnWidth * c);
       const std::string offset_text = fields.OffsetText();
       const double v = ReadFieldNumber(offset_text);
-      const double y_exact = v + o + static_cast<double>(kRowPitch) * r;
+      // At scale 1 this is v + top + 235r, in that order, as the classic
+      // card has always computed it: multiplying by 1 is exact.
+      const double y_exact =
+          scale * v + at.top + scale * static_cast<double>(kRowPitch) * r;
       // The message is made only for a value that does not fit: the offset
       // is read for each of the 27 cells of every card.
       const int32_t y =
@@ -66,36 +70,50 @@ void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
     }
   }
 
-  printer.SelectFont(kHeaderFace, kHeaderSize, 0, 0);
+  printer.SelectFont(kHeaderFace, at.Length(kHeaderSize), 0, 0);
   printer.SetTextAlign(PrintComponent::kAlignLeft);
-  printer.DrawText(kHeaderLeft, kHeaderTop + o, fields.HeaderText());
+  printer.DrawText(at.X(kHeaderLeft), at.Y(kHeaderTop), fields.HeaderText());
 
-  printer.SetPen(0, kFramePen, 0);
+  printer.SetPen(0, at.Length(kFramePen), 0);
   printer.SetFill(PrintComponent::kHollowFill, 0);
-  printer.DrawRectangle(kFrameLeft, kFrameTop + o, kFrameRight,
-                        kFrameBottom + o);
+  printer.DrawRectangle(at.X(kFrameLeft), at.Y(kFrameTop), at.X(kFrameRight),
+                        at.Y(kFrameBottom));
 
-  printer.SetPen(0, kRulePen, 0);
+  printer.SetPen(0, at.Length(kRulePen), 0);
   for (const int32_t y : kHorizontalRules) {
-    printer.DrawLine(kFrameLeft, y + o, kFrameRight, y + o);
+    printer.DrawLine(at.X(kFrameLeft), at.Y(y), at.X(kFrameRight), at.Y(y));
   }
   // Nine vertical rules; the last lies on the frame's right edge.
   for (int32_t x = kFrameLeft + kColumnWidth; x <= kFrameRight;
        x += kColumnWidth) {
-    printer.DrawLine(x, kTableTop + o, x, kFrameBottom + o);
+    printer.DrawLine(at.X(x), at.Y(kTableTop), at.X(x), at.Y(kFrameBottom));
   }
 
-  if (fields.CutLinesValue() == 1) {
-    printer.SetPen(0, kCutLinePen, 0);
-    printer.DrawLine(0, o, kPageWidth, o);
+  if (fields.CutLinesValue() == 1 && !slot.cut_lines.empty()) {
+    printer.SetPen(0, at.Length(kCutLinePen), 0);
+    for (const PageLine& line : slot.cut_lines) {
+      printer.DrawLine(line.x1, line.y1, line.x2, line.y2);
+    }
   }
+}
+
+void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
+              int32_t strip_offset) {
+  const CardSlot strip{PagePlace{0, strip_offset, 1.0},
+                       {PageLine{0, strip_offset, kStripWidth, strip_offset}}};
+  DrawCard(grid, fields, printer, strip);
+}
+
+void DrawSerial(PrintComponent& printer, const PagePlace& place,
+                const std::string& text) {
+  printer.SelectFont(kHeaderFace, place.Length(kHeaderSize), 0, 0);
+  printer.SetTextAlign(PrintComponent::kAlignRight);
+  printer.DrawText(place.X(kSerialRight), place.Y(kHeaderTop), text);
 }
 
 void DrawSerial(PrintComponent& printer, int32_t strip_offset,
                 const std::string& text) {
-  printer.SelectFont(kHeaderFace, kHeaderSize, 0, 0);
-  printer.SetTextAlign(PrintComponent::kAlignRight);
-  printer.DrawText(kSerialRight, kHeaderTop + strip_offset, text);
+  DrawSerial(printer, PagePlace{0, strip_offset, 1.0}, text);
 }
 
 }  // namespace cartelle

@@ -9,16 +9,17 @@
 #include "cards/card_grid.h"
 #include "printing/print_component.h"
 #include "printing/run_fields.h"
+#include "printing/sheet_layout.h"
 
 namespace cartelle {
 
-// Geometry of one card in page units (tenths of a millimetre). x is measured
-// from the page's left edge, y from the top of the card's strip, the third of
-// an A4 page that holds one card.
+// Geometry of one card in its own units: page units (tenths of a millimetre)
+// of the classic card, x from the left edge of its strip and y from the
+// strip's top. A CardSlot's PagePlace puts them on the sheet.
 namespace card_sheet {
 
+inline constexpr int32_t kStripWidth = 2100;
 inline constexpr int32_t kStripHeight = 990;
-inline constexpr int32_t kPageWidth = PrintComponent::kPageWidth;
 inline constexpr int32_t kFrameLeft = 150;
 inline constexpr int32_t kFrameTop = 50;
 inline constexpr int32_t kFrameRight = 1950;
@@ -44,22 +45,28 @@ inline constexpr int32_t kHeaderSize = 115;  // tenths of a point
 
 }  // namespace card_sheet
 
-// Draws the card in `grid` into the strip that begins `strip_offset` page
-// units below the top of the current page (0, 990 or 1980): the 27 cells in
+// Draws the card in `grid` into `slot` of the current page: the 27 cells in
 // the face and size of the fields, the header, the frame, the rules and, when
-// the cut lines value is 1, the cut line along the strip's top edge. The
-// fields are read anew for every card, the offset for every cell. Numbers and
-// header are drawn before the frame, which is hollow and leaves them visible.
+// the cut lines value is 1, the slot's cut lines. Every position, size and
+// pen width goes through the slot's PagePlace. The fields are read anew for
+// every card, the offset for every cell. Numbers and header are drawn before
+// the frame, which is hollow and leaves them visible.
 //
 // A size whose tenths overflow 32 bits throws RunError before anything is
 // drawn; an offset that puts a cell's y beyond 32 bits throws at that cell.
 void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
+              const CardSlot& slot);
+
+// The classic card in the strip that begins `strip_offset` page units below
+// the top of an A4 page (0, 990 or 1980), its cut line along the strip's top.
+void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
               int32_t strip_offset);
 
-// Draws a card's serial `text` into the header band of the strip at
-// `strip_offset` page units: in the header's face and size, its right edge
-// at kSerialRight and its top on the header's top. Leaves the alignment at
-// kAlignRight.
+// Draws a card's serial `text` into the header band of the card at `place`:
+// in the header's face and size, its right edge at kSerialRight and its top
+// on the header's top. Leaves the alignment at kAlignRight.
+void DrawSerial(PrintComponent& printer, const PagePlace& place,
+                const std::string& text);
 void DrawSerial(PrintComponent& printer, int32_t strip_offset,
                 const std::string& text);
 

@@ -5,9 +5,6 @@
 
 #include <optional>
 
-#include "printing/card_paging.h"
-#include "printing/card_sheet_layout.h"
-
 namespace cartelle {
 
 std::string SerialText(const RegisterEntry& entry) {
@@ -20,25 +17,19 @@ RunOutcome NumberedRun(const NumberedRunPlan& plan, RunFields& fields,
                        CardSource& cards, PrintComponent& printer,
                        const CardRecorder& record,
                        const CardObserver& observer) {
-  printer.BeginJob();
-  printer.SetUnits(PrintComponent::kPageUnits);
-  CardGrid grid;
-  RegisterEntry entry;
-  for (int64_t k = 1; k <= plan.cards; ++k) {
-    const int32_t strip_offset = PlaceCard(printer, k);
+  BeginCardJob(printer, *plan.layout);
+  const CardMaker take = [&cards, &plan](int64_t k, CardGrid& grid,
+                                         RegisterEntry& entry) {
     entry.card = cards.Next();
     entry.series = cards.InSeries()
                        ? static_cast<uint32_t>(plan.first_series + (k - 1) / 6)
                        : 0;
-    entry.serial =
-        plan.numbered ? static_cast<uint32_t>(plan.first_serial + k - 1) : 0;
     ToCardGrid(entry.card, grid);
-    DrawCard(grid, fields, printer, strip_offset);
-    if (plan.numbered) DrawSerial(printer, strip_offset, SerialText(entry));
-    if (record) record(entry);
-    if (observer && !observer(k)) return RunOutcome::kStopped;
-  }
-  return RunOutcome::kCompleted;
+  };
+  CardGrid grid;
+  return RunCards(static_cast<double>(plan.cards),
+                  CardLook{plan.layout, plan.numbered, plan.first_serial},
+                  fields, grid, take, printer, record, observer);
 }
 
 RunOutcome PrintNumberedRun(const NumberedRunPlan& plan, RunFields& fields,

@@ -13,6 +13,7 @@
 #include "printing/print_component.h"
 #include "printing/print_run.h"
 #include "printing/run_fields.h"
+#include "printing/sheet_layout.h"
 
 namespace cartelle {
 
@@ -21,21 +22,17 @@ struct NumberedRunPlan {
   bool numbered = false;     // a serial on every card
   int64_t first_serial = 1;  // the first card's serial; the last fits 32 bits
   int64_t first_series = 1;  // the first serie's number, in serie mode
+  const SheetLayout* layout = &ClassicLayout();  // never null
 };
 
 // The text printed as a card's serial: "N. 12", or "Serie 3 - N. 12" for a
 // card of a serie.
 std::string SerialText(const RegisterEntry& entry);
 
-// Told of every card once it is drawn, in run order, with its serial (0 when
-// the run is not numbered) and its serie (0 outside serie mode).
-using CardRecorder = std::function<void(const RegisterEntry& entry)>;
-
-// A run of cards made as numbers: for each of plan.cards cards it places the
-// card through PlaceCard (three to a page), takes it from `cards`, draws it
-// through ToCardGrid and DrawCard, so that its layout is the classic card's,
-// and, when numbered, draws its serial in the header band (DrawSerial). Then
-// it tells `record` and `observer` (which stops the run by returning false).
+// A run of cards made as numbers, on the sheets of plan.layout: RunCards over
+// plan.cards cards taken from `cards` and drawn through ToCardGrid, so that
+// each is drawn as any other card is, with its serial when numbered. A card
+// of a serie is told with its serie's number.
 //
 // The job is begun here but not ended: the caller ends it, so that a run that
 // writes a register can finish both files before either replaces anything.

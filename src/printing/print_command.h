@@ -34,6 +34,12 @@ struct SetUnits {
   void ApplyTo(PrintComponent& target) const { target.SetUnits(units); }
   bool operator==(const SetUnits&) const = default;
 };
+struct SetPaper {
+  static constexpr Kind kKind = Kind::kJob;
+  Paper paper;
+  void ApplyTo(PrintComponent& target) const { target.SetPaper(paper); }
+  bool operator==(const SetPaper&) const = default;
+};
 // A read of PageNumber; replaying it reads the target's page number.
 struct ReadPageNumber {
   static constexpr Kind kKind = Kind::kJob;
@@ -114,11 +120,11 @@ struct EndJob {
 
 // Every command, the one list of them.
 using PrintCommand =
-    std::variant<command::BeginJob, command::SetUnits, command::ReadPageNumber,
-                 command::SetPageNumber, command::SelectFont,
-                 command::SetTextAlign, command::DrawText, command::SetPen,
-                 command::SetFill, command::DrawRectangle, command::DrawLine,
-                 command::EndJob>;
+    std::variant<command::BeginJob, command::SetUnits, command::SetPaper,
+                 command::ReadPageNumber, command::SetPageNumber,
+                 command::SelectFont, command::SetTextAlign, command::DrawText,
+                 command::SetPen, command::SetFill, command::DrawRectangle,
+                 command::DrawLine, command::EndJob>;
 
 // Makes on `target` the call that `command` stands for.
 void Replay(const PrintCommand& command, PrintComponent& target);
@@ -132,6 +138,9 @@ class CommandRecorder : public PrintComponent {
  public:
   void BeginJob() override { Record(command::BeginJob{}); }
   void SetUnits(int32_t units) override { Record(command::SetUnits{units}); }
+  void SetPaper(const Paper& paper) override {
+    Record(command::SetPaper{paper});
+  }
   void SetPageNumber(int32_t page) override {
     Record(command::SetPageNumber{page});
   }

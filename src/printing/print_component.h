@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "printing/sheet_layout.h"
+
 namespace cartelle {
 
-// The print component as the program uses it: one job of A4 portrait pages,
-// drawn on the current page and sent on when the job ends. Settings (units,
-// font, alignment, pen, fill) stay in force until set again.
+// The print component as the program uses it: one job of pages on one paper,
+// the classic layout's A4 portrait unless SetPaper says otherwise, drawn on
+// the current page and sent on when the job ends. Settings (units, font,
+// alignment, pen, fill) stay in force until set again.
 //
 // Page units: tenths of a millimetre, origin at the paper's top left corner, y
 // growing downwards; an A4 page is 2100 by 2970. Positions may be negative or
@@ -19,7 +22,6 @@ namespace cartelle {
 class PrintComponent {
  public:
   static constexpr int32_t kPageUnits = 2;  // the only units the program uses
-  static constexpr int32_t kPageWidth = 2100;  // A4's, in page units
   static constexpr int32_t kAlignCenter = 6;
   static constexpr int32_t kAlignLeft = 0;
   static constexpr int32_t kAlignRight = 2;
@@ -32,6 +34,11 @@ class PrintComponent {
 
   // Sets the units of every later position and line width; 2 is page units.
   virtual void SetUnits(int32_t units) = 0;
+
+  // The paper of every page of the job, given right after SetUnits and before
+  // anything is drawn or a page is turned; later it throws RunError. A job
+  // that is not given one is on the classic layout's paper.
+  virtual void SetPaper(const Paper& paper) = 0;
 
   // The current page's number, 1 for the first page of a job.
   virtual int32_t PageNumber() = 0;

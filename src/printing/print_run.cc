@@ -8,24 +8,48 @@
 #include "common/field_reading.h"
 #include "printing/card_paging.h"
 #include "printing/card_sheet_layout.h"
+#include "printing/numbered_run.h"
 
 namespace cartelle {
+
+void BeginCardJob(PrintComponent& printer, const SheetLayout& layout) {
+  printer.BeginJob();
+  printer.SetUnits(PrintComponent::kPageUnits);
+  SetJobPaper(printer, layout.paper);
+}
+
+RunOutcome RunCards(double count, const CardLook& look, RunFields& fields,
+                    CardGrid& grid, const CardMaker& make,
+                    PrintComponent& printer, const CardRecorder& record,
+                    const CardObserver& observer) {
+  RegisterEntry entry;
+  for (int64_t k = 1; static_cast<double>(k) <= count; ++k) {
+    const CardSlot& slot = PlaceCard(printer, *look.layout, k);
+    make(k, grid, entry);
+    entry.serial =
+        look.numbered ? static_cast<uint32_t>(look.first_serial + k - 1) : 0;
+    DrawCard(grid, fields, printer, slot);
+    if (look.numbered) DrawSerial(printer, slot.place, SerialText(entry));
+    if (record) record(entry);
+    if (observer && !observer(k)) return RunOutcome::kStopped;
+  }
+  return RunOutcome::kCompleted;
+}
 
 RunOutcome PrintRun(RunFields& fields, CardGrid& grid,
                     const CardGenerator& generator, PrintComponent& printer,
                     const CardObserver& observer) {
-  printer.BeginJob();
-  printer.SetUnits(PrintComponent::kPageUnits);
+  const CardLook classic;
+  BeginCardJob(printer, *classic.layout);
   const double count = ReadFieldNumber(fields.CardCountText());
-
-  for (int64_t k = 1; static_cast<double>(k) <= count; ++k) {
-    const int32_t strip_offset = PlaceCard(printer, k);
-    grid.ClearCard();
-    generator.FillCard(grid);
-    DrawCard(grid, fields, printer, strip_offset);
-    if (observer && !observer(k)) return RunOutcome::kStopped;
+  const CardMaker fill = [&generator](int64_t, CardGrid& card, RegisterEntry&) {
+    card.ClearCard();
+    generator.FillCard(card);
+  };
+  if (RunCards(count, classic, fields, grid, fill, printer, {}, observer) ==
+      RunOutcome::kStopped) {
+    return RunOutcome::kStopped;
   }
-
   printer.EndJob();
   return RunOutcome::kCompleted;
 }

@@ -26,6 +26,8 @@ void RecordedJob::Discard() {
   calls_.clear();
   page_starts_.clear();
   page_number_ = 0;
+  paper_ = ClassicLayout().paper;
+  drawn_ = false;
   open_ = false;
   ended_ = false;
 }
@@ -44,7 +46,16 @@ void RecordedJob::Record(PrintCommand command) {
     CheckUnits(units->units);
   }
   if (!open_) throw RunError("Nessun lavoro di stampa aperto.");
+  if (const auto* paper = std::get_if<command::SetPaper>(&command)) {
+    if (drawn_) {
+      throw RunError(
+          "La carta di un lavoro di stampa si sceglie prima di disegnare.");
+    }
+    paper_ = paper->paper;
+  }
+  if (KindOf(command) == command::Kind::kMark) drawn_ = true;
   if (const auto* page = std::get_if<command::SetPageNumber>(&command)) {
+    drawn_ = true;
     CheckNextPage(page_number_, page->page);
     page_starts_.push_back(calls_.size());
     page_number_ = page->page;

@@ -23,6 +23,10 @@ class RecordedJob : public CommandRecorder {
   // Every call since the last BeginJob, BeginJob included, in order.
   const std::vector<PrintCommand>& calls() const { return calls_; }
 
+  // The paper the job's pages are on: the classic layout's unless SetPaper
+  // named another.
+  const Paper& paper() const { return paper_; }
+
   // Whether EndJob has closed the job.
   bool ended() const { return ended_; }
 
@@ -46,6 +50,8 @@ class RecordedJob : public CommandRecorder {
   std::vector<PrintCommand> calls_;
   std::vector<size_t> page_starts_;
   int32_t page_number_ = 0;
+  Paper paper_ = ClassicLayout().paper;
+  bool drawn_ = false;  // a mark made or a page turned: the paper is fixed
   bool open_ = false;
   bool ended_ = false;
 };

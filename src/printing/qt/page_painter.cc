@@ -24,11 +24,6 @@ constexpr double kUnitsPerInch = 254.0;  // tenths of a millimetre
 constexpr size_t kMaxFonts = 16;
 constexpr size_t kMaxTextsPerFont = 4096;
 
-QPageLayout A4Portrait() {
-  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
-
 // Replays the pages of `job` for which `selected(page number)` holds.
 template <typename Selected>
 void PaintPages(const RecordedJob& job, PagePainter& out, Selected selected) {
@@ -44,6 +39,7 @@ void PaintPages(const RecordedJob& job, PagePainter& out, Selected selected) {
         std::to_string(job.page_count()) + " pagine).");
   }
   out.BeginJob();
+  out.SetPaper(job.paper());
   bool painted_a_page = false;
   for (size_t index = 0; index < job.page_count(); ++index) {
     const bool wanted = selected(static_cast<int>(index + 1));
@@ -65,48 +61,62 @@ void PaintPages(const RecordedJob& job, PagePainter& out, Selected selected) {
 
 }  // namespace
 
+QPageLayout PageLayoutOf(const Paper& paper) {
+  // Qt keeps a page size upright and turns it with the orientation.
+  const bool landscape = paper.width > paper.height;
+  const double across = (landscape ? paper.height : paper.width) / 10.0;
+  const double down = (landscape ? paper.width : paper.height) / 10.0;
+  return QPageLayout(QPageSize(QSizeF(across, down), QPageSize::Millimeter,
+                               QString(), QPageSize::FuzzyMatch),
+                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
 PagePainter::PagePainter(QPagedPaintDevice& device) : device_(&device) {}
 
 PagePainter::~PagePainter() { AbandonPainting(); }
 
 void PagePainter::AbandonPainting() {
   if (painter_.isActive()) painter_.end();
+  open_ = false;
 }
 
 void PagePainter::BeginJob() {
   AbandonPainting();
   if (device_ == nullptr) throw RunError("Nessun dispositivo di stampa.");
-  if (auto* printer = dynamic_cast<QPrinter*>(device_)) {
-    printer->setFullPage(true);
-  }
-  device_->setPageLayout(A4Portrait());
-  if (!painter_.begin(device_)) {
-    throw RunError("Impossibile iniziare la stampa sul dispositivo scelto.");
-  }
   pixels_per_unit_x_ = device_->logicalDpiX() / kUnitsPerInch;
   pixels_per_unit_y_ = device_->logicalDpiY() / kUnitsPerInch;
   page_number_ = 1;
-  painter_.setRenderHint(QPainter::Antialiasing);
-  painter_.setPen(QPen(Qt::black, 0));
-  painter_.setBrush(Qt::NoBrush);
+  paper_ = ClassicLayout().paper;
   fonts_.clear();
   font_ = nullptr;
   align_ = kAlignLeft;
-  glyph_runs_ = painter_.paintEngine()->type() == QPaintEngine::Pdf;
+  glyph_runs_ = device_->paintEngine() != nullptr &&
+                device_->paintEngine()->type() == QPaintEngine::Pdf;
+  open_ = true;
 }
 
 void PagePainter::SetUnits(int32_t units) {
-  CheckPainting();
+  CheckOpen();
   CheckUnits(units);
 }
 
+void PagePainter::SetPaper(const Paper& paper) {
+  CheckOpen();
+  if (painter_.isActive()) {
+    throw RunError(
+        "La carta di un lavoro di stampa si sceglie prima di disegnare.");
+  }
+  paper_ = paper;
+}
+
 int32_t PagePainter::PageNumber() {
-  CheckPainting();
+  CheckOpen();
   return page_number_;
 }
 
 void PagePainter::SetPageNumber(int32_t page) {
-  CheckPainting();
+  StartPainting();
   CheckNextPage(page_number_, page);
   if (!device_->newPage()) {
     throw RunError("Impossibile iniziare una nuova pagina di stampa.");
@@ -116,7 +126,7 @@ void PagePainter::SetPageNumber(int32_t page) {
 
 void PagePainter::SelectFont(const std::string& face, int32_t size,
                              int32_t /*weight*/, int32_t /*style*/) {
-  CheckPainting();
+  StartPainting();
   if (size <= 0) {
     font_ = nullptr;
     return;
@@ -145,12 +155,12 @@ void PagePainter::SelectFont(const std::string& face, int32_t size,
 }
 
 void PagePainter::SetTextAlign(int32_t align) {
-  CheckPainting();
+  StartPainting();
   align_ = align;
 }
 
 void PagePainter::DrawText(int32_t x, int32_t y, const std::string& text) {
-  CheckPainting();
+  StartPainting();
   if (text.empty() || font_ == nullptr) return;
   const FontEntry::Text& entry = font_->Lookup(text);
   QPointF origin = ToDevice(x, y);
@@ -166,31 +176,32 @@ void PagePainter::DrawText(int32_t x, int32_t y, const std::string& text) {
 }
 
 void PagePainter::SetPen(int32_t /*style*/, int32_t width, int32_t /*color*/) {
-  CheckPainting();
+  StartPainting();
   QPen pen(Qt::black, width * pixels_per_unit_x_, Qt::SolidLine, Qt::FlatCap,
            Qt::MiterJoin);
   painter_.setPen(pen);
 }
 
 void PagePainter::SetFill(int32_t style, int32_t /*color*/) {
-  CheckPainting();
+  StartPainting();
   painter_.setBrush(style == kHollowFill ? QBrush(Qt::NoBrush)
                                          : QBrush(Qt::black));
 }
 
 void PagePainter::DrawRectangle(int32_t x1, int32_t y1, int32_t x2,
                                 int32_t y2) {
-  CheckPainting();
+  StartPainting();
   painter_.drawRect(QRectF(ToDevice(x1, y1), ToDevice(x2, y2)).normalized());
 }
 
 void PagePainter::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  CheckPainting();
+  StartPainting();
   painter_.drawLine(ToDevice(x1, y1), ToDevice(x2, y2));
 }
 
 void PagePainter::EndJob() {
-  CheckPainting();
+  StartPainting();
+  open_ = false;
   if (!painter_.end()) {
     throw RunError("Impossibile completare la stampa.");
   }
@@ -229,8 +240,28 @@ const PagePainter::FontEntry::Text& PagePainter::FontEntry::Lookup(
   return texts.emplace(text, std::move(entry)).first->second;
 }
 
-void PagePainter::CheckPainting() const {
-  if (!painter_.isActive()) throw RunError("Nessun lavoro di stampa aperto.");
+void PagePainter::CheckOpen() const {
+  if (!open_) throw RunError("Nessun lavoro di stampa aperto.");
+}
+
+// The device takes its paper before the first page is begun, and that is
+// when painting begins: at the job's first setting or mark, once its paper
+// is known.
+void PagePainter::StartPainting() {
+  CheckOpen();
+  if (painter_.isActive()) return;
+  if (auto* printer = dynamic_cast<QPrinter*>(device_)) {
+    printer->setFullPage(true);
+  }
+  device_->setPageLayout(PageLayoutOf(paper_));
+  if (!painter_.begin(device_)) {
+    open_ = false;
+    throw RunError("Impossibile iniziare la stampa sul dispositivo scelto.");
+  }
+  painter_.setRenderHint(QPainter::Antialiasing);
+  painter_.setPen(QPen(Qt::black, 0));
+  painter_.setBrush(Qt::NoBrush);
+  if (font_ != nullptr && !glyph_runs_) painter_.setFont(font_->font);
 }
 
 QPointF PagePainter::ToDevice(int32_t x, int32_t y) const {

@@ -19,18 +19,23 @@
 #include "printing/print_component.h"
 #include "printing/recorded_job.h"
 
+class QPageLayout;
 class QPagedPaintDevice;
 class QPageRanges;
 class QPrinter;
 
 namespace cartelle {
 
+// The page layout of `paper`, with no margins: a standard size by its name
+// where the paper is one, landscape where it is wider than high.
+QPageLayout PageLayoutOf(const Paper& paper);
+
 // The one place where a print call becomes ink: a PrintComponent that draws
 // every call at once onto a QPagedPaintDevice (a QPdfWriter, a printer, the
-// printer of a preview). The page is A4 portrait with its origin at the
-// paper's top left corner, whatever the device's resolution; page units are
-// converted to device pixels here, so fonts keep their own point sizes and
-// are never scaled twice.
+// printer of a preview). The page is the job's paper (SetPaper) with its
+// origin at the paper's top left corner, whatever the device's resolution;
+// page units are converted to device pixels here, so fonts keep their own
+// point sizes and are never scaled twice.
 class PagePainter : public PrintComponent {
  public:
   explicit PagePainter(QPagedPaintDevice& device);
@@ -38,6 +43,7 @@ class PagePainter : public PrintComponent {
 
   void BeginJob() override;
   void SetUnits(int32_t units) override;
+  void SetPaper(const Paper& paper) override;
   int32_t PageNumber() override;
   void SetPageNumber(int32_t page) override;
   void SelectFont(const std::string& face, int32_t size, int32_t weight,
@@ -57,6 +63,8 @@ class PagePainter : public PrintComponent {
 
   // Stops painting without finishing the job, before the device goes away.
   void AbandonPainting();
+
+  const Paper& paper() const { return paper_; }
 
  private:
   // A face at one size, resolved for the device, with the texts already
@@ -83,7 +91,8 @@ class PagePainter : public PrintComponent {
     std::unordered_map<std::string, Text> texts;
   };
 
-  void CheckPainting() const;
+  void CheckOpen() const;
+  void StartPainting();
   QPointF ToDevice(int32_t x, int32_t y) const;
 
   QPagedPaintDevice* device_ = nullptr;
@@ -91,6 +100,8 @@ class PagePainter : public PrintComponent {
   double pixels_per_unit_x_ = 1.0;  // device pixels per tenth of a millimetre
   double pixels_per_unit_y_ = 1.0;
   int32_t page_number_ = 0;
+  bool open_ = false;  // between BeginJob and EndJob
+  Paper paper_;
   std::map<std::pair<std::string, int32_t>, std::unique_ptr<FontEntry>>
       fonts_;                  // by face and size in tenths of a point
   FontEntry* font_ = nullptr;  // null: a size of 0 or below draws no text

@@ -141,7 +141,7 @@ void PrinterJob::EndJob() {
   set_path(written_path());
   queue_paused_ = FindQueue(printer_name_).paused;
   cups_option_t* options = nullptr;
-  int option_count = cupsAddOption("media", "A4", 0, &options);
+  int option_count = cupsAddOption("media", paper().media.c_str(), 0, &options);
   if (settings_) option_count = AddSettings(*settings_, option_count, &options);
   const int job_id = cupsPrintFile(queue_.c_str(), path().c_str(),
                                    "Cartelle Tombola", option_count, options);

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "printing/sheet_layout.h"
+
+#include <cmath>
+
+#include "common/field_reading.h"
+
+namespace cartelle {
+
+int32_t PagePlace::X(int32_t x) const {
+  return left + ToInt32(scale * x, "Posizione fuori dal foglio.");
+}
+
+int32_t PagePlace::Y(int32_t y) const {
+  return top + ToInt32(scale * y, "Posizione fuori dal foglio.");
+}
+
+int32_t PagePlace::Length(int32_t length, int32_t smallest) const {
+  const int32_t scaled = ToInt32(scale * length, "Misura fuori dal foglio.");
+  return length >= smallest && scaled < smallest ? smallest : scaled;
+}
+
+int64_t SheetLayout::SheetsFor(int64_t cards) const {
+  const auto n = static_cast<int64_t>(cards_per_sheet());
+  if (cards <= 0 || n == 0) return 0;
+  return (cards + n - 1) / n;
+}
+
+const SheetLayout& ClassicLayout() {
+  static const SheetLayout* const kClassic = [] {
+    constexpr int32_t kA4Width = 2100;
+    constexpr int32_t kA4Height = 2970;
+    constexpr int32_t kStrip = 990;  // a third of the sheet's height
+    auto* layout = new SheetLayout;
+    layout->name = "classica";
+    layout->description = "Tre cartelle per foglio A4, come la finestra";
+    layout->paper = {kA4Width, kA4Height, "A4"};
+    for (int32_t top = 0; top < kA4Height; top += kStrip) {
+      layout->card_slots.push_back(
+          {PagePlace{0, top, 1.0}, {PageLine{0, top, kA4Width, top}}});
+    }
+    layout->fit_header = false;
+    return layout;
+  }();
+  return *kClassic;
+}
+
+}  // namespace cartelle

@@ -1,0 +1,311 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "printing/sheet_layout.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "call_text.h"
+#include "cards/card_source.h"
+#include "common/run_error.h"
+#include "printing/card_paging.h"
+#include "printing/layout_file.h"
+#include "printing/layout_library.h"
+#include "printing/numbered_run.h"
+#include "printing/recorded_job.h"
+#include "support/scratch_folder.h"
+
+namespace cartelle {
+namespace {
+
+using testing::HasSubstr;
+using testing_support::ScratchFolder;
+
+std::string LayoutPath(const std::string& name) {
+  return std::string(CARTELLE_DATA_DIR) + "/layouts/" + name + kLayoutExtension;
+}
+
+// The layouts that come with the program, with their sheet as poppler
+// names it and the cards each sheet holds.
+struct BuiltIn {
+  const char* name;
+  Paper paper;
+  size_t cards_per_sheet;
+};
+
+const BuiltIn kBuiltIns[] = {
+    {"classica", {2100, 2970, "A4"}, 3},
+    {"serie-a4", {2100, 2970, "A4"}, 6},
+    {"a5", {1480, 2100, "A5"}, 2},
+    {"cartoncino", {1480, 1050, "A6"}, 1},
+    {"letter", {2159, 2794, "Letter"}, 3},
+};
+
+TEST(BuiltInLayouts, EachFileIsTheSheetItsNameSays) {
+  for (const BuiltIn& built_in : kBuiltIns) {
+    SCOPED_TRACE(built_in.name);
+    const SheetLayout layout = ReadLayoutFile(LayoutPath(built_in.name));
+    EXPECT_EQ(layout.name, built_in.name);
+    EXPECT_EQ(layout.paper, built_in.paper);
+    EXPECT_EQ(layout.cards_per_sheet(), built_in.cards_per_sheet);
+    EXPECT_FALSE(layout.description.empty());
+  }
+}
+
+// The file and the value the window uses are one layout.
+TEST(BuiltInLayouts, TheClassicFileIsTheClassicValue) {
+  EXPECT_EQ(ReadLayoutFile(LayoutPath("classica")), ClassicLayout());
+}
+
+// Every card's frame (150, 50 to 1950, 810 in the card's units) lies on the
+// paper at least 4 mm from its edges, where any printer reaches; the default
+// 24 pt numbers print at 14 pt or more; frames do not overlap; cut lines
+// stay on the paper.
+TEST(BuiltInLayouts, CardsFitTheirSheetReadably) {
+  constexpr int32_t kMargin = 40;
+  for (const BuiltIn& built_in : kBuiltIns) {
+    SCOPED_TRACE(built_in.name);
+    const SheetLayout layout = ReadLayoutFile(LayoutPath(built_in.name));
+    int32_t last_bottom = 0;
+    for (const CardSlot& slot : layout.card_slots) {
+      const PagePlace& at = slot.place;
+      EXPECT_GE(at.X(150), kMargin);
+      EXPECT_LE(at.X(1950), layout.paper.width - kMargin);
+      EXPECT_GE(at.Y(50), last_bottom + kMargin);
+      EXPECT_LE(at.Y(810), layout.paper.height - kMargin);
+      EXPECT_GE(at.Length(240), 140);
+      last_bottom = at.Y(810);
+      for (const PageLine& line : slot.cut_lines) {
+        for (const int32_t x : {line.x1, line.x2}) {
+          EXPECT_TRUE(x >= 0 && x <= layout.paper.width);
+        }
+        for (const int32_t y : {line.y1, line.y2}) {
+          EXPECT_TRUE(y >= 0 && y <= layout.paper.height);
+        }
+      }
+    }
+  }
+}
+
+struct BadFile {
+  const char* text;
+  const char* message;
+};
+
+TEST(ParseLayout, ABadFileIsRefusedWithItsLineNamed) {
+  const BadFile cases[] = {
+      {"carta A4\ncartella 0 0 1\nfoglio 3\n", "riga 3: parola sconosciuta"},
+      {"carta A3\n", "riga 1: la forma è «carta A4|A5|A6|Letter"},
+      {"carta 2100 2970\n", "riga 1: la forma è"},
+      {"carta 50 2970 X\n", "riga 1: \"50\" non è una larghezza"},
+      {"# solo\ncartella 0 0 1\n", "riga 2: la carta va data prima"},
+      {"carta A4\ncarta A5\n", "riga 2: «carta» è già stata data"},
+      {"carta A4\ncartella 0 0 0,5\n", "riga 2: \"0,5\" non è una scala"},
+      {"carta A4\ncartella 0 0 9\n", "riga 2: \"9\" non è una scala"},
+      {"carta A4\ncartella 0 x 1\n", "riga 2: \"x\" non è una posizione"},
+      {"carta A4\ntaglio 0 0 10 0\n", "riga 2: un taglio va dopo la cartella"},
+      {"carta A4\ncartella 0 0 1\ntaglio 0 0\n", "riga 3: la forma è «taglio"},
+      {"carta A4\nintestazione larga\n", "riga 2: \"larga\" non va"},
+      {"carta A4\n\n", "riga 2: manca almeno una «cartella»"},
+      {"descrizione x\n", "riga 1: manca la riga «carta»"},
+  };
+  for (const BadFile& bad : cases) {
+    SCOPED_TRACE(bad.text);
+    try {
+      ParseLayout(bad.text, "prova", "\"prova\"");
+      ADD_FAILURE() << "accepted";
+    } catch (const RunError& error) {
+      EXPECT_THAT(error.what(), HasSubstr("Impaginazione \"prova\", "));
+      EXPECT_THAT(error.what(), HasSubstr(bad.message));
+    }
+  }
+}
+
+TEST(ParseLayout, ReadsEveryStatementWithCommentsAndBlanks) {
+  const SheetLayout layout = ParseLayout(
+      "# a comment\r\n"
+      "descrizione  Due per foglio, di prova  # not the description\n"
+      "\n"
+      "carta 1000 800 Custom\t\n"
+      "intestazione fissa\n"
+      "cartella 10 -20 0.5\n"
+      "taglio 0 400 1000 400\n"
+      "cartella 10 380 0.5\n",
+      "prova", "prova");
+  EXPECT_EQ(layout.name, "prova");
+  EXPECT_EQ(layout.description, "Due per foglio, di prova");
+  EXPECT_EQ(layout.paper, (Paper{1000, 800, "Custom"}));
+  EXPECT_FALSE(layout.fit_header);
+  ASSERT_EQ(layout.cards_per_sheet(), 2u);
+  EXPECT_EQ(layout.card_slots[0],
+            (CardSlot{PagePlace{10, -20, 0.5}, {PageLine{0, 400, 1000, 400}}}));
+  EXPECT_EQ(layout.card_slots[1], (CardSlot{PagePlace{10, 380, 0.5}, {}}));
+  EXPECT_EQ(ParseLayout("carta A6 orizzontale\ncartella 0 0 1", "a", "a").paper,
+            (Paper{1480, 1050, "A6"}));
+}
+
+TEST(ParseLayout, AMissingFileIsNamed) {
+  EXPECT_THAT([] { ReadLayoutFile("/nonexistent/mio.impaginazione"); },
+              testing::ThrowsMessage<RunError>(
+                  HasSubstr("\"/nonexistent/mio.impaginazione\": non c'è")));
+}
+
+// Sets XDG_DATA_HOME for one test.
+class UserLayoutsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    if (old != nullptr) old_ = old;
+    had_ = old != nullptr;
+    setenv("XDG_DATA_HOME", folder_.path().c_str(), 1);
+    user_ = folder_.path().string() + "/cartelle-tombola/impaginazioni";
+    std::filesystem::create_directories(user_);
+  }
+  void TearDown() override {
+    if (had_) {
+      setenv("XDG_DATA_HOME", old_.c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(user_ + "/" + name) << text;
+  }
+
+  ScratchFolder folder_{"layouts"};
+  std::string user_;
+  std::string old_;
+  bool had_ = false;
+};
+
+TEST_F(UserLayoutsTest, AUserLayoutIsListedAndFoundByNameOrPath) {
+  Write("mia.impaginazione",
+        "descrizione La mia\ncarta A5\ncartella 0 0 0.7\n");
+  Write("a5.impaginazione",
+        "descrizione La mia A5\ncarta A5\ncartella 0 0 1\n");
+  Write("classica.impaginazione", "carta A5\ncartella 0 0 1\n");
+  Write("appunti.txt", "not a layout");
+
+  std::vector<std::string> names;
+  for (const SheetLayout& layout : AvailableLayouts()) {
+    names.push_back(layout.name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"classica", "a5", "cartoncino",
+                                             "letter", "mia", "serie-a4"}));
+  EXPECT_EQ(FindLayout("mia").description, "La mia");
+  // The user's layout hides the program's of the same name, but the
+  // classic layout stays the window's.
+  EXPECT_EQ(FindLayout("a5").description, "La mia A5");
+  EXPECT_EQ(FindLayout("classica"), ClassicLayout());
+  EXPECT_EQ(FindLayout(user_ + "/mia.impaginazione").name, "mia");
+  EXPECT_EQ(FindLayout(LayoutPath("serie-a4")).cards_per_sheet(), 6u);
+}
+
+TEST_F(UserLayoutsTest, AnUnknownNameListsTheLayoutsThereAre) {
+  EXPECT_THAT([] { FindLayout("nessuna"); },
+              testing::ThrowsMessage<RunError>(HasSubstr(
+                  "Impaginazione sconosciuta: \"nessuna\". Ci sono: classica, "
+                  "a5, cartoncino, letter, serie-a4.")));
+}
+
+TEST_F(UserLayoutsTest, ABrokenUserFileIsNamedWithItsLine) {
+  Write("rotta.impaginazione", "carta A4\ncartella 0 0 1\nbordo 3\n");
+  EXPECT_THAT([] { AvailableLayouts(); },
+              testing::ThrowsMessage<RunError>(HasSubstr(
+                  "rotta.impaginazione\", riga 3: parola sconosciuta")));
+}
+
+// Card n of a test serie: each card valid, each different.
+NumberCard TestCard(int n) {
+  NumberCard card;
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 2 * r; c < 2 * r + 5; ++c) {
+      card.Set(r, c, c == 0 ? 1 + (n + r) % 9 : 10 * c + (n + r) % 10);
+    }
+  }
+  return card;
+}
+
+class CountingCards : public CardSource {
+ public:
+  NumberCard Next() override { return TestCard(++made_); }
+  bool InSeries() const override { return true; }
+
+ private:
+  int made_ = 0;
+};
+
+// The calls of one numbered serie run of seven cards, with a header and cut
+// lines, on each built-in layout, against its golden file: one card more
+// than a whole serie, so that every layout turns at least one sheet.
+// CARTELLE_UPDATE_GOLDEN=1 writes the files anew, to be read and committed.
+TEST(BuiltInLayouts, RecordedCallsMatchTheirGoldenFiles) {
+  for (const BuiltIn& built_in : kBuiltIns) {
+    SCOPED_TRACE(built_in.name);
+    const SheetLayout layout = ReadLayoutFile(LayoutPath(built_in.name));
+    FieldValues values;
+    values.header = "Tombolata";
+    values.cut_lines = 1;
+    FixedFields fields(values);
+    CountingCards cards;
+    RecordedJob job;
+    NumberedRunPlan plan{7, true, 41};
+    plan.layout = &layout;
+    ASSERT_EQ(NumberedRun(plan, fields, cards, job), RunOutcome::kCompleted);
+    job.EndJob();
+    EXPECT_EQ(job.page_count(),
+              static_cast<size_t>(layout.SheetsFor(plan.cards)));
+
+    const std::string golden = std::string(CARTELLE_PRINTING_TEST_DATA) +
+                               "/golden/" + built_in.name + ".ref";
+    const std::string text = CallsText(job.calls());
+    if (std::getenv("CARTELLE_UPDATE_GOLDEN") != nullptr) {
+      std::ofstream(golden) << text;
+    }
+    std::ifstream file(golden);
+    ASSERT_TRUE(file) << golden;
+    std::stringstream expected;
+    expected << file.rdbuf();
+    EXPECT_EQ(text, expected.str());
+  }
+}
+
+// A card is placed in its sheet's slots in order, and a new page begins just
+// before the first card of each further sheet, whatever the sheet holds.
+TEST(PlaceCard, FillsEachSheetBeforeTurningThePage) {
+  for (const BuiltIn& built_in : kBuiltIns) {
+    SCOPED_TRACE(built_in.name);
+    const SheetLayout layout = ReadLayoutFile(LayoutPath(built_in.name));
+    RecordedJob job;
+    job.BeginJob();
+    const size_t n = layout.cards_per_sheet();
+    for (int64_t k = 1; k <= 13; ++k) {
+      const CardSlot& slot = PlaceCard(job, layout, k);
+      EXPECT_EQ(&slot, &layout.card_slots[(k - 1) % n]);
+      EXPECT_EQ(job.page_count(), (k - 1) / n + 1);
+    }
+  }
+}
+
+TEST(RecordedJobPaper, PaperIsChosenBeforeAnythingIsDrawn) {
+  RecordedJob job;
+  job.BeginJob();
+  EXPECT_EQ(job.paper(), ClassicLayout().paper);
+  job.SetPaper({1480, 2100, "A5"});
+  EXPECT_EQ(job.paper(), (Paper{1480, 2100, "A5"}));
+  job.DrawLine(0, 0, 10, 10);
+  EXPECT_THROW(job.SetPaper({2100, 2970, "A4"}), RunError);
+  job.BeginJob();
+  EXPECT_EQ(job.paper(), ClassicLayout().paper);
+}
+
+}  // namespace
+}  // namespace cartelle
