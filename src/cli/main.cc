@@ -127,9 +127,11 @@ void StopOnInterrupt() {
     }
     sigaction(signal, &action, nullptr);
   }
-  // A reader that goes away (--output - | head) is a failed write with its
-  // reason, and the run ends through its own frame, leaving no spool behind.
+  // A reader that goes away (--output - | head), or a file that reaches the
+  // size limit (ulimit -f), is a failed write with its reason, and the run
+  // ends through its own frame, leaving no spool behind.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 // Qt needs a platform even to lay out text, and the batch command shows
