@@ -65,7 +65,7 @@ bool TakesValue(std::string_view name) {
   }
   return name == kOutput || name == kPrinter || name == kSeries ||
          name == kFirst || name == kRegister || name == kLayout ||
-         name == kLogo || name == kCheck || name == kDrawn;
+         name == kCheck || name == kDrawn;
 }
 
 // A whole number in plain decimal digits from 1 to `max`; nullopt for any
@@ -425,8 +425,7 @@ std::string UsageText() {
          "  --layouts          elenca le impaginazioni: nome, carta, cartelle "
          "per\n"
          "                     foglio, descrizione\n"
-         "  --logo FILE        immagine PNG, JPEG o SVG stampata a sinistra\n"
-         "                     nell'intestazione di ogni cartella\n"
+
          "  --tabellone        stampa il tabellone (1-90) e, a pagina 2, i 90\n"
          "                     numeri da ritagliare per il sacchetto; "
          "--header\n"

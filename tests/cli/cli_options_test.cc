@@ -211,13 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BoardWithoutDestination", {"--tabellone"}, "--output"},
         BadCase{"EmptyLayout",
                 {"--cards", "3", "--layout=", "--output", "a.pdf"},
-                "--layouts"},
-        BadCase{"EmptyLogo",
-                {"--cards", "3", "--logo", "", "--output", "a.pdf"},
-                "--logo"},
-        BadCase{"BoardWithLogo",
-                {"--tabellone", "--logo", "a.png", "--output", "a.pdf"},
-                "--logo"}),
+                "--layouts"}, ),
     [](const ::testing::TestParamInfo<BadCase>& info) {
       return info.param.name;
     });
@@ -361,7 +355,7 @@ TEST(ParseCommandLine, HelpAndVersionNeedNothingElse) {
        {"--cards", "--header", "--font", "--size", "--offset", "--cut-lines",
         "--output", "--printer", "--verbose", "--version", "--series",
         "--numbered", "--first", "--register", "--tabellone", "--layout",
-        "--layouts", "--logo"}) {
+        "--layouts"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }
 }
