@@ -61,18 +61,24 @@ bool SameOptions(const CliOptions& a, const CliOptions& b) {
          a.register_path == b.register_path && a.board == b.board;
 }
 
+// Appends option `name` with `value`, after "=" or as the next argument.
+void AddOption(std::vector<std::string>& args, bool separate_values,
+               const std::string& name, const std::string& value) {
+  if (separate_values) {
+    args.push_back(name);
+    args.push_back(value);
+  } else {
+    args.push_back(name + "=" + value);
+  }
+}
+
 // The arguments that ask for exactly `options`, each value after "=" or as
 // the next argument.
 std::vector<std::string> ArgumentsFor(const CliOptions& options,
                                       bool separate_values) {
   std::vector<std::string> args;
   const auto add = [&](const std::string& name, const std::string& value) {
-    if (separate_values) {
-      args.push_back(name);
-      args.push_back(value);
-    } else {
-      args.push_back(name + "=" + value);
-    }
+    AddOption(args, separate_values, name, value);
   };
   add("--header", options.fields.header);
   if (options.board) {
@@ -103,10 +109,17 @@ std::vector<std::string> ArgumentsFor(const CliOptions& options,
 
 std::vector<std::string> ArgumentsFor(const CheckOptions& check,
                                       bool separate_values) {
-  if (separate_values) {
-    return {"--check", check.register_path, "--drawn", check.drawn};
-  }
-  return {"--check=" + check.register_path, "--drawn=" + check.drawn};
+  std::vector<std::string> args;
+  const auto add = [&](const std::string& name, const std::string& value) {
+    AddOption(args, separate_values, name, value);
+  };
+  add("--check", check.register_path);
+  add("--drawn", check.drawn);
+  if (!check.sold.all()) add("--sold", check.sold.Text());
+  if (check.tombolino) args.emplace_back("--tombolino");
+  if (check.claim) add("--claim", std::to_string(*check.claim));
+  if (check.prize) add("--prize", cartelle::PrizeName(*check.prize));
+  return args;
 }
 
 void RequireGoodCheck(const ParsedCommand& parsed,
@@ -117,12 +130,14 @@ void RequireGoodCheck(const ParsedCommand& parsed,
   Require(check.drawn == "-" ||
               cartelle::ParseDrawnNumbers(check.drawn).error.empty(),
           "a check with drawn numbers that cannot be used", args);
+  Require(!check.prize || check.claim, "a prize claimed by no card", args);
+  Require(check.prize != cartelle::Prize::kTombolino || check.tombolino,
+          "a tombolino claimed in a night without it", args);
+  Require(!check.claim || *check.claim >= 1, "a claim by card 0", args);
   for (const bool separate_values : {false, true}) {
     const ParsedCommand reparsed =
         ParseCommandLine(ArgumentsFor(check, separate_values));
-    Require(reparsed.action == CliAction::kCheck &&
-                reparsed.check.register_path == check.register_path &&
-                reparsed.check.drawn == check.drawn,
+    Require(reparsed.action == CliAction::kCheck && reparsed.check == check,
             "a check does not parse back to itself", args);
   }
 }

@@ -3,11 +3,19 @@
 
 #include "cli/check_command.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "cards/card_register.h"
 #include "common/run_error.h"
+#include "common/system_reason.h"
+#include "game/card_verdict.h"
 #include "game/drawn_numbers.h"
 #include "game/prize_check.h"
 
@@ -18,62 +26,118 @@ namespace {
 // is not a list of drawn numbers (a file sent by mistake, a device).
 constexpr size_t kMaxDrawnInput = 64 * 1024;
 
-// The drawn numbers as text, or "" with `error` set.
-std::string DrawnText(const CheckOptions& check, std::istream& in,
-                      std::string& error) {
-  if (check.drawn != kStandardStream) return check.drawn;
+// Everything `fd` holds, up to the cap; `too_long` is set, and nothing
+// returned, past it. A closed descriptor, or one that cannot be read (a
+// folder, a descriptor open for writing only), throws RunError: read as
+// no numbers at all, it would report that nobody has won.
+std::string ReadAll(int fd, bool& too_long) {
+  if (fcntl(fd, F_GETFD) == -1) {
+    throw RunError("--drawn -: lo standard input è chiuso, niente da leggere.");
+  }
   std::string text;
   char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<size_t>(in.gcount()));
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd ready{fd, POLLIN, 0};
+        poll(&ready, 1, -1);
+        continue;
+      }
+      throw RunError("--drawn -: impossibile leggere lo standard input (" +
+                     (errno == EBADF ? std::string("è aperto solo in scrittura")
+                                     : SystemReason(errno)) +
+                     ").");
+    }
+    if (got == 0) return text;
+    text.append(buffer, static_cast<size_t>(got));
     if (text.size() > kMaxDrawnInput) {
-      error =
-          "--drawn -: lo standard input ha più di 64 KiB, troppi per dei "
-          "numeri estratti.";
-      return "";
+      too_long = true;
+      return {};
     }
   }
-  return text;
 }
 
-}  // namespace
-
-int RunCheck(const CheckOptions& check, std::istream& in, std::ostream& out,
-             std::ostream& err) {
-  std::string error;
-  const std::string text = DrawnText(check, in, error);
-  DrawnNumbers drawn;
-  if (error.empty()) {
-    drawn = ParseDrawnNumbers(text);
-    if (!drawn.error.empty()) error = "--drawn: " + drawn.error;
-  }
-  if (!error.empty()) {
-    err << UsageErrorLine(error) << '\n';
-    return 2;
-  }
-
-  std::string csv = "premio,estrazione,numero,cartelle\r\n";
+int Check(const CheckOptions& check, int in, std::ostream& out,
+          std::ostream& err) {
   try {
-    const CardRegister cards = CardRegister::Load(check.register_path);
-    for (const PrizeWin& win : CheckPrizes(cards, drawn.numbers)) {
-      csv += std::string(PrizeName(win.prize)) + ',' +
-             std::to_string(win.draw) + ',' + std::to_string(win.number) + ',';
-      for (size_t i = 0; i < win.serials.size(); ++i) {
-        if (i > 0) csv += ' ';
-        csv += std::to_string(win.serials[i]);
+    std::string text = check.drawn;
+    if (check.drawn == kStandardStream) {
+      bool too_long = false;
+      text = ReadAll(in, too_long);
+      if (too_long) {
+        err << UsageErrorLine(
+                   "--drawn -: lo standard input ha più di 64 KiB, troppi per "
+                   "dei numeri estratti.")
+            << '\n';
+        return 2;
       }
-      csv += "\r\n";
     }
-    out << csv << std::flush;
+    const DrawnNumbers drawn = ParseDrawnNumbers(text);
+    if (!drawn.error.empty()) {
+      err << UsageErrorLine("--drawn: " + drawn.error) << '\n';
+      return 2;
+    }
+
+    const CardRegister cards = CardRegister::Load(check.register_path);
+    const std::string missing = check.sold.MissingFrom(cards.entries());
+    if (!missing.empty()) {
+      err << UsageErrorLine("--sold: " + missing + ".") << '\n';
+      return 2;
+    }
+    const GameRules rules{check.sold, check.tombolino};
+    const std::vector<PrizeWin> prizes =
+        CheckPrizes(cards, drawn.numbers, rules);
+    std::string result;
+    int status = 0;
+    if (check.claim) {
+      const RegisterEntry* entry = cards.Find(*check.claim);
+      const ClaimVerdict verdict =
+          JudgeClaim(*check.claim, entry != nullptr ? &entry->card : nullptr,
+                     check.prize, rules, drawn.numbers, prizes);
+      result = verdict.sentence + '\n';
+      if (!verdict.wins()) status = kClaimRefusedStatus;
+    } else {
+      result = "premio,estrazione,numero,cartelle\r\n";
+      for (const PrizeWin& win : prizes) {
+        result += std::string(PrizeName(win.prize)) + ',' +
+                  std::to_string(win.draw) + ',' + std::to_string(win.number) +
+                  ',';
+        for (size_t i = 0; i < win.serials.size(); ++i) {
+          if (i > 0) result += ' ';
+          result += std::to_string(win.serials[i]);
+        }
+        result += "\r\n";
+      }
+    }
+    out << result << std::flush;
     if (!out) {
       throw RunError(
           "impossibile scrivere il risultato sullo standard output.");
     }
+    return status;
   } catch (const RunError& error) {
     err << RunErrorLine(error) << '\n';
     return 1;
   }
-  return 0;
+}
+
+}  // namespace
+
+int RunCheck(const CheckOptions& check, int in, std::ostream& out,
+             std::ostream& err) {
+  try {
+    return Check(check, in, out, err);
+  } catch (const std::bad_alloc&) {
+    // Said without building a string, as memory has run out.
+    static constexpr char kLine[] =
+        "cartelle-cli: errore: memoria esaurita: il registro è troppo grande "
+        "per la memoria disponibile.\n";
+    err.write(kLine, sizeof kLine - 1);
+    err.flush();
+    return 1;
+  }
 }
 
 }  // namespace cartelle

@@ -3,22 +3,27 @@
 
 #pragma once
 
-#include <istream>
 #include <ostream>
 
 #include "cli/cli_options.h"
 
 namespace cartelle {
 
-// Runs a winners check: reads the drawn numbers (from `in` when they are
-// "-"), the register, and writes the CSV of the prizes won to `out`:
+// Runs a winners check: reads the drawn numbers (from the file descriptor
+// `in` when they are "-"), the register, and writes the CSV of the prizes
+// won to `out`:
 //   premio,estrazione,numero,cartelle
 //   cinquina,23,45,12 40
-// one line per prize reached, in prize order, lines ending in CRLF. Errors go
-// to `err` as one line each, and nothing to `out`. Returns the exit status:
-// 0 done, 1 a register that cannot be read or is malformed, or output that
-// cannot be written, 2 drawn numbers that cannot be used.
-int RunCheck(const CheckOptions& check, std::istream& in, std::ostream& out,
+// one line per prize reached, in prize order, lines ending in CRLF; only
+// the sold cards compete, and a tombolino line follows the tombola's when
+// it is played. With a claim it writes instead the one sentence of
+// JudgeClaim, and a line end. Errors go to `err` as one line each, and
+// nothing to `out`. Returns the exit status: 0 done (with a claim: the
+// claim wins), 1 a register that cannot be read or is malformed, numbers
+// that cannot be read, output that cannot be written or memory that runs
+// out, 2 drawn numbers that cannot be used or sold cards the register
+// lacks, kClaimRefusedStatus a claim that does not win.
+int RunCheck(const CheckOptions& check, int in, std::ostream& out,
              std::ostream& err);
 
 }  // namespace cartelle

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -45,6 +46,19 @@ constexpr std::string_view kLogo = "--logo";
 
 constexpr std::string_view kCheck = "--check";
 constexpr std::string_view kDrawn = "--drawn";
+constexpr std::string_view kSold = "--sold";
+constexpr std::string_view kTombolino = "--tombolino";
+constexpr std::string_view kClaim = "--claim";
+constexpr std::string_view kPrize = "--prize";
+
+// The options of a winners check, which make no cards.
+constexpr std::string_view kCheckOptions[] = {kCheck,     kDrawn, kSold,
+                                              kTombolino, kClaim, kPrize};
+
+bool IsCheckOption(std::string_view name) {
+  return std::find(std::begin(kCheckOptions), std::end(kCheckOptions), name) !=
+         std::end(kCheckOptions);
+}
 
 // What the board does not print, and so does not take.
 constexpr std::string_view kCardOnlyOptions[] = {
@@ -65,7 +79,7 @@ bool TakesValue(std::string_view name) {
   }
   return name == kOutput || name == kPrinter || name == kSeries ||
          name == kFirst || name == kRegister || name == kLayout ||
-         name == kCheck || name == kDrawn;
+         (IsCheckOption(name) && name != kTombolino);
 }
 
 // A whole number in plain decimal digits from 1 to `max`; nullopt for any
@@ -120,26 +134,71 @@ std::optional<std::string> CheckNight(CliOptions& options,
   return std::nullopt;
 }
 
-// The end of parsing a --check: `other` is the first option given that is
-// neither --check nor --drawn, "" if none.
-ParsedCommand CheckCommand(const std::optional<std::string>& check,
-                           const std::optional<std::string>& drawn,
-                           const std::string& other) {
-  if (!check) return UsageError("--drawn va con --check REGISTRO.");
-  if (!drawn) {
+// The values of a winners check's options, as given.
+struct CheckValues {
+  std::optional<std::string> check;
+  std::optional<std::string> drawn;
+  std::optional<std::string> sold;
+  std::optional<std::string> claim;
+  std::optional<std::string> prize;
+  bool tombolino = false;
+  std::string first_given;  // the first check option given
+  std::string other;        // the first option given that is no check's
+};
+
+ParsedCommand CheckCommand(const CheckValues& values) {
+  if (!values.check) {
+    return UsageError(values.first_given + " va con --check REGISTRO.");
+  }
+  if (!values.drawn) {
     return UsageError("--check vuole anche --drawn, i numeri estratti.");
   }
-  if (!other.empty()) {
-    return UsageError("--check non fa cartelle e non va con " + other + ".");
+  if (!values.other.empty()) {
+    return UsageError("--check non fa cartelle e non va con " + values.other +
+                      ".");
   }
-  if (check->empty()) return UsageError("--check vuole il nome di un file.");
-  if (*drawn != kStandardStream) {
-    const DrawnNumbers numbers = ParseDrawnNumbers(*drawn);
-    if (!numbers.error.empty()) return UsageError("--drawn: " + numbers.error);
+  if (values.check->empty()) {
+    return UsageError("--check vuole il nome di un file.");
   }
   ParsedCommand parsed;
   parsed.action = CliAction::kCheck;
-  parsed.check = {*check, *drawn};
+  CheckOptions& check = parsed.check;
+  check.register_path = *values.check;
+  check.drawn = *values.drawn;
+  check.tombolino = values.tombolino;
+  if (check.drawn != kStandardStream) {
+    const DrawnNumbers numbers = ParseDrawnNumbers(check.drawn);
+    if (!numbers.error.empty()) return UsageError("--drawn: " + numbers.error);
+  }
+  if (values.sold) {
+    SoldCardsReading reading = ParseSoldCards(*values.sold);
+    if (!reading.error.empty()) return UsageError("--sold: " + reading.error);
+    check.sold = std::move(reading.sold);
+  }
+  if (values.claim) {
+    const std::optional<int64_t> serial =
+        WholeNumber(*values.claim, 4294967295);
+    if (!serial) {
+      return UsageError("--claim " + QuotedValue(*values.claim) +
+                        " non è un numero di cartella: serve un numero intero "
+                        "da 1 a 4294967295.");
+    }
+    check.claim = static_cast<uint32_t>(*serial);
+  }
+  if (values.prize) {
+    if (!values.claim) return UsageError("--prize va con --claim CARTELLA.");
+    check.prize = PrizeNamed(*values.prize);
+    if (!check.prize) {
+      return UsageError("--prize " + QuotedValue(*values.prize) +
+                        " non è un premio: ambo, terno, quaterna, cinquina, "
+                        "tombola o tombolino.");
+    }
+    if (*check.prize == Prize::kTombolino && !check.tombolino) {
+      return UsageError(
+          "--prize tombolino vuole anche --tombolino: senza, la partita non "
+          "lo gioca.");
+    }
+  }
   return parsed;
 }
 
@@ -155,9 +214,7 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
   std::optional<std::string> first;
   std::optional<std::string> register_path;
   std::set<std::string, std::less<>> given;
-  std::optional<std::string> check;
-  std::optional<std::string> drawn;
-  std::string other_than_check;
+  CheckValues check_values;
 
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -181,12 +238,12 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     const std::string name = arg.substr(0, equals);
     std::optional<std::string> value;
     if (equals != std::string::npos) value = arg.substr(equals + 1);
-    if (name != kCheck && name != kDrawn && other_than_check.empty()) {
-      other_than_check = name;
-    }
+    std::string& first_of_kind =
+        IsCheckOption(name) ? check_values.first_given : check_values.other;
+    if (first_of_kind.empty()) first_of_kind = name;
 
     if (name == kCutLines || name == "--verbose" || name == kNumbered ||
-        name == kBoard || name == kAppend) {
+        name == kBoard || name == kAppend || name == kTombolino) {
       if (value) {
         return UsageError("l'opzione " + ShownValue(name) +
                           " non vuole un valore.");
@@ -200,6 +257,8 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
         parsed.options.board = true;
       } else if (name == kAppend) {
         parsed.options.append = true;
+      } else if (name == kTombolino) {
+        check_values.tombolino = true;
       } else {
         parsed.options.verbose = true;
       }
@@ -217,9 +276,15 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
 
     given.insert(name);
     if (name == kCheck) {
-      check = *value;
+      check_values.check = *value;
     } else if (name == kDrawn) {
-      drawn = *value;
+      check_values.drawn = *value;
+    } else if (name == kSold) {
+      check_values.sold = *value;
+    } else if (name == kClaim) {
+      check_values.claim = *value;
+    } else if (name == kPrize) {
+      check_values.prize = *value;
     } else if (name == kOutput) {
       output = *value;
     } else if (name == kPrinter) {
@@ -248,7 +313,7 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
 
-  if (check || drawn) return CheckCommand(check, drawn, other_than_check);
+  if (!check_values.first_given.empty()) return CheckCommand(check_values);
   if (parsed.options.board) {
     for (const std::string_view option : kCardOnlyOptions) {
       if (given.contains(option)) {
@@ -374,7 +439,10 @@ std::string UsageText() {
          "[opzioni]\n"
          "  o: " +
          kCliName +
-         " --check REGISTRO --drawn NUMERI\n"
+         " --check REGISTRO --drawn NUMERI [--sold CARTELLE] [--tombolino]\n"
+         "  o: " +
+         kCliName +
+         " --check REGISTRO --drawn NUMERI --claim CARTELLA [--prize PREMIO]\n"
          "\n"
          "DESTINAZIONE è --output FILE oppure --printer NOME.\n"
          "\n"
@@ -447,6 +515,24 @@ std::string UsageText() {
          "separati\n"
          "                     da spazi o virgole; \"-\" li legge dallo "
          "standard input\n"
+         "  --sold CARTELLE    con --check, le cartelle vendute, le sole che "
+         "vincono:\n"
+         "                     numeri e intervalli come \"1-60, 73, 80-85\" "
+         "(tutte\n"
+         "                     se manca o è vuoto)\n"
+         "  --tombolino        con --check, si gioca anche il tombolino, la "
+         "seconda\n"
+         "                     tombola\n"
+         "  --claim CARTELLA   con --check, giudica chi chiama un premio: dice "
+         "in una\n"
+         "                     frase se la cartella vince, è in ritardo, non "
+         "ha il\n"
+         "                     premio, non è venduta o non c'è\n"
+         "  --prize PREMIO     con --claim, il premio chiamato: ambo, terno, "
+         "quaterna,\n"
+         "                     cinquina, tombola o tombolino (senza, il più "
+         "alto che\n"
+         "                     la cartella ha)\n"
          "  --help             mostra questo aiuto\n"
          "  --version          mostra la versione\n"
          "\n"
@@ -458,6 +544,7 @@ std::string UsageText() {
          "o\n"
          "       guasto)\n"
          "  2    errore nella riga di comando\n"
+         "  3    con --claim: la cartella non vince\n"
          "  129  interrotto con SIGHUP\n"
          "  130  interrotto con Ctrl-C (SIGINT)\n"
          "  143  interrotto con SIGTERM\n"

@@ -11,6 +11,8 @@
 
 #include "cards/card_register.h"
 #include "common/run_error.h"
+#include "game/prize_check.h"
+#include "game/sold_cards.h"
 #include "printing/run_fields.h"
 #include "printing/sheet_layout.h"
 
@@ -65,12 +67,25 @@ struct CliOptions {
 int64_t CardsOfRun(const CliOptions& options);
 
 // A winners check (--check REGISTER --drawn NUMBERS): who has won what on
-// the cards of a register. It makes no cards, so it takes no other option.
+// the cards of a register, or (--claim) whether one card's claim wins. It
+// makes no cards, so it takes no option that makes them.
 struct CheckOptions {
   std::string register_path;
   std::string drawn;  // the numbers as given, already found good; "-" for
                       // standard input, read and checked when the check runs
+  SoldCards sold;     // --sold: the cards that compete; every card when empty.
+                      // Checked against the register when the check runs.
+  bool tombolino = false;         // --tombolino: the second tombola is played
+  std::optional<uint32_t> claim;  // --claim: the serial whose claim is judged
+  std::optional<Prize> prize;     // --prize: the prize claimed; without it,
+                                  // the highest the card has reached
+
+  bool operator==(const CheckOptions&) const = default;
 };
+
+// The exit status of a claim that does not win (late, not reached, unsold,
+// unknown): neither a success nor a fault of the run.
+inline constexpr int kClaimRefusedStatus = 3;
 
 enum class CliAction {
   kRun,

@@ -128,9 +128,11 @@ void StopOnInterrupt() {
     }
     sigaction(signal, &action, nullptr);
   }
-  // A reader that goes away (--output - | head) is a failed write with its
-  // reason, and the run ends through its own frame, leaving no spool behind.
+  // A reader that goes away (--output - | head), or a file that reaches the
+  // size limit (ulimit -f), is a failed write with its reason, and the run
+  // ends through its own frame, leaving no spool behind.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 // Qt needs a platform even to lay out text, and the batch command shows
@@ -518,16 +520,7 @@ int main(int argc, char** argv) {
     case CliAction::kCheck:
       // Cards as numbers only: no Qt, no display.
       ends_at_once = 1;
-      // A closed standard input would read as no numbers at all.
-      if (command.check.drawn == kStandardStream &&
-          fcntl(STDIN_FILENO, F_GETFD) == -1) {
-        std::cerr << RunErrorLine(RunError(
-                         "--drawn -: lo standard input è chiuso, niente da "
-                         "leggere."))
-                  << '\n';
-        return 1;
-      }
-      return RunCheck(command.check, std::cin, std::cout, std::cerr);
+      return RunCheck(command.check, STDIN_FILENO, std::cout, std::cerr);
     case CliAction::kRun:
       break;
   }

@@ -410,11 +410,9 @@ void SafeFile::Write(std::string_view bytes) {
       if (errno == EINTR) continue;
       FailErrno(path_, errno);
     }
-    // A short write means the file system is out of room: the next write
-    // would only report it, so the run stops here.
-    if (static_cast<size_t>(written) < bytes.size()) {
-      FailErrno(path_, ENOSPC);
-    }
+    // A short write stops at a full disk or at the file size limit; the
+    // write of the rest then fails with the reason, which the loop reports.
+    if (written == 0) FailErrno(path_, ENOSPC);
     bytes.remove_prefix(static_cast<size_t>(written));
   }
 }

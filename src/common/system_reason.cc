@@ -31,8 +31,8 @@ std::string SystemReason(int error_number) {
       return "troppi collegamenti simbolici";
     case EIO:
       return "errore del disco";
-    case EFBIG:
-      return "file troppo grande";
+    case EFBIG:  // the process's file size limit (ulimit -f), or the disk's
+      return "supera il limite di dimensione dei file";
     case EMFILE:
     case ENFILE:
       return "troppi file aperti";

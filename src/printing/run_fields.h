@@ -32,6 +32,8 @@ struct FieldValues {
   std::string offset = "170";
   std::string header;
   int cut_lines = 0;  // 1: draw the cut lines
+
+  bool operator==(const FieldValues&) const = default;
 };
 
 class FixedFields : public RunFields {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QStringList>
+#include <QTimer>
 #include <cstdio>
 
 #include "common/program_text.h"
@@ -14,10 +15,13 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Uso: cartelle-tabellone [REGISTRO.csv]\n"
+    "Uso: cartelle-tabellone [--prepara] [REGISTRO.csv]\n"
     "Apre il tabellone della tombola; REGISTRO.csv è il registro delle "
-    "cartelle scritto da cartelle-cli.\n"
+    "cartelle stampate.\n"
     "\n"
+    "  --prepara          apre subito «Cartelle della serata», per preparare "
+    "e\n"
+    "                     stampare le cartelle\n"
     "  --help             mostra questo aiuto\n"
     "  --version          mostra la versione\n";
 
@@ -41,7 +45,8 @@ int main(int argc, char* argv[]) {
   cartelle::InstallItalianTranslations(app);
 
   // Qt has taken its own options (-platform, -style) out of the arguments.
-  const QStringList arguments = QCoreApplication::arguments();
+  QStringList arguments = QCoreApplication::arguments();
+  const bool prepare = arguments.removeAll(QStringLiteral("--prepara")) > 0;
   if (arguments.size() > 2 ||
       (arguments.size() == 2 && arguments[1].startsWith(QLatin1Char('-')))) {
     std::fputs(kUsage, stderr);
@@ -53,5 +58,8 @@ int main(int argc, char* argv[]) {
   window.showMaximized();
   window.Start(arguments.size() == 2 ? arguments[1] : QString());
   window.RestoreScreens();
+  if (prepare) {
+    QTimer::singleShot(0, &window, [&window] { window.PrepareNight(); });
+  }
   return QApplication::exec();
 }

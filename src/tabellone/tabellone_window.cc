@@ -34,6 +34,8 @@
 #include "tabellone/card_view.h"
 #include "tabellone/hall_window.h"
 #include "tabellone/last_draws_widget.h"
+#include "tabellone/night_menu.h"
+#include "tabellone/night_preparation.h"
 
 namespace cartelle {
 namespace {
@@ -197,6 +199,14 @@ void TabelloneWindow::BuildWidgets() {
   prize_list_->setFocusPolicy(Qt::NoFocus);
   prize_list_->setMinimumHeight(40);
   side->addWidget(prize_list_, 2);
+  preparation_ = new NightPreparation(
+      *this, [this](const QString& path) { OpenPreparedRegister(path); });
+  const NightActions night_actions{[this] { PrepareNight(); },
+                                   [this] { PrintBoard(); },
+                                   [this] { AskRegister(); }};
+  AddNightMenu(*this, night_actions);
+  night_start_ = new NightStart(night_actions);
+  side->addWidget(night_start_, 2);
 
   auto* verify_row = new QHBoxLayout;
   serial_field_ = new QLineEdit;
@@ -285,8 +295,6 @@ void TabelloneWindow::BuildWidgets() {
   add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), &TabelloneWindow::UndoLast);
   add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_N),
                &TabelloneWindow::AskNewGame);
-  add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_O),
-               &TabelloneWindow::AskRegister);
   add_shortcut(QKeySequence(Qt::Key_F11), &TabelloneWindow::ToggleFullScreen);
 
   QMenu* hall_menu = menuBar()->addMenu(QStringLiteral("&Sala"));
@@ -393,6 +401,33 @@ void TabelloneWindow::OpenRegister(const QString& path) {
   statusBar()->showMessage(QStringLiteral("Registro %1 aperto: %2 cartelle.")
                                .arg(QFileInfo(path).fileName())
                                .arg(night_.card_register()->entries().size()));
+}
+
+void TabelloneWindow::PrepareNight() { preparation_->Prepare(); }
+
+void TabelloneWindow::PrintBoard() { preparation_->PrintBoard(); }
+
+void TabelloneWindow::OpenPreparedRegister(const QString& path) {
+  const int count = night_.game().count();
+  const bool same_register =
+      FromUtf8(night_.register_path()) == QFileInfo(path).absoluteFilePath();
+  if (count > 0 && !same_register) {
+    if (!Confirm(QStringLiteral("Le cartelle sono pronte, con il registro "
+                                "%1. Aprirlo e iniziare una nuova partita? I "
+                                "%2 numeri estratti finora saranno "
+                                "cancellati.")
+                     .arg(QFileInfo(path).fileName())
+                     .arg(count),
+                 QStringLiteral("Nuova partita"))) {
+      statusBar()->showMessage(
+          QStringLiteral("La partita continua; il registro %1 si apre con "
+                         "«Apri registro...».")
+              .arg(QFileInfo(path).fileName()));
+      return;
+    }
+    night_.NewGame();
+  }
+  OpenRegister(path);
 }
 
 void TabelloneWindow::VerifyCard() {
@@ -637,6 +672,8 @@ void TabelloneWindow::Refresh() {
         QStringLiteral("<b>Premi</b> — nessun registro: aprilo con Ctrl+O"));
   }
   register_label_->setToolTip(FromUtf8(register_path));
+  prize_list_->setVisible(cards != nullptr);
+  night_start_->setVisible(cards == nullptr);
   prize_list_->clear();
   for (const PrizeWin& win : night_.prizes()) {
     prize_list_->addItem(PrizeLine(win, kListedSerials));

@@ -24,6 +24,8 @@ class BoardWidget;
 class CardView;
 class HallWindow;
 class LastDrawsWidget;
+class NightPreparation;
+class NightStart;
 
 // The caller's board, "Tabellone Tombola", the operator's window: the 90
 // numbers, the draw, the prizes of the register's cards and the check of one
@@ -51,6 +53,16 @@ class TabelloneWindow : public QMainWindow {
   void OpenRegister(const QString& path);
   void VerifyCard();
   void ToggleFullScreen();
+  // The menu "Serata": the dialog "Cartelle della serata", and the board
+  // with its tokens in the print preview.
+  void PrepareNight();
+  void PrintBoard();
+  // Opens the register that the night's dialog has just committed. While a
+  // game with draws is on, asks first: the game and its saved file stay as
+  // they are unless the user agrees to a new game. A register that only
+  // grew (a second batch added to the game's own register) is opened again
+  // without asking, since its earlier cards are the same.
+  void OpenPreparedRegister(const QString& path);
   // Opens the hall's window, or closes it.
   void ToggleHall();
   // Brings back the screens as they were left: the operator's full screen,
@@ -105,6 +117,8 @@ class TabelloneWindow : public QMainWindow {
   QLabel* verdict_label_;
   QLabel* save_state_;  // shown while the game cannot be saved
   QWidget* side_panel_;
+  NightPreparation* preparation_;
+  NightStart* night_start_;  // in place of the prizes while no register
   QPushButton* announce_button_;
   QString winning_claim_;  // "CINQUINA! Cartella 74" for the card checked
   QAction* hall_action_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,74 @@ TEST(ParseCheck, HalfACheckOrACheckThatWouldMakeCardsIsAUsageError) {
   }
 }
 
+TEST(ParseCheck, TakesSoldCardsTheTombolinoAndAClaim) {
+  const ParsedCommand parsed = ParseCommandLine(
+      {"--check", "r.csv", "--drawn", "4 5", "--sold", "80-85, 1-60,73",
+       "--tombolino", "--claim=4294967295", "--prize", "tombolino"});
+  ASSERT_EQ(parsed.action, CliAction::kCheck) << parsed.usage_error;
+  EXPECT_EQ(parsed.check.sold.Text(), "1-60, 73, 80-85");
+  EXPECT_TRUE(parsed.check.tombolino);
+  EXPECT_EQ(parsed.check.claim, 4294967295u);
+  EXPECT_EQ(parsed.check.prize, Prize::kTombolino);
+
+  const ParsedCommand plain = ParseCommandLine(
+      {"--claim", "12", "--check", "r.csv", "--drawn", "-", "--sold="});
+  ASSERT_EQ(plain.action, CliAction::kCheck) << plain.usage_error;
+  EXPECT_TRUE(plain.check.sold.all());
+  EXPECT_FALSE(plain.check.tombolino);
+  EXPECT_EQ(plain.check.claim, 12u);
+  EXPECT_EQ(plain.check.prize, std::nullopt);
+}
+
+TEST(ParseCheck, ABadClaimPrizeOrSoldListIsAUsageError) {
+  const Args check = {"--check", "r.csv", "--drawn", "1"};
+  struct Case {
+    Args more;
+    std::string message_part;
+  };
+  const Case cases[] = {
+      {{"--sold", "60-1"}, "--sold: le cartelle vendute \"60-1\": "},
+      {{"--sold", "1-6x"}, "--sold: le cartelle vendute \"1-6x\""},
+      {{"--sold", "0"}, "si contano da 1"},
+      {{"--claim", "0"}, "--claim \"0\" non è un numero di cartella"},
+      {{"--claim", "4294967296"}, "--claim \"4294967296\""},
+      {{"--claim", "-3"}, "--claim \"-3\""},
+      {{"--claim", ""}, "--claim \"\""},
+      {{"--prize", "ambo"}, "--prize va con --claim"},
+      {{"--claim", "5", "--prize", "Tombola"},
+       "--prize \"Tombola\" non è un premio"},
+      {{"--claim", "5", "--prize", "tombolino"},
+       "--prize tombolino vuole anche --tombolino"},
+      {{"--tombolino=si"}, "--tombolino non vuole un valore"},
+      {{"--claim"}, "--claim vuole un valore"},
+  };
+  for (const Case& c : cases) {
+    Args args = check;
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const ParsedCommand parsed = ParseCommandLine(args);
+    EXPECT_EQ(parsed.action, CliAction::kUsageError) << c.message_part;
+    EXPECT_NE(parsed.usage_error.find(c.message_part), std::string::npos)
+        << parsed.usage_error;
+  }
+  // A check's options without the check, and with options that make cards.
+  const Case alone[] = {
+      {{"--claim", "5"}, "--claim va con --check REGISTRO"},
+      {{"--tombolino", "--cards", "3", "--output", "a.pdf"},
+       "--tombolino va con --check REGISTRO"},
+      {{"--sold", "1-5", "--series", "2", "--output", "a.pdf"},
+       "--sold va con --check REGISTRO"},
+  };
+  for (const Case& c : alone) {
+    const ParsedCommand parsed = ParseCommandLine(c.more);
+    EXPECT_NE(parsed.usage_error.find(c.message_part), std::string::npos)
+        << parsed.usage_error;
+  }
+}
+
 TEST(ParseCheck, HelpListsTheCheckOptions) {
-  for (const char* option : {"--check REGISTRO", "--drawn NUMERI"}) {
+  for (const char* option :
+       {"--check REGISTRO", "--drawn NUMERI", "--sold CARTELLE", "--tombolino",
+        "--claim CARTELLA", "--prize PREMIO", "  3    con --claim"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }
 }

@@ -120,6 +120,131 @@ TEST_F(CliCheck, InterruptEndsAWaitingCheckAtOnce) {
   EXPECT_EQ(run.err, "cartelle-cli: interrotto.\n");
 }
 
+// Only the sold cards compete; the tombolino is the next card to be full
+// after the tombola: with 1 to 90 drawn in order, card 7 (up to 58) makes
+// tombola, card 12 (up to 81) the tombolino, card 40 (up to 90) neither.
+TEST_F(CliCheck, SoldCardsAndTheTombolinoChangeTheWinners) {
+  std::string in_order;
+  for (int n = 1; n <= 90; ++n) in_order += std::to_string(n) + " ";
+  const ProgramResult sold = RunProgram(
+      CARTELLE_CLI_PATH,
+      {"--check", register_path_, "--drawn", kSampleDrawn, "--sold", "7,12"});
+  EXPECT_EQ(sold.status, 0) << sold.err;
+  EXPECT_EQ(sold.out,
+            "premio,estrazione,numero,cartelle\r\n"
+            "ambo,3,21,12\r\n"
+            "terno,4,45,12\r\n"
+            "quaterna,5,60,12\r\n"
+            "cinquina,7,81,12\r\n");
+  const ProgramResult whole = RunProgram(
+      CARTELLE_CLI_PATH,
+      {"--check", register_path_, "--drawn", in_order, "--tombolino"});
+  EXPECT_EQ(whole.status, 0) << whole.err;
+  EXPECT_NE(whole.out.find("\r\ntombola,58,58,7\r\ntombolino,81,81,12\r\n"),
+            std::string::npos)
+      << whole.out;
+  const ProgramResult without = RunProgram(
+      CARTELLE_CLI_PATH, {"--check", register_path_, "--drawn", in_order});
+  EXPECT_EQ(without.out.find("tombolino"), std::string::npos) << without.out;
+}
+
+// A claim is one sentence, and the status says whether it wins.
+TEST_F(CliCheck, AClaimIsOneSentenceAndItsStatus) {
+  const std::string later = std::string(kSampleDrawn) + " 4 15";
+  std::string in_order;
+  for (int n = 1; n <= 90; ++n) in_order += std::to_string(n) + " ";
+  struct Case {
+    std::vector<std::string> more;
+    std::string drawn;
+    int status;
+    std::string sentence;
+  };
+  const Case cases[] = {
+      {{"--claim", "40"},
+       kSampleDrawn,
+       0,
+       "La cartella 40 vince la cinquina: riga 1, all'estrazione 7, insieme "
+       "alla cartella 12"},
+      {{"--claim=12", "--prize=ambo"},
+       kSampleDrawn,
+       0,
+       "La cartella 12 vince l'ambo: riga 1, all'estrazione 3, insieme alla "
+       "cartella 40"},
+      {{"--claim", "40", "--prize", "tombola"},
+       kSampleDrawn,
+       3,
+       "La cartella 40 non ha la tombola: ha 5 numeri estratti su 15"},
+      {{"--claim", "7"},
+       kSampleDrawn,
+       3,
+       "La cartella 7 non ha l'ambo: nessuna riga ha due numeri estratti"},
+      {{"--claim", "7"},
+       later,
+       3,
+       "La cartella 7 ha l'ambo dall'estrazione 9, ma l'ambo è già stato vinto "
+       "all'estrazione 3 dalle cartelle 12 e 40"},
+      {{"--claim", "40", "--sold", "12"},
+       kSampleDrawn,
+       3,
+       "La cartella 40 non è tra le cartelle vendute"},
+      {{"--claim", "12", "--sold", "12"},
+       kSampleDrawn,
+       0,
+       "La cartella 12 vince la cinquina: riga 1, all'estrazione 7"},
+      {{"--claim", "99"},
+       kSampleDrawn,
+       3,
+       "Nel registro non c'è la cartella 99"},
+      {{"--claim", "40", "--tombolino"},
+       in_order,
+       3,
+       "La cartella 40 ha il tombolino dall'estrazione 90, ma il tombolino è "
+       "già stato vinto all'estrazione 81 dalla cartella 12"},
+      {{"--claim", "12", "--tombolino"},
+       in_order,
+       0,
+       "La cartella 12 vince il tombolino all'estrazione 81"},
+      {{"--claim", "12"},
+       in_order,
+       3,
+       "La cartella 12 ha la tombola dall'estrazione 81, ma la tombola è già "
+       "stata vinta all'estrazione 58 dalla cartella 7"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--check", register_path_, "--drawn",
+                                     c.drawn};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const ProgramResult run = RunProgram(CARTELLE_CLI_PATH, args);
+    EXPECT_EQ(run.status, c.status) << c.sentence << run.err;
+    EXPECT_EQ(run.out, c.sentence + "\n");
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+// Out of memory, a check says so in one line and ends with status 1. The
+// limit is found as the lowest (in steps of 10 MB) under which a small check
+// runs, so that the program starts but cannot hold a big register.
+TEST_F(CliCheck, OutOfMemoryIsOneLineAndStatusOne) {
+  const std::string big = dir_.path() + "/grande.csv";
+  {
+    std::string text = RegisterHeader();
+    const std::string rows = ",,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90\r\n";
+    text.reserve(600'000 * 56);
+    for (int serial = 1; serial <= 600'000; ++serial) {
+      text += std::to_string(serial) + rows;
+    }
+    WriteFile(big, text);
+  }
+  const ProgramResult run = RunProgram(
+      "sh", {"-c",
+             "for v in $(seq 40000 10000 400000); do"
+             "  (ulimit -v $v; exec \"$0\" --check \"$1\" --drawn 1) "
+             ">/dev/null 2>&1 && break; done;"
+             " ulimit -v $((v + 5000)); exec \"$0\" --check \"$2\" --drawn 1",
+             CARTELLE_CLI_PATH, register_path_, big});
+  ExpectOneErrorLine(run, 1, "memoria esaurita");
+}
+
 TEST_F(CliCheck, BadInputGetsOneLineTheRightStatusAndNoOutput) {
   const std::string broken = dir_.path() + "/rotto.csv";
   WriteFile(broken, RegisterHeader() + "1,,1 2 3\r\n");
@@ -178,6 +303,23 @@ TEST_F(CliCheck, BadInputGetsOneLineTheRightStatusAndNoOutput) {
         register_path_},
        1,
        "lo standard input è chiuso"},
+      {{"-c", "exec \"$0\" --check \"$1\" --drawn - < \"$2\"",
+        CARTELLE_CLI_PATH, register_path_, dir_.path()},
+       1,
+       "impossibile leggere lo standard input (è una cartella)"},
+      {{"-c", "exec \"$0\" --check \"$1\" --drawn - 0>>\"$2\"",
+        CARTELLE_CLI_PATH, register_path_, bad_stdin},
+       1,
+       "impossibile leggere lo standard input (è aperto solo in scrittura)"},
+      {{"--check", register_path_, "--drawn", "5", "--sold", "7, 12, 13-20"},
+       2,
+       "--sold: la cartella 13 non è nel registro."},
+      {{"--check", register_path_, "--drawn", "5", "--sold", "40-12"},
+       2,
+       "l'intervallo è al contrario"},
+      {{"--check", register_path_, "--drawn", "5", "--claim", "x"},
+       2,
+       "--claim \"x\""},
   };
   for (const Case& c : cases) {
     const bool through_shell = c.args[0] == "-c";

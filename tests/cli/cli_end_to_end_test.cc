@@ -848,6 +848,34 @@ TEST(CliEndToEnd, FullDiskStopsTheRunAndKeepsTheOldFile) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"cartelle.pdf"});
 }
 
+// Under a file size limit (ulimit -f) the write that reaches it fails with
+// its own reason, on a file and on standard output alike, instead of the
+// process being killed by SIGXFSZ; the old file stays.
+TEST(CliEndToEnd, FileSizeLimitStopsTheRunWithItsReason) {
+  TempDir dir;
+  const std::string pdf = dir.path() + "/cartelle.pdf";
+  const std::string old_content = "%PDF-1.4 un file di prima\n";
+  WriteFile(pdf, old_content);
+  const std::string streamed = dir.path() + "/flusso.pdf";
+  // 1024 blocks of 512 bytes, a third of the cards' 1.5 MB, and far above
+  // what fontconfig may write to bring its cache up to date as it starts.
+  const std::string limit = "ulimit -f 1024; exec \"$0\" --cards 3000 ";
+  const ProgramResult to_file = RunProgram(
+      "sh", {"-c", limit + "--output \"$1\"", CARTELLE_CLI_PATH, pdf});
+  const ProgramResult to_stream = RunProgram(
+      "sh", {"-c", limit + "--output - >\"$1\"", CARTELLE_CLI_PATH, streamed});
+  for (const ProgramResult* run : {&to_file, &to_stream}) {
+    EXPECT_EQ(run->status, 1) << run->err;
+    EXPECT_NE(run->err.find(": supera il limite di dimensione dei file.\n"),
+              std::string::npos)
+        << run->err;
+    EXPECT_EQ(run->err.find('\n'), run->err.size() - 1) << run->err;
+  }
+  EXPECT_EQ(ReadFile(pdf), old_content);
+  EXPECT_EQ(dir.Entries(),
+            (std::vector<std::string>{"cartelle.pdf", "flusso.pdf"}));
+}
+
 // Values the window takes though its numbers then do not show, or show off
 // the card: the run is the window's, with one warning.
 TEST(CliEndToEnd, WarnsOfNumbersThatCannotBeSeen) {

@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BoardWithoutDestination", {"--tabellone"}, "--output"},
         BadCase{"EmptyLayout",
                 {"--cards", "3", "--layout=", "--output", "a.pdf"},
-                "--layouts"}, ),
+                "--layouts"}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
       return info.param.name;
     });

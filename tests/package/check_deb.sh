@@ -144,8 +144,16 @@ check_desktop_entry() {
 }
 check_desktop_entry cartelle-tombola
 
-# The caller's board: a window of its own.
+# The caller's board: a window of its own, with an action that opens it
+# straight into the preparation of the night's cards.
 check_desktop_entry cartelle-tabellone
+board_entry="$root/usr/share/applications/cartelle-tabellone.desktop"
+action="$(sed -n 's/^Actions=\([^;]*\);.*/\1/p' "$board_entry" 2>/dev/null)"
+if [ -z "$action" ] ||
+  ! sed -n "/^\[Desktop Action $action\]/,/^\[/p" "$board_entry" |
+  grep -qx 'Exec=cartelle-tabellone --prepara'; then
+  fault "cartelle-tabellone.desktop has no action that runs cartelle-tabellone --prepara"
+fi
 
 # Anything else in the package is a stray install rule (a header, a static
 # library, a test).

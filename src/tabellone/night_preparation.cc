@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "tabellone/night_preparation.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+#include "common/run_error.h"
+#include "printing/board_sheet_layout.h"
+#include "printing/recorded_job.h"
+#include "tabellone/night_dialog.h"
+
+namespace cartelle {
+
+NightPreparation::NightPreparation(
+    QWidget& window, std::function<void(const QString&)> open_register)
+    : QObject(&window),
+      window_(window),
+      open_register_(std::move(open_register)),
+      preview_(path_) {}
+
+void NightPreparation::Prepare() {
+  NightDialog dialog(open_register_, nullptr, &window_);
+  dialog.exec();
+}
+
+void NightPreparation::PrintBoard() {
+  try {
+    RecordedJob job;
+    cartelle::PrintBoard(job, NightDialog::LastHeader().toStdString());
+    const std::optional<Printed> printed =
+        preview_.Show(job, &window_, QStringLiteral("Tabellone e numeri"));
+    if (printed && printed->delivery == Delivery::kHeld) {
+      QMessageBox::information(
+          &window_, window_.windowTitle(),
+          QStringLiteral("Il tabellone è stato mandato alla stampante %1, "
+                         "che però è in pausa: lo stamperà quando riprenderà "
+                         "a funzionare.")
+              .arg(QString::fromStdString(printed->choice.printer)));
+    }
+  } catch (const RunError& error) {
+    QMessageBox::warning(
+        &window_, window_.windowTitle(),
+        QStringLiteral("Il tabellone non è stato stampato:\n%1")
+            .arg(QString::fromUtf8(error.what())));
+  }
+}
+
+}  // namespace cartelle
