@@ -1,0 +1,442 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "tabellone/night_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/run_error.h"
+#include "support/pdf_register.h"
+#include "tabellone/game_night.h"
+#include "tabellone/night_menu.h"
+#include "tabellone/tabellone_window.h"
+
+namespace cartelle {
+namespace {
+
+using pdf_test::RegisterOfPdf;
+
+std::string ReadFile(const QString& path) {
+  std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A print path that takes every job, or refuses it as a queue would.
+class TestPrintPath : public PrintPath {
+ public:
+  Delivery Print(const RecordedJob& job, const PrintChoice& choice) override {
+    if (refuse) throw RunError("la stampante prova rifiuta il lavoro");
+    jobs.push_back(job.calls());
+    choices.push_back(choice);
+    return Delivery::kDone;
+  }
+  bool refuse = false;
+  std::vector<std::vector<PrintCommand>> jobs;
+  std::vector<PrintChoice> choices;
+};
+
+// The dialog with its own dialogs answered by the test.
+class TestDialog : public NightDialog {
+ public:
+  TestDialog(std::function<void(const QString&)> opened,
+             PrintPath* path = nullptr)
+      : NightDialog(std::move(opened), path) {}
+
+  QString pdf_answer;
+  QString suggested_pdf;
+  QStringList messages;
+  std::vector<std::vector<PrintCommand>> previews;
+
+  template <typename T>
+  T* Field(const char* name) {
+    T* widget = findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+
+ protected:
+  QString ChoosePdfFile(const QString& suggested) override {
+    suggested_pdf = suggested;
+    return pdf_answer;
+  }
+  void ShowMessage(const QString& message) override { messages << message; }
+  std::optional<Printed> ShowPreview(const RecordedJob& job) override {
+    previews.push_back(job.calls());
+    return std::nullopt;
+  }
+};
+
+class NightDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home_.isValid());
+    // The documents folder, the settings: the test's own.
+    qputenv("HOME", QFile::encodeName(home_.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_.path() + "/.config"));
+    qputenv("XDG_DOCUMENTS_DIR",
+            QFile::encodeName(home_.path() + "/Documenti"));
+  }
+
+  std::unique_ptr<TestDialog> MakeDialog(PrintPath* path = nullptr) {
+    auto dialog = std::make_unique<TestDialog>(
+        [this](const QString& opened) { opened_ << opened; }, path);
+    return dialog;
+  }
+
+  QString Path(const QString& name) const { return home_.filePath(name); }
+
+  QTemporaryDir home_;
+  QStringList opened_;
+};
+
+TEST_F(NightDialogTest, OpensWithItsDefaultsAndEveryFieldNamedByItsLabel) {
+  const QString date = QDate::currentDate().toString("yyyy-MM-dd");
+  const QString folder = home_.path() + "/Documents/Tombola/";
+  QDir().mkpath(folder);
+  for (const QString& taken : {QString(".csv"), QString("-2.csv")}) {
+    QFile file(folder + "registro-" + date + taken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  auto dialog = MakeDialog();
+  EXPECT_EQ(dialog->windowTitle(), "Cartelle della serata");
+  EXPECT_EQ(dialog->Field<QSpinBox>("series_field")->value(), 20);
+  EXPECT_EQ(dialog->Field<QSpinBox>("series_field")->maximum(), 166666);
+  EXPECT_EQ(dialog->Field<QSpinBox>("cards_field")->maximum(), 1000000);
+  EXPECT_EQ(dialog->Field<QSpinBox>("first_field")->value(), 1);
+  EXPECT_EQ(dialog->Field<QLineEdit>("header_field")->text(), "");
+  EXPECT_EQ(dialog->Field<QComboBox>("face_field")->currentText(),
+            "Times New Roman");
+  EXPECT_EQ(dialog->Field<QLineEdit>("size_field")->text(), "24");
+  EXPECT_EQ(dialog->Field<QLineEdit>("offset_field")->text(), "170");
+  EXPECT_FALSE(dialog->Field<QCheckBox>("cut_lines_check")->isChecked());
+  EXPECT_FALSE(dialog->Field<QCheckBox>("loose_check")->isChecked());
+  EXPECT_FALSE(dialog->Field<QCheckBox>("append_check")->isChecked());
+  EXPECT_EQ(dialog->Field<QLineEdit>("register_field")->text(),
+            folder + "registro-" + date + "-3.csv");
+
+  // Each label is its field's accessible name, without its mnemonic.
+  QStringList names;
+  for (QLabel* label : dialog->findChildren<QLabel*>()) {
+    if (label->buddy() == nullptr) continue;
+    EXPECT_EQ(label->buddy()->accessibleName(),
+              label->text().remove(QLatin1Char('&')));
+    names << label->buddy()->accessibleName();
+  }
+  names.sort();
+  EXPECT_EQ(names,
+            (QStringList{"Carattere", "Cartelle", "Dimensione", "Intestazione",
+                         "Primo numero", "Registro", "Scostamento", "Serie"}));
+  QStringList buttons;
+  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+    EXPECT_FALSE(button->objectName().isEmpty())
+        << button->text().toStdString();
+    buttons << button->text().remove(QLatin1Char('&'));
+  }
+  for (const char* text :
+       {"Anteprima", "Stampa...", "Salva PDF...", "Chiudi", "Sfoglia...",
+        "Cartelle sciolte", "Linee taglio", "Aggiungi al registro"}) {
+    EXPECT_TRUE(buttons.contains(QString::fromUtf8(text))) << text;
+  }
+  // "Cartelle sciolte" trades the serie for plain cards.
+  dialog->show();
+  EXPECT_TRUE(dialog->Field<QSpinBox>("series_field")->isVisible());
+  EXPECT_FALSE(dialog->Field<QSpinBox>("cards_field")->isVisible());
+  dialog->Field<QCheckBox>("loose_check")->setChecked(true);
+  EXPECT_FALSE(dialog->Field<QSpinBox>("series_field")->isVisible());
+  EXPECT_TRUE(dialog->Field<QSpinBox>("cards_field")->isVisible());
+}
+
+// The preview, every PDF and every print show the one set of cards drawn
+// for the fields as they stand; the register of exactly those cards is
+// written with the first output.
+TEST_F(NightDialogTest, OneSetOfCardsForThePreviewThePdfAndTheRegister) {
+  TestPrintPath path;
+  auto dialog = MakeDialog(&path);
+  dialog->Field<QSpinBox>("series_field")->setValue(2);
+  dialog->Field<QSpinBox>("first_field")->setValue(41);
+  dialog->Field<QLineEdit>("header_field")->setText("Tombolata");
+  const QString register_path = Path("registro.csv");
+  dialog->Field<QLineEdit>("register_field")->setText(register_path);
+
+  dialog->Preview();
+  ASSERT_EQ(dialog->previews.size(), 1u);
+  EXPECT_FALSE(QFile::exists(register_path)) << "written by a preview alone";
+  EXPECT_TRUE(opened_.isEmpty());
+
+  dialog->pdf_answer = Path("cartelle.pdf");
+  dialog->SavePdf();
+  EXPECT_TRUE(dialog->messages.isEmpty())
+      << dialog->messages.join("\n").toStdString();
+  ASSERT_EQ(path.jobs.size(), 1u);
+  EXPECT_TRUE(path.jobs[0] == dialog->previews[0]) << "not the previewed cards";
+  EXPECT_EQ(path.choices[0].pdf_file,
+            QFile::encodeName(Path("cartelle.pdf")).toStdString());
+  EXPECT_EQ(dialog->suggested_pdf, Path("registro.pdf"));
+  EXPECT_EQ(opened_, QStringList{register_path});
+  const std::string written = ReadFile(register_path);
+  ASSERT_EQ(dialog->cards().size(), 12u);
+  EXPECT_EQ(written.substr(0, 39), "cartella,serie,riga1,riga2,riga3\r\n41,1,");
+
+  // Again: copies of the same cards, the register left as it is.
+  dialog->Preview();
+  dialog->SavePdf();
+  ASSERT_EQ(path.jobs.size(), 2u);
+  EXPECT_TRUE(path.jobs[1] == path.jobs[0]);
+  EXPECT_TRUE(dialog->previews[1] == dialog->previews[0]);
+  EXPECT_EQ(ReadFile(register_path), written);
+
+  // A changed field draws new cards, and writes their register.
+  dialog->Field<QLineEdit>("header_field")->setText("Tombolata di Natale");
+  dialog->SavePdf();
+  ASSERT_EQ(path.jobs.size(), 3u);
+  EXPECT_FALSE(path.jobs[2] == path.jobs[0]);
+  EXPECT_NE(ReadFile(register_path), written);
+}
+
+// Read back from the PDF itself: the register holds the printed cards, card
+// for card, numbered and in serie; a second batch goes on from it.
+TEST_F(NightDialogTest, PdfAndRegisterAgreeAndASecondBatchIsAdded) {
+  auto dialog = MakeDialog();
+  dialog->Field<QSpinBox>("series_field")->setValue(3);
+  const QString register_path = Path("registro.csv");
+  dialog->Field<QLineEdit>("register_field")->setText(register_path);
+  dialog->pdf_answer = Path("prima.pdf");
+  dialog->SavePdf();
+  ASSERT_TRUE(dialog->messages.isEmpty())
+      << dialog->messages.join("\n").toStdString();
+  const std::string first = ReadFile(register_path);
+  EXPECT_EQ(RegisterOfPdf(Path("prima.pdf").toStdString()), first);
+
+  dialog->Field<QSpinBox>("series_field")->setValue(1);
+  dialog->Field<QCheckBox>("append_check")->setChecked(true);
+  EXPECT_EQ(dialog->Field<QSpinBox>("first_field")->value(), 19);
+  dialog->pdf_answer = Path("seconda.pdf");
+  dialog->SavePdf();
+  ASSERT_TRUE(dialog->messages.isEmpty())
+      << dialog->messages.join("\n").toStdString();
+  const std::string both = ReadFile(register_path);
+  ASSERT_EQ(both.substr(0, first.size()), first);
+  const std::string added = RegisterOfPdf(Path("seconda.pdf").toStdString());
+  EXPECT_EQ(both.substr(first.size()), added.substr(added.find('\n') + 1));
+  EXPECT_EQ(both.substr(first.size(), 5), "19,4,");
+  EXPECT_EQ(opened_, (QStringList{register_path, register_path}));
+}
+
+// Each refusal is one message naming the field to correct; nothing is
+// written and the fields keep what was typed.
+TEST_F(NightDialogTest, ErrorsNameTheFieldAndWriteNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(TestDialog&, TestPrintPath&)> set;
+    const char* field;  // named in the message, "" for the printer
+  };
+  const std::vector<Case> cases = {
+      {"register in a missing folder",
+       [this](TestDialog& d, TestPrintPath&) {
+         d.Field<QLineEdit>("register_field")->setText(Path("manca/r.csv"));
+       },
+       "«Registro»"},
+      {"register that is a folder",
+       [this](TestDialog& d, TestPrintPath&) {
+         QDir().mkpath(Path("cartella"));
+         d.Field<QLineEdit>("register_field")->setText(Path("cartella"));
+       },
+       "«Registro»"},
+      {"added to a register that is not there",
+       [](TestDialog& d, TestPrintPath&) {
+         d.Field<QCheckBox>("append_check")->setChecked(true);
+       },
+       "«Registro»"},
+      {"a size too large",
+       [](TestDialog& d, TestPrintPath&) {
+         d.Field<QLineEdit>("size_field")->setText("1e12");
+       },
+       "«Dimensione»"},
+      {"more serie than a preparation holds",
+       [](TestDialog& d, TestPrintPath&) {
+         d.Field<QSpinBox>("series_field")->setValue(1667);
+       },
+       "«Serie»"},
+      {"a last serial beyond the largest",
+       [](TestDialog& d, TestPrintPath&) {
+         d.Field<QSpinBox>("first_field")->setValue(2147483643);
+       },
+       "«Primo numero»"},
+      {"a printer that refuses",
+       [](TestDialog&, TestPrintPath& path) { path.refuse = true; }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir folder;
+    TestPrintPath path;
+    auto dialog = MakeDialog(&path);
+    dialog->Field<QSpinBox>("series_field")->setValue(1);
+    dialog->Field<QLineEdit>("register_field")
+        ->setText(folder.filePath("registro.csv"));
+    dialog->Field<QLineEdit>("header_field")->setText("Serata");
+    dialog->pdf_answer = folder.filePath("cartelle.pdf");
+    c.set(*dialog, path);
+    const NightRequest before = dialog->Request();
+    dialog->SavePdf();
+    ASSERT_EQ(dialog->messages.size(), 1);
+    const QString message = dialog->messages[0];
+    if (*c.field != '\0') {
+      EXPECT_TRUE(message.contains(QString::fromUtf8(c.field)))
+          << message.toStdString();
+    } else {
+      EXPECT_TRUE(message.contains("rifiuta")) << message.toStdString();
+    }
+    EXPECT_TRUE(message.contains("Nulla è stato scritto"));
+    EXPECT_TRUE(path.jobs.empty());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files), QStringList());
+    EXPECT_TRUE(opened_.isEmpty());
+    EXPECT_TRUE(dialog->Request() == before) << "the fields changed";
+  }
+}
+
+// The dialog's values come back at the next start; the register comes back
+// only to be added to, so that a new night never overwrites the last one's.
+TEST_F(NightDialogTest, RemembersItsLastValues) {
+  const QString register_path = Path("registro.csv");
+  {
+    auto dialog = MakeDialog();
+    dialog->Field<QSpinBox>("series_field")->setValue(7);
+    dialog->Field<QLineEdit>("header_field")->setText("Parrocchia");
+    dialog->Field<QLineEdit>("size_field")->setText("30");
+    dialog->Field<QCheckBox>("cut_lines_check")->setChecked(true);
+    dialog->Field<QLineEdit>("register_field")->setText(register_path);
+    dialog->reject();
+  }
+  {
+    auto dialog = MakeDialog();
+    EXPECT_EQ(dialog->Field<QSpinBox>("series_field")->value(), 7);
+    EXPECT_EQ(dialog->Field<QLineEdit>("header_field")->text(), "Parrocchia");
+    EXPECT_EQ(dialog->Field<QLineEdit>("size_field")->text(), "30");
+    EXPECT_TRUE(dialog->Field<QCheckBox>("cut_lines_check")->isChecked());
+    EXPECT_EQ(NightDialog::LastHeader(), "Parrocchia");
+    EXPECT_NE(dialog->Field<QLineEdit>("register_field")->text(),
+              register_path);
+    dialog->Field<QLineEdit>("register_field")->setText(register_path);
+    dialog->pdf_answer = Path("c.pdf");
+    dialog->SavePdf();
+    ASSERT_TRUE(dialog->messages.isEmpty());
+    dialog->Field<QCheckBox>("append_check")->setChecked(true);
+    dialog->reject();
+  }
+  auto dialog = MakeDialog();
+  EXPECT_EQ(dialog->Field<QLineEdit>("register_field")->text(), register_path);
+  EXPECT_TRUE(dialog->Field<QCheckBox>("append_check")->isChecked());
+  EXPECT_EQ(dialog->Field<QSpinBox>("first_field")->value(), 43);
+}
+
+// The board window with its questions answered by the test.
+class TestWindow : public TabelloneWindow {
+ public:
+  explicit TestWindow(GameNight& night) : TabelloneWindow(night) {}
+  QStringList questions;
+  bool answer = false;
+
+ protected:
+  bool Confirm(const QString& question, const QString&) override {
+    questions << question;
+    return answer;
+  }
+  void ShowMessage(const QString&) override {}
+};
+
+TEST_F(NightDialogTest, TheBoardOffersTheNightAndAsksBeforeLeavingAGame) {
+  const std::string saved = Path("partita.json").toStdString();
+  GameNight night(TabellonePlatform{nullptr, saved});
+  TestWindow window(night);
+  window.Start();
+  window.show();
+  // The menu, with its keys.
+  std::map<QString, QKeySequence> keys;
+  for (QAction* action : window.findChildren<QAction*>()) {
+    if (!action->objectName().isEmpty())
+      keys[action->objectName()] = action->shortcut();
+  }
+  EXPECT_EQ(keys["prepare_action"], QKeySequence("Ctrl+Shift+P"));
+  EXPECT_EQ(keys["print_board_action"], QKeySequence("Ctrl+Shift+T"));
+  EXPECT_EQ(keys["open_register_action"], QKeySequence("Ctrl+O"));
+  EXPECT_EQ(keys["quit_action"], QKeySequence("Ctrl+Q"));
+  // No register: the start in place of the prizes.
+  auto* start = window.findChild<NightStart*>("night_start");
+  ASSERT_NE(start, nullptr);
+  EXPECT_TRUE(start->isVisible());
+  EXPECT_FALSE(window.findChild<QListWidget*>("prize_list")->isVisible());
+  ASSERT_NE(start->findChild<QPushButton*>("prepare_button"), nullptr);
+  EXPECT_EQ(start->findChild<QPushButton*>("prepare_button")->text(),
+            "Prepara le cartelle della serata...");
+
+  // A register prepared while no number is drawn opens at once.
+  auto dialog = MakeDialog();
+  dialog->Field<QSpinBox>("series_field")->setValue(1);
+  dialog->Field<QLineEdit>("register_field")->setText(Path("prima.csv"));
+  dialog->pdf_answer = Path("prima.pdf");
+  dialog->SavePdf();
+  ASSERT_EQ(opened_.size(), 1);
+  window.OpenPreparedRegister(opened_[0]);
+  ASSERT_NE(night.card_register(), nullptr);
+  EXPECT_EQ(night.card_register()->entries().size(), 6u);
+  EXPECT_TRUE(window.questions.isEmpty());
+  EXPECT_FALSE(start->isVisible());
+  EXPECT_TRUE(window.findChild<QListWidget*>("prize_list")->isVisible());
+
+  // With draws, another register waits for the user's yes.
+  night.Mark(5);
+  night.Mark(17);
+  dialog->Field<QLineEdit>("register_field")->setText(Path("seconda.csv"));
+  dialog->pdf_answer = Path("seconda.pdf");
+  dialog->SavePdf();
+  ASSERT_EQ(opened_.size(), 2);
+  window.OpenPreparedRegister(opened_[1]);
+  EXPECT_EQ(window.questions.size(), 1);
+  EXPECT_EQ(night.game().count(), 2);
+  EXPECT_EQ(night.register_path(),
+            QFile::encodeName(Path("prima.csv")).toStdString());
+  EXPECT_NE(ReadFile(QString::fromStdString(saved)).find("prima.csv"),
+            std::string::npos);
+  window.answer = true;
+  window.OpenPreparedRegister(opened_[1]);
+  EXPECT_EQ(night.game().count(), 0);
+  EXPECT_EQ(night.register_path(),
+            QFile::encodeName(Path("seconda.csv")).toStdString());
+}
+
+}  // namespace
+}  // namespace cartelle
+
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("night-test"));
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
