@@ -11,6 +11,7 @@
 #include "cards/system_sources.h"
 #include "common/run_error.h"
 #include "game/saved_game.h"
+#include "tabellone/smorfia_file.h"
 
 namespace cartelle {
 namespace {
@@ -79,12 +80,16 @@ bool GameNight::Start(const QString& register_path) {
       saved_game_path_.clear();
     }
   }
+  SmorfiaLoad smorfia = LoadSmorfia();
+  smorfia_ = std::move(smorfia.smorfia);
+  if (!smorfia.fault.empty()) emit Problem(FromUtf8(smorfia.fault));
   if (!register_path.isEmpty()) OpenRegister(register_path);
   // Without a register named, or when the one named cannot be read, the
   // game goes on with the register it was played with.
-  if (resumed && !register_path_.empty() && !register_) {
+  if (resumed && !register_path_.empty() && !tracker_) {
     try {
-      register_ = CardRegister::Load(register_path_);
+      tracker_.emplace(CardRegister::Load(register_path_), rules_);
+      tracker_->Restart(game_.drawn());
     } catch (const RunError& error) {
       emit Problem(QStringLiteral("%1\nGli estratti della partita restano; "
                                   "per i premi apri il registro giusto con "
@@ -92,7 +97,7 @@ bool GameNight::Start(const QString& register_path) {
                        .arg(FromUtf8(error.what())));
     }
   }
-  Update();
+  Save();
   emit RegisterChanged();
   emit GameReset();
   emit Changed();
@@ -113,10 +118,11 @@ bool GameNight::Mark(int number) {
 }
 
 void GameNight::AfterDraw(int number) {
-  Update();
+  if (tracker_) tracker_->Draw(number);
+  Save();
   SetAnnouncement(auto_announce_ ? PrizesOfLastDraw() : QString());
   emit NumberDrawn(number);
-  for (const PrizeWin& win : prizes_) {
+  for (const PrizeWin& win : prizes()) {
     if (win.draw == game_.count()) emit PrizeReached(win);
   }
   emit Changed();
@@ -125,7 +131,8 @@ void GameNight::AfterDraw(int number) {
 int GameNight::Undo() {
   const int number = game_.Undo();
   if (number == 0) return 0;
-  Update();
+  if (tracker_) tracker_->Undo();
+  Save();
   SetAnnouncement(QString());
   emit NumberUndone(number);
   emit Changed();
@@ -134,7 +141,8 @@ int GameNight::Undo() {
 
 void GameNight::NewGame() {
   game_.NewGame();
-  Update();
+  if (tracker_) tracker_->Restart({});
+  Save();
   SetAnnouncement(QString());
   emit GameReset();
   emit Changed();
@@ -143,13 +151,15 @@ void GameNight::NewGame() {
 bool GameNight::OpenRegister(const QString& path) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
   try {
-    register_ = CardRegister::Load(ToPath(absolute));
+    PrizeTracker tracker(CardRegister::Load(ToPath(absolute)), rules_);
+    tracker.Restart(game_.drawn());
+    tracker_.emplace(std::move(tracker));
     register_path_ = ToPath(absolute);
   } catch (const RunError& error) {
     emit Problem(FromUtf8(error.what()));
     return false;
   }
-  Update();
+  Save();
   emit RegisterChanged();
   emit Changed();
   return true;
@@ -173,7 +183,7 @@ void GameNight::SetAnnouncement(const QString& text) {
 
 QString GameNight::PrizesOfLastDraw() const {
   QStringList parts;
-  for (const PrizeWin& win : prizes_) {
+  for (const PrizeWin& win : prizes()) {
     if (win.draw != game_.count()) continue;
     parts << QStringLiteral("%1! %2").arg(
         QString::fromLatin1(PrizeName(win.prize)).toUpper(),
@@ -182,10 +192,43 @@ QString GameNight::PrizesOfLastDraw() const {
   return parts.join(QStringLiteral("   "));
 }
 
-void GameNight::Update() {
-  prizes_.clear();
-  if (register_) prizes_ = CheckPrizes(*register_, game_.drawn());
+const std::vector<PrizeWin>& GameNight::prizes() const {
+  static const std::vector<PrizeWin> kNone;
+  return tracker_ ? tracker_->prizes() : kNone;
+}
+
+void GameNight::SetRules(GameRules rules) {
+  if (rules == rules_) return;
+  rules_ = std::move(rules);
+  if (tracker_) tracker_->SetRules(rules_);
   Save();
+  emit Changed();
+}
+
+std::optional<Prize> GameNight::PrizeInPlay() const {
+  if (!tracker_) return std::nullopt;
+  return tracker_->PrizeInPlay();
+}
+
+std::optional<Prize> GameNight::PrizeOfLastDraw() const {
+  if (!tracker_) return std::nullopt;
+  return tracker_->PrizeOfLastDraw();
+}
+
+ClaimVerdict GameNight::Judge(uint32_t serial,
+                              std::optional<Prize> prize) const {
+  return tracker_->Judge(serial, prize);
+}
+
+void GameNight::SetSmorfiaShown(bool on) {
+  if (on == smorfia_shown_) return;
+  smorfia_shown_ = on;
+  emit Changed();
+}
+
+QString GameNight::LastName() const {
+  if (!smorfia_shown_ || game_.last() == 0) return QString();
+  return FromUtf8(smorfia_.Name(game_.last()));
 }
 
 void GameNight::Save() {
@@ -193,7 +236,7 @@ void GameNight::Save() {
   SavedGame saved;
   saved.register_path = register_path_;
   saved.drawn.assign(game_.drawn().begin(), game_.drawn().end());
-  saved.prizes = prizes_;
+  saved.prizes = prizes();
   const bool was_failed = save_failed_;
   try {
     WriteSavedGame(saved_game_path_, saved);

@@ -11,8 +11,11 @@
 
 #include "cards/card_generator.h"
 #include "cards/card_register.h"
+#include "game/card_verdict.h"
 #include "game/game.h"
 #include "game/prize_check.h"
+#include "game/prize_tracker.h"
+#include "game/smorfia.h"
 
 namespace cartelle {
 
@@ -54,6 +57,25 @@ class GameNight : public QObject {
   // signalled and the game's register unchanged, when it cannot be read.
   bool OpenRegister(const QString& path);
 
+  // What the night plays: which cards were sold, and the tombolino.
+  void SetRules(GameRules rules);
+  const GameRules& rules() const { return rules_; }
+  // The prize the hall plays for now, and the one the last number played
+  // for (what a claim at once is for); nullopt without a register, or once
+  // every prize is won.
+  std::optional<Prize> PrizeInPlay() const;
+  std::optional<Prize> PrizeOfLastDraw() const;
+  // The verdict on the claim of the card with `serial` for `prize` (nullopt:
+  // its highest), by the rules; the register must be open.
+  ClaimVerdict Judge(uint32_t serial, std::optional<Prize> prize) const;
+
+  // The smorfia's names, shown under the last number while on.
+  void SetSmorfiaShown(bool on);
+  bool smorfia_shown() const { return smorfia_shown_; }
+  const Smorfia& smorfia() const { return smorfia_; }
+  // "la paura" for a last 90 with the smorfia on; "" otherwise.
+  QString LastName() const;
+
   // The banner the hall shows, "" for none. It lasts until the next change
   // of the draws. With auto-announce on, each draw that reaches a prize
   // announces it by itself.
@@ -70,12 +92,12 @@ class GameNight : public QObject {
   const Game& game() const { return game_; }
   // Null while no register is open, or while the game's cannot be read.
   const CardRegister* card_register() const {
-    return register_ ? &*register_ : nullptr;
+    return tracker_ ? &tracker_->cards() : nullptr;
   }
   // The game's register's path (UTF-8), kept while its file cannot be read;
   // empty when the game has none.
   const std::string& register_path() const { return register_path_; }
-  const std::vector<PrizeWin>& prizes() const { return prizes_; }
+  const std::vector<PrizeWin>& prizes() const;
   // The prizes first reached by the last draw, as "AMBO! Cartella 12"; ""
   // when it reached none.
   QString PrizesOfLastDraw() const;
@@ -100,8 +122,6 @@ class GameNight : public QObject {
   void Problem(const QString& message);
 
  private:
-  // Recomputes the prizes and saves.
-  void Update();
   void Save();
   void SetAnnouncement(const QString& text);
   void AfterDraw(int number);
@@ -111,9 +131,13 @@ class GameNight : public QObject {
   bool save_failed_ = false;
 
   Game game_;
-  std::optional<CardRegister> register_;
+  GameRules rules_;
+  // The register's cards and their prizes, kept draw by draw; none while
+  // no register is open.
+  std::optional<PrizeTracker> tracker_;
   std::string register_path_;
-  std::vector<PrizeWin> prizes_;
+  Smorfia smorfia_;
+  bool smorfia_shown_ = false;
   QString announcement_;
   bool auto_announce_ = false;
   QString header_;

@@ -134,6 +134,7 @@ void HallWindow::FitTexts() {
 void HallWindow::Refresh() {
   board_->SetDrawn(night_.game().drawn());
   last_draws_->SetDrawn(night_.game().drawn());
+  last_draws_->SetName(night_.LastName());
   header_->setText(night_.header());
   header_->setVisible(!night_.header().isEmpty());
   const QString& announcement = night_.announcement();

@@ -15,6 +15,7 @@ LastDrawsWidget::LastDrawsWidget(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("last_draws"));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  UpdateAccessibleName();
 }
 
 void LastDrawsWidget::SetDrawn(std::span<const int> drawn) {
@@ -24,7 +25,25 @@ void LastDrawsWidget::SetDrawn(std::span<const int> drawn) {
   for (int i = count_ - 2; i >= 0 && i >= count_ - 1 - kPrevious; --i) {
     previous_.push_back(drawn[i]);
   }
+  UpdateAccessibleName();
   update();
+}
+
+void LastDrawsWidget::SetName(const QString& name) {
+  if (name == name_) return;
+  name_ = name;
+  UpdateAccessibleName();
+  update();
+}
+
+void LastDrawsWidget::UpdateAccessibleName() {
+  // What a screen reader says of the display: "Ultimo estratto: 90, la
+  // paura", then the count.
+  QString text = last_ == 0 ? QStringLiteral("Nessun numero estratto")
+                            : QStringLiteral("Ultimo estratto: %1").arg(last_);
+  if (last_ != 0 && !name_.isEmpty()) text += QStringLiteral(", ") + name_;
+  setAccessibleName(text);
+  setAccessibleDescription(CountText());
 }
 
 QString LastDrawsWidget::LastText() const {
@@ -45,7 +64,13 @@ void LastDrawsWidget::paintEvent(QPaintEvent*) {
 
   // The last number takes the top 58%, the count a line, the previous five
   // the rest.
-  const QRectF last_area(pad, pad, w - 2 * pad, h * 0.58 - pad);
+  QRectF last_area(pad, pad, w - 2 * pad, h * 0.58 - pad);
+  // The smorfia's name takes the bottom fifth of the last number's place.
+  const QRectF name_area(pad, last_area.bottom() - last_area.height() * 0.2,
+                         last_area.width(), last_area.height() * 0.2);
+  if (!name_.isEmpty() && last_ != 0) {
+    last_area.setBottom(name_area.top());
+  }
   const qreal side = std::min(last_area.width(), last_area.height());
   const QRectF disc(last_area.center().x() - side / 2,
                     last_area.center().y() - side / 2, side, side);
@@ -61,6 +86,15 @@ void LastDrawsWidget::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     painter.setPen(board_colors::kLastText);
     painter.drawText(disc, Qt::AlignCenter, LastText());
+    if (!name_.isEmpty()) {
+      QFont name_font = font;
+      name_font.setPixelSize(
+          std::max(1, static_cast<int>(std::min(name_area.height() * 0.75,
+                                                name_area.width() * 0.09))));
+      painter.setFont(name_font);
+      painter.setPen(board_colors::kDrawn);
+      painter.drawText(name_area, Qt::AlignCenter, name_);
+    }
   } else {
     font.setPixelSize(std::max(1, static_cast<int>(side * 0.12)));
     painter.setFont(font);

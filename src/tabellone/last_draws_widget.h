@@ -22,9 +22,12 @@ class LastDrawsWidget : public QWidget {
   explicit LastDrawsWidget(QWidget* parent = nullptr);
 
   void SetDrawn(std::span<const int> drawn);
+  // The smorfia's name of the last number, shown under it; "" for none.
+  void SetName(const QString& name);
 
   // The last number as shown, "" before the first draw.
   QString LastText() const;
+  const QString& name() const { return name_; }
   // "Estratti: 12 su 90".
   QString CountText() const;
   // The previous numbers, newest first.
@@ -37,8 +40,11 @@ class LastDrawsWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void UpdateAccessibleName();
+
   int last_ = 0;
   int count_ = 0;
+  QString name_;
   std::vector<int> previous_;
 };
 

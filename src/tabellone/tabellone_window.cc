@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -29,8 +31,10 @@
 
 #include "common/run_error.h"
 #include "game/card_verdict.h"
+#include "game/sold_cards.h"
 #include "tabellone/board_colors.h"
 #include "tabellone/board_widget.h"
+#include "tabellone/caller_voice.h"
 #include "tabellone/card_view.h"
 #include "tabellone/hall_window.h"
 #include "tabellone/last_draws_widget.h"
@@ -49,6 +53,8 @@ constexpr char kHallOpenKey[] = "sala/aperta";
 constexpr char kHallScreenKey[] = "sala/schermo";
 constexpr char kHallFullScreenKey[] = "sala/schermo_intero";
 constexpr char kAutoAnnounceKey[] = "sala/annuncia_da_solo";
+constexpr char kSmorfiaKey[] = "chiamata/smorfia";
+constexpr char kVoiceKey[] = "chiamata/voce";
 
 QString FromUtf8(const std::string& text) {
   return QString::fromStdString(text);
@@ -189,12 +195,47 @@ void TabelloneWindow::BuildWidgets() {
   buttons->addWidget(full_screen_button_, 2, 1);
   side->addLayout(buttons);
 
+  in_play_label_ = new QLabel;
+  in_play_label_->setObjectName(QStringLiteral("in_play"));
+  in_play_label_->setAlignment(Qt::AlignCenter);
+  side->addWidget(in_play_label_);
+
+  // What the night plays, and how it is called.
+  auto* night_rows = new QGridLayout;
+  auto* sold_label = new QLabel(QStringLiteral("Cartelle &vendute"));
+  sold_field_ = new QLineEdit;
+  sold_field_->setObjectName(QStringLiteral("sold_field"));
+  sold_field_->setAccessibleName(QStringLiteral("Cartelle vendute"));
+  sold_field_->setPlaceholderText(QStringLiteral("tutte"));
+  sold_field_->setToolTip(QStringLiteral(
+      "Le cartelle vendute, per esempio 1-60, 73, 80-85: solo loro vincono. "
+      "Vuoto: tutte"));
+  sold_label->setBuddy(sold_field_);
+  night_rows->addWidget(sold_label, 0, 0);
+  night_rows->addWidget(sold_field_, 0, 1, 1, 2);
+  tombolino_box_ = new QCheckBox(QStringLiteral("Tombolino"));
+  tombolino_box_->setObjectName(QStringLiteral("tombolino_box"));
+  tombolino_box_->setToolTip(QStringLiteral(
+      "Si gioca anche il tombolino: la seconda tombola, dopo la prima"));
+  smorfia_box_ = new QCheckBox(QStringLiteral("Smorfia"));
+  smorfia_box_->setObjectName(QStringLiteral("smorfia_box"));
+  smorfia_box_->setToolTip(
+      QStringLiteral("Il nome della smorfia sotto l'ultimo numero"));
+  voice_box_ = new QCheckBox(QStringLiteral("Voce"));
+  voice_box_->setObjectName(QStringLiteral("voice_box"));
+  voice_box_->setToolTip(QStringLiteral("Ogni numero estratto detto a voce"));
+  night_rows->addWidget(tombolino_box_, 1, 0);
+  night_rows->addWidget(smorfia_box_, 1, 1);
+  night_rows->addWidget(voice_box_, 1, 2);
+  side->addLayout(night_rows);
+
   register_label_ = new QLabel;
   register_label_->setObjectName(QStringLiteral("register_label"));
   register_label_->setWordWrap(true);
   side->addWidget(register_label_);
   prize_list_ = new QListWidget;
   prize_list_->setObjectName(QStringLiteral("prize_list"));
+  prize_list_->setAccessibleName(QStringLiteral("Premi vinti"));
   prize_list_->setWordWrap(true);
   prize_list_->setFocusPolicy(Qt::NoFocus);
   prize_list_->setMinimumHeight(40);
@@ -218,7 +259,19 @@ void TabelloneWindow::BuildWidgets() {
   verify_button_ =
       MakeButton(QStringLiteral("Verifica"), QStringLiteral("verify_button"),
                  QStringLiteral("Mostra la cartella e i suoi premi"));
+  serial_field_->setAccessibleName(QStringLiteral("Numero cartella"));
+  prize_choice_ = new QComboBox;
+  prize_choice_->setObjectName(QStringLiteral("prize_choice"));
+  prize_choice_->setAccessibleName(QStringLiteral("Premio da verificare"));
+  prize_choice_->setToolTip(QStringLiteral(
+      "Il premio che il giocatore chiede: di solito quello in palio"));
+  prize_choice_->addItem(QStringLiteral("Premio in palio"));
+  for (const Prize prize : kPrizes) {
+    prize_choice_->addItem(CapitalizedPrizeName(prize),
+                           static_cast<int>(prize));
+  }
   verify_row->addWidget(serial_field_, 1);
+  verify_row->addWidget(prize_choice_);
   verify_row->addWidget(verify_button_);
   side->addLayout(verify_row);
   card_view_ = new CardView;
@@ -260,6 +313,31 @@ void TabelloneWindow::BuildWidgets() {
           &TabelloneWindow::VerifyCard);
   connect(announce_button_, &QPushButton::clicked, this,
           [this] { night_.Announce(winning_claim_); });
+  connect(sold_field_, &QLineEdit::editingFinished, this,
+          &TabelloneWindow::ApplyRules);
+  connect(tombolino_box_, &QCheckBox::toggled, this,
+          &TabelloneWindow::ApplyRules);
+  connect(prize_choice_, &QComboBox::activated, this, [this] {
+    if (verified_serial_ != 0) ShowVerdict();
+  });
+  connect(smorfia_box_, &QCheckBox::toggled, this, [this](bool on) {
+    night_.SetSmorfiaShown(on);
+    QSettings().setValue(kSmorfiaKey, on);
+  });
+  connect(voice_box_, &QCheckBox::toggled, this, [this](bool on) {
+    QSettings().setValue(kVoiceKey, on);
+    if (!on && voice_ != nullptr) voice_->Stop();
+  });
+  connect(&night_, &GameNight::NumberDrawn, this, [this](int number) {
+    if (voice_ != nullptr && voice_box_->isChecked()) {
+      voice_->Say(number, night_.smorfia_shown());
+    }
+  });
+  const auto hush = [this] {
+    if (voice_ != nullptr) voice_->Stop();
+  };
+  connect(&night_, &GameNight::NumberUndone, this, hush);
+  connect(&night_, &GameNight::GameReset, this, hush);
   connect(serial_field_, &QLineEdit::returnPressed, this,
           &TabelloneWindow::VerifyCard);
   connect(board_, &BoardWidget::NumberClicked, this,
@@ -332,6 +410,11 @@ void TabelloneWindow::BuildWidgets() {
 
 void TabelloneWindow::Start(const QString& register_path) {
   const bool resumed = night_.Start(register_path);
+  const QSettings settings;
+  smorfia_box_->setChecked(settings.value(kSmorfiaKey, false).toBool());
+  StartVoice(settings.value(kVoiceKey, false).toBool());
+  sold_field_->setText(QString::fromStdString(night_.rules().sold.Text()));
+  tombolino_box_->setChecked(night_.rules().tombolino);
   QString status = resumed ? QStringLiteral(
                                  "Partita ripresa: %1 su 90 "
                                  "estratti")
@@ -345,6 +428,54 @@ void TabelloneWindow::Start(const QString& register_path) {
     status += QStringLiteral(", registro non leggibile");
   }
   statusBar()->showMessage(status + QStringLiteral("."));
+}
+
+void TabelloneWindow::StartVoice(bool on) {
+  // Once, at start: opening the engine may start speech-dispatcher.
+  if (voice_ == nullptr) voice_ = new CallerVoice(night_.smorfia(), this);
+  const auto unavailable = [this](const QString& reason) {
+    voice_box_->setChecked(false);
+    voice_box_->setEnabled(false);
+    voice_box_->setToolTip(reason);
+  };
+  connect(voice_, &CallerVoice::Unavailable, this, unavailable);
+  if (voice_->available()) {
+    voice_box_->setChecked(on);
+  } else {
+    unavailable(voice_->reason());
+  }
+}
+
+void TabelloneWindow::ApplyRules() {
+  GameRules rules;
+  rules.tombolino = tombolino_box_->isChecked();
+  const SoldCardsReading sold =
+      ParseSoldCards(sold_field_->text().toStdString());
+  std::string problem = sold.error;
+  if (problem.empty() && night_.card_register() != nullptr) {
+    problem = sold.sold.MissingFrom(night_.card_register()->entries());
+    if (!problem.empty()) {
+      problem[0] = static_cast<char>(std::toupper(problem[0]));
+      problem += '.';
+    }
+  }
+  if (!problem.empty()) {
+    // The night keeps playing by the last list that was right.
+    statusBar()->showMessage(
+        QStringLiteral("Cartelle vendute: %1").arg(FromUtf8(problem)));
+    sold_field_->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 2px solid #b01e1e; }"));
+    return;
+  }
+  sold_field_->setStyleSheet(QString());
+  rules.sold = sold.sold;
+  if (rules == night_.rules()) return;
+  night_.SetRules(rules);
+  sold_field_->setText(QString::fromStdString(rules.sold.Text()));
+  statusBar()->showMessage(
+      rules.sold.all()
+          ? QStringLiteral("Giocano tutte le cartelle.")
+          : QStringLiteral("Giocano le cartelle %1.").arg(sold_field_->text()));
 }
 
 void TabelloneWindow::DrawNumber() {
@@ -679,6 +810,12 @@ void TabelloneWindow::Refresh() {
     prize_list_->addItem(PrizeLine(win, kListedSerials));
   }
   if (cards == nullptr) verified_serial_ = 0;
+  const std::optional<Prize> in_play = night_.PrizeInPlay();
+  in_play_label_->setText(
+      in_play ? QStringLiteral("In palio: %1")
+                    .arg(QString::fromLatin1(PrizeWithArticle(*in_play)))
+              : QString());
+  last_draws_->SetName(night_.LastName());
   ShowVerdict();
 }
 
@@ -686,21 +823,23 @@ void TabelloneWindow::ShowVerdict() {
   const CardRegister* cards = night_.card_register();
   if (verified_serial_ == 0 || cards == nullptr) return;
   const RegisterEntry* entry = cards->Find(verified_serial_);
-  const std::span<const int> drawn = night_.game().drawn();
   card_view_->SetCard(
-      entry != nullptr ? std::optional(entry->card) : std::nullopt, drawn);
+      entry != nullptr ? std::optional(entry->card) : std::nullopt,
+      night_.game().drawn());
   card_view_->setVisible(entry != nullptr);
-  verdict_label_->setText(FromUtf8(CardVerdict(
-      verified_serial_, entry != nullptr ? &entry->card : nullptr, drawn)));
-  // A card among a prize's winners has a claim to announce: its highest.
+  // The claim is for the prize the last number played for, unless the
+  // operator picks another.
+  const QVariant picked = prize_choice_->currentData();
+  const std::optional<Prize> prize =
+      picked.isValid() ? std::optional(static_cast<Prize>(picked.toInt()))
+                       : night_.PrizeOfLastDraw();
+  const ClaimVerdict verdict = night_.Judge(verified_serial_, prize);
+  verdict_label_->setText(FromUtf8(verdict.sentence));
   winning_claim_.clear();
-  for (const PrizeWin& win : night_.prizes()) {
-    if (std::binary_search(win.serials.begin(), win.serials.end(),
-                           verified_serial_)) {
-      winning_claim_ = QStringLiteral("%1! %2").arg(
-          QString::fromLatin1(PrizeName(win.prize)).toUpper(),
-          SerialsText({verified_serial_}, 1));
-    }
+  if (verdict.wins()) {
+    winning_claim_ = QStringLiteral("%1! %2").arg(
+        QString::fromLatin1(PrizeName(verdict.prize)).toUpper(),
+        SerialsText({verified_serial_}, 1));
   }
   announce_button_->setVisible(!winning_claim_.isEmpty());
 }

@@ -13,6 +13,8 @@
 #include "tabellone/full_screen.h"
 #include "tabellone/game_night.h"
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -21,6 +23,7 @@ class QPushButton;
 namespace cartelle {
 
 class BoardWidget;
+class CallerVoice;
 class CardView;
 class HallWindow;
 class LastDrawsWidget;
@@ -93,6 +96,9 @@ class TabelloneWindow : public QMainWindow {
   void ShowVerdict();
   // Sizes the texts beside the board from the window's size.
   void ScaleTexts();
+  // The sold cards and the tombolino as the fields say, for the night.
+  void ApplyRules();
+  void StartVoice(bool on);
   void OpenHall(bool full_screen);
   void SaveScreens();
   void FitAnnouncement();
@@ -109,6 +115,13 @@ class TabelloneWindow : public QMainWindow {
   QPushButton* new_game_button_;
   QPushButton* open_register_button_;
   QPushButton* full_screen_button_;
+  QLabel* in_play_label_;  // "In palio: la quaterna"
+  QLineEdit* sold_field_;
+  QCheckBox* tombolino_box_;
+  QCheckBox* smorfia_box_;
+  QCheckBox* voice_box_;
+  CallerVoice* voice_ = nullptr;
+  QComboBox* prize_choice_;
   QLabel* register_label_;
   QListWidget* prize_list_;
   QLineEdit* serial_field_;

@@ -9,6 +9,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -37,6 +39,13 @@
 #include "tabellone/card_view.h"
 #include "tabellone/hall_window.h"
 #include "tabellone/last_draws_widget.h"
+
+QT_BEGIN_NAMESPACE
+// Failures print the text, not its bytes.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace cartelle {
 namespace {
@@ -486,6 +495,7 @@ TEST_F(TabelloneTest, VerifiesACardBySerial) {
   auto* field = Find<QLineEdit>(*window, "serial_field");
   auto* verdict = Find<QLabel>(*window, "verdict");
   auto* card_view = Find<CardView>(*window, "card_view");
+  field->setFocus();
   QTest::keyClicks(field, QStringLiteral("12"));
   QTest::keyClick(field, Qt::Key_Return);
   EXPECT_TRUE(
@@ -493,21 +503,39 @@ TEST_F(TabelloneTest, VerifiesACardBySerial) {
 
   window->OpenRegister(register_path_);
   for (const int n : {14, 33, 47, 72, 88, 9}) Click(*window, n);
+  EXPECT_EQ(window->game().count(), 6);
+  auto* in_play = Find<QLabel>(*window, "in_play");
+  EXPECT_EQ(in_play->text(), QStringLiteral("In palio: la tombola"));
+  // By default the claim is for the prize the last number played for.
   field->setFocus();
   QTest::keyClick(field, Qt::Key_Return);
-  EXPECT_EQ(verdict->text(),
-            QStringLiteral("La cartella 12 ha la cinquina nella riga 2"));
+  EXPECT_EQ(verdict->text(), QStringLiteral("La cartella 12 non ha la "
+                                            "tombola: ha 6 numeri estratti "
+                                            "su 15"));
+  auto* announce = Find<QPushButton>(*window, "announce_button");
+  EXPECT_FALSE(announce->isVisible());
+  // The operator picks the prize the player claims.
+  auto* choice = Find<QComboBox>(*window, "prize_choice");
+  choice->setCurrentIndex(choice->findText(QStringLiteral("Cinquina")));
+  window->VerifyCard();
+  EXPECT_EQ(verdict->text(), QStringLiteral("La cartella 12 vince la "
+                                            "cinquina: riga 2, "
+                                            "all'estrazione 5"));
+  EXPECT_TRUE(announce->isVisible());
+  choice->setCurrentIndex(0);
   ASSERT_TRUE(card_view->card().has_value());
   EXPECT_TRUE(card_view->isVisible());
   EXPECT_EQ(card_view->card()->At(1, 1), 14);
   EXPECT_TRUE(card_view->IsMarked(14));
   EXPECT_TRUE(card_view->IsMarked(9));
   EXPECT_FALSE(card_view->IsMarked(3));
-  // The card shown follows the draws.
-  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(verdict->text(),
-            QStringLiteral("La cartella 12 ha la quaterna nella riga 2"));
+  // The card shown and the verdict follow the draws.
+  window->UndoLast();
+  window->UndoLast();
+  EXPECT_EQ(in_play->text(), QStringLiteral("In palio: la cinquina"));
+  EXPECT_EQ(verdict->text(), QStringLiteral("La cartella 12 vince la "
+                                            "quaterna: riga 2, "
+                                            "all'estrazione 4"));
   EXPECT_FALSE(card_view->IsMarked(88));
 
   struct Case {
@@ -516,7 +544,8 @@ TEST_F(TabelloneTest, VerifiesACardBySerial) {
   };
   const Case cases[] = {
       {"99", QStringLiteral("Nel registro non c'è la cartella 99")},
-      {" 40 ", QStringLiteral("La cartella 40 non ha ancora l'ambo")},
+      {" 40 ", QStringLiteral("La cartella 40 non ha la quaterna: nessuna "
+                              "riga ha due numeri estratti")},
       {"abc",
        QStringLiteral("Scrivi il numero di serie stampato sulla cartella.")},
       {"0",
@@ -645,6 +674,71 @@ TEST_F(TabelloneTest, F11SwitchesToFullScreenAndBack) {
   EXPECT_EQ(button->text(), QStringLiteral("Schermo intero"));
 }
 
+// Only the cards sold compete: "Cartelle vendute" takes ranges, refuses a
+// list that does not fit the register, and empty means every card.
+TEST_F(TabelloneTest, OnlyTheSoldCardsWin) {
+  auto window = MakeWindow(register_path_);
+  auto* sold = Find<QLineEdit>(*window, "sold_field");
+  EXPECT_EQ(sold->accessibleName(), QStringLiteral("Cartelle vendute"));
+  const auto type_sold = [&](const QString& text) {
+    sold->setFocus();
+    sold->setText(text);
+    QTest::keyClick(sold, Qt::Key_Return);
+  };
+  type_sold(QStringLiteral("41, 40"));
+  EXPECT_EQ(sold->text(), QStringLiteral("40-41"));
+  for (const int n : {14, 88}) Click(*window, n);  // card 12's ambo
+  EXPECT_EQ(PrizeLines(*window), QStringList());
+  auto* field = Find<QLineEdit>(*window, "serial_field");
+  field->setText(QStringLiteral("12"));
+  window->VerifyCard();
+  EXPECT_TRUE(Find<QLabel>(*window, "verdict")
+                  ->text()
+                  .contains(QStringLiteral("non è tra le cartelle vendute")));
+  // A list that does not fit changes nothing, and says why.
+  for (const char* bad : {"41-40", "40, 99"}) {
+    type_sold(QString::fromLatin1(bad));
+    EXPECT_EQ(window->night().rules().sold.Text(), "40-41") << bad;
+    EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(
+        QStringLiteral("Cartelle vendute: ")))
+        << bad;
+  }
+  EXPECT_TRUE(
+      window->statusBar()->currentMessage().contains(QStringLiteral("99")));
+  type_sold(QString());
+  EXPECT_TRUE(window->night().rules().sold.all());
+  EXPECT_EQ(PrizeLines(*window),
+            QStringList{
+                QStringLiteral("Ambo: estrazione 2, numero 88 — cartella 12")});
+  auto* tombolino = Find<QCheckBox>(*window, "tombolino_box");
+  tombolino->setChecked(true);
+  EXPECT_TRUE(window->night().rules().tombolino);
+}
+
+// With "Smorfia" ticked, the name of the last number stands under it in
+// both windows, and a screen reader hears it with the number.
+TEST_F(TabelloneTest, TheSmorfiaNamesTheLastNumberInBothWindows) {
+  auto window = MakeWindow();
+  window->ToggleHall();
+  auto* own = Find<LastDrawsWidget>(*window, "last_draws");
+  auto* hall = Find<LastDrawsWidget>(*window->hall(), "last_draws");
+  BoardWidget* board = Find<BoardWidget>(*window, "board");
+  QTest::keyClicks(board, QStringLiteral("90"));
+  QTest::keyClick(board, Qt::Key_Return);
+  EXPECT_EQ(own->name(), QString());
+  EXPECT_EQ(own->accessibleName(), QStringLiteral("Ultimo estratto: 90"));
+  Find<QCheckBox>(*window, "smorfia_box")->setChecked(true);
+  EXPECT_EQ(own->name(), QStringLiteral("la paura"));
+  EXPECT_EQ(hall->name(), QStringLiteral("la paura"));
+  EXPECT_EQ(own->accessibleName(),
+            QStringLiteral("Ultimo estratto: 90, la paura"));
+  QTest::keyClicks(board, QStringLiteral("1"));
+  QTest::keyClick(board, Qt::Key_Return);
+  EXPECT_EQ(hall->name(), QStringLiteral("l'Italia"));
+  Find<QCheckBox>(*window, "smorfia_box")->setChecked(false);
+  EXPECT_EQ(hall->name(), QString());
+}
+
 // F5 opens the hall's window: the board, the last number and the count as
 // the operator's window has them, and nothing to press, type or point at.
 TEST_F(TabelloneTest, F5OpensTheHallWindowThatOnlyShows) {
@@ -768,6 +862,8 @@ int main(int argc, char* argv[]) {
   // The windows' settings go to a folder of the test's own.
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+  // No speech server: the voice is there only as its check box.
+  qputenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/speechd.sock");
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("cartelle-tombola"));
   QApplication::setApplicationName(QStringLiteral("tabellone-test"));
