@@ -158,10 +158,10 @@ void NightDialog::BuildFields() {
                          QString::fromStdString(layout.description)),
                      QString::fromStdString(layout.name));
   }
-  layout_->setToolTip(layout_problem.isEmpty() ? QStringLiteral(
-                                                     "Come stanno le cartelle "
-                                                     "sui fogli")
-                                               : layout_problem);
+  layout_->setToolTip(layout_problem.isEmpty()
+                          ? QStringLiteral("Come stanno le cartelle "
+                                           "sui fogli")
+                          : layout_problem);
   register_ = new QLineEdit;
   register_->setObjectName(QStringLiteral("register_field"));
   register_->setMinimumWidth(register_->fontMetrics().averageCharWidth() * 60);

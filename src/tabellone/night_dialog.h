@@ -35,7 +35,7 @@ struct NightRequest {
   int series = 20;
   int cards = 120;
   int first_serial = 1;
-  FieldValues fields;  // header, face, size, offset, cut lines
+  FieldValues fields;               // header, face, size, offset, cut lines
   std::string layout = "classica";  // the sheet layout's name
   QString register_path;
   bool append = false;

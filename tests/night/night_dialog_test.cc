@@ -148,9 +148,8 @@ TEST_F(NightDialogTest, OpensWithItsDefaultsAndEveryFieldNamedByItsLabel) {
   }
   names.sort();
   EXPECT_EQ(names, (QStringList{"Carattere", "Cartelle", "Dimensione",
-                                "Impaginazione", "Intestazione",
-                                "Primo numero", "Registro", "Scostamento",
-                                "Serie"}));
+                                "Impaginazione", "Intestazione", "Primo numero",
+                                "Registro", "Scostamento", "Serie"}));
   EXPECT_EQ(dialog->Field<QComboBox>("layout_field")->currentData(),
             "classica");
   QStringList buttons;
