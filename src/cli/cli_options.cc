@@ -41,6 +41,8 @@ constexpr std::string_view kFirst = "--first";
 constexpr std::string_view kRegister = "--register";
 constexpr std::string_view kAppend = "--append";
 constexpr std::string_view kBoard = "--tabellone";
+constexpr std::string_view kLayout = "--layout";
+constexpr std::string_view kLogo = "--logo";
 
 constexpr std::string_view kCheck = "--check";
 constexpr std::string_view kDrawn = "--drawn";
@@ -60,8 +62,8 @@ bool IsCheckOption(std::string_view name) {
 
 // What the board does not print, and so does not take.
 constexpr std::string_view kCardOnlyOptions[] = {
-    "--cards", "--font",  "--size", "--offset", "--cut-lines",
-    kSeries,   kNumbered, kFirst,   kRegister,  kAppend,
+    "--cards", "--font", "--size",  "--offset", "--cut-lines", kSeries,
+    kNumbered, kFirst,   kRegister, kAppend,    kLogo,
 };
 
 ParsedCommand UsageError(std::string message) {
@@ -76,7 +78,7 @@ bool TakesValue(std::string_view name) {
     if (option.name == name) return true;
   }
   return name == kOutput || name == kPrinter || name == kSeries ||
-         name == kFirst || name == kRegister ||
+         name == kFirst || name == kRegister || name == kLayout ||
          (IsCheckOption(name) && name != kTombolino);
 }
 
@@ -224,6 +226,10 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
       parsed.action = CliAction::kVersion;
       return parsed;
     }
+    if (arg == "--layouts") {
+      parsed.action = CliAction::kLayouts;
+      return parsed;
+    }
     if (arg.rfind("--", 0) != 0 || arg == "--") {
       return UsageError("argomento inatteso \"" + ShownValue(arg) + "\".");
     }
@@ -289,6 +295,16 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
       first = *value;
     } else if (name == kRegister) {
       register_path = *value;
+    } else if (name == kLayout) {
+      if (value->empty()) {
+        return UsageError(
+            "--layout vuole il nome di un'impaginazione (--layouts le "
+            "elenca) o un file.");
+      }
+      parsed.options.layout = *value;
+    } else if (name == kLogo) {
+      if (value->empty()) return UsageError("--logo vuole il nome di un file.");
+      parsed.options.logo_path = *value;
     } else {
       for (const FieldOption& option : kFieldOptions) {
         if (option.name == name) fields.*option.value = *value;
@@ -432,9 +448,11 @@ std::string UsageText() {
          "\n"
          "Genera le cartelle della tombola come un clic su \"Genera\": tre "
          "per\n"
-         "pagina A4, in un file PDF o su una stampante. Ogni valore è letto "
-         "come\n"
-         "il campo corrispondente della finestra.\n"
+         "pagina A4, in un file PDF o su una stampante, o con --layout in "
+         "un'altra\n"
+         "impaginazione. Ogni valore è letto come il campo corrispondente "
+         "della\n"
+         "finestra.\n"
          "\n"
          "  --cards NUMERO     numero di cartelle (\"Numero cartelle:\"); 3.5 "
          "fa 3\n"
@@ -448,8 +466,10 @@ std::string UsageText() {
          "  --series N         N serie da sei cartelle, che insieme hanno "
          "ogni\n"
          "                     numero da 1 a 90 una volta; due pagine per "
-         "serie;\n"
-         "                     da 1 a 166666, al posto di --cards\n"
+         "serie,\n"
+         "                     una con --layout serie-a4; da 1 a 166666, al "
+         "posto\n"
+         "                     di --cards\n"
          "  --numbered         stampa su ogni cartella il suo numero (\"N. "
          "12\",\n"
          "                     con le serie \"Serie 3 - N. 12\")\n"
@@ -464,6 +484,16 @@ std::string UsageText() {
          "                     c'è già: i numeri continuano dall'ultimo, le "
          "righe\n"
          "                     di prima restano come sono\n"
+         "  --layout NOME      impaginazione delle cartelle e del tabellone "
+         "(classica:\n"
+         "                     tre per A4); NOME è una di --layouts, o il "
+         "file di\n"
+         "                     un'impaginazione; serie-a4 mette una serie "
+         "per foglio\n"
+         "  --layouts          elenca le impaginazioni: nome, carta, cartelle "
+         "per\n"
+         "                     foglio, descrizione\n"
+
          "  --tabellone        stampa il tabellone (1-90) e, a pagina 2, i 90\n"
          "                     numeri da ritagliare per il sacchetto; "
          "--header\n"
@@ -524,6 +554,42 @@ std::string UsageText() {
          "non riceve niente. Un secondo segnale esce subito, senza lasciare "
          "file a\n"
          "metà.\n";
+}
+
+std::string LayoutListText(const std::vector<SheetLayout>& layouts) {
+  // Tenths of a millimetre as millimetres, with a decimal comma when needed.
+  const auto mm = [](int32_t units) {
+    std::string text = std::to_string(units / 10);
+    if (units % 10 != 0) text += "," + std::to_string(units % 10);
+    return text;
+  };
+  struct Row {
+    std::string name, paper, cards, description;
+  };
+  std::vector<Row> rows;
+  size_t name_width = 0;
+  size_t paper_width = 0;
+  size_t cards_width = 0;
+  for (const SheetLayout& layout : layouts) {
+    Row row{ShownValue(layout.name, 40),
+            ShownValue(layout.paper.media, 20) + " " + mm(layout.paper.width) +
+                "x" + mm(layout.paper.height) + " mm",
+            std::to_string(layout.cards_per_sheet()) + " per foglio",
+            ShownValue(layout.description)};
+    name_width = std::max(name_width, row.name.size());
+    paper_width = std::max(paper_width, row.paper.size());
+    cards_width = std::max(cards_width, row.cards.size());
+    rows.push_back(std::move(row));
+  }
+  std::string text;
+  const auto padded = [](const std::string& cell, size_t width) {
+    return cell + std::string(width - cell.size() + 2, ' ');
+  };
+  for (const Row& row : rows) {
+    text += padded(row.name, name_width) + padded(row.paper, paper_width) +
+            padded(row.cards, cards_width) + row.description + "\n";
+  }
+  return text;
 }
 
 std::string OptionForField(Field field) {

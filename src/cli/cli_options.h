@@ -14,6 +14,7 @@
 #include "game/prize_check.h"
 #include "game/sold_cards.h"
 #include "printing/run_fields.h"
+#include "printing/sheet_layout.h"
 
 namespace cartelle {
 
@@ -57,6 +58,8 @@ struct CliOptions {
   bool first_given = false;   // --first was given
   int64_t first_series = 1;   // the first serie's number, after --append
   bool board = false;         // --tabellone: the caller's board instead
+  std::string layout;         // --layout: a layout's name or file; "" classic
+  std::string logo_path;      // --logo: the image on every header, "" none
 };
 
 // The cards a run of `options` makes: 6 per serie, else what --cards makes;
@@ -84,7 +87,14 @@ struct CheckOptions {
 // unknown): neither a success nor a fault of the run.
 inline constexpr int kClaimRefusedStatus = 3;
 
-enum class CliAction { kRun, kCheck, kHelp, kVersion, kUsageError };
+enum class CliAction {
+  kRun,
+  kCheck,
+  kHelp,
+  kVersion,
+  kLayouts,  // --layouts: lists the layouts there are
+  kUsageError
+};
 
 struct ParsedCommand {
   CliAction action = CliAction::kRun;
@@ -112,6 +122,10 @@ bool RegisterNamesOutput(const CliOptions& options);
 // kMaxSerial, is a usage error, returned as its sentence.
 std::optional<std::string> ContinueRegister(CliOptions& options,
                                             const CardRegister& cards);
+
+// The text of --layouts: one line for each layout, its name, its paper with
+// its size in millimetres, the cards a sheet holds and its description.
+std::string LayoutListText(const std::vector<SheetLayout>& layouts);
 
 // The text of --help, ending in a newline; --version's is
 // VersionText(kCliName) (common/program_text.h).

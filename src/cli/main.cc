@@ -46,6 +46,7 @@
 #include "common/shown_value.h"
 #include "printing/board_sheet_layout.h"
 #include "printing/card_sheet_layout.h"
+#include "printing/layout_library.h"
 #include "printing/numbered_run.h"
 #include "printing/print_run.h"
 #include "printing/qt/pdf_file_job.h"
@@ -233,9 +234,11 @@ std::unique_ptr<PdfFileJob> MakeJob(const CliOptions& options) {
   return std::make_unique<PrinterJob>(options.printer_name);
 }
 
-std::string DoneLine(const CliOptions& options, double cards) {
+std::string DoneLine(const CliOptions& options, const SheetLayout& layout,
+                     double cards) {
   const auto count = static_cast<long long>(cards);
-  const auto pages = static_cast<long long>(std::ceil(cards / 3.0));
+  const auto pages =
+      static_cast<long long>(layout.SheetsFor(static_cast<int64_t>(cards)));
   std::string line = std::string(kCliName) + ": ";
   // The participle agrees with what was made: tabellone, cartella, cartelle.
   std::string ending = "o";
@@ -396,15 +399,16 @@ std::string FontWarning(const FieldValues& fields) {
 
 // Makes the run's cards and ends its job; kStopped when interrupted, with
 // nothing committed.
-RunOutcome MakeCards(const CliOptions& options, PrintComponent& job,
-                     Progress& progress) {
+RunOutcome MakeCards(const CliOptions& options, const SheetLayout& layout,
+                     PrintComponent& job, Progress& progress) {
   FixedFields fields(options.fields);
   const CardObserver observer = [&progress](int64_t made) {
     return progress.Report(made);
   };
   LocalClock clock;
   const CardGenerator generator(ProcessRandom(), clock);
-  if (options.series == 0 && !options.numbered) {
+  // The window's own run, where the window could have made it.
+  if (options.series == 0 && !options.numbered && layout == ClassicLayout()) {
     CardGrid grid;
     return PrintRun(fields, grid, generator, job, observer);
   }
@@ -416,7 +420,8 @@ RunOutcome MakeCards(const CliOptions& options, PrintComponent& job,
     register_file.emplace(options.register_path);
   }
   const NumberedRunPlan plan{CardsOfRun(options), options.numbered,
-                             options.first_serial, options.first_series};
+                             options.first_serial, options.first_series,
+                             &layout};
   RegisterFile* const recorded = register_file ? &*register_file : nullptr;
   if (options.series > 0) {
     SeriesGenerator series_generator(ProcessRandom());
@@ -433,7 +438,9 @@ RunOutcome MakeCards(const CliOptions& options, PrintComponent& job,
 int Run(const CliOptions& options, char* program) {
   const auto cards = static_cast<double>(CardsOfRun(options));
   Progress progress(cards);
+  SheetLayout layout = ClassicLayout();
   try {
+    if (!options.layout.empty()) layout = FindLayout(options.layout);
     CheckDestination(options);
     const std::string warning =
         options.board ? "" : LayoutWarning(options.fields, cards);
@@ -458,9 +465,9 @@ int Run(const CliOptions& options, char* program) {
     job->set_end_gate(MayEnd);
     RunOutcome outcome = RunOutcome::kCompleted;
     if (options.board) {
-      PrintBoard(*job, options.fields.header);
+      PrintBoard(*job, options.fields.header, layout.paper);
     } else {
-      outcome = MakeCards(options, *job, progress);
+      outcome = MakeCards(options, layout, *job, progress);
     }
     if (outcome == RunOutcome::kStopped || job->stopped()) {
       progress.Finish(-1);
@@ -480,7 +487,9 @@ int Run(const CliOptions& options, char* program) {
     std::cerr << RunErrorLine(error) << '\n';
     return 1;
   }
-  if (options.verbose) std::cerr << DoneLine(options, cards) << '\n';
+  if (options.verbose) {
+    std::cerr << DoneLine(options, layout, cards) << '\n';
+  }
   return 0;
 }
 
@@ -498,6 +507,13 @@ int main(int argc, char** argv) {
       return WriteProgramText(kCliName, command.action == CliAction::kHelp
                                             ? UsageText()
                                             : VersionText(kCliName));
+    case CliAction::kLayouts:
+      try {
+        return WriteProgramText(kCliName, LayoutListText(AvailableLayouts()));
+      } catch (const RunError& error) {
+        std::cerr << RunErrorLine(error) << '\n';
+        return 1;
+      }
     case CliAction::kUsageError:
       std::cerr << UsageErrorLine(command.usage_error) << '\n';
       return 2;

@@ -208,7 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BoardWithCutLines",
                 {"--tabellone", "--cut-lines", "--output", "a.pdf"},
                 "--cut-lines"},
-        BadCase{"BoardWithoutDestination", {"--tabellone"}, "--output"}),
+        BadCase{"BoardWithoutDestination", {"--tabellone"}, "--output"},
+        BadCase{"EmptyLayout",
+                {"--cards", "3", "--layout=", "--output", "a.pdf"},
+                "--layouts"}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
       return info.param.name;
     });
@@ -343,10 +346,16 @@ TEST(ParseCommandLine, HelpAndVersionNeedNothingElse) {
   EXPECT_EQ(ParseCommandLine({"--cards", "0", "--help"}).action,
             CliAction::kHelp);
   EXPECT_EQ(ParseCommandLine({"--version"}).action, CliAction::kVersion);
+  EXPECT_EQ(ParseCommandLine({"--layouts"}).action, CliAction::kLayouts);
+  const ParsedCommand layout =
+      ParseCommandLine({"--tabellone", "--layout", "a5", "--output", "t.pdf"});
+  ASSERT_EQ(layout.action, CliAction::kRun);
+  EXPECT_EQ(layout.options.layout, "a5");
   for (const char* option :
        {"--cards", "--header", "--font", "--size", "--offset", "--cut-lines",
         "--output", "--printer", "--verbose", "--version", "--series",
-        "--numbered", "--first", "--register", "--tabellone"}) {
+        "--numbered", "--first", "--register", "--tabellone", "--layout",
+        "--layouts"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }
 }

@@ -163,6 +163,20 @@ TEST_F(CliPrinter, PrintsARunThroughTheQueue) {
   }
 }
 
+// The queue is asked for the layout's paper, and prints on it.
+TEST_F(CliPrinter, ALayoutSendsItsPaperToTheQueue) {
+  const std::string header = Marked("Cartelle su carta piccola");
+  const ProgramResult run =
+      Print({"--cards", "3", "--header", header, "--layout", "a5"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<PdfPage> pages = AwaitPrinted(header);
+  ASSERT_EQ(pages.size(), 2u);
+  for (const PdfPage& page : pages) {
+    EXPECT_NEAR(page.width, 1480, 10);
+    EXPECT_NEAR(page.height, 2100, 10);
+  }
+}
+
 TEST_F(CliPrinter, FailedRunSendsNothing) {
   const std::string failed_header = Marked("fallita");
   const std::string later_header = Marked("dopo");

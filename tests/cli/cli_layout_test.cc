@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+// The batch command's layouts, read back with poppler: the paper of every
+// page and the cards it holds.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_test_support.h"
+#include "support/pdf_reader.h"
+
+namespace cartelle::testing {
+namespace {
+
+using pdf_test::PdfPage;
+using pdf_test::PdfWord;
+using pdf_test::ReadPdfText;
+using ::testing::HasSubstr;
+
+constexpr double kTolerance = 10.0;  // page units, about one point
+
+// The texts of a page's serials, "Serie 3 - N. 14", read back word by word,
+// as their serie numbers in the order pdftotext gives them.
+std::vector<int> SeriesOnPage(const PdfPage& page) {
+  std::vector<int> series;
+  for (size_t i = 0; i + 1 < page.words.size(); ++i) {
+    if (page.words[i].text == "Serie") {
+      series.push_back(std::stoi(page.words[i + 1].text));
+    }
+  }
+  return series;
+}
+
+size_t HeadersOnPage(const PdfPage& page, const std::string& header) {
+  size_t count = 0;
+  for (const PdfWord& word : page.words) count += word.text == header;
+  return count;
+}
+
+struct LayoutCase {
+  const char* layout;
+  double width;  // page units
+  double height;
+  size_t cards_per_page;
+};
+
+class CliLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+// Two serie on each layout: every page is the layout's paper, full but for
+// the last, and a sheet of six holds one whole serie.
+TEST_P(CliLayout, PagesAreTheLayoutsPaperAndHoldItsCards) {
+  const LayoutCase& c = GetParam();
+  TempDir dir;
+  const std::string out = dir.path() + "/cartelle.pdf";
+  const ProgramResult run =
+      RunProgram(CARTELLE_CLI_PATH,
+                 {"--series", "2", "--numbered", "--header", "Tombolata",
+                  "--layout", c.layout, "--cut-lines", "--output", out});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<PdfPage> pages = ReadPdfText(out);
+  const size_t cards = 12;
+  ASSERT_EQ(pages.size(), (cards + c.cards_per_page - 1) / c.cards_per_page);
+  size_t seen = 0;
+  for (size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    EXPECT_NEAR(pages[p].width, c.width, kTolerance);
+    EXPECT_NEAR(pages[p].height, c.height, kTolerance);
+    const size_t on_page = HeadersOnPage(pages[p], "Tombolata");
+    EXPECT_EQ(on_page, std::min(c.cards_per_page, cards - seen));
+    if (c.cards_per_page == 6) {
+      EXPECT_EQ(SeriesOnPage(pages[p]),
+                std::vector<int>(6, static_cast<int>(p + 1)));
+    }
+    seen += on_page;
+  }
+  EXPECT_EQ(seen, cards);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuiltIn, CliLayout,
+    ::testing::Values(LayoutCase{"classica", 2100, 2970, 3},
+                      LayoutCase{"serie-a4", 2100, 2970, 6},
+                      LayoutCase{"a5", 1480, 2100, 2},
+                      LayoutCase{"cartoncino", 1480, 1050, 1},
+                      // 612 by 792 points
+                      LayoutCase{"letter", 2159, 2794, 3}),
+    [](const auto& info) {
+      std::string name = info.param.layout;
+      for (char& ch : name) {
+        if (ch == '-') ch = '_';
+      }
+      return name;
+    });
+
+TEST(CliLayouts, TenSerieOnSerieA4AreTenSheets) {
+  TempDir dir;
+  const std::string out = dir.path() + "/cartelle.pdf";
+  const ProgramResult run =
+      RunProgram(CARTELLE_CLI_PATH, {"--series", "10", "--numbered", "--layout",
+                                     "serie-a4", "--output", out});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<PdfPage> pages = ReadPdfText(out);
+  ASSERT_EQ(pages.size(), 10u);
+  for (size_t p = 0; p < pages.size(); ++p) {
+    EXPECT_EQ(SeriesOnPage(pages[p]),
+              std::vector<int>(6, static_cast<int>(p + 1)));
+  }
+}
+
+TEST(CliLayouts, AUserFileIsTakenAndABrokenOneNamesItsLine) {
+  TempDir dir;
+  const std::string good = dir.path() + "/due.impaginazione";
+  WriteFile(good,
+            "descrizione Due grandi\ncarta A4\ncartella 0 0 1\n"
+            "cartella 0 1400 1\n");
+  const std::string out = dir.path() + "/cartelle.pdf";
+  ProgramResult run = RunProgram(
+      CARTELLE_CLI_PATH, {"--cards", "3", "--header", "Mia", "--layout", good,
+                          "--output", out, "--verbose"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("3 cartelle su 2 pagine"));
+  const std::vector<PdfPage> pages = ReadPdfText(out);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(HeadersOnPage(pages[0], "Mia"), 2u);
+
+  const std::string broken = dir.path() + "/rotta.impaginazione";
+  WriteFile(broken, "carta A4\ncartella 0 0 1\ncartella 0 0 mezza\n");
+  run = RunProgram(CARTELLE_CLI_PATH, {"--cards", "3", "--layout", broken,
+                                       "--output", out + ".nuovo"});
+  ExpectOneErrorLine(run, 1, "rotta.impaginazione\", riga 3: \"mezza\"");
+  EXPECT_EQ(dir.Entries(),
+            (std::vector<std::string>{"cartelle.pdf", "due.impaginazione",
+                                      "rotta.impaginazione"}));
+
+  run = RunProgram(CARTELLE_CLI_PATH,
+                   {"--cards", "3", "--layout", "nessuna", "--output", out});
+  ExpectOneErrorLine(run, 1, "Impaginazione sconosciuta: \"nessuna\"");
+}
+
+TEST(CliLayouts, ListsEveryLayoutWithItsPaperAndCards) {
+  const ProgramResult run = RunProgram(CARTELLE_CLI_PATH, {"--layouts"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  for (const char* line :
+       {"classica    A4 210x297 mm          3 per foglio  Tre cartelle",
+        "serie-a4    A4 210x297 mm          6 per foglio  Sei cartelle",
+        "a5          A5 148x210 mm          2 per foglio",
+        "cartoncino  A6 148x105 mm          1 per foglio",
+        "letter      Letter 215,9x279,4 mm  3 per foglio"}) {
+    EXPECT_THAT(run.out, HasSubstr(line));
+  }
+}
+
+// The board goes on the layout's paper, scaled to fit it.
+TEST(CliLayouts, TheBoardTakesTheLayoutsPaper) {
+  TempDir dir;
+  const std::string out = dir.path() + "/tabellone.pdf";
+  const ProgramResult run = RunProgram(
+      CARTELLE_CLI_PATH, {"--tabellone", "--layout", "a5", "--output", out});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<PdfPage> pages = ReadPdfText(out);
+  ASSERT_EQ(pages.size(), 2u);
+  for (const PdfPage& page : pages) {
+    EXPECT_NEAR(page.width, 1480, kTolerance);
+    size_t numbers = 0;
+    for (const PdfWord& word : page.words) {
+      numbers += word.right <= page.width && word.bottom <= page.height;
+    }
+    EXPECT_EQ(numbers, 90u);
+  }
+}
+
+}  // namespace
+}  // namespace cartelle::testing
