@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 
-// The game's speed: serie per second from the program's random source, and a
-// whole winners check of a big register (reading it and checking 90 draws).
+// The game's speed: serie per second from the program's random source, a
+// whole winners check of a big register (reading it and checking 90 draws),
+// and the board's share of a night with a million cards: opening the
+// register into a PrizeTracker (time, and the process's peak memory), one
+// draw and one undo with the prizes kept up to date, and saving the game.
 
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <numeric>
 #include <random>
 #include <sstream>
@@ -17,6 +24,8 @@
 #include "cards/series_generator.h"
 #include "cards/system_sources.h"
 #include "game/prize_check.h"
+#include "game/prize_tracker.h"
+#include "game/saved_game.h"
 
 namespace cartelle {
 namespace {
@@ -64,6 +73,106 @@ void BM_CheckRegister(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * cards);
 }
 BENCHMARK(BM_CheckRegister)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// A register file of `cards` cards in a scratch folder, removed at exit.
+class RegisterFile {
+ public:
+  explicit RegisterFile(int cards) {
+    char folder[] = "/tmp/game-bench-XXXXXX";
+    if (mkdtemp(folder) == nullptr) std::abort();
+    folder_ = folder;
+    path_ = folder_ + "/registro.csv";
+    std::ofstream(path_, std::ios::binary) << RegisterText(cards);
+  }
+  ~RegisterFile() {
+    unlink(path_.c_str());
+    rmdir(folder_.c_str());
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+};
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// What the board does when it opens the register of the night: read the
+// file and index its cards for the draws. peak_MB is the whole process's
+// peak resident memory, the bench's own included.
+void BM_OpenRegisterForTheBoard(benchmark::State& state) {
+  const RegisterFile file(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    PrizeTracker tracker(CardRegister::Load(file.path()), {SoldCards(), true});
+    benchmark::DoNotOptimize(tracker.prizes());
+  }
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_OpenRegisterForTheBoard)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// One draw of a night with a million cards, sold cards and tombolino, the
+// prizes kept up to date: the draws go round a shuffled bag, which is
+// emptied (untimed) when all 90 are out, so that every stage of the game is
+// in the mean.
+void BM_DrawWithAMillionCards(benchmark::State& state) {
+  std::istringstream in(RegisterText(1'000'000));
+  PrizeTracker tracker(CardRegister::Read(in, "registro.csv"),
+                       {ParseSoldCards("1-900000").sold, true});
+  std::vector<int> bag(90);
+  std::iota(bag.begin(), bag.end(), 1);
+  std::shuffle(bag.begin(), bag.end(), std::mt19937(7));
+  const bool undo = state.range(0) != 0;
+  for (auto _ : state) {
+    if (tracker.drawn().size() == bag.size()) {
+      state.PauseTiming();
+      tracker.Restart({});
+      state.ResumeTiming();
+    }
+    tracker.Draw(bag[tracker.drawn().size()]);
+    if (undo) {
+      tracker.Undo();
+      state.PauseTiming();
+      tracker.Draw(bag[tracker.drawn().size()]);
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(tracker.prizes());
+  }
+}
+BENCHMARK(BM_DrawWithAMillionCards)
+    ->ArgName("undo")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+
+// Saving the game after a draw: the JSON of a full game of a million cards,
+// written beside the old file, flushed to disk and put in its place.
+void BM_SaveAfterADraw(benchmark::State& state) {
+  std::istringstream in(RegisterText(1'000'000));
+  PrizeTracker tracker(CardRegister::Read(in, "registro.csv"),
+                       {SoldCards(), true});
+  std::vector<int> bag(90);
+  std::iota(bag.begin(), bag.end(), 1);
+  std::shuffle(bag.begin(), bag.end(), std::mt19937(8));
+  for (const int number : bag) tracker.Draw(number);
+  SavedGame game;
+  game.register_path = "/srv/tombola/registro.csv";
+  game.drawn = bag;
+  game.prizes = tracker.prizes();
+  char folder[] = "/tmp/game-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr) std::abort();
+  const std::string path = std::string(folder) + "/partita.json";
+  for (auto _ : state) WriteSavedGame(path, game);
+  unlink(path.c_str());
+  rmdir(folder);
+}
+BENCHMARK(BM_SaveAfterADraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cartelle

@@ -23,7 +23,9 @@ program's own rules is not repeated here.
    cells of each card position, and the rows the numbers stand in, tested
    against the symmetries every fair generator of valid serie keeps.
 4. Winners: random games counted by brute force against --check, byte for
-   byte.
+   byte, with only part of the cards sold (--sold) and with the tombolino;
+   claims (--claim, with and without --prize) judged by exit status and
+   sentence; lists of sold cards that must be refused.
 5. --tabellone: the board's rows and blocks on page 1, the 90 tokens and
    their cut lines on page 2.
 
@@ -477,30 +479,130 @@ def check_randomness(cli, scratch, series):
     os.remove(register)
 
 
-def expected_check(entries, drawn):
+ARTICLES = {"ambo": "l'ambo", "terno": "il terno", "quaterna": "la quaterna",
+            "cinquina": "la cinquina", "tombola": "la tombola",
+            "tombolino": "il tombolino"}
+
+
+def reached_steps(rows, drawn):
+    """The step (1-based) at which a card first has 2, 3, 4 and 5 numbers in
+    one row and all 15, None for what it never has, counted draw by draw."""
+    steps = [None] * 5
+    seen = set()
+    for step, number in enumerate(drawn, 1):
+        seen.add(number)
+        in_rows = [len(set(row) & seen) for row in rows]
+        for i, need in enumerate([2, 3, 4, 5, 15]):
+            have = sum(in_rows) if need == 15 else max(in_rows)
+            if steps[i] is None and have >= need:
+                steps[i] = step
+    return steps
+
+
+def expected_winners(entries, drawn, sold=None, tombolino=False):
+    """{prize: (step, [serials])} by the rules: a prize goes to every sold
+    card that has it at the first step at which any sold card has it; the
+    tombolino to the cards full at the first step after the tombola's at
+    which a card that did not share the tombola is full."""
+    steps = {serial: reached_steps(rows, drawn) for serial, _, rows in entries
+             if sold is None or serial in sold}
+    winners = {}
+    for i, name in enumerate(PRIZES):
+        reached = [st[i] for st in steps.values() if st[i] is not None]
+        if reached:
+            first = min(reached)
+            winners[name] = (first, sorted(s for s, st in steps.items()
+                                           if st[i] == first))
+    if tombolino and "tombola" in winners:
+        first_full = winners["tombola"][0]
+        later = [st[4] for st in steps.values()
+                 if st[4] is not None and st[4] > first_full]
+        if later:
+            step = min(later)
+            winners["tombolino"] = (step, sorted(s for s, st in steps.items()
+                                                 if st[4] == step))
+    return winners
+
+
+def expected_check(entries, drawn, sold=None, tombolino=False):
     out = ["premio,estrazione,numero,cartelle"]
-    cards = [(serial, [set(row) for row in rows]) for serial, _, rows in
-             entries]
-    for need, name in zip([2, 3, 4, 5, 15], PRIZES):
-        for step in range(1, len(drawn) + 1):
-            seen = set(drawn[:step])
-            winners = []
-            for serial, rows in cards:
-                in_rows = [len(row & seen) for row in rows]
-                if (sum(in_rows) if need == 15 else max(in_rows)) >= need:
-                    winners.append(serial)
-            if winners:
-                out.append(f"{name},{step},{drawn[step - 1]},"
-                           + " ".join(str(s) for s in sorted(winners)))
-                break
+    winners = expected_winners(entries, drawn, sold, tombolino)
+    for name in PRIZES + ["tombolino"]:
+        if name in winners:
+            step, serials = winners[name]
+            out.append(f"{name},{step},{drawn[step - 1]},"
+                       + " ".join(str(s) for s in serials))
     return "\n".join(out) + "\n"
+
+
+def expected_claim(entries, drawn, sold, tombolino, serial, prize):
+    """(status, [pieces the sentence must hold]) for --claim."""
+    cards = {s: rows for s, _, rows in entries}
+    if serial not in cards:
+        return 3, [f"Nel registro non c'è la cartella {serial}"]
+    if sold is not None and serial not in sold:
+        return 3, [f"La cartella {serial} non è tra le cartelle vendute"]
+    winners = expected_winners(entries, drawn, sold, tombolino)
+    steps = reached_steps(cards[serial], drawn)
+    if prize is None:
+        prize = "ambo"
+        for i, name in enumerate(PRIZES):
+            if steps[i] is not None:
+                prize = name
+        if (prize == "tombola" and tombolino
+                and serial not in winners["tombola"][1]):
+            prize = "tombolino"
+    article = ARTICLES[prize]
+    name = f"La cartella {serial}"
+    step = steps[min(PRIZES.index(prize) if prize in PRIZES else 4, 4)]
+    if step is None:
+        return 3, [f"{name} non ha {article}: "]
+    if prize in winners and serial in winners[prize][1]:
+        return 0, [f"{name} vince {article}",
+                   f"all'estrazione {winners[prize][0]}"]
+    if prize == "tombolino" and serial in winners["tombola"][1]:
+        return 3, [f"{name} non vince il tombolino: ha vinto la tombola "
+                   f"all'estrazione {winners['tombola'][0]}"]
+    return 3, [f"{name} ha {article} dall'estrazione {step}, ma {article} "
+               f"è già", f"all'estrazione {winners[prize][0]} dall"]
+
+
+def random_sold(rng, serials):
+    """(text, set) of a random list of sold cards among `serials`, None for
+    every card; or (text, None) of a list --check must refuse."""
+    low, high = min(serials), max(serials)
+    choice = rng.randrange(8)
+    if choice == 0:
+        return None, None
+    if choice == 1:
+        a = rng.randint(low, high - 1)
+        return f"{rng.randint(a + 1, high)}-{a}", "reversed"
+    if choice == 2:
+        return f"{low}-{high + 1}", "missing"
+    sold = set()
+    pieces = []
+    for _ in range(rng.randint(1, 4)):
+        a, b = sorted((rng.randint(low, high), rng.randint(low, high)))
+        if rng.random() < 0.3:
+            pieces.append(str(a))
+            sold.add(a)
+        else:
+            pieces.append(f"{a} - {b}" if rng.random() < 0.2 else f"{a}-{b}")
+            sold.update(range(a, b + 1))
+    return ", ".join(pieces), sold
 
 
 def check_winners(cli, scratch, games):
     """Random games on registers of serie and of classic cards, each
-    compared byte for byte (modulo line ends) with --check."""
+    compared byte for byte (modulo line ends) with --check, some with only
+    part of the cards sold and some with the tombolino; then claims on
+    random cards of the game, with and without --prize, judged by their
+    status and their sentence."""
     rng = random.SystemRandom()
     compared = 0
+    claims = 0
+    refused = 0
+    statuses = {0: 0, 3: 0}
     # Serials that gain a digit within a register: ascending is by value.
     for kind, first in ((["--series", "3"], 95), (["--series", "40"], 1),
                         (["--cards", "20", "--numbered"], 7),
@@ -519,30 +621,72 @@ def check_winners(cli, scratch, games):
             out.write(b"cartella,serie,riga1,riga2,riga3\r\n" +
                       b"".join(line + b"\r\n" for line in lines))
         entries = read_register(register, f"winners {kind}")
+        serials = [serial for serial, _, _ in entries]
         for _ in range(games // 4):
             drawn = list(range(1, 91))
             rng.shuffle(drawn)
             drawn = drawn[:rng.choice([rng.randint(0, 90), 90,
                                        rng.randint(0, 20)])]
+            sold_text, sold = random_sold(rng, serials)
+            tombolino = rng.random() < 0.5
+            rules = (["--sold", sold_text] if sold_text is not None else []) \
+                + (["--tombolino"] if tombolino else [])
             style = rng.randrange(3)
             if style == 0:
                 arg = ["--drawn", " ".join(map(str, drawn))]
-                result = run(cli, "--check", register, *arg)
+                result = run(cli, "--check", register, *arg, *rules)
             elif style == 1:
                 arg = ["--drawn=" + ",".join(map(str, drawn))]
-                result = run(cli, "--check", register, *arg)
+                result = run(cli, "--check", register, *arg, *rules)
             else:
                 text = "\n".join(" ,".join(map(str, drawn[i:i + 7]))
                                  for i in range(0, len(drawn), 7))
-                result = run(cli, "--check", register, "--drawn", "-",
+                arg = ["--drawn", "-"]
+                result = run(cli, "--check", register, *arg, *rules,
                              input=text.encode())
-            got = result.stdout.decode().replace("\r\n", "\n")
-            want = expected_check(entries, drawn)
             compared += 1
+            if isinstance(sold, str):
+                refused += 1
+                if result.returncode != 2 or result.stdout:
+                    fault(f"winners {kind} --sold {sold_text!r} ({sold}): "
+                          f"status {result.returncode}, not a usage error")
+                continue
+            got = result.stdout.decode().replace("\r\n", "\n")
+            want = expected_check(entries, drawn, sold, tombolino)
             if result.returncode != 0 or got != want:
-                fault(f"winners {kind} drawn {drawn}: status "
+                fault(f"winners {kind} drawn {drawn} {rules}: status "
                       f"{result.returncode}, got {got!r}, want {want!r}")
-    print(f"winners: {compared} games compared with --check", flush=True)
+            if style == 2:
+                continue  # the numbers are read once; claims take them as text
+            winners = expected_winners(entries, drawn, sold, tombolino)
+            for _ in range(3):
+                # A winner now and then, else any card or one not there.
+                if winners and rng.random() < 0.4:
+                    serial = rng.choice(rng.choice(list(winners.values()))[1])
+                else:
+                    serial = rng.choice(serials + [max(serials) + 1])
+                prize = rng.choice([None, None] + PRIZES
+                                   + (["tombolino"] if tombolino else []))
+                claim = ["--claim", str(serial)] + \
+                    (["--prize", prize] if prize else [])
+                result = run(cli, "--check", register, *arg, *rules, *claim)
+                status, pieces = expected_claim(entries, drawn, sold,
+                                                tombolino, serial, prize)
+                sentence = result.stdout.decode()
+                claims += 1
+                if result.returncode == status:
+                    statuses[status] += 1
+                if (result.returncode != status
+                        or not sentence.endswith("\n")
+                        or sentence.count("\n") != 1
+                        or not sentence.startswith(pieces[0])
+                        or any(piece not in sentence for piece in pieces)):
+                    fault(f"claim {kind} drawn {drawn} {rules} {claim}: "
+                          f"status {result.returncode} {sentence!r}, want "
+                          f"{status} with {pieces}")
+    print(f"winners: {compared} games compared with --check ({refused} "
+          f"lists of sold cards refused), {claims} claims judged "
+          f"({statuses[0]} winning, {statuses[3]} not)", flush=True)
 
 
 def check_tabellone(cli, scratch):

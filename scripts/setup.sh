@@ -160,7 +160,8 @@ configure_and_build() {
 CHECK_PACKAGES=(
   clang libclang-rt-14-dev clang-format
   dpkg-dev file lintian
-  # The package's checks: AppStream metadata, Debian's hardening, and the
-  # bash completion's own helpers.
-  appstream devscripts bash-completion
+  # The package's checks: AppStream metadata and its composition into a
+  # software centre's catalogue, Debian's hardening, and the bash
+  # completion's own helpers.
+  appstream appstream-compose devscripts bash-completion
 )

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "game/board_shape.h"
+#include "tabellone/board_accessible.h"
 #include "tabellone/board_colors.h"
 
 namespace cartelle {
@@ -34,6 +35,7 @@ constexpr qreal kMaxAspect = 1.6;
 
 BoardWidget::BoardWidget(Use use, QWidget* parent)
     : QWidget(parent), use_(use) {
+  BoardAccessible::InstallFactory();
   setObjectName(QStringLiteral("board"));
   setAccessibleName(QStringLiteral("Tabellone"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -124,9 +126,11 @@ void BoardWidget::focusOutEvent(QFocusEvent* event) {
 }
 
 void BoardWidget::SetDrawn(std::span<const int> drawn) {
+  const std::array<bool, 91> before = marked_;
   marked_.fill(false);
   for (const int number : drawn) marked_[number] = true;
   last_ = drawn.empty() ? 0 : drawn.back();
+  BoardAccessible::NotifyChanged(this, before);
   update();
 }
 

@@ -35,6 +35,7 @@
 #include "cards/system_sources.h"
 #include "common/run_error.h"
 #include "common/safe_file.h"
+#include "printing/layout_library.h"
 
 namespace cartelle {
 namespace {
@@ -140,6 +141,27 @@ void NightDialog::BuildFields() {
       "Scostamento verticale dei numeri, in decimi di millimetro"));
   cut_lines_ = new QCheckBox(QStringLiteral("&Linee taglio"));
   cut_lines_->setObjectName(QStringLiteral("cut_lines_check"));
+  layout_ = new QComboBox;
+  layout_->setObjectName(QStringLiteral("layout_field"));
+  QString layout_problem;
+  try {
+    layouts_ = AvailableLayouts();
+  } catch (const RunError& error) {
+    // A broken layout file of the user's leaves the others; the field says
+    // why some are missing.
+    layouts_ = {ClassicLayout()};
+    layout_problem = QString::fromUtf8(error.what());
+  }
+  for (const SheetLayout& layout : layouts_) {
+    layout_->addItem(QStringLiteral("%1 — %2").arg(
+                         QString::fromStdString(layout.name),
+                         QString::fromStdString(layout.description)),
+                     QString::fromStdString(layout.name));
+  }
+  layout_->setToolTip(layout_problem.isEmpty()
+                          ? QStringLiteral("Come stanno le cartelle "
+                                           "sui fogli")
+                          : layout_problem);
   register_ = new QLineEdit;
   register_->setObjectName(QStringLiteral("register_field"));
   register_->setMinimumWidth(register_->fontMetrics().averageCharWidth() * 60);
@@ -159,6 +181,7 @@ void NightDialog::BuildFields() {
   form->addRow(Label(QStringLiteral("&Dimensione"), size_), size_);
   form->addRow(Label(QStringLiteral("Sc&ostamento"), offset_), offset_);
   form->addRow(QString(), cut_lines_);
+  form->addRow(Label(QStringLiteral("I&mpaginazione"), layout_), layout_);
   auto* register_row = new QHBoxLayout;
   register_row->addWidget(register_, 1);
   register_row->addWidget(browse);
@@ -200,6 +223,8 @@ void NightDialog::BuildFields() {
   connect(face_, &QComboBox::currentTextChanged, this,
           &NightDialog::UpdateSummary);
   connect(cut_lines_, &QCheckBox::toggled, this, &NightDialog::UpdateSummary);
+  connect(layout_, &QComboBox::currentIndexChanged, this,
+          &NightDialog::UpdateSummary);
 }
 
 QString NightDialog::DefaultRegisterPath() {
@@ -266,6 +291,7 @@ void NightDialog::Remember() const {
   settings.setValue(QStringLiteral("dimensione"), size_->text());
   settings.setValue(QStringLiteral("scostamento"), offset_->text());
   settings.setValue(QStringLiteral("linee_taglio"), cut_lines_->isChecked());
+  settings.setValue(QStringLiteral("impaginazione"), layout_->currentData());
   settings.setValue(QStringLiteral("aggiungi"), append_->isChecked());
   settings.setValue(QStringLiteral("registro"), register_->text());
 }
@@ -286,6 +312,7 @@ NightRequest NightDialog::Request() const {
   request.fields.size = size_->text().toStdString();
   request.fields.offset = offset_->text().toStdString();
   request.fields.cut_lines = cut_lines_->isChecked() ? 1 : 0;
+  request.layout = layout_->currentData().toString().toStdString();
   request.register_path = register_->text().trimmed();
   request.append = append_->isChecked();
   return request;
@@ -315,7 +342,10 @@ void NightDialog::UpdateSummary() {
   cards_field_->setVisible(loose_->isChecked());
   const NightRequest request = Request();
   const int64_t cards = request.CardCount();
-  const int64_t pages = (cards + 2) / 3;
+  const int index = std::max(layout_->currentIndex(), 0);
+  const int64_t pages = index < static_cast<int>(layouts_.size())
+                            ? layouts_[index].SheetsFor(cards)
+                            : (cards + 2) / 3;
   summary_->setText(
       QStringLiteral("%1 %2 su %3 %4, numerate da %5 a %6.")
           .arg(Thousands(cards),
@@ -404,7 +434,12 @@ bool NightDialog::EnsureCards() {
     first_series =
         ContinuationOf(CardRegister::Load(register_path)).first_series;
   }
-  const NumberedRunPlan plan{cards, true, request.first_serial, first_series};
+  drawn_layout_ = ClassicLayout();
+  for (const SheetLayout& layout : layouts_) {
+    if (layout.name == request.layout) drawn_layout_ = layout;
+  }
+  const NumberedRunPlan plan{cards, true, request.first_serial, first_series,
+                             &drawn_layout_};
   FixedFields fields(request.fields);
   LocalClock clock;
   const CardGenerator generator(ProcessRandom(), clock);

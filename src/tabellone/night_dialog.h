@@ -18,6 +18,7 @@
 #include "printing/numbered_run.h"
 #include "printing/recorded_job.h"
 #include "printing/run_fields.h"
+#include "printing/sheet_layout.h"
 
 class QCheckBox;
 class QComboBox;
@@ -34,7 +35,8 @@ struct NightRequest {
   int series = 20;
   int cards = 120;
   int first_serial = 1;
-  FieldValues fields;  // header, face, size, offset, cut lines
+  FieldValues fields;               // header, face, size, offset, cut lines
+  std::string layout = "classica";  // the sheet layout's name
   QString register_path;
   bool append = false;
 
@@ -128,6 +130,9 @@ class NightDialog : public QDialog {
   QLineEdit* size_;
   QLineEdit* offset_;
   QCheckBox* cut_lines_;
+  QComboBox* layout_;
+  std::vector<SheetLayout> layouts_;
+  SheetLayout drawn_layout_;  // the layout of the drawn cards
   QLineEdit* register_;
   QCheckBox* append_;
   QLabel* summary_;

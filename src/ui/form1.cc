@@ -192,6 +192,14 @@ Form1::Form1(WindowPlatform platform, QWidget* parent)
   face_label_ = MakeLabel(this, "Label4", QStringLiteral("Font:"));
   PlaceTwips(face_label_, 3360, 120, 492, 252);
 
+  // A screen reader names each field by the caption beside it; the size has
+  // none on the form.
+  header_->setAccessibleName(header_label_->text());
+  card_count_->setAccessibleName(card_count_label_->text());
+  offset_->setAccessibleName(offset_label_->text());
+  face_->setAccessibleName(face_label_->text());
+  size_->setAccessibleName(QStringLiteral("Dimensione numeri"));
+
   QWidget::setTabOrder(grid_view_, generate_button_);
   QWidget::setTabOrder(generate_button_, header_);
   QWidget::setTabOrder(header_, card_count_);

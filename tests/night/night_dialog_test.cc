@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "common/run_error.h"
+#include "support/pdf_reader.h"
 #include "support/pdf_register.h"
 #include "tabellone/game_night.h"
 #include "tabellone/night_menu.h"
@@ -146,9 +147,11 @@ TEST_F(NightDialogTest, OpensWithItsDefaultsAndEveryFieldNamedByItsLabel) {
     names << label->buddy()->accessibleName();
   }
   names.sort();
-  EXPECT_EQ(names,
-            (QStringList{"Carattere", "Cartelle", "Dimensione", "Intestazione",
-                         "Primo numero", "Registro", "Scostamento", "Serie"}));
+  EXPECT_EQ(names, (QStringList{"Carattere", "Cartelle", "Dimensione",
+                                "Impaginazione", "Intestazione", "Primo numero",
+                                "Registro", "Scostamento", "Serie"}));
+  EXPECT_EQ(dialog->Field<QComboBox>("layout_field")->currentData(),
+            "classica");
   QStringList buttons;
   for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
     EXPECT_FALSE(button->objectName().isEmpty())
@@ -243,6 +246,19 @@ TEST_F(NightDialogTest, PdfAndRegisterAgreeAndASecondBatchIsAdded) {
   EXPECT_EQ(both.substr(first.size()), added.substr(added.find('\n') + 1));
   EXPECT_EQ(both.substr(first.size(), 5), "19,4,");
   EXPECT_EQ(opened_, (QStringList{register_path, register_path}));
+
+  // On the layout of a serie to a sheet, the same run fills one page a
+  // serie.
+  auto* layout = dialog->Field<QComboBox>("layout_field");
+  layout->setCurrentIndex(layout->findData("serie-a4"));
+  ASSERT_GE(layout->currentIndex(), 0);
+  dialog->Field<QCheckBox>("append_check")->setChecked(false);
+  dialog->Field<QSpinBox>("series_field")->setValue(2);
+  dialog->Field<QLineEdit>("register_field")->setText(Path("altro.csv"));
+  dialog->pdf_answer = Path("sei.pdf");
+  dialog->SavePdf();
+  ASSERT_TRUE(dialog->messages.isEmpty());
+  EXPECT_EQ(pdf_test::ReadPdfText(Path("sei.pdf").toStdString()).size(), 2u);
 }
 
 // Each refusal is one message naming the field to correct; nothing is

@@ -147,6 +147,43 @@ check_desktop_entry cartelle-tombola
 # The caller's board: a window of its own, with an action that opens it
 # straight into the preparation of the night's cards.
 check_desktop_entry cartelle-tabellone
+# "Apri con" offers the board for a register.
+grep -qx 'MimeType=text/csv;' "$root/usr/share/applications/cartelle-tabellone.desktop" ||
+  fault "the board's desktop entry lacks MimeType=text/csv;"
+
+# What software centres show: each window's AppStream metadata, valid to the
+# last pedantic hint, and a catalogue composed from the package that lists
+# both windows and has no hint about them.
+if command -v appstreamcli >/dev/null 2>&1; then
+  mapfile -t metainfo < <(find "$root/usr/share/metainfo" -name '*.metainfo.xml' 2>/dev/null | sort)
+  [ "${#metainfo[@]}" -eq 2 ] ||
+    fault "usr/share/metainfo holds ${#metainfo[@]} metainfo files, not one for each window"
+  for file in "${metainfo[@]}"; do
+    echo "== appstreamcli validate --pedantic ${file#"$root/"}"
+    report="$(appstreamcli validate --pedantic --no-net "$file" 2>&1)" ||
+      fault "appstreamcli validate --pedantic ${file#"$root/"}: $report"
+    echo "$report"
+  done
+  if [ -x /usr/libexec/appstreamcli-compose ]; then
+    compose="$scratch/compose"
+    if report="$(appstreamcli compose --no-net --origin=cartelle-tombola \
+        --result-root="$compose/out" --hints-dir="$compose/hints" "$root" 2>&1)"; then
+      components="$(zcat "$compose"/out/usr/share/swcatalog/xml/*.xml.gz 2>/dev/null |
+        grep -c '<component type="desktop-application">')"
+      echo "== appstreamcli compose: $components components"
+      [ "$components" -eq 2 ] ||
+        fault "appstreamcli compose finds $components desktop applications in the package, not 2"
+      grep -qx '  Hints: \[\]' "$compose"/hints/*.hints.yaml ||
+        fault "appstreamcli compose has hints: $(sed -n '/^- Unit:/,$p' "$compose"/hints/*.hints.yaml)"
+    else
+      fault "appstreamcli compose failed: $report"
+    fi
+  else
+    echo "== appstream-compose is not installed: compose not run (scripts/setup.sh installs it)"
+  fi
+else
+  echo "== appstreamcli is not installed: metadata not checked (scripts/setup.sh installs it)"
+fi
 board_entry="$root/usr/share/applications/cartelle-tabellone.desktop"
 action="$(sed -n 's/^Actions=\([^;]*\);.*/\1/p' "$board_entry" 2>/dev/null)"
 if [ -z "$action" ] ||

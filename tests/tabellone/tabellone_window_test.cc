@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -737,6 +738,38 @@ TEST_F(TabelloneTest, TheSmorfiaNamesTheLastNumberInBothWindows) {
   EXPECT_EQ(hall->name(), QStringLiteral("l'Italia"));
   Find<QCheckBox>(*window, "smorfia_box")->setChecked(false);
   EXPECT_EQ(hall->name(), QString());
+}
+
+// A screen reader finds the board by its name and reads each number.
+TEST_F(TabelloneTest, TheBoardShowsItsNumbersToAScreenReader) {
+  auto window = MakeWindow();
+  BoardWidget* board = Find<BoardWidget>(*window, "board");
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(board);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Tabellone"));
+  ASSERT_EQ(face->childCount(), 90);
+  Click(*window, 42);
+  for (int number = 1; number <= 90; ++number) {
+    QAccessibleInterface* cell = face->child(number - 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), QString::number(number));
+    EXPECT_EQ(cell->text(QAccessible::Description),
+              number == 42 ? QStringLiteral("estratto")
+                           : QStringLiteral("non estratto"));
+    EXPECT_EQ(cell->state().checked, number == 42);
+    EXPECT_EQ(cell->parent(), face);
+    EXPECT_EQ(face->indexOfChild(cell), number - 1);
+    EXPECT_EQ(face->child(number - 1), cell);  // one identity each
+  }
+  const QRect cell = face->child(6)->rect();
+  EXPECT_EQ(face->childAt(cell.center().x(), cell.center().y()),
+            face->child(6));
+  EXPECT_EQ(face->text(QAccessible::Description),
+            QStringLiteral("Estratti: 1 su 90"));
+  for (const char* name : {"prize_list", "serial_field", "card_view"}) {
+    EXPECT_FALSE(Find<QWidget>(*window, name)->accessibleName().isEmpty())
+        << name;
+  }
 }
 
 // F5 opens the hall's window: the board, the last number and the count as
