@@ -3,7 +3,9 @@
 
 // Reads arbitrary bytes as a saved game. Whatever the reader accepts is a
 // game the board can resume (draws 1 to 90, none twice; each prize at a draw
-// that exists, with its number, in prize order) and writes back to a text
+// that exists, with its number, in prize order, the tombolino only where it
+// is played; a register path without NUL, a digest of 64 hex digits or
+// none, sold cards that read back from their text) and writes back to a text
 // that reads as the same game and is written the same again. Anything else
 // is a RunError naming a line.
 #include <array>
@@ -24,6 +26,17 @@ using cartelle::SavedGameJson;
 using cartelle::fuzz::Require;
 
 bool Resumable(const SavedGame& game) {
+  if (game.register_path.find('\0') != std::string::npos) return false;
+  if (!game.register_sha256.empty() &&
+      (game.register_sha256.size() != 64 ||
+       game.register_sha256.find_first_not_of("0123456789abcdef") !=
+           std::string::npos)) {
+    return false;
+  }
+  // The sold cards read back from their own text.
+  const cartelle::SoldCardsReading sold =
+      cartelle::ParseSoldCards(game.rules.sold.Text());
+  if (!sold.error.empty() || sold.sold != game.rules.sold) return false;
   std::array<bool, 91> seen{};
   for (const int n : game.drawn) {
     if (n < 1 || n > 90 || seen[n]) return false;
@@ -36,6 +49,9 @@ bool Resumable(const SavedGame& game) {
       return false;
     }
     if (game.drawn[win.draw - 1] != win.number || win.serials.empty()) {
+      return false;
+    }
+    if (win.prize == cartelle::Prize::kTombolino && !game.rules.tombolino) {
       return false;
     }
   }

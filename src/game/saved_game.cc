@@ -127,12 +127,35 @@ class Reader {
   SavedGame Game() {
     SavedGame game;
     bool has_register = false, has_drawn = false, has_prizes = false;
+    bool has_sha = false, has_count = false, has_sold = false,
+         has_tombolino = false;
     size_t prizes_line = 0;
     std::vector<PrizeWin> prizes;
     Object([&](const std::string& key) {
       if (key == "registro" && !has_register) {
         has_register = true;
         game.register_path = String();
+        if (game.register_path.find('\0') != std::string::npos) {
+          Fail(line_, "il percorso del registro contiene un carattere NUL");
+        }
+      } else if (key == "registro_sha256" && !has_sha) {
+        has_sha = true;
+        game.register_sha256 = String();
+        if (!IsDigest(game.register_sha256)) {
+          Fail(line_, "\"registro_sha256\" non è un'impronta SHA-256");
+        }
+      } else if (key == "registro_cartelle" && !has_count) {
+        has_count = true;
+        game.register_cards = Whole();
+      } else if (key == "vendute" && !has_sold) {
+        has_sold = true;
+        const size_t line = line_;
+        SoldCardsReading sold = ParseSoldCards(String());
+        if (!sold.error.empty()) Fail(line, sold.error);
+        game.rules.sold = std::move(sold.sold);
+      } else if (key == "tombolino" && !has_tombolino) {
+        has_tombolino = true;
+        game.rules.tombolino = Boolean();
       } else if (key == "estratti" && !has_drawn) {
         has_drawn = true;
         Array([&] {
@@ -169,6 +192,9 @@ class Reader {
       const PrizeWin& win = prizes[i];
       if (i > 0 && win.prize <= prizes[i - 1].prize) {
         Fail(prizes_line, "i premi non sono in ordine");
+      }
+      if (win.prize == Prize::kTombolino && !game.rules.tombolino) {
+        Fail(prizes_line, "il tombolino in una partita che non lo gioca");
       }
       if (win.draw < 1 || win.draw > static_cast<int>(game.drawn.size()) ||
           game.drawn[win.draw - 1] != win.number) {
@@ -255,6 +281,23 @@ class Reader {
       Fail(line_, "atteso un numero intero");
     }
     return value;
+  }
+
+  bool Boolean() {
+    SkipBlanks();
+    for (const std::string_view word : {"true", "false"}) {
+      if (text_.substr(at_, word.size()) == word) {
+        at_ += word.size();
+        return word == "true";
+      }
+    }
+    Fail(line_, "atteso true o false");
+  }
+
+  static bool IsDigest(const std::string& text) {
+    if (text.empty()) return true;
+    return text.size() == 64 &&
+           text.find_first_not_of("0123456789abcdef") == std::string::npos;
   }
 
   uint32_t Hex4() {
@@ -466,6 +509,13 @@ bool RenameIfFree(const std::string& from, const std::string& to) {
 std::string SavedGameJson(const SavedGame& game) {
   std::string out = "{\n  \"registro\": ";
   AppendJsonString(out, game.register_path);
+  out += ",\n  \"registro_sha256\": ";
+  AppendJsonString(out, game.register_sha256);
+  out += ",\n  \"registro_cartelle\": " + std::to_string(game.register_cards);
+  out += ",\n  \"vendute\": ";
+  AppendJsonString(out, game.rules.sold.Text());
+  out += ",\n  \"tombolino\": ";
+  out += game.rules.tombolino ? "true" : "false";
   out += ",\n  \"estratti\": ";
   AppendList(out, game.drawn);
   out += ",\n  \"premi\": [";

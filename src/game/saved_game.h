@@ -16,17 +16,29 @@ namespace cartelle {
 // in progress:
 //   {
 //     "registro": "/home/anna/cartelle.csv",
+//     "registro_sha256": "9f86d081884c7d65...",
+//     "registro_cartelle": 300,
+//     "vendute": "1-60, 73",
+//     "tombolino": false,
 //     "estratti": [42, 7, 88],
 //     "premi": [
 //       {"premio": "ambo", "estrazione": 7, "numero": 42, "cartelle": [3, 15]}
 //     ]
 //   }
 // "registro" is the register's absolute path, or "" when none is open;
+// "registro_sha256" and "registro_cartelle" the SHA-256 (64 lowercase hex
+// digits) and the card count of that register as it was when the game was
+// played with it, so that a register changed since is noticed ("" and 0
+// when unknown); "vendute" the cards sold, as SoldCards::Text writes them
+// ("" for every card); "tombolino" whether the tombolino is played;
 // "estratti" the numbers in the order drawn; "premi" the prizes reached, in
 // prize order, with the draw (1-based) and number that first reached each and
 // the serials of the cards that reached it then.
 struct SavedGame {
-  std::string register_path;  // UTF-8
+  std::string register_path;    // UTF-8, no NUL
+  std::string register_sha256;  // "" when unknown
+  uint64_t register_cards = 0;  // 0 when unknown
+  GameRules rules;
   std::vector<int> drawn;
   std::vector<PrizeWin> prizes;
 
@@ -37,11 +49,15 @@ struct SavedGame {
 // that the file always reads back.
 std::string SavedGameJson(const SavedGame& game);
 
-// Reads exactly the shape above: the three keys once each, in any order,
-// nothing else; whole numbers without sign, fraction or exponent; strings
-// with every JSON escape, in valid UTF-8. The draws must be 1 to 90, none
-// twice; each prize must name a draw that exists and its number. Anything
-// else throws RunError with an Italian reason that names the line.
+// Reads exactly the shape above: each key at most once, in any order,
+// nothing else; "registro", "estratti" and "premi" always, the other four
+// when the file has them (a file written before they existed lacks them,
+// and resumes with every card sold and no tombolino); whole numbers without
+// sign, fraction or exponent; strings with every JSON escape, in valid
+// UTF-8, and no NUL in the register's path. The draws must be 1 to 90, none
+// twice; each prize must name a draw that exists and its number, and the
+// tombolino only in a game that plays it. Anything else throws RunError
+// with an Italian reason that names the line.
 SavedGame ParseSavedGame(std::string_view text);
 
 // $XDG_DATA_HOME/cartelle-tombola/partita.json, or

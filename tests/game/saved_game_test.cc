@@ -42,20 +42,57 @@ SavedGame SampleGame(std::string register_path) {
 }
 
 TEST(SavedGameTest, WritesTheDocumentedShape) {
-  EXPECT_EQ(SavedGameJson(SampleGame("/home/anna/cartelle.csv")),
-            "{\n"
-            "  \"registro\": \"/home/anna/cartelle.csv\",\n"
-            "  \"estratti\": [42, 7, 88, 3, 19, 61, 90],\n"
-            "  \"premi\": [\n"
-            "    {\"premio\": \"ambo\", \"estrazione\": 6, \"numero\": 61, "
-            "\"cartelle\": [3, 15]},\n"
-            "    {\"premio\": \"terno\", \"estrazione\": 7, \"numero\": 90, "
-            "\"cartelle\": [4000000000]}\n"
-            "  ]\n"
-            "}\n");
+  SavedGame game = SampleGame("/home/anna/cartelle.csv");
+  game.register_sha256 = std::string(63, 'a') + "0";
+  game.register_cards = 300;
+  game.rules = {ParseSoldCards("73, 1-60").sold, true};
+  game.prizes.push_back({Prize::kTombolino, 7, 90, {8}});
+  EXPECT_EQ(
+      SavedGameJson(game),
+      "{\n"
+      "  \"registro\": \"/home/anna/cartelle.csv\",\n"
+      "  \"registro_sha256\": \"" +
+          game.register_sha256 +
+          "\",\n"
+          "  \"registro_cartelle\": 300,\n"
+          "  \"vendute\": \"1-60, 73\",\n"
+          "  \"tombolino\": true,\n"
+          "  \"estratti\": [42, 7, 88, 3, 19, 61, 90],\n"
+          "  \"premi\": [\n"
+          "    {\"premio\": \"ambo\", \"estrazione\": 6, \"numero\": 61, "
+          "\"cartelle\": [3, 15]},\n"
+          "    {\"premio\": \"terno\", \"estrazione\": 7, \"numero\": 90, "
+          "\"cartelle\": [4000000000]},\n"
+          "    {\"premio\": \"tombolino\", \"estrazione\": 7, \"numero\": "
+          "90, \"cartelle\": [8]}\n"
+          "  ]\n"
+          "}\n");
+  EXPECT_EQ(ParseSavedGame(SavedGameJson(game)), game);
   EXPECT_EQ(
       SavedGameJson(SavedGame{}),
-      "{\n  \"registro\": \"\",\n  \"estratti\": [],\n  \"premi\": []\n}\n");
+      "{\n  \"registro\": \"\",\n  \"registro_sha256\": \"\",\n"
+      "  \"registro_cartelle\": 0,\n  \"vendute\": \"\",\n"
+      "  \"tombolino\": false,\n  \"estratti\": [],\n  \"premi\": []\n}\n");
+}
+
+// A game saved before the register's fingerprint, the sold cards and the
+// tombolino were kept resumes with every card sold and no tombolino.
+TEST(SavedGameTest, AnOlderFileStillResumes) {
+  const SavedGame game = ParseSavedGame(
+      "{\n"
+      "  \"registro\": \"/home/anna/cartelle.csv\",\n"
+      "  \"estratti\": [42, 7, 88, 3, 19, 61, 90],\n"
+      "  \"premi\": [\n"
+      "    {\"premio\": \"ambo\", \"estrazione\": 6, \"numero\": 61, "
+      "\"cartelle\": [3, 15]},\n"
+      "    {\"premio\": \"terno\", \"estrazione\": 7, \"numero\": 90, "
+      "\"cartelle\": [4000000000]}\n"
+      "  ]\n"
+      "}\n");
+  EXPECT_EQ(game, SampleGame("/home/anna/cartelle.csv"));
+  EXPECT_EQ(game.register_sha256, "");
+  EXPECT_EQ(game.register_cards, 0u);
+  EXPECT_EQ(game.rules, GameRules{});
 }
 
 TEST(SavedGameTest, RoundTripsAnyPath) {
@@ -149,6 +186,19 @@ TEST(SavedGameTest, RefusesAnythingElseNamingTheLine) {
            "[{\"premio\": \"ambo\", \"estrazione\": 2, \"numero\": 5}]"),
       with("\"\"", "[1, 5]",
            "[" + ambo.substr(0, ambo.size() - 1) + ", \"numero\": 5}]"),
+      with("\"/a\\u0000b.csv\"", "[]", "[]"),
+      with("\"\", \"registro_sha256\": \"abc\"", "[]", "[]"),
+      with("\"\", \"registro_sha256\": \"" + std::string(64, 'A') + "\"", "[]",
+           "[]"),
+      with("\"\", \"registro_cartelle\": -1", "[]", "[]"),
+      with("\"\", \"vendute\": \"60-1\"", "[]", "[]"),
+      with("\"\", \"vendute\": 12", "[]", "[]"),
+      with("\"\", \"tombolino\": 1", "[]", "[]"),
+      with("\"\", \"tombolino\": tru", "[]", "[]"),
+      with("\"\", \"tombolino\": true, \"tombolino\": true", "[]", "[]"),
+      with("\"\", \"tombolino\": false", "[1, 5]",
+           "[{\"premio\": \"tombolino\", \"estrazione\": 2, \"numero\": 5, "
+           "\"cartelle\": [3]}]"),
   };
   for (const std::string& text : bad) {
     try {
