@@ -198,6 +198,9 @@ Form1::Form1(WindowPlatform platform, QWidget* parent)
   card_count_->setAccessibleName(card_count_label_->text());
   offset_->setAccessibleName(offset_label_->text());
   face_->setAccessibleName(face_label_->text());
+  // Under AT-SPI a combo box is named by its text; the font's field in it
+  // carries the caption.
+  face_->lineEdit()->setAccessibleName(face_label_->text());
   size_->setAccessibleName(QStringLiteral("Dimensione numeri"));
 
   QWidget::setTabOrder(grid_view_, generate_button_);

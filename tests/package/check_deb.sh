@@ -58,6 +58,25 @@ require_dependency libqt6gui6 "drawing pages"
 require_dependency fonts-liberation2 "the cards' fonts"
 require_dependency qt6-translations-l10n "Qt's Italian texts"
 
+# Debian's hardening: hardening-check's every test but control-flow
+# protection, which Debian 12 cannot mark on a program since its C library's
+# start files (Scrt1.o, crti.o) carry no CET property; that the program's own
+# code was built with -fcf-protection shows in its endbr64 instructions.
+check_hardening() {
+  local binary="$1" report
+  if command -v hardening-check >/dev/null 2>&1; then
+    echo "== hardening-check --nocfprotection ${binary#"$root/"}"
+    report="$(hardening-check --nocfprotection "$binary" 2>&1)" ||
+      fault "hardening-check ${binary#"$root/"}: $report"
+    echo "$report"
+  else
+    echo "== hardening-check is not installed: not run (scripts/setup.sh installs devscripts)"
+  fi
+  # grep -c reads to the end: grep -q would stop objdump with SIGPIPE.
+  [ "$(objdump -d "$binary" 2>/dev/null | grep -c endbr64)" -gt 0 ] ||
+    fault "${binary#"$root/"} has no endbr64: not built with -fcf-protection"
+}
+
 for program in "${programs[@]}"; do
   binary="$root/usr/bin/$program"
   if [ ! -f "$binary" ]; then
@@ -65,9 +84,10 @@ for program in "${programs[@]}"; do
     continue
   fi
   [ -x "$binary" ] || fault "usr/bin/$program is not executable"
-  if readelf -d "$binary" 2>/dev/null | grep -E 'R(UN)?PATH' | grep -qF "$build_dir"; then
-    fault "usr/bin/$program still looks for libraries in the build directory"
+  if runpath="$(readelf -d "$binary" 2>/dev/null | grep -E '\((RUN)?PATH\)')"; then
+    fault "usr/bin/$program has a RUNPATH, where a library planted beside it would be loaded: $runpath"
   fi
+  check_hardening "$binary"
   if unresolved="$(ldd "$binary" 2>&1 | grep 'not found')"; then
     fault "usr/bin/$program links libraries that are not installed: $unresolved"
   fi
