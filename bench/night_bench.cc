@@ -12,14 +12,11 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <chrono>
 
+#include "preview_timing.h"
 #include "tabellone/night_dialog.h"
 
 namespace {
@@ -38,25 +35,8 @@ void RunToPreview(benchmark::State& state, bool loose, int count) {
   int round = 0;
   for (auto _ : state) {
     header->setText(QStringLiteral("Tombolata %1").arg(++round));
-    std::chrono::steady_clock::time_point shown;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* preview =
-          qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-      if (preview == nullptr) return;
-      auto* pages = preview->findChild<QPrintPreviewWidget*>();
-      if (pages == nullptr || pages->pageCount() == 0) return;
-      pages->repaint();  // the first page drawn on the screen
-      shown = std::chrono::steady_clock::now();
-      poll.stop();
-      preview->reject();
-    });
-    poll.start();
-    const auto start = std::chrono::steady_clock::now();
-    preview_button->click();
-    state.SetIterationTime(
-        std::chrono::duration<double>(shown - start).count());
+    state.SetIterationTime(cartelle::bench::SecondsToFirstPreviewPage(
+        [preview_button] { preview_button->click(); }));
   }
 }
 
