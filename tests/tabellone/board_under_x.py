@@ -249,7 +249,8 @@ operator = wait_for("the operator's frame",
                     lambda: frame(app, "Tabellone Tombola"))
 
 # 90 named numbers, each with its state.
-boards = named(operator, "Tabellone", "list")
+boards = wait_for("the board named Tabellone",
+                  lambda: named(operator, "Tabellone", "list"))
 if len(boards) != 1:
     fail("expected one list named Tabellone, found %d" % len(boards))
 numbers = [boards[0].getChildAtIndex(i) for i in range(boards[0].childCount)]
@@ -271,20 +272,22 @@ hall_window = wait_for("the window Tabellone Tombola - Sala",
                        lambda: windows("Tabellone Tombola - Sala"))
 hall = wait_for("the hall's frame",
                 lambda: frame(app, "Tabellone Tombola - Sala"))
+wait_for("the hall's board", lambda: named(hall, "Tabellone", "list"))
 controls = [n.getRoleName() for n in descendants(hall)
             if n.getRoleName() in ("push button", "text", "entry",
                                    "combo box", "check box", "menu bar")]
 if controls:
     fail("the hall's window holds %r" % controls)
-for name, where in ((operator, "operator"), (hall, "hall")):
-    if not named(name, "Ultimo estratto: 90, la paura"):
-        fail("the %s's window does not say la paura" % where)
+for node, where in ((operator, "operator's"), (hall, "hall's")):
+    wait_for("la paura in the %s window" % where,
+             lambda: named(node, "Ultimo estratto: 90, la paura"))
 
 # Space on a focused "Annulla ultima" undoes rather than draws.
 run("xdotool", "windowactivate", "--sync", window)
 key("Return")
 wait_for_draws(2)
-undo = named(operator, "Annulla ultima", "push button")
+undo = wait_for("the button Annulla ultima",
+                lambda: named(operator, "Annulla ultima", "push button"))
 if len(undo) != 1:
     fail("no button Annulla ultima")
 undo[0].queryComponent().grabFocus()
@@ -320,10 +323,17 @@ form = wait_for("the card window's frame",
                 if tombola_app.childCount else None)
 captions = {"Intestazione cartelle:", "Numero cartelle:",
             "Scostamento verticale numeri", "Font:", "Dimensione numeri"}
-fields = {n.name for n in descendants(form)
-          if n.getRoleName() in ("text", "entry", "combo box")}
-if not captions <= fields:
-    fail("the card window's fields are named %r" % sorted(fields))
+
+
+def field_names():
+    return {n.name for n in descendants(form)
+            if n.getRoleName() in ("text", "entry", "combo box")}
+
+
+# Under load the frame may show before its fields do.
+wait_for("the card window's fields named %r, not %r" % (
+    sorted(captions), sorted(field_names())),
+    lambda: captions <= field_names())
 card_window.kill()
 card_window.wait()
 
