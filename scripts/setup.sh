@@ -23,6 +23,7 @@ RUN_PACKAGES=(
   # Debian's qt6-speech-dev does not pull in.
   qt6-declarative-dev
   libcups2-dev help2man locales
+  zlib1g-dev  # the PDF filter that makes black DeviceGray
   libfontconfig-dev  # which face stands in for a missing one
   fonts-liberation2 fonts-dejavu-core
   # Configuring names the package's maintainer from the latest commit when

@@ -463,6 +463,7 @@ int Run(const CliOptions& options, char* program) {
     }
     const std::unique_ptr<PdfFileJob> job = MakeJob(options);
     job->set_end_gate(MayEnd);
+    if (options.board) job->set_title("Tabellone Tombola");
     RunOutcome outcome = RunOutcome::kCompleted;
     if (options.board) {
       PrintBoard(*job, options.fields.header, layout.paper);

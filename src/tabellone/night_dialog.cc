@@ -35,6 +35,7 @@
 #include "cards/system_sources.h"
 #include "common/run_error.h"
 #include "common/safe_file.h"
+#include "desktop/wait_cursor.h"
 #include "printing/layout_library.h"
 
 namespace cartelle {
@@ -448,15 +449,16 @@ bool NightDialog::EnsureCards() {
   ClassicCards classic(generator);
   CardSource& source = request.loose ? static_cast<CardSource&>(classic)
                                      : static_cast<CardSource&>(series);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  WaitCursor wait;
   const RunOutcome outcome = NumberedRun(
       plan, fields, source, job_,
       [this](const RegisterEntry& entry) { entries_.push_back(entry); },
-      [&progress](int64_t made) {
+      [&progress, &wait](int64_t made) {
         progress.setValue(static_cast<int>(made));
+        if (progress.isVisible()) wait.Release();
         return !progress.wasCanceled();
       });
-  QApplication::restoreOverrideCursor();
+  wait.Release();
   if (outcome == RunOutcome::kStopped) {
     job_.Discard();
     entries_.clear();

@@ -21,6 +21,7 @@
 #include <iterator>
 #include <limits>
 
+#include "desktop/wait_cursor.h"
 #include "printing/print_run.h"
 
 namespace cartelle {
@@ -96,21 +97,6 @@ QString TooManyCardsMessage(const std::string& count_text) {
            QLocale(QLocale::Italian, QLocale::Italy)
                .toString(static_cast<qlonglong>(Form1::kMaxCards)));
 }
-
-// The wait cursor from the click until the preview has drawn its pages, or
-// until the run ends otherwise.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { Release(); }
-  void Release() {
-    if (held_) QApplication::restoreOverrideCursor();
-    held_ = false;
-  }
-
- private:
-  bool held_ = true;
-};
 
 }  // namespace
 
@@ -198,6 +184,9 @@ Form1::Form1(WindowPlatform platform, QWidget* parent)
   card_count_->setAccessibleName(card_count_label_->text());
   offset_->setAccessibleName(offset_label_->text());
   face_->setAccessibleName(face_label_->text());
+  // Under AT-SPI a combo box is named by its text; the font's field in it
+  // carries the caption.
+  face_->lineEdit()->setAccessibleName(face_label_->text());
   size_->setAccessibleName(QStringLiteral("Dimensione numeri"));
 
   QWidget::setTabOrder(grid_view_, generate_button_);

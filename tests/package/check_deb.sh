@@ -58,6 +58,25 @@ require_dependency libqt6gui6 "drawing pages"
 require_dependency fonts-liberation2 "the cards' fonts"
 require_dependency qt6-translations-l10n "Qt's Italian texts"
 
+# Debian's hardening: hardening-check's every test but control-flow
+# protection, which Debian 12 cannot mark on a program since its C library's
+# start files (Scrt1.o, crti.o) carry no CET property; that the program's own
+# code was built with -fcf-protection shows in its endbr64 instructions.
+check_hardening() {
+  local binary="$1" report
+  if command -v hardening-check >/dev/null 2>&1; then
+    echo "== hardening-check --nocfprotection ${binary#"$root/"}"
+    report="$(hardening-check --nocfprotection "$binary" 2>&1)" ||
+      fault "hardening-check ${binary#"$root/"}: $report"
+    echo "$report"
+  else
+    echo "== hardening-check is not installed: not run (scripts/setup.sh installs devscripts)"
+  fi
+  # grep -c reads to the end: grep -q would stop objdump with SIGPIPE.
+  [ "$(objdump -d "$binary" 2>/dev/null | grep -c endbr64)" -gt 0 ] ||
+    fault "${binary#"$root/"} has no endbr64: not built with -fcf-protection"
+}
+
 for program in "${programs[@]}"; do
   binary="$root/usr/bin/$program"
   if [ ! -f "$binary" ]; then
@@ -65,9 +84,10 @@ for program in "${programs[@]}"; do
     continue
   fi
   [ -x "$binary" ] || fault "usr/bin/$program is not executable"
-  if readelf -d "$binary" 2>/dev/null | grep -E 'R(UN)?PATH' | grep -qF "$build_dir"; then
-    fault "usr/bin/$program still looks for libraries in the build directory"
+  if runpath="$(readelf -d "$binary" 2>/dev/null | grep -E '\((RUN)?PATH\)')"; then
+    fault "usr/bin/$program has a RUNPATH, where a library planted beside it would be loaded: $runpath"
   fi
+  check_hardening "$binary"
   if unresolved="$(ldd "$binary" 2>&1 | grep 'not found')"; then
     fault "usr/bin/$program links libraries that are not installed: $unresolved"
   fi
@@ -144,6 +164,20 @@ check_desktop_entry() {
 }
 check_desktop_entry cartelle-tombola
 
+# The bash completion, where bash-completion looks for it, completing the
+# packaged command.
+completion="$root/usr/share/bash-completion/completions/cartelle-cli"
+if [ ! -f "$completion" ]; then
+  fault "missing usr/share/bash-completion/completions/cartelle-cli"
+else
+  report="$(bash "$(dirname "$0")/check_completion.sh" \
+    "$root/usr/bin/cartelle-cli" "$completion" 2>&1)"
+  case $? in
+    0 | 77) echo "== $report" ;;
+    *) fault "the packaged bash completion: $report" ;;
+  esac
+fi
+
 # The caller's board: a window of its own, with an action that opens it
 # straight into the preparation of the night's cards.
 check_desktop_entry cartelle-tabellone
@@ -198,7 +232,7 @@ while IFS= read -r file; do
   case "${file#"$root/"}" in
     usr/bin/*|usr/share/applications/*|usr/share/icons/*|usr/share/pixmaps/*|\
     usr/share/metainfo/*|usr/share/doc/*|usr/share/man/*|usr/share/locale/*|\
-    usr/share/cartelle-tombola/*) ;;
+    usr/share/cartelle-tombola/*|usr/share/bash-completion/completions/*) ;;
     *) fault "unexpected file in the package: ${file#"$root/"}" ;;
   esac
 done < <(find "$root" -type f)

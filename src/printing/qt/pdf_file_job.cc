@@ -12,20 +12,39 @@
 
 #include "common/run_error.h"
 #include "common/system_reason.h"
+#include "printing/qt/gray_pdf_filter.h"
 
 namespace cartelle {
 
-// The device QPdfWriter writes into: a SafeFile, or standard output. Qt code
-// cannot carry an exception, so a failed write is kept and thrown by the job
-// at its next page.
+// The device QPdfWriter writes into: a SafeFile, or standard output, through
+// the filter that makes its black DeviceGray. Qt code cannot carry an
+// exception, so a failed write is kept and thrown by the job at its next
+// page.
 class PdfOutputDevice : public QIODevice {
  public:
-  explicit PdfOutputDevice(SafeFile* file) : file_(file) {}
+  explicit PdfOutputDevice(SafeFile* file)
+      : file_(file), filter_([this](std::string_view bytes) {
+          if (file_ != nullptr) {
+            file_->Write(bytes);
+          } else {
+            WriteStandardOutput(bytes);
+          }
+        }) {}
 
   bool isSequential() const override { return true; }
 
   void ThrowFailure() {
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  }
+
+  // Sends on what the filter still holds, once the writer has ended.
+  void Finish() {
+    if (failure_) return;
+    try {
+      filter_.Finish();
+    } catch (const RunError&) {
+      failure_ = std::current_exception();
+    }
   }
 
  protected:
@@ -34,12 +53,7 @@ class PdfOutputDevice : public QIODevice {
   qint64 writeData(const char* data, qint64 size) override {
     if (failure_) return -1;
     try {
-      const std::string_view bytes(data, static_cast<size_t>(size));
-      if (file_ != nullptr) {
-        file_->Write(bytes);
-      } else {
-        WriteStandardOutput(bytes);
-      }
+      filter_.Write(std::string_view(data, static_cast<size_t>(size)));
     } catch (const RunError&) {
       failure_ = std::current_exception();
       return -1;
@@ -62,6 +76,7 @@ class PdfOutputDevice : public QIODevice {
   }
 
   SafeFile* file_;  // null for standard output
+  GrayPdfFilter filter_;
   std::exception_ptr failure_;
 };
 
@@ -91,7 +106,7 @@ void PdfFileJob::BeginJob() {
   output_->open(QIODevice::WriteOnly);
   writer_ = std::make_unique<QPdfWriter>(output_.get());
   writer_->setCreator(QStringLiteral("Generatore Cartelle Tombola"));
-  writer_->setTitle(QStringLiteral("Cartelle Tombola"));
+  writer_->setTitle(QString::fromStdString(title_));
   set_device(writer_.get());
   PagePainter::BeginJob();
 }
@@ -114,6 +129,7 @@ bool PdfFileJob::MayEnd() {
 
 void PdfFileJob::FinishJob() {
   PagePainter::EndJob();
+  output_->Finish();
   CheckOutput();
   if (file_ != nullptr) file_->Finish();
 }

@@ -45,6 +45,11 @@ class PdfFileJob : public PagePainter {
   // dropped, and stopped() then says so. An interrupt that comes while the
   // last pages are finished still stops the run this way.
   void set_end_gate(std::function<bool()> gate) { end_gate_ = std::move(gate); }
+
+  // What the file holds, as its title says and a printer queue names the
+  // job: "Cartelle Tombola" unless set before the job begins.
+  void set_title(std::string title) { title_ = std::move(title); }
+  const std::string& title() const { return title_; }
   bool stopped() const { return stopped_; }
 
  protected:
@@ -67,6 +72,7 @@ class PdfFileJob : public PagePainter {
   void CheckOutput();  // throws what the device could not write
 
   std::string path_;
+  std::string title_ = "Cartelle Tombola";
   bool standard_output_ = false;
   std::string scratch_folder_;
   std::unique_ptr<SafeFile> file_;

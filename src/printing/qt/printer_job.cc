@@ -144,7 +144,7 @@ void PrinterJob::EndJob() {
   int option_count = cupsAddOption("media", paper().media.c_str(), 0, &options);
   if (settings_) option_count = AddSettings(*settings_, option_count, &options);
   const int job_id = cupsPrintFile(queue_.c_str(), path().c_str(),
-                                   "Cartelle Tombola", option_count, options);
+                                   title().c_str(), option_count, options);
   cupsFreeOptions(option_count, options);
   if (job_id == 0) {
     throw RunError("La stampante " + ShownValue(queue_) +

@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+// PDF files a print shop takes: black in DeviceGray alone, fonts embedded,
+// and a file poppler and Ghostscript read without a complaint.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cards/card_grid.h"
+#include "printing/board_sheet_layout.h"
+#include "printing/card_sheet_layout.h"
+#include "printing/qt/gray_pdf_filter.h"
+#include "printing/qt/pdf_file_job.h"
+#include "support/pdf_reader.h"
+
+namespace cartelle {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Output {
+  int status;
+  std::string out;  // standard output and standard error together
+};
+
+Output RunCommand(const std::string& command) {
+  Output result{-1, {}};
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  size_t read = 0;
+  while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    result.out.append(buffer, read);
+  }
+  result.status = pclose(pipe);
+  return result;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::string bytes;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+      bytes.append(buffer, read);
+    }
+    std::fclose(file);
+  }
+  return bytes;
+}
+
+// Every stream of the file that inflates, inflated.
+std::vector<std::string> InflatedStreams(const std::string& pdf) {
+  std::vector<std::string> streams;
+  for (size_t at = pdf.find("stream\n"); at != std::string::npos;
+       at = pdf.find("stream\n", at + 1)) {
+    const size_t begin = at + 7;
+    const size_t end = pdf.find("endstream", begin);
+    if (end == std::string::npos) break;
+    std::string out(1 << 22, '\0');
+    uLongf size = out.size();
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                   reinterpret_cast<const Bytef*>(pdf.data() + begin),
+                   end - begin) == Z_OK) {
+      out.resize(size);
+      streams.push_back(out);
+    }
+  }
+  return streams;
+}
+
+// The colour operators of a content stream that paint in an RGB space.
+std::vector<std::string> RgbOperators(const std::string& content) {
+  static const std::regex kRgb(
+      R"((^|\s)[-+.0-9]+\s+[-+.0-9]+\s+[-+.0-9]+\s+(rg|RG|scn|SCN|sc|SC)(?=\s|$))");
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(content.begin(), content.end(), kRgb);
+       it != std::sregex_iterator(); ++it) {
+    found.push_back(it->str());
+  }
+  return found;
+}
+
+CardGrid SampleCard() {
+  CardGrid grid;
+  for (int c = 0; c < 9; ++c)
+    grid.SetCellText(c % 3, c, " " + std::to_string(10 * c + 1));
+  return grid;
+}
+
+class PrintReadyTest : public ::testing::Test {
+ protected:
+  std::string Path(const char* name) const {
+    return dir_.filePath(name).toStdString();
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(PrintReadyTest, CardsAndBoardPrintInBlackInkAlone) {
+  const std::string cards = Path("cartelle.pdf");
+  const std::string board = Path("tabellone.pdf");
+  {
+    PdfFileJob job(cards);
+    job.BeginJob();
+    job.SetUnits(PrintComponent::kPageUnits);
+    FieldValues values;
+    values.header = "Tombolata";
+    values.cut_lines = 1;
+    FixedFields fields(values);
+    for (const int32_t offset : {0, 990, 1980}) {
+      DrawCard(SampleCard(), fields, job, offset);
+    }
+    job.EndJob();
+    PdfFileJob board_job(board);
+    board_job.set_title("Tabellone Tombola");
+    PrintBoard(board_job, "Tombolata");
+  }
+  for (const auto& [path, title] : {std::pair{cards, "Cartelle Tombola"},
+                                    std::pair{board, "Tabellone Tombola"}}) {
+    SCOPED_TRACE(path);
+    const std::string pdf = ReadAll(path);
+    size_t contents = 0;
+    for (const std::string& stream : InflatedStreams(pdf)) {
+      if (stream.find(" Tj") == std::string::npos) continue;
+      ++contents;
+      EXPECT_EQ(RgbOperators(stream), std::vector<std::string>{});
+      EXPECT_THAT(stream, HasSubstr("0 g"));
+      EXPECT_THAT(stream, HasSubstr("0 G"));
+    }
+    EXPECT_GE(contents, 1u);
+    EXPECT_EQ(pdf.find("/DeviceCMYK"), std::string::npos);
+
+    // poppler finds every object where the cross-reference table says, and
+    // every stream as long as its length: it says nothing on standard error.
+    const Output info = RunCommand("pdfinfo '" + path + "'");
+    EXPECT_EQ(info.status, 0);
+    EXPECT_THAT(info.out, HasSubstr(std::string("Title:           ") + title));
+    EXPECT_THAT(info.out, ::testing::Not(HasSubstr("Error")));
+    // pdffonts: name, type, encoding, then emb, sub, uni, object, generation.
+    const Output fonts = RunCommand("pdffonts '" + path + "'");
+    const std::regex kFont(
+        R"(\s(yes|no)\s+(yes|no)\s+(yes|no)\s+\d+\s+\d+\s*$)");
+    size_t font_count = 0;
+    std::istringstream lines(fonts.out);
+    for (std::string line; std::getline(lines, line);) {
+      std::smatch match;
+      if (!std::regex_search(line, match, kFont)) continue;
+      ++font_count;
+      EXPECT_EQ(match[1], "yes") << line;
+    }
+    EXPECT_GE(font_count, 1u) << fonts.out;
+
+    const Output ink = RunCommand("gs -q -o - -sDEVICE=inkcov '" + path + "'");
+    if (ink.status != 0 && ink.out.find("not found") != std::string::npos) {
+      GTEST_SKIP() << "Ghostscript is not installed: scripts/setup.sh adds it.";
+    }
+    // One line per page: C M Y K coverage.
+    const std::regex kPage(
+        R"(([0-9.]+)\s+([0-9.]+)\s+([0-9.]+)\s+([0-9.]+)\s+CMYK OK)");
+    size_t pages = 0;
+    for (auto it = std::sregex_iterator(ink.out.begin(), ink.out.end(), kPage);
+         it != std::sregex_iterator(); ++it) {
+      ++pages;
+      EXPECT_EQ(std::stod((*it)[1]), 0.0) << it->str();
+      EXPECT_EQ(std::stod((*it)[2]), 0.0) << it->str();
+      EXPECT_EQ(std::stod((*it)[3]), 0.0) << it->str();
+      EXPECT_GT(std::stod((*it)[4]), 0.0) << it->str();
+    }
+    EXPECT_GE(pages, 1u) << ink.out;
+    EXPECT_THAT(ink.out, ::testing::Not(HasSubstr("Error")));
+  }
+}
+
+// A PDF as Qt writes it, whole or in pieces of any size, comes out the same.
+TEST(GrayPdfFilter, ThePiecesTheFileComesInChangeNothing) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    QPainter painter(&writer);
+    painter.setPen(QPen(Qt::black, 10));
+    painter.drawLine(0, 0, 1000, 1000);
+    painter.drawText(100, 100, QStringLiteral("Tombola"));
+    writer.newPage();
+    painter.setPen(QPen(QColor(200, 0, 0), 10));
+    painter.drawRect(10, 10, 500, 500);
+  }
+  const std::string pdf = buffer.data().toStdString();
+  const auto filtered = [&pdf](size_t piece) {
+    std::string out;
+    GrayPdfFilter filter([&out](std::string_view bytes) { out.append(bytes); });
+    for (size_t at = 0; at < pdf.size(); at += piece) {
+      filter.Write(std::string_view(pdf).substr(at, piece));
+    }
+    filter.Finish();
+    return out;
+  };
+  const std::string whole = filtered(pdf.size());
+  EXPECT_NE(whole, pdf);
+  for (const size_t piece : {1u, 7u, 64u, 65u, 1000u}) {
+    EXPECT_EQ(filtered(piece), whole) << piece;
+  }
+  // The red stays red; the black turns grey.
+  bool red = false;
+  for (const std::string& stream : InflatedStreams(whole)) {
+    red = red || stream.find("/CSp CS 0.78") != std::string::npos;
+  }
+  EXPECT_TRUE(red);
+}
+
+TEST(GrayPdfFilter, NeutralColoursTurnGreyAndOthersKeepTheirSpace) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/GSa gs /CSp cs /CSp CS\n0 0 0 SCN\n", "/GSa gs 0 G\n"},
+      {"q\n/CSp cs 0 0 0 scn\n/GSa gs", "q\n0 g\n/GSa gs"},
+      {"0.5 0.5 0.5 SCN", "0.5 G"},
+      {"1 0 0 SCN", "/CSp CS 1 0 0 SCN"},
+      {"/CSp cs 0 1 0 scn", "/CSp cs 0 1 0 scn"},
+      {"/PCSp cs 0 0 0 /P1 scn", "/PCSp cs 0 0 0 /P1 scn"},
+      {"1 0 0 1 0 0 cm", "1 0 0 1 0 0 cm"},
+      {"0 0 0 0 SCN", "0 0 0 0 SCN"},
+  };
+  for (const auto& [in, out] : cases) {
+    EXPECT_EQ(GrayPdfFilter::GrayContent(in), out) << in;
+  }
+}
+
+}  // namespace
+}  // namespace cartelle

@@ -1,0 +1,332 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+"""The board and the card window as people and screen readers use them.
+
+board_under_x.py TABELLONE TOMBOLA SCRATCH_DIR
+
+Starts a private X server with a window manager, runs the real programs on
+a session bus of its own (dbus-run-session), drives them with xdotool and
+reads them through the accessibility bus with pyatspi, as a screen reader
+would. Exits 77 (skipped) when a tool is missing, 1 on the first fault.
+Run with /usr/bin/python3, whose pyatspi is Debian's.
+"""
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+SKIP = 77
+
+
+def skip(reason):
+    print("SKIP: " + reason)
+    sys.exit(SKIP)
+
+
+for tool in ("Xvfb", "openbox", "xdotool", "xprop", "dbus-run-session"):
+    if shutil.which(tool) is None:
+        skip(tool + " is not installed (scripts/setup.sh installs it)")
+tabellone, tombola, scratch = sys.argv[1:4]
+if os.environ.get("CARTELLE_TEST_BUS") != scratch:
+    # A session bus of the test's own, whose accessibility bus keeps its
+    # socket in the test's own runtime folder.
+    shutil.rmtree(scratch, ignore_errors=True)
+    os.makedirs(os.path.join(scratch, "runtime"), mode=0o700)
+    os.environ.update(CARTELLE_TEST_BUS=scratch,
+                      XDG_RUNTIME_DIR=os.path.join(scratch, "runtime"))
+    os.execvp("dbus-run-session",
+              ["dbus-run-session", "--", sys.executable] + sys.argv)
+try:
+    import gi
+    gi.require_version("Atspi", "2.0")
+    import pyatspi
+except (ImportError, ValueError) as error:
+    skip("pyatspi is missing (python3-pyatspi): %s" % error)
+
+env = dict(os.environ)
+env.update(HOME=os.path.join(scratch, "home"),
+           XDG_DATA_HOME=os.path.join(scratch, "data"),
+           XDG_CONFIG_HOME=os.path.join(scratch, "config"),
+           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+           QT_ACCESSIBILITY="1",
+           # No speech server: the voice stays off.
+           SPEECHD_ADDRESS="unix_socket:/nonexistent/speechd.sock")
+env.pop("QT_QPA_PLATFORM", None)
+env.pop("WAYLAND_DISPLAY", None)
+for folder in ("home", "config/cartelle-tombola"):
+    os.makedirs(os.path.join(scratch, folder))
+saved = os.path.join(env["XDG_DATA_HOME"], "cartelle-tombola", "partita.json")
+settings = os.path.join(env["XDG_CONFIG_HOME"], "cartelle-tombola",
+                        "cartelle-tabellone.conf")
+register = os.path.join(scratch, "cartelle.csv")
+with open(register, "w") as f:
+    f.write("cartella,serie,riga1,riga2,riga3\n"
+            "1,,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90\n"
+            "2,,1 22 46 61 82,15 34 48 73 89,8 18 37 58 80\n")
+
+children = []
+
+
+def cleanup():
+    for child in reversed(children):
+        if child.poll() is None:
+            child.kill()
+            child.wait()
+
+
+def fail(message):
+    print("FAULT: " + message, file=sys.stderr)
+    log = os.path.join(scratch, "app.log")
+    if os.path.exists(log):
+        for line in open(log, errors="replace"):
+            print("  app: " + line.rstrip(), file=sys.stderr)
+    cleanup()
+    sys.exit(1)
+
+
+def wait_for(what, test, seconds=10.0):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = test()
+        if value:
+            return value
+        time.sleep(0.1)
+    fail("timed out waiting for " + what)
+
+
+def start_x_server():
+    """Starts Xvfb on a free display; (process, display) or None.
+
+    Xvfb picks the display and writes its number to the pipe; two servers
+    that start together may pick the same one, and the loser ends.
+    """
+    read_end, write_end = os.pipe()
+    log = open(os.path.join(scratch, "xvfb.log"), "w")
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+         "1920x1080x24", "-nolisten", "tcp"],
+        pass_fds=(write_end,), stderr=log)
+    os.close(write_end)
+    number = os.read(read_end, 16).decode().strip()
+    os.close(read_end)
+    if not number or server.poll() is not None:
+        server.wait()
+        return None
+    display = ":" + number
+    for _ in range(50):
+        if server.poll() is not None:
+            return None
+        if subprocess.run(["xprop", "-root", "-display", display],
+                          capture_output=True, check=False).returncode == 0:
+            return server, display
+        time.sleep(0.1)
+    server.kill()
+    server.wait()
+    return None
+
+
+for attempt in range(5):
+    started = start_x_server()
+    if started is not None:
+        break
+    time.sleep(0.2 * (attempt + 1))
+else:
+    fail("Xvfb did not start: " +
+         open(os.path.join(scratch, "xvfb.log")).read()[-2000:])
+xvfb, env["DISPLAY"] = started
+children.append(xvfb)
+os.environ["DISPLAY"] = env["DISPLAY"]
+children.append(subprocess.Popen(["openbox"], env=env,
+                                 stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL))
+time.sleep(0.5)
+
+
+def run(*command):
+    return subprocess.run(command, env=env, capture_output=True, text=True,
+                          check=False).stdout
+
+
+def key(*names, delay=None):
+    args = ["xdotool", "key"]
+    if delay is not None:
+        args += ["--delay", str(delay)]
+    run(*(args + list(names)))
+
+
+def windows(title):
+    return run("xdotool", "search", "--name", "^%s$" % title).split()
+
+
+def start(program, *args):
+    log = open(os.path.join(scratch, "app.log"), "a")
+    child = subprocess.Popen([program] + list(args), env=env, stdout=log,
+                             stderr=log)
+    children.append(child)
+    return child
+
+
+def draws():
+    try:
+        with open(saved, encoding="utf-8") as f:
+            return json.load(f)["estratti"]
+    except (FileNotFoundError, ValueError):
+        return None
+
+
+def wait_for_draws(count):
+    wait_for("%d draws in the saved game" % count,
+             lambda: (draws() or []).__len__() == count or None)
+    return draws()
+
+
+def application(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == name:
+            return app
+    return None
+
+
+def frame(app, title):
+    for i in range(app.childCount):
+        child = app.getChildAtIndex(i)
+        if child is not None and child.name == title:
+            return child
+    return None
+
+
+def descendants(node, found=None):
+    found = [] if found is None else found
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is None:
+            continue
+        found.append(child)
+        # The board's numbers have no children; other lists are not walked
+        # item by item.
+        if child.getRoleName() not in ("list item", "table cell"):
+            descendants(child, found)
+    return found
+
+
+def named(node, name, role=None):
+    return [n for n in descendants(node)
+            if n.name == name and (role is None or n.getRoleName() == role)]
+
+
+def start_board(*args):
+    child = start(tabellone, *args)
+
+    def shown():
+        if child.poll() is not None:
+            fail("the board ended at start, status %d" % child.returncode)
+        return windows("Tabellone Tombola")
+
+    window = wait_for("the window Tabellone Tombola", shown)[0]
+    run("xdotool", "windowactivate", "--sync", window)
+    time.sleep(0.8)
+    return child, window
+
+
+def full_screen(window):
+    return "_NET_WM_STATE_FULLSCREEN" in run("xprop", "-id", window,
+                                             "_NET_WM_STATE")
+
+
+# Smorfia on, as a caller leaves it.
+with open(settings, "w") as f:
+    f.write("[chiamata]\nsmorfia=true\n")
+
+board, window = start_board(register)
+app = wait_for("the board on the accessibility bus",
+               lambda: application("cartelle-tabellone"), 20)
+operator = wait_for("the operator's frame",
+                    lambda: frame(app, "Tabellone Tombola"))
+
+# 90 named numbers, each with its state.
+boards = named(operator, "Tabellone", "list")
+if len(boards) != 1:
+    fail("expected one list named Tabellone, found %d" % len(boards))
+numbers = [boards[0].getChildAtIndex(i) for i in range(boards[0].childCount)]
+if [n.name for n in numbers] != [str(i) for i in range(1, 91)]:
+    fail("the board's children are %r" % [n.name for n in numbers][:5])
+if {n.description for n in numbers} != {"non estratto"}:
+    fail("an empty board says %r" % {n.description for n in numbers})
+
+# 90 marked from the keyboard, as from a real bag.
+run("xdotool", "type", "--delay", "50", "90")
+key("Return")
+if wait_for_draws(1) != [90]:
+    fail("typing 90 and Return saved %r" % draws())
+wait_for("90 estratto", lambda: numbers[89].description == "estratto")
+
+# F5: the hall's own window, with nothing to press or type.
+key("F5")
+hall_window = wait_for("the window Tabellone Tombola - Sala",
+                       lambda: windows("Tabellone Tombola - Sala"))
+hall = wait_for("the hall's frame",
+                lambda: frame(app, "Tabellone Tombola - Sala"))
+controls = [n.getRoleName() for n in descendants(hall)
+            if n.getRoleName() in ("push button", "text", "entry",
+                                   "combo box", "check box", "menu bar")]
+if controls:
+    fail("the hall's window holds %r" % controls)
+for name, where in ((operator, "operator"), (hall, "hall")):
+    if not named(name, "Ultimo estratto: 90, la paura"):
+        fail("the %s's window does not say la paura" % where)
+
+# Space on a focused "Annulla ultima" undoes rather than draws.
+run("xdotool", "windowactivate", "--sync", window)
+key("Return")
+wait_for_draws(2)
+undo = named(operator, "Annulla ultima", "push button")
+if len(undo) != 1:
+    fail("no button Annulla ultima")
+undo[0].queryComponent().grabFocus()
+wait_for("the focus on Annulla ultima",
+         lambda: undo[0].getState().contains(pyatspi.STATE_FOCUSED))
+key("space")
+if wait_for_draws(1) != [90]:
+    fail("Space on Annulla ultima left %r" % draws())
+
+# Killed in full screen, it comes back full screen, its hall open.
+key("Escape")  # back to the board
+run("xdotool", "windowactivate", "--sync", window)
+key("F11")
+wait_for("full screen", lambda: full_screen(window))
+time.sleep(0.3)
+board.kill()
+board.wait()
+board, window = start_board()
+wait_for("full screen again", lambda: full_screen(window))
+wait_for("the hall's window again",
+         lambda: windows("Tabellone Tombola - Sala"))
+if draws() != [90]:
+    fail("the restart changed the draws to %r" % draws())
+board.kill()
+board.wait()
+
+# The card window's fields carry their captions.
+card_window = start(tombola)
+tombola_app = wait_for("the card window on the accessibility bus",
+                       lambda: application("cartelle-tombola"), 20)
+form = wait_for("the card window's frame",
+                lambda: tombola_app.getChildAtIndex(0)
+                if tombola_app.childCount else None)
+captions = {"Intestazione cartelle:", "Numero cartelle:",
+            "Scostamento verticale numeri", "Font:", "Dimensione numeri"}
+fields = {n.name for n in descendants(form)
+          if n.getRoleName() in ("text", "entry", "combo box")}
+if not captions <= fields:
+    fail("the card window's fields are named %r" % sorted(fields))
+card_window.kill()
+card_window.wait()
+
+cleanup()
+print("The hall, the keys, the screen reader's view and the full screen "
+      "after kill -9 behave.")
