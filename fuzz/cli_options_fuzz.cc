@@ -161,6 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   switch (parsed.action) {
     case CliAction::kHelp:
     case CliAction::kVersion:
+    case CliAction::kLayouts:
       return 0;
     case CliAction::kUsageError:
       Require(!parsed.usage_error.empty(), "a usage error without a message",
