@@ -86,9 +86,11 @@ class NightDialog::CommittingPath : public PrintPath {
 };
 
 NightDialog::NightDialog(std::function<void(const QString&)> opened,
-                         PrintPath* print_path, QWidget* parent)
+                         PrintPath* print_path, RandomSource* random,
+                         QWidget* parent)
     : QDialog(parent),
       opened_(std::move(opened)),
+      random_(random != nullptr ? *random : ProcessRandom()),
       print_path_(print_path != nullptr ? print_path : &system_path_),
       committing_path_(std::make_unique<CommittingPath>(*this)),
       preview_(*committing_path_) {
@@ -443,8 +445,8 @@ bool NightDialog::EnsureCards() {
                              &drawn_layout_};
   FixedFields fields(request.fields);
   LocalClock clock;
-  const CardGenerator generator(ProcessRandom(), clock);
-  SeriesGenerator series_generator(ProcessRandom());
+  const CardGenerator generator(random_, clock);
+  SeriesGenerator series_generator(random_);
   SeriesCards series(series_generator);
   ClassicCards classic(generator);
   CardSource& source = request.loose ? static_cast<CardSource&>(classic)
