@@ -97,26 +97,20 @@ def wait_for(what, test, seconds=10.0):
     fail("timed out waiting for " + what)
 
 
-def start_x_server():
-    """Starts Xvfb on a free display; (process, display) or None.
+def start_x_server(number):
+    """Starts Xvfb on display `number`; (process, display) or None.
 
-    Xvfb picks the display and writes its number to the pipe; two servers
-    that start together may pick the same one, and the loser ends.
+    The number is the test's own pick, far above the low numbers that
+    servers started with -displayfd scan: a scan that races another
+    server's start can remove that server's lock, and a third server then
+    takes its socket.
     """
-    read_end, write_end = os.pipe()
+    display = ":%d" % number
     log = open(os.path.join(scratch, "xvfb.log"), "w")
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-         "1920x1080x24", "-nolisten", "tcp"],
-        pass_fds=(write_end,), stderr=log)
-    os.close(write_end)
-    number = os.read(read_end, 16).decode().strip()
-    os.close(read_end)
-    if not number or server.poll() is not None:
-        server.wait()
-        return None
-    display = ":" + number
-    for _ in range(50):
+        ["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+        stderr=log)
+    for _ in range(100):
         if server.poll() is not None:
             return None
         if subprocess.run(["xprop", "-root", "-display", display],
@@ -128,11 +122,10 @@ def start_x_server():
     return None
 
 
-for attempt in range(5):
-    started = start_x_server()
+for attempt in range(10):
+    started = start_x_server(1000 + (os.getpid() * 7 + attempt * 131) % 30000)
     if started is not None:
         break
-    time.sleep(0.2 * (attempt + 1))
 else:
     fail("Xvfb did not start: " +
          open(os.path.join(scratch, "xvfb.log")).read()[-2000:])
@@ -177,9 +170,10 @@ def draws():
         return None
 
 
-def wait_for_draws(count):
-    wait_for("%d draws in the saved game" % count,
-             lambda: (draws() or []).__len__() == count or None)
+def wait_for_draws(count, after):
+    wait_for("%d draws in the saved game after %s (it holds %r)" % (
+        count, after, draws()),
+        lambda: len(draws() or []) == count or None)
     return draws()
 
 
@@ -259,10 +253,13 @@ if [n.name for n in numbers] != [str(i) for i in range(1, 91)]:
 if {n.description for n in numbers} != {"non estratto"}:
     fail("an empty board says %r" % {n.description for n in numbers})
 
-# 90 marked from the keyboard, as from a real bag.
+# 90 marked from the keyboard, as from a real bag, once the board has the
+# keys.
+wait_for("the focus on the board",
+         lambda: boards[0].getState().contains(pyatspi.STATE_FOCUSED))
 run("xdotool", "type", "--delay", "50", "90")
 key("Return")
-if wait_for_draws(1) != [90]:
+if wait_for_draws(1, "typing 90 and Return") != [90]:
     fail("typing 90 and Return saved %r" % draws())
 wait_for("90 estratto", lambda: numbers[89].description == "estratto")
 
@@ -285,7 +282,7 @@ for node, where in ((operator, "operator's"), (hall, "hall's")):
 # Space on a focused "Annulla ultima" undoes rather than draws.
 run("xdotool", "windowactivate", "--sync", window)
 key("Return")
-wait_for_draws(2)
+wait_for_draws(2, "Return on the board")
 undo = wait_for("the button Annulla ultima",
                 lambda: named(operator, "Annulla ultima", "push button"))
 if len(undo) != 1:
@@ -294,7 +291,7 @@ undo[0].queryComponent().grabFocus()
 wait_for("the focus on Annulla ultima",
          lambda: undo[0].getState().contains(pyatspi.STATE_FOCUSED))
 key("space")
-if wait_for_draws(1) != [90]:
+if wait_for_draws(1, "Space on Annulla ultima") != [90]:
     fail("Space on Annulla ultima left %r" % draws())
 
 # Killed in full screen, it comes back full screen, its hall open.
