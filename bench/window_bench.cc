@@ -8,12 +8,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
-#include <QTimer>
-#include <chrono>
 
+#include "preview_timing.h"
 #include "ui/form1.h"
 
 namespace {
@@ -25,25 +22,8 @@ void BM_ClickToPreview(benchmark::State& state) {
       QString::number(state.range(0)));
   auto* command1 = window.findChild<QPushButton*>("Command1");
   for (auto _ : state) {
-    std::chrono::steady_clock::time_point shown;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* preview =
-          qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-      if (preview == nullptr) return;
-      auto* pages = preview->findChild<QPrintPreviewWidget*>();
-      if (pages == nullptr || pages->pageCount() == 0) return;
-      pages->repaint();  // the first page drawn on the screen
-      shown = std::chrono::steady_clock::now();
-      poll.stop();
-      preview->reject();
-    });
-    poll.start();
-    const auto start = std::chrono::steady_clock::now();
-    command1->click();
-    state.SetIterationTime(
-        std::chrono::duration<double>(shown - start).count());
+    state.SetIterationTime(cartelle::bench::SecondsToFirstPreviewPage(
+        [command1] { command1->click(); }));
   }
 }
 BENCHMARK(BM_ClickToPreview)

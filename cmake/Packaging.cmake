@@ -39,7 +39,9 @@ if(NOT CARTELLE_PACKAGE_MAINTAINER)
     set(maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
   else()
     find_package(Git QUIET)
-    if(GIT_FOUND)
+    # Only the tree's own history: a tree unpacked from a tarball inside
+    # some other repository must not take that repository's author.
+    if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
       # safe.directory: root may build a tree that another user cloned.
       execute_process(
         COMMAND ${GIT_EXECUTABLE} -c safe.directory=${PROJECT_SOURCE_DIR}
@@ -52,10 +54,30 @@ if(NOT CARTELLE_PACKAGE_MAINTAINER)
         "Maintainer of the Debian package, as \"Name <address>\"" FORCE)
   endif()
 endif()
-if(NOT CARTELLE_PACKAGE_MAINTAINER MATCHES "^[^<>@]+ <[^<>@ ]+@[^<>@ ]+\\.[^<>@ ]+>$")
-  message(WARNING "The Debian package has no valid maintainer "
-          "('${CARTELLE_PACKAGE_MAINTAINER}'): configure with "
-          "-DCARTELLE_PACKAGE_MAINTAINER=\"Name <address>\".")
+# Without one, the programs build and install, but cpack cannot make the
+# package; configure says why and how to give one, and the package test
+# skips with the same words.
+set(CARTELLE_PACKAGE_MAINTAINER_MISSING "")
+if(NOT CARTELLE_PACKAGE_MAINTAINER)
+  set(CARTELLE_PACKAGE_MAINTAINER_MISSING
+      "The Debian package needs a maintainer, and none was found: DEBEMAIL is "
+      "not set and the tree has no .git whose latest commit could name one. "
+      "Give one as Debian's tools take it, for example "
+      "DEBEMAIL=\"Nome Cognome <nome@example.org>\" (or DEBFULLNAME and "
+      "DEBEMAIL) in the environment of a fresh configure, or "
+      "-DCARTELLE_PACKAGE_MAINTAINER=\"Nome Cognome <nome@example.org>\". "
+      "Until then `cpack -G DEB` cannot make the package.")
+elseif(NOT CARTELLE_PACKAGE_MAINTAINER MATCHES "^[^<>@]+ <[^<>@ ]+@[^<>@ ]+\\.[^<>@ ]+>$")
+  set(CARTELLE_PACKAGE_MAINTAINER_MISSING
+      "The Debian package's maintainer '${CARTELLE_PACKAGE_MAINTAINER}' is "
+      "not \"Name <address>\": configure with "
+      "-DCARTELLE_PACKAGE_MAINTAINER=\"Nome Cognome <nome@example.org>\". "
+      "Until then `cpack -G DEB` cannot make a valid package.")
+endif()
+string(JOIN "" CARTELLE_PACKAGE_MAINTAINER_MISSING
+       ${CARTELLE_PACKAGE_MAINTAINER_MISSING})
+if(CARTELLE_PACKAGE_MAINTAINER_MISSING)
+  message(WARNING "${CARTELLE_PACKAGE_MAINTAINER_MISSING}")
 endif()
 set(CPACK_PACKAGE_CONTACT "${CARTELLE_PACKAGE_MAINTAINER}")
 

@@ -58,7 +58,8 @@ bool SameOptions(const CliOptions& a, const CliOptions& b) {
          a.printer_name == b.printer_name && a.verbose == b.verbose &&
          a.series == b.series && a.numbered == b.numbered &&
          a.first_serial == b.first_serial &&
-         a.register_path == b.register_path && a.board == b.board;
+         a.register_path == b.register_path && a.append == b.append &&
+         a.board == b.board;
 }
 
 // Appends option `name` with `value`, after "=" or as the next argument.
@@ -96,6 +97,7 @@ std::vector<std::string> ArgumentsFor(const CliOptions& options,
     if (options.numbered) args.emplace_back("--numbered");
     if (!options.register_path.empty())
       add("--register", options.register_path);
+    if (options.append) args.emplace_back("--append");
     if (options.numbered) add("--first", std::to_string(options.first_serial));
   }
   if (options.verbose) args.emplace_back("--verbose");
@@ -159,6 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   switch (parsed.action) {
     case CliAction::kHelp:
     case CliAction::kVersion:
+    case CliAction::kLayouts:
       return 0;
     case CliAction::kUsageError:
       Require(!parsed.usage_error.empty(), "a usage error without a message",
@@ -188,6 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Require(options.register_path.empty() || options.numbered,
           "a register of cards without serials", args);
+  Require(!options.append || !options.register_path.empty(),
+          "cards added to no register", args);
   Require(options.first_serial >= 1 &&
               options.first_serial + cartelle::CardsOfRun(options) - 1 <=
                   cartelle::kMaxSerial,

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/fd_reader.h"
 #include "common/run_error.h"
 #include "common/shown_value.h"
 #include "common/system_reason.h"
@@ -261,49 +262,6 @@ class RegisterParser {
   std::vector<std::pair<uint32_t, uint32_t>> by_serial_;
 };
 
-// The register's bytes as a stream, read straight from its descriptor in
-// the blocks the reader asks for.
-class FileReader : public std::streambuf {
- public:
-  // `shown` begins the message of a failed read.
-  FileReader(int fd, std::string shown) : fd_(fd), shown_(std::move(shown)) {}
-  ~FileReader() override {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileReader(const FileReader&) = delete;
-  FileReader& operator=(const FileReader&) = delete;
-
-  int fd() const { return fd_; }
-
- protected:
-  std::streamsize xsgetn(char* data, std::streamsize size) override {
-    std::streamsize got = 0;
-    while (got < size) {
-      const ssize_t n = read(fd_, data + got, static_cast<size_t>(size - got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        throw RunError(shown_ + "lettura non riuscita (" + SystemReason(errno) +
-                       ").");
-      }
-      if (n == 0) break;
-      got += n;
-    }
-    return got;
-  }
-
-  int_type underflow() override {
-    const std::streamsize got = xsgetn(&byte_, 1);
-    if (got == 0) return traits_type::eof();
-    setg(&byte_, &byte_, &byte_ + 1);
-    return traits_type::to_int_type(byte_);
-  }
-
- private:
-  int fd_;
-  std::string shown_;
-  char byte_ = 0;
-};
-
 }  // namespace
 
 std::string RegisterHeader() { return "cartella,serie,riga1,riga2,riga3\r\n"; }
@@ -377,7 +335,7 @@ CardRegister CardRegister::Load(const std::string& path) {
   const std::string shown = "Registro " + QuotedValue(path) + ": ";
   // Without O_NONBLOCK, opening a FIFO that nobody writes waits for ever;
   // with it, such a FIFO reads as empty.
-  FileReader reader(
+  FdReader reader(
       open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), shown);
   if (reader.fd() < 0) {
     const int error = errno;

@@ -65,13 +65,21 @@ class Fd {
   int fd_;
 };
 
-[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
-  throw RunError("Impossibile scrivere il file " + ShownValue(path) + ": " +
-                 reason + ".");
+// What was being done when a path failed, for the message.
+enum class Doing { kWriting, kReading, kMakingFolder, kSettingAside };
+
+[[noreturn]] void Fail(const std::string& path, const std::string& reason,
+                       Doing doing = Doing::kWriting) {
+  const char* what = "Impossibile scrivere il file ";
+  if (doing == Doing::kReading) what = "Impossibile leggere il file ";
+  if (doing == Doing::kMakingFolder) what = "Impossibile creare la cartella ";
+  if (doing == Doing::kSettingAside) what = "Impossibile mettere da parte ";
+  throw RunError(what + ShownValue(path) + ": " + reason + ".");
 }
 
-[[noreturn]] void FailErrno(const std::string& path, int error_number) {
-  Fail(path, SystemReason(error_number));
+[[noreturn]] void FailErrno(const std::string& path, int error_number,
+                            Doing doing = Doing::kWriting) {
+  Fail(path, SystemReason(error_number), doing);
 }
 
 std::deque<std::string> Components(const std::string& path) {
@@ -144,32 +152,52 @@ struct Destination {
   std::string name;
   bool exists = false;
   struct stat file {};
+  bool missing_folder = false;  // only with Walk::kFileToRead
 };
 
-Destination Resolve(const std::string& path) {
-  if (path.empty()) Fail(path, "manca il nome del file");
-  if (path.size() >= PATH_MAX) FailErrno(path, ENAMETOOLONG);
+// What a path names, and so how its walk ends.
+enum class Walk {
+  kFileToWrite,  // a regular file or nothing, in a folder that exists
+  kFileToRead,   // the same, or nothing at all on the way
+  kFolder,       // a folder, which must exist
+  kMakeFolder,   // a folder, made (0700) where it and those above are missing
+};
+
+Destination Resolve(const std::string& path, Walk walk = Walk::kFileToWrite) {
+  const bool to_folder = walk == Walk::kFolder || walk == Walk::kMakeFolder;
+  const Doing doing = walk == Walk::kFileToRead   ? Doing::kReading
+                      : walk == Walk::kMakeFolder ? Doing::kMakingFolder
+                      : walk == Walk::kFolder     ? Doing::kReading
+                                                  : Doing::kWriting;
+  if (path.empty()) Fail(path, "manca il nome del file", doing);
+  if (path.size() >= PATH_MAX) FailErrno(path, ENAMETOOLONG, doing);
+  if (path.find('\0') != std::string::npos) {
+    Fail(path, "il nome contiene un carattere NUL", doing);
+  }
   Fd folder(open(path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() < 0) FailErrno(path, errno);
+  if (folder.get() < 0) FailErrno(path, errno, doing);
   std::deque<std::string> rest = Components(path);
   int links = 0;
   bool through_last_link = false;
   while (true) {
-    if (rest.empty()) Fail(path, KindReason(S_IFDIR));
+    if (rest.empty()) {
+      if (to_folder) return {std::move(folder), "", true, {}};
+      Fail(path, KindReason(S_IFDIR), doing);
+    }
     const std::string part = std::move(rest.front());
     rest.pop_front();
     const bool last = rest.empty();
     if (part.empty() || part == "." || part == "..") {
-      if (last) Fail(path, KindReason(S_IFDIR));
+      if (last && !to_folder) Fail(path, KindReason(S_IFDIR), doing);
       if (part == "..") {
         folder.Reset(
             openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (folder.get() < 0) FailErrno(path, errno);
+        if (folder.get() < 0) FailErrno(path, errno, doing);
       }
       continue;
     }
     if (static_cast<long>(part.size()) > NameMax(folder.get())) {
-      FailErrno(path, ENAMETOOLONG);
+      FailErrno(path, ENAMETOOLONG, doing);
     }
     // O_PATH with O_NOFOLLOW opens a link itself, so what is checked below is
     // what is used, with no window for a swap in between.
@@ -177,55 +205,90 @@ Destination Resolve(const std::string& path) {
         openat(folder.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (node.get() < 0) {
       const int error = errno;
-      if (error == ENOENT && last) {
+      if (error == ENOENT && walk == Walk::kMakeFolder) {
+        // Made where the walk stands, so no link is followed to make it;
+        // then walked into as any folder.
+        if (OnSystemFileSystem(folder.get())) {
+          Fail(path, "è un file speciale del sistema, non una cartella", doing);
+        }
+        if (mkdirat(folder.get(), part.c_str(), 0700) != 0 && errno != EEXIST) {
+          FailErrno(path, errno, doing);
+        }
+        rest.push_front(part);
+        continue;
+      }
+      if (error == ENOENT && last && !to_folder) {
         if (through_last_link) {
-          Fail(path, "è un collegamento simbolico che non porta a nessun file");
+          Fail(path, "è un collegamento simbolico che non porta a nessun file",
+               doing);
         }
         if (OnSystemFileSystem(folder.get())) {
-          Fail(path, "è un file speciale del sistema, non un file normale");
+          Fail(path, "è un file speciale del sistema, non un file normale",
+               doing);
         }
         return {std::move(folder), part, false, {}};
       }
-      if (error == ENOENT) Fail(path, "cartella inesistente");
-      FailErrno(path, error);
+      if (error == ENOENT &&
+          (walk == Walk::kFileToRead || walk == Walk::kFolder)) {
+        Destination nothing;
+        nothing.missing_folder = true;
+        return nothing;
+      }
+      if (error == ENOENT) Fail(path, "cartella inesistente", doing);
+      FailErrno(path, error, doing);
     }
     struct stat info {};
-    if (fstat(node.get(), &info) != 0) FailErrno(path, errno);
+    if (fstat(node.get(), &info) != 0) FailErrno(path, errno, doing);
     if (S_ISLNK(info.st_mode)) {
       // The links of /proc (/dev/stdout, /proc/self/fd/1) stand for open
       // files, not for names: their text is no path to write to.
       if (OnSystemFileSystem(node.get())) {
-        Fail(path, "è un file speciale del sistema, non un file normale");
+        Fail(path, "è un file speciale del sistema, non un file normale",
+             doing);
       }
       if (!MayUse(info, FolderInfo(folder.get(), path))) {
         Fail(path,
              "è un collegamento simbolico di un altro utente in una cartella "
-             "condivisa, e non viene seguito");
+             "condivisa, e non viene seguito",
+             doing);
       }
-      if (++links > kMaxLinks) FailErrno(path, ELOOP);
+      if (++links > kMaxLinks) FailErrno(path, ELOOP, doing);
       const std::string target = ReadLink(node.get(), path);
       std::deque<std::string> hop = Components(target);
       rest.insert(rest.begin(), hop.begin(), hop.end());
       if (target[0] == '/') {
         folder.Reset(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (folder.get() < 0) FailErrno(path, errno);
+        if (folder.get() < 0) FailErrno(path, errno, doing);
       }
       if (last) through_last_link = true;
       continue;
     }
-    if (last) {
-      if (!S_ISREG(info.st_mode)) Fail(path, KindReason(info.st_mode));
+    if (last && !to_folder) {
+      if (!S_ISREG(info.st_mode)) Fail(path, KindReason(info.st_mode), doing);
       if (OnSystemFileSystem(node.get())) {
-        Fail(path, "è un file speciale del sistema, non un file normale");
+        Fail(path, "è un file speciale del sistema, non un file normale",
+             doing);
       }
       if (!MayUse(info, FolderInfo(folder.get(), path))) {
         Fail(path,
              "è un file di un altro utente in una cartella condivisa, e non "
-             "viene sostituito");
+             "viene sostituito",
+             doing);
       }
       return {std::move(folder), part, true, info};
     }
-    if (!S_ISDIR(info.st_mode)) FailErrno(path, ENOTDIR);
+    if (!S_ISDIR(info.st_mode)) {
+      // No folder there, so nothing to read in it either.
+      if (walk == Walk::kFileToRead || walk == Walk::kFolder) {
+        Destination nothing;
+        nothing.missing_folder = true;
+        return nothing;
+      }
+      FailErrno(path, ENOTDIR, doing);
+    }
+    if (last && OnSystemFileSystem(node.get())) {
+      Fail(path, "è un file speciale del sistema, non una cartella", doing);
+    }
     folder = std::move(node);
   }
 }
@@ -294,6 +357,87 @@ void ReleaseSlot(int slot) {
 }
 
 }  // namespace
+
+int OpenFolder(const std::string& path, bool make) {
+  Destination folder = Resolve(path, make ? Walk::kMakeFolder : Walk::kFolder);
+  return folder.missing_folder ? -1 : folder.folder.Release();
+}
+
+std::optional<std::string> ReadOwnFile(const std::string& path,
+                                       size_t max_bytes) {
+  const Destination found = Resolve(path, Walk::kFileToRead);
+  if (found.missing_folder || !found.exists) return std::nullopt;
+  // Opened again for reading, by the name the walk checked and without
+  // following a link put there since; without O_NONBLOCK a FIFO swapped in
+  // would hold the open until someone writes.
+  Fd file(openat(found.folder.get(), found.name.c_str(),
+                 O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) FailErrno(path, errno, Doing::kReading);
+  struct stat info {};
+  if (fstat(file.get(), &info) != 0) FailErrno(path, errno, Doing::kReading);
+  if (!S_ISREG(info.st_mode)) {
+    Fail(path, KindReason(info.st_mode), Doing::kReading);
+  }
+  if (info.st_dev != found.file.st_dev || info.st_ino != found.file.st_ino) {
+    Fail(path, "è stato sostituito mentre lo si apriva", Doing::kReading);
+  }
+  const std::string too_big = "è più grande di " +
+                              std::to_string(max_bytes / 1024) +
+                              " KiB, troppo per questo file";
+  if (static_cast<uint64_t>(info.st_size) > max_bytes) {
+    Fail(path, too_big, Doing::kReading);
+  }
+  std::string text;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t got = read(file.get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      FailErrno(path, errno, Doing::kReading);
+    }
+    if (got == 0) return text;
+    // A file that grows while it is read is held to the same limit.
+    if (text.size() + static_cast<size_t>(got) > max_bytes) {
+      Fail(path, too_big, Doing::kReading);
+    }
+    text.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+bool RenameBeside(const std::string& path, const std::string& new_name) {
+  const size_t slash = path.rfind('/');
+  const std::string name =
+      slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string folder_path = slash == std::string::npos ? "."
+                                  : slash == 0               ? "/"
+                                               : path.substr(0, slash);
+  if (name.empty() || name == "." || name == ".." ||
+      new_name.find('/') != std::string::npos) {
+    Fail(path, "non è il nome di un file", Doing::kSettingAside);
+  }
+  const Destination folder = Resolve(folder_path, Walk::kFolder);
+  if (folder.missing_folder)
+    Fail(path, "cartella inesistente", Doing::kSettingAside);
+  const int at = folder.folder.get();
+  if (renameat2(at, name.c_str(), at, new_name.c_str(), RENAME_NOREPLACE) ==
+      0) {
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  if (errno != EINVAL && errno != ENOSYS) {
+    FailErrno(path, errno, Doing::kSettingAside);
+  }
+  // A file system without RENAME_NOREPLACE: the name is looked at just
+  // before, through the same folder.
+  struct stat taken {};
+  if (fstatat(at, new_name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
+    return false;
+  }
+  if (renameat(at, name.c_str(), at, new_name.c_str()) != 0) {
+    FailErrno(path, errno, Doing::kSettingAside);
+  }
+  return true;
+}
 
 void SafeFile::CheckDestination(const std::string& path) {
   CheckFolder(Resolve(path), path);

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -126,5 +128,32 @@ class SafeFile {
   struct stat written_ {};          // the new file, from Finish
   bool scratch_ = false;
 };
+
+// The same link rule, for the files a program keeps of its own (the board's
+// saved game and its folder), so that making the folder, reading the file
+// and setting a damaged one aside go where writing it would, and nowhere
+// else. Each throws RunError with one Italian sentence.
+
+// Opens the folder at `path`, found by the rule, as an O_PATH descriptor
+// that the caller closes; -1 when it, or a folder above it, is missing.
+// With `make`, each missing folder is made instead (0700) inside the folder
+// the walk has reached, so that no link is followed to make it that the rule
+// would not follow.
+int OpenFolder(const std::string& path, bool make);
+
+// The text of the regular file at `path`, found by the rule and opened
+// without following a link put there since and without blocking; nullopt
+// when nothing is there, nor perhaps its folder. Anything else is refused
+// (thrown), unread: a folder, FIFO, device or socket, a file of /proc or
+// /sys, a link the rule would not follow or one that leads to nothing, a
+// file longer than `max_bytes`, a failed read.
+std::optional<std::string> ReadOwnFile(const std::string& path,
+                                       size_t max_bytes);
+
+// Renames what is at `path` itself (a link, a folder, a FIFO as well as a
+// file; never what a link there leads to) to `new_name` in the same folder,
+// that folder found by the rule. False, renaming nothing, when `new_name`
+// is taken.
+bool RenameBeside(const std::string& path, const std::string& new_name);
 
 }  // namespace cartelle

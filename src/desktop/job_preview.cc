@@ -17,6 +17,7 @@
 #include <exception>
 
 #include "common/run_error.h"
+#include "desktop/wait_cursor.h"
 #include "printing/qt/page_painter.h"
 
 namespace cartelle {
@@ -60,21 +61,6 @@ class KeepOnScreen : public QObject {
     }
     return false;
   }
-};
-
-// The wait cursor until the preview has drawn its pages, or until the job
-// is printed.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { Release(); }
-  void Release() {
-    if (held_) QApplication::restoreOverrideCursor();
-    held_ = false;
-  }
-
- private:
-  bool held_ = true;
 };
 
 }  // namespace

@@ -14,8 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "common/run_error.h"
 #include "common/safe_file.h"
@@ -456,17 +455,9 @@ std::string HomeFolder() {
       "ne ha una.");
 }
 
-// Creates `folder` and every missing folder above it, each 0700.
-void MakeFolders(const std::string& folder) {
-  for (size_t slash = 1; slash <= folder.size(); ++slash) {
-    if (slash < folder.size() && folder[slash] != '/') continue;
-    const std::string part = folder.substr(0, slash);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      throw RunError("Non riesco a creare la cartella " + QuotedValue(part) +
-                     ": " + SystemReason(errno) + ".");
-    }
-  }
-}
+// A saved game is a few kilobytes, one of a million cards' night some
+// hundreds; more than this is no saved game (a device, a stray file).
+constexpr size_t kMaxSavedGame = 16 * 1024 * 1024;
 
 std::string Folder(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -483,28 +474,29 @@ std::string Timestamp() {
   return text;
 }
 
-// Renames `from` to `to` unless `to` exists; false when it does.
-bool RenameIfFree(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
-                RENAME_NOREPLACE) == 0) {
-    return true;
-  }
-  if (errno == EEXIST) return false;
-  if (errno != EINVAL && errno != ENOSYS) {
-    throw RunError("Non riesco a mettere da parte " + QuotedValue(from) + ": " +
-                   SystemReason(errno) + ".");
-  }
-  // A file system without RENAME_NOREPLACE: a hard link never replaces.
-  if (link(from.c_str(), to.c_str()) != 0) {
-    if (errno == EEXIST) return false;
-    throw RunError("Non riesco a mettere da parte " + QuotedValue(from) + ": " +
-                   SystemReason(errno) + ".");
-  }
-  unlink(from.c_str());
-  return true;
-}
-
 }  // namespace
+
+int OpenGameFolder(const std::string& folder, bool make) {
+  const int fd = OpenFolder(folder, make);
+  if (fd < 0) return fd;
+  struct stat info {};
+  const bool known = fstat(fd, &info) == 0;
+  const int error = errno;
+  if (!known) {
+    close(fd);
+    throw RunError("Non riesco a esaminare la cartella " + QuotedValue(folder) +
+                   ": " + SystemReason(error) + ".");
+  }
+  if (info.st_uid != geteuid() || (info.st_mode & 022) != 0) {
+    close(fd);
+    throw RunError("La cartella " + QuotedValue(folder) +
+                   (info.st_uid != geteuid()
+                        ? " è di un altro utente"
+                        : " può essere scritta da altri utenti") +
+                   ": la partita non viene letta né salvata lì.");
+  }
+  return fd;
+}
 
 std::string SavedGameJson(const SavedGame& game) {
   std::string out = "{\n  \"registro\": ";
@@ -544,7 +536,7 @@ std::string SavedGamePath() {
 }
 
 void WriteSavedGame(const std::string& path, const SavedGame& game) {
-  MakeFolders(Folder(path));
+  close(OpenGameFolder(Folder(path), true));
   SafeFile file(path);
   file.Write(SavedGameJson(game));
   file.Finish();
@@ -553,32 +545,27 @@ void WriteSavedGame(const std::string& path, const SavedGame& game) {
 
 SavedGameLoad LoadSavedGame(const std::string& path) {
   SavedGameLoad load;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    // No file, or a path on which no file can be: no game to resume.
-    if (errno == ENOENT || errno == ENOTDIR) return load;
-    load.fault = SystemReason(errno);
-  } else {
-    std::string text((std::istreambuf_iterator<char>(in)),
-                     std::istreambuf_iterator<char>());
-    if (in.bad()) {
-      load.fault = "errore di lettura";
-    } else {
-      try {
-        load.game = ParseSavedGame(text);
-        load.found = true;
-        return load;
-      } catch (const RunError& error) {
-        load.fault = error.what();
-      }
-    }
+  const int folder = OpenGameFolder(Folder(path), false);
+  if (folder < 0) return load;  // no folder, no game
+  close(folder);
+  try {
+    const std::optional<std::string> text = ReadOwnFile(path, kMaxSavedGame);
+    if (!text) return load;
+    load.game = ParseSavedGame(*text);
+    load.found = true;
+    return load;
+  } catch (const RunError& error) {
+    // Unreadable or damaged: kept aside below, and a new game begins.
+    load.fault = error.what();
   }
-  in.close();
-  const std::string stem = path + ".illeggibile-" + Timestamp();
+  const size_t slash = path.rfind('/');
+  const std::string stem =
+      (slash == std::string::npos ? path : path.substr(slash + 1)) +
+      ".illeggibile-" + Timestamp();
   for (int n = 1;; ++n) {
-    const std::string target = n == 1 ? stem : stem + "-" + std::to_string(n);
-    if (RenameIfFree(path, target)) {
-      load.set_aside = target;
+    const std::string name = n == 1 ? stem : stem + "-" + std::to_string(n);
+    if (RenameBeside(path, name)) {
+      load.set_aside = path.substr(0, slash + 1) + name;
       return load;
     }
   }

@@ -68,8 +68,18 @@ std::string SavedGamePath();
 // Writes `game` to `path` atomically: a temporary file in the same folder,
 // flushed to disk, then renamed over the old one, so that `path` holds the
 // old game or the new one and never part of either. Missing folders on the
-// way are created, readable by the owner alone (0700). Throws RunError.
+// way are created, readable by the owner alone (0700), by SafeFile's link
+// rule, as the file itself is written. The folder that holds the file must
+// be the runner's and writable by nobody else. Throws RunError.
 void WriteSavedGame(const std::string& path, const SavedGame& game);
+
+// Opens the folder `folder` that holds a saved game, by SafeFile's link
+// rule, as an O_PATH descriptor the caller closes, making it (0700) when
+// `make` is set; -1 when it is missing. A folder that another user owns, or
+// that others may write to, is refused (RunError): they could swap the game
+// for a link to one of the runner's files, which the next draw would then
+// overwrite.
+int OpenGameFolder(const std::string& folder, bool make);
 
 // What was found at start.
 struct SavedGameLoad {
@@ -79,12 +89,17 @@ struct SavedGameLoad {
   std::string set_aside;  // where the unreadable file now is
 };
 
-// Reads the saved game at `path`. No file is no game. A file that cannot be
-// read or parsed is never deleted nor overwritten: it is renamed beside
-// itself to "<path>.illeggibile-YYYYMMDD-HHMMSS" (local time, with "-2",
-// "-3", ... when that name is taken), so that a new game can be saved while
-// the old one can still be looked at. Throws RunError only when that rename
-// fails; the caller must then not write to `path`.
+// Reads the saved game at `path`, found by SafeFile's link rule. No file (or
+// no folder) is no game. Only a regular file of at most 16 MiB is read, and
+// without blocking: anything else at `path` (a folder, FIFO, device, socket,
+// a link to /proc or to a device, a link the rule would not follow, an
+// over-large file), and a file that does not parse, is never read, deleted
+// nor overwritten: it is renamed beside itself to
+// "<path>.illeggibile-YYYYMMDD-HHMMSS" (local time, with "-2", "-3", ...
+// when that name is taken), so that a new game can be saved while the old
+// one can still be looked at. Throws RunError when that rename fails and
+// when the folder is another user's or writable by others; the caller must
+// then not write to `path`, and plays on unsaved.
 SavedGameLoad LoadSavedGame(const std::string& path);
 
 }  // namespace cartelle

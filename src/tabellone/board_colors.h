@@ -13,9 +13,12 @@ namespace cartelle::board_colors {
 
 inline const QColor kBackground{0x1b, 0x26, 0x33};
 inline const QColor kCell{0x2c, 0x3a, 0x4a};
-inline const QColor kCellText{0x7d, 0x8c, 0x9c};
+// An undrawn number reads at 5.4:1 against its cell, above the 4.5:1 that
+// legible text needs; a drawn one at 7.6:1, in a cell that stands out from
+// the ground. The board's test measures them on the painted board.
+inline const QColor kCellText{0xa5, 0xb3, 0xc1};
 inline const QColor kDrawn{0xf4, 0xf1, 0xe8};
-inline const QColor kDrawnText{0xb0, 0x1e, 0x1e};
+inline const QColor kDrawnText{0x96, 0x18, 0x18};
 inline const QColor kLast{0xff, 0xb3, 0x00};
 inline const QColor kLastText{0x10, 0x10, 0x10};
 inline const QColor kLastRing{0xff, 0xff, 0xff};

@@ -26,7 +26,9 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "cards/card_generator.h"
 #include "cards/card_source.h"
@@ -35,6 +37,7 @@
 #include "cards/system_sources.h"
 #include "common/run_error.h"
 #include "common/safe_file.h"
+#include "desktop/wait_cursor.h"
 #include "printing/layout_library.h"
 
 namespace cartelle {
@@ -62,6 +65,17 @@ QLabel* Label(const QString& text, QWidget* field) {
   return label;
 }
 
+// Whether two paths name one file: the same path once made absolute, or one
+// file reached through a link or a second hard link.
+bool SameFile(const QString& a, const QString& b) {
+  const QFileInfo first(a);
+  const QFileInfo second(b);
+  if (first.absoluteFilePath() == second.absoluteFilePath()) return true;
+  std::error_code error;
+  return first.exists() && second.exists() &&
+         std::filesystem::equivalent(ToPath(a), ToPath(b), error);
+}
+
 QPushButton* Button(const QString& text, const char* name) {
   auto* button = new QPushButton(text);
   button->setObjectName(QString::fromLatin1(name));
@@ -85,9 +99,11 @@ class NightDialog::CommittingPath : public PrintPath {
 };
 
 NightDialog::NightDialog(std::function<void(const QString&)> opened,
-                         PrintPath* print_path, QWidget* parent)
+                         PrintPath* print_path, RandomSource* random,
+                         QWidget* parent)
     : QDialog(parent),
       opened_(std::move(opened)),
+      random_(random != nullptr ? *random : ProcessRandom()),
       print_path_(print_path != nullptr ? print_path : &system_path_),
       committing_path_(std::make_unique<CommittingPath>(*this)),
       preview_(*committing_path_) {
@@ -442,21 +458,22 @@ bool NightDialog::EnsureCards() {
                              &drawn_layout_};
   FixedFields fields(request.fields);
   LocalClock clock;
-  const CardGenerator generator(ProcessRandom(), clock);
-  SeriesGenerator series_generator(ProcessRandom());
+  const CardGenerator generator(random_, clock);
+  SeriesGenerator series_generator(random_);
   SeriesCards series(series_generator);
   ClassicCards classic(generator);
   CardSource& source = request.loose ? static_cast<CardSource&>(classic)
                                      : static_cast<CardSource&>(series);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  WaitCursor wait;
   const RunOutcome outcome = NumberedRun(
       plan, fields, source, job_,
       [this](const RegisterEntry& entry) { entries_.push_back(entry); },
-      [&progress](int64_t made) {
+      [&progress, &wait](int64_t made) {
         progress.setValue(static_cast<int>(made));
+        if (progress.isVisible()) wait.Release();
         return !progress.wasCanceled();
       });
-  QApplication::restoreOverrideCursor();
+  wait.Release();
   if (outcome == RunOutcome::kStopped) {
     job_.Discard();
     entries_.clear();
@@ -469,9 +486,26 @@ bool NightDialog::EnsureCards() {
 
 Delivery NightDialog::Deliver(const RecordedJob& job,
                               const PrintChoice& choice) {
+  blame_ = QStringLiteral("«Registro»");
+  if (!choice.pdf_file.empty() &&
+      SameFile(QFile::decodeName(choice.pdf_file.c_str()),
+               drawn_->register_path)) {
+    throw RunError(
+        "Il PDF andrebbe nel file del registro, e lo coprirebbe: scegliere per "
+        "le cartelle un altro file, o un altro registro.");
+  }
+  blame_.clear();
   if (committed_) return print_path_->Print(job, choice);
   blame_ = QStringLiteral("«Registro»");
   const std::string path = ToPath(drawn_->register_path);
+  if (drawn_->append && ContinuationOf(CardRegister::Load(path)).first_serial >
+                            drawn_->first_serial) {
+    // Another batch went into the register since these cards were drawn:
+    // their serials are taken.
+    throw RunError(
+        "Il registro è cambiato da quando le cartelle sono state preparate, e "
+        "i loro numeri sono già presi: preparare di nuovo le cartelle.");
+  }
   std::optional<RegisterFile> file;
   if (drawn_->append) {
     file.emplace(path, RegisterFile::Append{});

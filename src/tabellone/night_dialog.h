@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "cards/card_generator.h"
 #include "cards/card_register.h"
 #include "common/run_error.h"
 #include "desktop/job_preview.h"
@@ -58,8 +59,11 @@ class NightDialog : public QDialog {
   static constexpr int64_t kMaxCards = 10000;
   static constexpr int kProgressDelayMs = 500;  // before progress shows
 
+  // `print_path` and `random` are the system's when null; tests give
+  // their own.
   NightDialog(std::function<void(const QString&)> opened,
-              PrintPath* print_path = nullptr, QWidget* parent = nullptr);
+              PrintPath* print_path = nullptr, RandomSource* random = nullptr,
+              QWidget* parent = nullptr);
   ~NightDialog() override;
 
   // The request as the fields hold it now.
@@ -108,6 +112,7 @@ class NightDialog : public QDialog {
   void Delivered(const Printed& printed);
 
   std::function<void(const QString&)> opened_;
+  RandomSource& random_;
   SystemPrintPath system_path_;
   PrintPath* print_path_;
   std::unique_ptr<CommittingPath> committing_path_;

@@ -21,7 +21,7 @@ NightPreparation::NightPreparation(
       preview_(path_) {}
 
 void NightPreparation::Prepare() {
-  NightDialog dialog(open_register_, nullptr, &window_);
+  NightDialog dialog(open_register_, nullptr, nullptr, &window_);
   dialog.exec();
 }
 

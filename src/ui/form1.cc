@@ -21,6 +21,7 @@
 #include <iterator>
 #include <limits>
 
+#include "desktop/wait_cursor.h"
 #include "printing/print_run.h"
 
 namespace cartelle {
@@ -96,21 +97,6 @@ QString TooManyCardsMessage(const std::string& count_text) {
            QLocale(QLocale::Italian, QLocale::Italy)
                .toString(static_cast<qlonglong>(Form1::kMaxCards)));
 }
-
-// The wait cursor from the click until the preview has drawn its pages, or
-// until the run ends otherwise.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { Release(); }
-  void Release() {
-    if (held_) QApplication::restoreOverrideCursor();
-    held_ = false;
-  }
-
- private:
-  bool held_ = true;
-};
 
 }  // namespace
 

@@ -5,14 +5,18 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/run_error.h"
@@ -266,6 +270,12 @@ TEST(SavedGameTest, LoadsAGameOrNothing) {
   EXPECT_TRUE(load.found);
   EXPECT_EQ(load.game, SampleGame("/x.csv"));
   EXPECT_TRUE(fs::exists(path));
+  // The runner's own link is followed, as writing follows it.
+  const fs::path linked = scratch.path() / "collegata.json";
+  fs::create_symlink(path, linked);
+  load = LoadSavedGame(linked.string());
+  EXPECT_TRUE(load.found);
+  EXPECT_EQ(load.game, SampleGame("/x.csv"));
 }
 
 TEST(SavedGameTest, SetsADamagedGameAsideWithoutLosingOne) {
@@ -292,6 +302,127 @@ TEST(SavedGameTest, SetsADamagedGameAsideWithoutLosingOne) {
   std::sort(set_aside.begin(), set_aside.end());
   EXPECT_EQ(std::unique(set_aside.begin(), set_aside.end()), set_aside.end());
   EXPECT_EQ(scratch.Names().size(), 3u);
+}
+
+// What is not a regular file of reasonable size is never read: it is set
+// aside as it is (a link stays a link, and what it leads to is untouched),
+// at once (a FIFO nobody writes does not hold the start), and a new game
+// can then be saved in its place.
+TEST(SavedGameTest, SetsAsideWhatIsNoSavedGameWithoutReadingIt) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* fault_part;
+  };
+  const Case cases[] = {
+      {"folder", [](const std::string& p) { fs::create_directory(p); },
+       "è una cartella"},
+      {"fifo",
+       [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       "FIFO"},
+      {"link to /dev/zero",
+       [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+       "è un dispositivo"},
+      {"link to /proc/self/mem",
+       [](const std::string& p) { fs::create_symlink("/proc/self/mem", p); },
+       "file speciale del sistema"},
+      {"link to nothing",
+       [](const std::string& p) { fs::create_symlink(p + ".manca", p); },
+       "non porta a nessun file"},
+      {"over 16 MiB",
+       [](const std::string& p) {
+         WriteFile(p, "{");
+         fs::resize_file(p, 16 * 1024 * 1024 + 1);
+       },
+       "più grande di 16384 KiB"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    const std::string path = (scratch.path() / "partita.json").string();
+    c.make(path);
+    const auto kind = fs::symlink_status(path).type();
+    const SavedGameLoad load = LoadSavedGame(path);
+    EXPECT_FALSE(load.found) << c.name;
+    EXPECT_NE(load.fault.find(c.fault_part), std::string::npos)
+        << c.name << ": " << load.fault;
+    ASSERT_EQ(load.set_aside.rfind(path + ".illeggibile-", 0), 0u) << c.name;
+    EXPECT_EQ(fs::symlink_status(load.set_aside).type(), kind) << c.name;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << c.name;
+    WriteSavedGame(path, SampleGame(""));
+    EXPECT_EQ(LoadSavedGame(path).game, SampleGame("")) << c.name;
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+}
+
+// Where the game is kept must be the runner's alone: another user could
+// swap the file for a link to one of the runner's, which the next draw
+// would overwrite. Such a folder is refused for reading and for writing,
+// and nothing is set aside or made in it.
+TEST(SavedGameTest, RefusesAFolderOthersOwnOrMayWrite) {
+  const passwd* nobody = getpwnam("nobody");
+  if (geteuid() != 0 || nobody == nullptr) {
+    GTEST_SKIP() << "Needs root and the user nobody to own a folder.";
+  }
+  ScratchFolder scratch;
+  const fs::path theirs = scratch.path() / "loro" / "cartelle-tombola";
+  const fs::path open = scratch.path() / "aperta" / "cartelle-tombola";
+  fs::create_directories(theirs);
+  fs::create_directories(open);
+  ASSERT_EQ(chown(theirs.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+  for (const auto& [folder, reason] :
+       {std::pair{theirs, "è di un altro utente"},
+        std::pair{open, "può essere scritta da altri utenti"}}) {
+    const std::string path = (folder / "partita.json").string();
+    WriteFile(path, "rotto");
+    for (const bool writing : {false, true}) {
+      try {
+        if (writing) {
+          WriteSavedGame(path, SampleGame(""));
+        } else {
+          LoadSavedGame(path);
+        }
+        ADD_FAILURE() << folder << " accepted";
+      } catch (const RunError& error) {
+        EXPECT_NE(std::string(error.what()).find(reason), std::string::npos)
+            << error.what();
+      }
+    }
+    EXPECT_EQ(ReadFile(path), "rotto");
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+        1);
+  }
+}
+
+// A link that another user planted in a shared sticky folder is not
+// followed to make the game's folders, to read the game or to set it
+// aside, just as writing the game does not follow it.
+TEST(SavedGameTest, FollowsNoPlantedLinkToMakeReadOrSetAside) {
+  const passwd* nobody = getpwnam("nobody");
+  if (geteuid() != 0 || nobody == nullptr) {
+    GTEST_SKIP() << "Needs root and the user nobody to own a planted link.";
+  }
+  ScratchFolder scratch;
+  const fs::path shared = scratch.path() / "condivisa";
+  const fs::path elsewhere = scratch.path() / "altrove";
+  fs::create_directory(shared);
+  fs::create_directory(elsewhere);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  WriteFile((elsewhere / "partita.json").string(), "rotto");
+  const fs::path planted = shared / "dati";
+  fs::create_symlink(elsewhere, planted);
+  ASSERT_EQ(lchown(planted.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  // Through the link: the folder to make, and the file to read.
+  for (const fs::path& path : {planted / "cartelle-tombola" / "partita.json",
+                               planted / "partita.json"}) {
+    EXPECT_THROW(WriteSavedGame(path.string(), SampleGame("")), RunError);
+    EXPECT_THROW(LoadSavedGame(path.string()), RunError);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere),
+                          fs::directory_iterator()),
+            1);
+  EXPECT_EQ(ReadFile((elsewhere / "partita.json").string()), "rotto");
 }
 
 TEST(SavedGameTest, PathFollowsXdgDataHome) {

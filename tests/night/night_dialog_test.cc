@@ -16,16 +16,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "cards/system_sources.h"
 #include "common/run_error.h"
 #include "support/pdf_reader.h"
 #include "support/pdf_register.h"
@@ -63,13 +70,14 @@ class TestPrintPath : public PrintPath {
 class TestDialog : public NightDialog {
  public:
   TestDialog(std::function<void(const QString&)> opened,
-             PrintPath* path = nullptr)
-      : NightDialog(std::move(opened), path) {}
+             PrintPath* path = nullptr, RandomSource* random = nullptr)
+      : NightDialog(std::move(opened), path, random) {}
 
   QString pdf_answer;
   QString suggested_pdf;
   QStringList messages;
   std::vector<std::vector<PrintCommand>> previews;
+  bool real_preview = false;  // Qt's own preview, opened for real
 
   template <typename T>
   T* Field(const char* name) {
@@ -86,6 +94,7 @@ class TestDialog : public NightDialog {
   void ShowMessage(const QString& message) override { messages << message; }
   std::optional<Printed> ShowPreview(const RecordedJob& job) override {
     previews.push_back(job.calls());
+    if (real_preview) return NightDialog::ShowPreview(job);
     return std::nullopt;
   }
 };
@@ -101,10 +110,10 @@ class NightDialogTest : public ::testing::Test {
             QFile::encodeName(home_.path() + "/Documenti"));
   }
 
-  std::unique_ptr<TestDialog> MakeDialog(PrintPath* path = nullptr) {
-    auto dialog = std::make_unique<TestDialog>(
-        [this](const QString& opened) { opened_ << opened; }, path);
-    return dialog;
+  std::unique_ptr<TestDialog> MakeDialog(PrintPath* path = nullptr,
+                                         RandomSource* random = nullptr) {
+    return std::make_unique<TestDialog>(
+        [this](const QString& opened) { opened_ << opened; }, path, random);
   }
 
   QString Path(const QString& name) const { return home_.filePath(name); }
@@ -301,6 +310,11 @@ TEST_F(NightDialogTest, ErrorsNameTheFieldAndWriteNothing) {
          d.Field<QSpinBox>("first_field")->setValue(2147483643);
        },
        "«Primo numero»"},
+      {"a PDF on the register's own file",
+       [](TestDialog& d, TestPrintPath&) {
+         d.pdf_answer = d.Field<QLineEdit>("register_field")->text();
+       },
+       "«Registro»"},
       {"a printer that refuses",
        [](TestDialog&, TestPrintPath& path) { path.refuse = true; }, ""},
   };
@@ -367,6 +381,97 @@ TEST_F(NightDialogTest, RemembersItsLastValues) {
   EXPECT_EQ(dialog->Field<QLineEdit>("register_field")->text(), register_path);
   EXPECT_TRUE(dialog->Field<QCheckBox>("append_check")->isChecked());
   EXPECT_EQ(dialog->Field<QSpinBox>("first_field")->value(), 43);
+}
+
+// The system's draw, each number taking a while: a run of a few hundred
+// cards lasts seconds.
+class SlowRandom : public RandomSource {
+ public:
+  float NextRandom() override {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return ProcessRandom().NextRandom();
+  }
+};
+
+// Calls `answer` with the first visible top-level T, once.
+template <typename T>
+void WhenShown(std::function<void(T&)> answer) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<T*>(widget);
+          dialog != nullptr && dialog->isVisible()) {
+        poll->stop();
+        poll->deleteLater();
+        answer(*dialog);
+        return;
+      }
+    }
+  });
+  poll->start();
+}
+
+TEST_F(NightDialogTest, ALongPreparationShowsItsProgressAndAnnullaDropsIt) {
+  SlowRandom slow;
+  TestPrintPath path;
+  auto dialog = MakeDialog(&path, &slow);
+  dialog->show();
+  dialog->Field<QCheckBox>("loose_check")->setChecked(true);
+  dialog->Field<QSpinBox>("cards_field")->setValue(400);
+  dialog->Field<QLineEdit>("register_field")->setText(Path("registro.csv"));
+  dialog->pdf_answer = Path("cartelle.pdf");
+  bool answered = false;
+  WhenShown<QProgressDialog>([&answered](QProgressDialog& progress) {
+    answered = true;
+    EXPECT_EQ(progress.maximum(), 400);
+    EXPECT_NE(progress.windowModality(), Qt::NonModal);
+    auto* cancel = progress.findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "Annulla");
+    cancel->click();
+  });
+  dialog->SavePdf();
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(dialog->cards().empty());
+  EXPECT_TRUE(path.jobs.empty());
+  EXPECT_TRUE(dialog->messages.isEmpty());
+  EXPECT_EQ(dialog->suggested_pdf, "") << "the file was asked for";
+  EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files), QStringList());
+}
+
+// Printing from the preview's own print button prints the previewed cards
+// and writes their register; closing the preview writes nothing.
+TEST_F(NightDialogTest, PrintingFromThePreviewCommitsTheRegister) {
+  TestPrintPath path;
+  auto dialog = MakeDialog(&path);
+  dialog->real_preview = true;
+  dialog->show();
+  dialog->Field<QSpinBox>("series_field")->setValue(1);
+  const QString register_path = Path("registro.csv");
+  dialog->Field<QLineEdit>("register_field")->setText(register_path);
+
+  WhenShown<QPrintPreviewDialog>(
+      [](QPrintPreviewDialog& preview) { preview.reject(); });
+  dialog->Preview();
+  EXPECT_FALSE(QFile::exists(register_path));
+  EXPECT_TRUE(path.jobs.empty());
+
+  WhenShown<QPrintPreviewDialog>([](QPrintPreviewDialog& preview) {
+    WhenShown<QPrintDialog>([](QPrintDialog& print) { print.accept(); });
+    auto* print = preview.findChild<QAction*>("print");
+    ASSERT_NE(print, nullptr);
+    print->trigger();
+  });
+  dialog->Preview();
+  ASSERT_EQ(path.jobs.size(), 1u);
+  EXPECT_TRUE(path.jobs[0] == dialog->previews[1]);
+  EXPECT_TRUE(dialog->previews[1] == dialog->previews[0]);
+  EXPECT_TRUE(QFile::exists(register_path));
+  EXPECT_EQ(opened_, QStringList{register_path});
+  EXPECT_TRUE(dialog->messages.isEmpty())
+      << dialog->messages.join("\n").toStdString();
 }
 
 // The board window with its questions answered by the test.

@@ -164,6 +164,20 @@ check_desktop_entry() {
 }
 check_desktop_entry cartelle-tombola
 
+# The bash completion, where bash-completion looks for it, completing the
+# packaged command.
+completion="$root/usr/share/bash-completion/completions/cartelle-cli"
+if [ ! -f "$completion" ]; then
+  fault "missing usr/share/bash-completion/completions/cartelle-cli"
+else
+  report="$(bash "$(dirname "$0")/check_completion.sh" \
+    "$root/usr/bin/cartelle-cli" "$completion" 2>&1)"
+  case $? in
+    0 | 77) echo "== $report" ;;
+    *) fault "the packaged bash completion: $report" ;;
+  esac
+fi
+
 # The caller's board: a window of its own, with an action that opens it
 # straight into the preparation of the night's cards.
 check_desktop_entry cartelle-tabellone
@@ -218,7 +232,7 @@ while IFS= read -r file; do
   case "${file#"$root/"}" in
     usr/bin/*|usr/share/applications/*|usr/share/icons/*|usr/share/pixmaps/*|\
     usr/share/metainfo/*|usr/share/doc/*|usr/share/man/*|usr/share/locale/*|\
-    usr/share/cartelle-tombola/*) ;;
+    usr/share/cartelle-tombola/*|usr/share/bash-completion/completions/*) ;;
     *) fault "unexpected file in the package: ${file#"$root/"}" ;;
   esac
 done < <(find "$root" -type f)

@@ -3,10 +3,10 @@
 # SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 # check_man.sh CLI MAN_DIR PROGRAM...
 # Checks the built manual page MAN_DIR/PROGRAM.1 of each PROGRAM: in Italian,
-# free of groff and man warnings, with a section of the exit statuses, and,
-# for cartelle-cli, carrying every option and exit status that `CLI --help`
-# shows. Names every fault it
-# finds, then fails.
+# free of groff and man warnings, with a section of the exit statuses, a
+# footer whose parts stand apart and no word hyphenated, and, for
+# cartelle-cli, carrying every option and exit status that `CLI --help`
+# shows. Names every fault it finds, then fails.
 set -uo pipefail
 cli="$1"
 man_dir="$2"
@@ -35,6 +35,18 @@ for program in "$@"; do
   [ -z "$report" ] || fault "groff warns about $program.1: $report"
   report="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)"
   [ -z "$report" ] || fault "man warns about $program.1: $report"
+  # The footer's three parts (source, date, title) stand apart.
+  footer="$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null |
+    LC_ALL=C.UTF-8 col -bx | grep -v '^ *$' | tail -n 1)"
+  [[ "$footer" =~ ^[^\ ].*[^\ ]\ {2,}[^\ ].*[^\ ]\ {2,}[^\ ]+$ ]] ||
+    fault "the footer of $program.1 runs together: '$footer'"
+  # Groff has no Italian hyphenation: a word broken by it at a line's end
+  # (with U+2010, the hyphen groff adds) is split by English rules.
+  for width in 40 50 60 70 80; do
+    broken="$(LC_ALL=C.UTF-8 MANWIDTH=$width man -E UTF-8 -l "$page" 2>/dev/null |
+      LC_ALL=C.UTF-8 grep -E '[[:alpha:]]‐$' | head -n 1)"
+    [ -z "$broken" ] || fault "$program.1 hyphenates at width $width: '$broken'"
+  done
 done
 
 if [ -f "$man_dir/cartelle-cli.1" ]; then

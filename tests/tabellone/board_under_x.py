@@ -97,18 +97,47 @@ def wait_for(what, test, seconds=10.0):
     fail("timed out waiting for " + what)
 
 
-# Xvfb picks a free display and writes its number to the pipe.
-read_end, write_end = os.pipe()
-xvfb = subprocess.Popen(
-    ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24",
-     "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+def start_x_server():
+    """Starts Xvfb on a free display; (process, display) or None.
+
+    Xvfb picks the display and writes its number to the pipe; two servers
+    that start together may pick the same one, and the loser ends.
+    """
+    read_end, write_end = os.pipe()
+    log = open(os.path.join(scratch, "xvfb.log"), "w")
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+         "1920x1080x24", "-nolisten", "tcp"],
+        pass_fds=(write_end,), stderr=log)
+    os.close(write_end)
+    number = os.read(read_end, 16).decode().strip()
+    os.close(read_end)
+    if not number or server.poll() is not None:
+        server.wait()
+        return None
+    display = ":" + number
+    for _ in range(50):
+        if server.poll() is not None:
+            return None
+        if subprocess.run(["xprop", "-root", "-display", display],
+                          capture_output=True, check=False).returncode == 0:
+            return server, display
+        time.sleep(0.1)
+    server.kill()
+    server.wait()
+    return None
+
+
+for attempt in range(5):
+    started = start_x_server()
+    if started is not None:
+        break
+    time.sleep(0.2 * (attempt + 1))
+else:
+    fail("Xvfb did not start: " +
+         open(os.path.join(scratch, "xvfb.log")).read()[-2000:])
+xvfb, env["DISPLAY"] = started
 children.append(xvfb)
-os.close(write_end)
-display = os.read(read_end, 16).decode().strip()
-os.close(read_end)
-if not display:
-    fail("Xvfb did not start")
-env["DISPLAY"] = ":" + display
 os.environ["DISPLAY"] = env["DISPLAY"]
 children.append(subprocess.Popen(["openbox"], env=env,
                                  stdout=subprocess.DEVNULL,
@@ -192,8 +221,13 @@ def named(node, name, role=None):
 
 def start_board(*args):
     child = start(tabellone, *args)
-    window = wait_for("the window Tabellone Tombola",
-                      lambda: windows("Tabellone Tombola"))[0]
+
+    def shown():
+        if child.poll() is not None:
+            fail("the board ended at start, status %d" % child.returncode)
+        return windows("Tabellone Tombola")
+
+    window = wait_for("the window Tabellone Tombola", shown)[0]
     run("xdotool", "windowactivate", "--sync", window)
     time.sleep(0.8)
     return child, window

@@ -39,17 +39,32 @@ fail() {
   exit 1
 }
 
-# Xvfb picks a free display and writes its number to fd 3.
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.1
+# Xvfb picks a free display and writes its number to fd 3. Two servers that
+# start together may pick the same display, and the loser ends: it is
+# started again.
+start_x_server() {
+  : >"$scratch/display"
+  exec 3>"$scratch/display"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 100); do
+    kill -0 "$xvfb_pid" 2>/dev/null || return 1
+    if [ -s "$scratch/display" ]; then
+      export DISPLAY=":$(head -n 1 "$scratch/display")"
+      xdotool getmouselocation >/dev/null 2>&1 && return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+for attempt in 1 2 3 4 5; do
+  start_x_server && break
+  [ "$attempt" = 5 ] && fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  sleep "0.$attempt"
 done
-[ -s "$scratch/display" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$scratch/display")"
 
 cat >"$scratch/cartelle.csv" <<'CSV'
 cartella,serie,riga1,riga2,riga3
@@ -81,7 +96,12 @@ start() {
     sleep 0.1
   done
   [ -n "$window" ] || fail "no window titled 'Tabellone Tombola' appeared"
-  xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+  # Under load the window may not be viewable yet when it is found.
+  for _ in $(seq 20); do
+    xdotool windowfocus --sync "$window" 2>/dev/null && break
+    sleep 0.2
+  done
+  [ "$(xdotool getwindowfocus)" = "$window" ] || fail "cannot focus the window"
   sleep 0.5
 }
 

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -858,6 +860,77 @@ TEST_F(TabelloneTest, RestoresTheScreensAsTheyWereLeft) {
   EXPECT_FALSE(QSettings().value(QStringLiteral("sala/aperta")).toBool());
   EXPECT_FALSE(
       QSettings().value(QStringLiteral("tabellone/schermo_intero")).toBool());
+}
+
+// WCAG's relative luminance of a colour, and the contrast of two.
+double Luminance(QRgb rgb) {
+  const auto channel = [](int value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
+         0.0722 * channel(qBlue(rgb));
+}
+
+double Contrast(QRgb a, QRgb b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of a painted number with its cell, measured on the board's
+// pixels: the cell's colour by its left edge, the text's the pixel of the
+// middle that differs most from it.
+double NumberContrast(const QImage& image, const QRectF& cell) {
+  const QRgb ground =
+      image.pixel(static_cast<int>(cell.left() + cell.width() * 0.06),
+                  static_cast<int>(cell.center().y()));
+  double best = 1.0;
+  const QRect middle =
+      QRectF(cell.left() + cell.width() * 0.2, cell.top() + cell.height() * 0.2,
+             cell.width() * 0.6, cell.height() * 0.6)
+          .toRect();
+  for (int y = middle.top(); y <= middle.bottom(); ++y) {
+    for (int x = middle.left(); x <= middle.right(); ++x) {
+      best = std::max(best, Contrast(image.pixel(x, y), ground));
+    }
+  }
+  return best;
+}
+
+// Undrawn numbers are legible from the back of the hall (4.5:1 at least),
+// and drawn ones stand out more, in text and in cell.
+TEST_F(TabelloneTest, NumbersContrastWithTheirCells) {
+  auto window = MakeWindow();
+  for (const int n : {8, 42, 77}) Click(*window, n);
+  BoardWidget* board = Find<BoardWidget>(*window, "board");
+  const QImage image = board->grab().toImage();
+  ASSERT_EQ(image.size(), board->size());
+  // The ground between two blocks (the edge may carry the focus frame).
+  const QRgb background = image.pixel(
+      static_cast<int>(
+          (board->CellRect(5).right() + board->CellRect(6).left()) / 2),
+      static_cast<int>(board->CellRect(5).center().y()));
+  double weakest_undrawn = 100.0;
+  for (int number = 1; number <= 90; ++number) {
+    if (board->IsMarked(number)) continue;
+    const double contrast = NumberContrast(image, board->CellRect(number));
+    EXPECT_GE(contrast, 4.5) << number;
+    weakest_undrawn = std::min(weakest_undrawn, contrast);
+  }
+  const auto cell_colour = [&](int number) {
+    const QRectF cell = board->CellRect(number);
+    return image.pixel(static_cast<int>(cell.left() + cell.width() * 0.06),
+                       static_cast<int>(cell.center().y()));
+  };
+  for (const int number : {8, 42, 77}) {
+    EXPECT_GT(NumberContrast(image, board->CellRect(number)),
+              weakest_undrawn + 1.0)
+        << number;
+    EXPECT_GT(Contrast(cell_colour(number), background),
+              3 * Contrast(cell_colour(1), background))
+        << number;
+  }
 }
 
 TEST(HallScreenIndexTest, PicksAScreenThatIsNotTheOperators) {

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#pragma once
+
+#include <string>
+
+#include "cards/card_register.h"
+#include "game/saved_game.h"
+
+namespace cartelle {
+
+// The register of a night as the board opens it: its cards, and the
+// fingerprint that ties a saved game to it.
+struct OpenedRegister {
+  CardRegister cards;
+  // SHA-256 of the cards, each as RegisterLine writes it, in the file's
+  // order (64 hex digits): the same cards saved again another way (by a
+  // spreadsheet, with ';' between the fields) keep it, any change of a card,
+  // a serial or the order changes it.
+  std::string sha256;
+};
+
+// Opens the register at `path` for the board and reads it as
+// CardRegister::Read does. Only a regular
+// file is read: a FIFO, a device, a socket or a folder is refused at once,
+// without waiting for a writer, and so is a path with a NUL in it (as a
+// saved game's path might hold). Throws RunError naming the file.
+OpenedRegister OpenRegister(const std::string& path);
+
+// Why `opened` is not the register `game` was played with: "" when it is,
+// or when the game does not know (a file saved before games kept the
+// register's fingerprint); else one Italian sentence without a final stop:
+//   Il registro "registro.csv" è cambiato dopo l'inizio della partita: ora
+//   ha 294 cartelle, allora 300
+//   Il registro "registro.csv" è cambiato dopo l'inizio della partita: le
+//   sue cartelle non sono più le stesse
+// The prizes already saved are the game's; a board shows them as they are
+// and judges no claim against the changed register.
+std::string RegisterChange(const SavedGame& game, const OpenedRegister& opened,
+                           const std::string& path);
+
+}  // namespace cartelle
