@@ -26,7 +26,9 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "cards/card_generator.h"
 #include "cards/card_source.h"
@@ -61,6 +63,17 @@ QLabel* Label(const QString& text, QWidget* field) {
   label->setBuddy(field);
   field->setAccessibleName(QString(text).remove(QLatin1Char('&')));
   return label;
+}
+
+// Whether two paths name one file: the same path once made absolute, or one
+// file reached through a link or a second hard link.
+bool SameFile(const QString& a, const QString& b) {
+  const QFileInfo first(a);
+  const QFileInfo second(b);
+  if (first.absoluteFilePath() == second.absoluteFilePath()) return true;
+  std::error_code error;
+  return first.exists() && second.exists() &&
+         std::filesystem::equivalent(ToPath(a), ToPath(b), error);
 }
 
 QPushButton* Button(const QString& text, const char* name) {
@@ -175,15 +188,29 @@ void NightDialog::BuildFields() {
       "Le nuove cartelle continuano la numerazione del registro, che "
       "conserva le sue righe"));
 
-  form->addRow(QString(), loose_);
-  form->addRow(series_label_, series_);
-  form->addRow(cards_label_, cards_field_);
+  // Serie or plain cards share one row, its label the field's that shows.
+  auto* count_label = new QWidget;
+  auto* count_labels = new QHBoxLayout(count_label);
+  count_labels->setContentsMargins(0, 0, 0, 0);
+  count_labels->addWidget(series_label_);
+  count_labels->addWidget(cards_label_);
+  auto* count_row = new QHBoxLayout;
+  count_row->addWidget(series_, 1);
+  count_row->addWidget(cards_field_, 1);
+  count_row->addWidget(loose_);
+  form->addRow(count_label, count_row);
   form->addRow(Label(QStringLiteral("&Primo numero"), first_), first_);
   form->addRow(Label(QStringLiteral("&Intestazione"), header_), header_);
   form->addRow(Label(QStringLiteral("Ca&rattere"), face_), face_);
-  form->addRow(Label(QStringLiteral("&Dimensione"), size_), size_);
-  form->addRow(Label(QStringLiteral("Sc&ostamento"), offset_), offset_);
-  form->addRow(QString(), cut_lines_);
+  // The numbers' size and place, and the cut lines, on one row.
+  auto* look_row = new QHBoxLayout;
+  look_row->addWidget(size_, 1);
+  look_row->addSpacing(12);
+  look_row->addWidget(Label(QStringLiteral("Sc&ostamento"), offset_));
+  look_row->addWidget(offset_, 1);
+  look_row->addSpacing(12);
+  look_row->addWidget(cut_lines_);
+  form->addRow(Label(QStringLiteral("&Dimensione"), size_), look_row);
   form->addRow(Label(QStringLiteral("I&mpaginazione"), layout_), layout_);
   auto* register_row = new QHBoxLayout;
   register_row->addWidget(register_, 1);
@@ -473,9 +500,26 @@ bool NightDialog::EnsureCards() {
 
 Delivery NightDialog::Deliver(const RecordedJob& job,
                               const PrintChoice& choice) {
+  blame_ = QStringLiteral("«Registro»");
+  if (!choice.pdf_file.empty() &&
+      SameFile(QFile::decodeName(choice.pdf_file.c_str()),
+               drawn_->register_path)) {
+    throw RunError(
+        "Il PDF andrebbe nel file del registro, e lo coprirebbe: scegliere per "
+        "le cartelle un altro file, o un altro registro.");
+  }
+  blame_.clear();
   if (committed_) return print_path_->Print(job, choice);
   blame_ = QStringLiteral("«Registro»");
   const std::string path = ToPath(drawn_->register_path);
+  if (drawn_->append && ContinuationOf(CardRegister::Load(path)).first_serial >
+                            drawn_->first_serial) {
+    // Another batch went into the register since these cards were drawn:
+    // their serials are taken.
+    throw RunError(
+        "Il registro è cambiato da quando le cartelle sono state preparate, e "
+        "i loro numeri sono già presi: preparare di nuovo le cartelle.");
+  }
   std::optional<RegisterFile> file;
   if (drawn_->append) {
     file.emplace(path, RegisterFile::Append{});
