@@ -409,12 +409,24 @@ std::string HomeFolder() {
 // hundreds; more than this is no saved game (a device, a stray file).
 constexpr size_t kMaxSavedGame = 16 * 1024 * 1024;
 
-// The folder that holds the game, opened by the link rule of SafeFile and
-// made (0700) when `make` is set; -1 when it is missing. A folder that
-// another user owns, or that others may write to, is refused: they could
-// swap the game for a link to one of the runner's files, which the next
-// draw would then overwrite.
-int GameFolder(const std::string& folder, bool make) {
+std::string Folder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local;
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+}  // namespace
+
+int OpenGameFolder(const std::string& folder, bool make) {
   const int fd = OpenFolder(folder, make);
   if (fd < 0) return fd;
   struct stat info {};
@@ -435,23 +447,6 @@ int GameFolder(const std::string& folder, bool make) {
   }
   return fd;
 }
-
-std::string Folder(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string Timestamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local;
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
-
-}  // namespace
 
 std::string SavedGameJson(const SavedGame& game) {
   std::string out = "{\n  \"registro\": ";
@@ -491,7 +486,7 @@ std::string SavedGamePath() {
 }
 
 void WriteSavedGame(const std::string& path, const SavedGame& game) {
-  close(GameFolder(Folder(path), true));
+  close(OpenGameFolder(Folder(path), true));
   SafeFile file(path);
   file.Write(SavedGameJson(game));
   file.Finish();
@@ -500,7 +495,7 @@ void WriteSavedGame(const std::string& path, const SavedGame& game) {
 
 SavedGameLoad LoadSavedGame(const std::string& path) {
   SavedGameLoad load;
-  const int folder = GameFolder(Folder(path), false);
+  const int folder = OpenGameFolder(Folder(path), false);
   if (folder < 0) return load;  // no folder, no game
   close(folder);
   try {

@@ -73,6 +73,14 @@ std::string SavedGamePath();
 // be the runner's and writable by nobody else. Throws RunError.
 void WriteSavedGame(const std::string& path, const SavedGame& game);
 
+// Opens the folder `folder` that holds a saved game, by SafeFile's link
+// rule, as an O_PATH descriptor the caller closes, making it (0700) when
+// `make` is set; -1 when it is missing. A folder that another user owns, or
+// that others may write to, is refused (RunError): they could swap the game
+// for a link to one of the runner's files, which the next draw would then
+// overwrite.
+int OpenGameFolder(const std::string& folder, bool make);
+
 // What was found at start.
 struct SavedGameLoad {
   bool found = false;     // a game was read

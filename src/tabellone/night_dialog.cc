@@ -26,7 +26,9 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "cards/card_generator.h"
 #include "cards/card_source.h"
@@ -61,6 +63,17 @@ QLabel* Label(const QString& text, QWidget* field) {
   label->setBuddy(field);
   field->setAccessibleName(QString(text).remove(QLatin1Char('&')));
   return label;
+}
+
+// Whether two paths name one file: the same path once made absolute, or one
+// file reached through a link or a second hard link.
+bool SameFile(const QString& a, const QString& b) {
+  const QFileInfo first(a);
+  const QFileInfo second(b);
+  if (first.absoluteFilePath() == second.absoluteFilePath()) return true;
+  std::error_code error;
+  return first.exists() && second.exists() &&
+         std::filesystem::equivalent(ToPath(a), ToPath(b), error);
 }
 
 QPushButton* Button(const QString& text, const char* name) {
@@ -473,9 +486,26 @@ bool NightDialog::EnsureCards() {
 
 Delivery NightDialog::Deliver(const RecordedJob& job,
                               const PrintChoice& choice) {
+  blame_ = QStringLiteral("«Registro»");
+  if (!choice.pdf_file.empty() &&
+      SameFile(QFile::decodeName(choice.pdf_file.c_str()),
+               drawn_->register_path)) {
+    throw RunError(
+        "Il PDF andrebbe nel file del registro, e lo coprirebbe: scegliere per "
+        "le cartelle un altro file, o un altro registro.");
+  }
+  blame_.clear();
   if (committed_) return print_path_->Print(job, choice);
   blame_ = QStringLiteral("«Registro»");
   const std::string path = ToPath(drawn_->register_path);
+  if (drawn_->append && ContinuationOf(CardRegister::Load(path)).first_serial >
+                            drawn_->first_serial) {
+    // Another batch went into the register since these cards were drawn:
+    // their serials are taken.
+    throw RunError(
+        "Il registro è cambiato da quando le cartelle sono state preparate, e "
+        "i loro numeri sono già presi: preparare di nuovo le cartelle.");
+  }
   std::optional<RegisterFile> file;
   if (drawn_->append) {
     file.emplace(path, RegisterFile::Append{});

@@ -310,6 +310,11 @@ TEST_F(NightDialogTest, ErrorsNameTheFieldAndWriteNothing) {
          d.Field<QSpinBox>("first_field")->setValue(2147483643);
        },
        "«Primo numero»"},
+      {"a PDF on the register's own file",
+       [](TestDialog& d, TestPrintPath&) {
+         d.pdf_answer = d.Field<QLineEdit>("register_field")->text();
+       },
+       "«Registro»"},
       {"a printer that refuses",
        [](TestDialog&, TestPrintPath& path) { path.refuse = true; }, ""},
   };
