@@ -25,6 +25,7 @@
 #include "cards/system_sources.h"
 #include "game/prize_check.h"
 #include "game/prize_tracker.h"
+#include "game/register_opening.h"
 #include "game/saved_game.h"
 
 namespace cartelle {

@@ -106,6 +106,8 @@ class ShapeCollector : public PrintComponent {
   void BeginJob() override {}
   void SetUnits(int32_t) override {}
   void SetPaper(const Paper&) override {}
+  void DrawImage(int32_t, int32_t, int32_t, int32_t,
+                 const std::string&) override {}
   int32_t PageNumber() override { return page_; }
   void SetPageNumber(int32_t page) override {
     page_ = page;

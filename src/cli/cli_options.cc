@@ -80,7 +80,7 @@ bool TakesValue(std::string_view name) {
   }
   return name == kOutput || name == kPrinter || name == kSeries ||
          name == kFirst || name == kRegister || name == kLayout ||
-         (IsCheckOption(name) && name != kTombolino);
+         name == kLogo || (IsCheckOption(name) && name != kTombolino);
 }
 
 std::optional<std::string> CheckNight(CliOptions& options,
@@ -482,6 +482,8 @@ std::string UsageText() {
          "per\n"
          "                     foglio, descrizione\n"
 
+         "  --logo FILE        immagine PNG, JPEG o SVG stampata a sinistra\n"
+         "                     nell'intestazione di ogni cartella\n"
          "  --tabellone        stampa il tabellone (1-90) e, a pagina 2, i 90\n"
          "                     numeri da ritagliare per il sacchetto; "
          "--header\n"

@@ -11,18 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QBuffer>
 #include <QFont>
 #include <QFontInfo>
-#include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QString>
 #include <algorithm>
 #include <chrono>
-#include <climits>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -46,10 +41,13 @@
 #include "common/shown_value.h"
 #include "printing/board_sheet_layout.h"
 #include "printing/card_sheet_layout.h"
+#include "printing/card_text.h"
 #include "printing/layout_library.h"
 #include "printing/numbered_run.h"
 #include "printing/print_run.h"
+#include "printing/qt/logo_image.h"
 #include "printing/qt/pdf_file_job.h"
+#include "printing/qt/pdf_text_measure.h"
 #include "printing/qt/printer_job.h"
 
 namespace cartelle {
@@ -289,65 +287,61 @@ void CheckDestination(const CliOptions& options) {
   }
 }
 
-// The layout the window would print, said aloud when its numbers cannot be
-// seen: a size that reads as zero or less, or a size and offset that put
-// them outside the card's frame. The run stays the window's run.
-std::string LayoutWarning(const FieldValues& fields, double cards) {
-  using namespace card_sheet;
-  const double size = ReadFieldNumber(fields.size) * 10.0;  // tenths of pt
-  const double offset = ReadFieldNumber(fields.offset);     // page units
-  // A value the run cannot take fails it, and says so itself.
-  const double lowest_strip = std::min(cards - 1.0, 2.0) * kStripHeight;
-  const auto fits = [](double value) {
-    return std::fabs(value) < static_cast<double>(INT32_MAX);
-  };
-  if (!fits(size) || !fits(offset) ||
-      !fits(offset + lowest_strip + 2.0 * kRowPitch)) {
-    return "";
+// The cards' numbers, said aloud when they cannot be seen: a size that reads
+// as zero or less, or a size and offset that put them outside the card's
+// frame. The run stays as asked.
+std::string NumbersWarning(const FieldValues& fields, double cards,
+                           const SheetLayout& layout) {
+  switch (NumbersOnCard(fields, static_cast<int64_t>(cards), layout)) {
+    case NumbersSight::kSeen:
+      return "";
+    case NumbersSight::kUnseen:
+      return "con --size \"" + ShownValue(fields.size) +
+             "\" i numeri non si vedono";
+    case NumbersSight::kOutside:
+      break;
   }
-  if (std::nearbyint(size) <= 0) {
-    return "con --size \"" + ShownValue(fields.size) +
-           "\" i numeri non si vedono";
-  }
-  // The height of a line of text, and the width of "90", about one em.
-  const double em = size * 254.0 / 720.0;  // page units
-  const bool above = offset < kFrameTop;
-  const bool below = offset + 2.0 * kRowPitch + em > kFrameBottom;
-  const bool beside = em / 2.0 > kFirstNumberCentre - kFrameLeft;
-  if (!above && !below && !beside) return "";
   return "con --size \"" + ShownValue(fields.size) + "\" e --offset \"" +
          ShownValue(fields.offset) + "\" i numeri escono dalla cartella";
 }
 
-// A header long enough to reach the serial is printed over it, on every card.
-// The run stays as asked, but the user hears of it before the cards are cut.
-// The widest serial is the last one's; widths are measured in the header's
-// font, as the page painter will draw it, and compared in page units.
-std::string HeaderWarning(const CliOptions& options) {
-  using namespace card_sheet;
-  if (!options.numbered || options.fields.header.empty()) return "";
-  const int64_t last = options.first_serial + CardsOfRun(options) - 1;
-  const RegisterEntry last_card{
-      static_cast<uint32_t>(last), static_cast<uint32_t>(options.series), {}};
-  // Measured on a PDF device, whose resolution the page painter's own
-  // measures use too; a screen's would round each glyph to whole pixels.
-  QBuffer nowhere;
-  nowhere.open(QIODevice::WriteOnly);
-  QPdfWriter device(&nowhere);
-  QFont font(QString::fromLatin1(kHeaderFace));
-  font.setPointSizeF(kHeaderSize / 10.0);
-  const QFontMetricsF metrics(font, &device);
-  const double pixels_per_unit = device.resolution() / 254.0;
-  const auto width = [&](const std::string& text) {
-    return metrics.horizontalAdvance(QString::fromStdString(text)) /
-           pixels_per_unit;
-  };
-  constexpr double kGap = 10.0;  // a millimetre between the two texts
-  const double header_right = kHeaderLeft + width(options.fields.header);
-  const double serial_left = kSerialRight - width(SerialText(last_card));
-  if (header_right + kGap <= serial_left) return "";
-  return "con --header \"" + ShownValue(options.fields.header, 40) +
-         "\" l'intestazione arriva sul numero della cartella e lo copre";
+// A header that does not fit its band, on every card: on the classic layout
+// one long enough to reach the serial is printed over it; on the others one
+// still too wide at the smallest size runs out of the card. The widest
+// serial is the last one's. The run stays as asked, but the user hears of it
+// before the cards are cut.
+std::string HeaderWarning(const CliOptions& options, const SheetLayout& layout,
+                          const Logo* logo, TextMeasure& measure) {
+  const std::string& header = options.fields.header;
+  if (options.board || header.empty()) return "";
+  if (!layout.fit_header && !options.numbered) return "";
+  std::string serial;
+  if (options.numbered) {
+    const int64_t last = options.first_serial + CardsOfRun(options) - 1;
+    const int64_t series =
+        options.series > 0 ? options.first_series + options.series - 1 : 0;
+    serial = SerialText(
+        {static_cast<uint32_t>(last), static_cast<uint32_t>(series), {}});
+  }
+  // The smallest card has the least room.
+  const PagePlace* smallest = &layout.card_slots.front().place;
+  for (const CardSlot& slot : layout.card_slots) {
+    if (slot.place.scale < smallest->scale) smallest = &slot.place;
+  }
+  const int32_t left = logo != nullptr ? LogoRight(*logo) + card_sheet::kLogoGap
+                                       : card_sheet::kHeaderLeft;
+  if (FitHeader(measure, *smallest, layout.fit_header, left, header, serial)
+          .fits) {
+    return "";
+  }
+  const std::string shown = "con --header \"" + ShownValue(header, 40) + "\"";
+  if (!layout.fit_header) {
+    return shown +
+           " l'intestazione arriva sul numero della cartella e lo copre";
+  }
+  return shown +
+         " l'intestazione non entra nella cartella nemmeno a 6 punti ed esce "
+         "dalla sua riga";
 }
 
 // Whether fontconfig takes `used` for `face` as firmly as `face` itself:
@@ -400,6 +394,7 @@ std::string FontWarning(const FieldValues& fields) {
 // Makes the run's cards and ends its job; kStopped when interrupted, with
 // nothing committed.
 RunOutcome MakeCards(const CliOptions& options, const SheetLayout& layout,
+                     const Logo* logo, TextMeasure& measure,
                      PrintComponent& job, Progress& progress) {
   FixedFields fields(options.fields);
   const CardObserver observer = [&progress](int64_t made) {
@@ -408,7 +403,8 @@ RunOutcome MakeCards(const CliOptions& options, const SheetLayout& layout,
   LocalClock clock;
   const CardGenerator generator(ProcessRandom(), clock);
   // The window's own run, where the window could have made it.
-  if (options.series == 0 && !options.numbered && layout == ClassicLayout()) {
+  if (options.series == 0 && !options.numbered && logo == nullptr &&
+      layout == ClassicLayout()) {
     CardGrid grid;
     return PrintRun(fields, grid, generator, job, observer);
   }
@@ -419,9 +415,13 @@ RunOutcome MakeCards(const CliOptions& options, const SheetLayout& layout,
   } else if (!options.register_path.empty()) {
     register_file.emplace(options.register_path);
   }
-  const NumberedRunPlan plan{CardsOfRun(options), options.numbered,
-                             options.first_serial, options.first_series,
-                             &layout};
+  const NumberedRunPlan plan{CardsOfRun(options),
+                             options.numbered,
+                             options.first_serial,
+                             options.first_series,
+                             &layout,
+                             &measure,
+                             logo};
   RegisterFile* const recorded = register_file ? &*register_file : nullptr;
   if (options.series > 0) {
     SeriesGenerator series_generator(ProcessRandom());
@@ -443,7 +443,7 @@ int Run(const CliOptions& options, char* program) {
     if (!options.layout.empty()) layout = FindLayout(options.layout);
     CheckDestination(options);
     const std::string warning =
-        options.board ? "" : LayoutWarning(options.fields, cards);
+        options.board ? "" : NumbersWarning(options.fields, cards, layout);
     if (!warning.empty()) {
       std::cerr << kCliName << ": attenzione: " << warning
                 << "; la stampa è quella che farebbe la finestra.\n";
@@ -454,9 +454,18 @@ int Run(const CliOptions& options, char* program) {
     int qt_argc = 1;
     char* qt_argv[] = {program, nullptr};
     QGuiApplication app(qt_argc, qt_argv);
+    // The logo is read before the first card: a file that is missing or is
+    // no image stops the run before anything is written.
+    std::optional<Logo> logo;
+    if (!options.logo_path.empty()) {
+      const QImage image = LoadLogoImage(options.logo_path);
+      logo = Logo{options.logo_path,
+                  static_cast<double>(image.width()) / image.height()};
+    }
+    PdfTextMeasure measure;
     for (const std::string& late_warning :
          {options.board ? "" : FontWarning(options.fields),
-          HeaderWarning(options)}) {
+          HeaderWarning(options, layout, logo ? &*logo : nullptr, measure)}) {
       if (!late_warning.empty()) {
         std::cerr << kCliName << ": attenzione: " << late_warning << ".\n";
       }
@@ -468,7 +477,8 @@ int Run(const CliOptions& options, char* program) {
     if (options.board) {
       PrintBoard(*job, options.fields.header, layout.paper);
     } else {
-      outcome = MakeCards(options, layout, *job, progress);
+      outcome = MakeCards(options, layout, logo ? &*logo : nullptr, measure,
+                          *job, progress);
     }
     if (outcome == RunOutcome::kStopped || job->stopped()) {
       progress.Finish(-1);

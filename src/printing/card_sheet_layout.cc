@@ -3,6 +3,7 @@
 
 #include "printing/card_sheet_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -32,8 +33,13 @@ std::string OutOfRange(const std::string& what, const std::string& text,
 
 }  // namespace
 
+int32_t LogoRight(const Logo& logo) {
+  const double width = std::min<double>(kLogoHeight * logo.aspect, kLogoWidest);
+  return kLogoLeft + static_cast<int32_t>(std::lround(std::max(width, 1.0)));
+}
+
 void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
-              const CardSlot& slot) {
+              const CardSlot& slot, const CardExtras& extras) {
   const PagePlace& at = slot.place;
   const double scale = at.scale;
 
@@ -70,9 +76,23 @@ void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
     }
   }
 
-  printer.SelectFont(kHeaderFace, at.Length(kHeaderSize), 0, 0);
+  int32_t header_left = kHeaderLeft;
+  if (extras.logo != nullptr) {
+    const int32_t right = LogoRight(*extras.logo);
+    printer.DrawImage(at.X(kLogoLeft), at.Y(kLogoTop), at.X(right),
+                      at.Y(kLogoTop + kLogoHeight), extras.logo->image);
+    header_left = right + kLogoGap;
+  }
+  const std::string header = fields.HeaderText();
+  const int32_t header_size =
+      extras.measure == nullptr || header.empty()
+          ? at.Length(kHeaderSize)
+          : FitHeader(*extras.measure, at, true, header_left, header,
+                      extras.serial)
+                .size;
+  printer.SelectFont(kHeaderFace, header_size, 0, 0);
   printer.SetTextAlign(PrintComponent::kAlignLeft);
-  printer.DrawText(at.X(kHeaderLeft), at.Y(kHeaderTop), fields.HeaderText());
+  printer.DrawText(at.X(header_left), at.Y(kHeaderTop), header);
 
   printer.SetPen(0, at.Length(kFramePen), 0);
   printer.SetFill(PrintComponent::kHollowFill, 0);

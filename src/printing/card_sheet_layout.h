@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cards/card_grid.h"
+#include "printing/card_text.h"
 #include "printing/print_component.h"
 #include "printing/run_fields.h"
 #include "printing/sheet_layout.h"
@@ -43,7 +44,36 @@ inline constexpr int32_t kCutLinePen = 2;
 inline constexpr char kHeaderFace[] = "Tahoma";
 inline constexpr int32_t kHeaderSize = 115;  // tenths of a point
 
+// A logo stands at the left of the header band, inside the frame's pen and
+// above the first rule's, as high as the band leaves; the header follows it.
+inline constexpr int32_t kLogoLeft = 160;
+inline constexpr int32_t kLogoTop = 56;
+inline constexpr int32_t kLogoHeight = 48;
+inline constexpr int32_t kLogoWidest = 600;  // leaves the header its room
+inline constexpr int32_t kLogoGap = 20;      // between logo and header
+
 }  // namespace card_sheet
+
+// An image drawn on every card's header: the name the print component
+// loads it by (its file's path), and its width over its height.
+struct Logo {
+  std::string image;
+  double aspect = 1.0;
+};
+
+// The right edge of a card's logo, in the card's units, where its header
+// begins after a gap.
+int32_t LogoRight(const Logo& logo);
+
+// What a run draws on a card beyond the fields: all empty for the window's
+// cards, which draw exactly what they always have.
+struct CardExtras {
+  // Set for a layout whose headers fit: a header too wide for its band is
+  // drawn smaller, measured here.
+  TextMeasure* measure = nullptr;
+  std::string serial;  // the serial the header leaves room for, "" for none
+  const Logo* logo = nullptr;
+};
 
 // Draws the card in `grid` into `slot` of the current page: the 27 cells in
 // the face and size of the fields, the header, the frame, the rules and, when
@@ -55,7 +85,7 @@ inline constexpr int32_t kHeaderSize = 115;  // tenths of a point
 // A size whose tenths overflow 32 bits throws RunError before anything is
 // drawn; an offset that puts a cell's y beyond 32 bits throws at that cell.
 void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
-              const CardSlot& slot);
+              const CardSlot& slot, const CardExtras& extras = {});
 
 // The classic card in the strip that begins `strip_offset` page units below
 // the top of an A4 page (0, 990 or 1980), its cut line along the strip's top.

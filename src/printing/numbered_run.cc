@@ -28,7 +28,8 @@ RunOutcome NumberedRun(const NumberedRunPlan& plan, RunFields& fields,
   };
   CardGrid grid;
   return RunCards(static_cast<double>(plan.cards),
-                  CardLook{plan.layout, plan.numbered, plan.first_serial},
+                  CardLook{plan.layout, plan.numbered, plan.first_serial,
+                           plan.measure, plan.logo},
                   fields, grid, take, printer, record, observer);
 }
 

@@ -10,6 +10,7 @@
 #include "cards/card_register.h"
 #include "cards/card_source.h"
 #include "cards/register_file.h"
+#include "printing/card_text.h"
 #include "printing/print_component.h"
 #include "printing/print_run.h"
 #include "printing/run_fields.h"
@@ -23,6 +24,8 @@ struct NumberedRunPlan {
   int64_t first_serial = 1;  // the first card's serial; the last fits 32 bits
   int64_t first_series = 1;  // the first serie's number, in serie mode
   const SheetLayout* layout = &ClassicLayout();  // never null
+  TextMeasure* measure = nullptr;                // as in CardLook
+  const Logo* logo = nullptr;                    // as in CardLook
 };
 
 // The text printed as a card's serial: "N. 12", or "Serie 3 - N. 12" for a

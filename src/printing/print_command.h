@@ -110,6 +110,15 @@ struct DrawLine {
   }
   bool operator==(const DrawLine&) const = default;
 };
+struct DrawImage {
+  static constexpr Kind kKind = Kind::kMark;
+  int32_t x1, y1, x2, y2;
+  std::string image;
+  void ApplyTo(PrintComponent& target) const {
+    target.DrawImage(x1, y1, x2, y2, image);
+  }
+  bool operator==(const DrawImage&) const = default;
+};
 struct EndJob {
   static constexpr Kind kKind = Kind::kJob;
   void ApplyTo(PrintComponent& target) const { target.EndJob(); }
@@ -124,7 +133,7 @@ using PrintCommand =
                  command::ReadPageNumber, command::SetPageNumber,
                  command::SelectFont, command::SetTextAlign, command::DrawText,
                  command::SetPen, command::SetFill, command::DrawRectangle,
-                 command::DrawLine, command::EndJob>;
+                 command::DrawLine, command::DrawImage, command::EndJob>;
 
 // Makes on `target` the call that `command` stands for.
 void Replay(const PrintCommand& command, PrintComponent& target);
@@ -165,6 +174,10 @@ class CommandRecorder : public PrintComponent {
   }
   void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override {
     Record(command::DrawLine{x1, y1, x2, y2});
+  }
+  void DrawImage(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                 const std::string& image) override {
+    Record(command::DrawImage{x1, y1, x2, y2, image});
   }
   void EndJob() override { Record(command::EndJob{}); }
 

@@ -75,6 +75,12 @@ class PrintComponent {
   // The straight line from (x1, y1) to (x2, y2) in page units.
   virtual void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;
 
+  // Draws the image `image` names (an image file's path, loaded once for the
+  // job) into the rectangle with corners (x1, y1) and (x2, y2) in page units,
+  // stretched to it. An image that cannot be loaded throws RunError.
+  virtual void DrawImage(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                         const std::string& image) = 0;
+
   // Ends the job and sends its pages, in order, on to their destination.
   virtual void EndJob() = 0;
 

@@ -23,13 +23,17 @@ RunOutcome RunCards(double count, const CardLook& look, RunFields& fields,
                     PrintComponent& printer, const CardRecorder& record,
                     const CardObserver& observer) {
   RegisterEntry entry;
+  CardExtras extras;
+  extras.measure = look.layout->fit_header ? look.measure : nullptr;
+  extras.logo = look.logo;
   for (int64_t k = 1; static_cast<double>(k) <= count; ++k) {
     const CardSlot& slot = PlaceCard(printer, *look.layout, k);
     make(k, grid, entry);
     entry.serial =
         look.numbered ? static_cast<uint32_t>(look.first_serial + k - 1) : 0;
-    DrawCard(grid, fields, printer, slot);
-    if (look.numbered) DrawSerial(printer, slot.place, SerialText(entry));
+    extras.serial = look.numbered ? SerialText(entry) : std::string();
+    DrawCard(grid, fields, printer, slot, extras);
+    if (look.numbered) DrawSerial(printer, slot.place, extras.serial);
     if (record) record(entry);
     if (observer && !observer(k)) return RunOutcome::kStopped;
   }

@@ -10,6 +10,8 @@
 #include "cards/card_generator.h"
 #include "cards/card_grid.h"
 #include "cards/card_register.h"
+#include "printing/card_sheet_layout.h"
+#include "printing/card_text.h"
 #include "printing/print_component.h"
 #include "printing/run_fields.h"
 #include "printing/sheet_layout.h"
@@ -31,6 +33,10 @@ struct CardLook {
   const SheetLayout* layout = &ClassicLayout();  // never null
   bool numbered = false;                         // a serial on every card
   int64_t first_serial = 1;  // the first card's serial; the last fits 32 bits
+  // Measures headers, for a layout that fits them to their band; with none,
+  // every header is drawn at its size.
+  TextMeasure* measure = nullptr;
+  const Logo* logo = nullptr;  // on every card's header; null for none
 };
 
 // Makes card k (1 for the first) of a run: fills `grid` with it and, for the

@@ -7,6 +7,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -172,6 +176,70 @@ TEST(CliLayouts, TheBoardTakesTheLayoutsPaper) {
     }
     EXPECT_EQ(numbers, 90u);
   }
+}
+
+// The logo is read before the first card: a missing one leaves nothing
+// behind. One that is there goes on every card, the PDF holding it once.
+TEST(CliLayouts, ALogoIsCheckedFirstAndDrawnOnEveryCard) {
+  TempDir dir;
+  const std::string out = dir.path() + "/cartelle.pdf";
+  ProgramResult run = RunProgram(
+      CARTELLE_CLI_PATH,
+      {"--cards", "4", "--logo", dir.path() + "/nessuno.png", "--output", out});
+  ExpectOneErrorLine(run, 1, "nessuno.png\" non c'è");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
+
+  run = RunProgram(CARTELLE_CLI_PATH,
+                   {"--series", "1", "--layout", "serie-a4", "--logo",
+                    CARTELLE_DATA_DIR "/cartelle-tombola.svg", "--header",
+                    "Tombolata", "--output", out});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const ProgramResult images = RunProgram("pdfimages", {"-list", out});
+  ASSERT_EQ(images.status, 0) << images.err;
+  // One line per drawing: page, num, type ... object, generation, ...
+  size_t drawn = 0;
+  std::set<std::string> objects;
+  std::istringstream lines(images.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> word{std::istream_iterator<std::string>(words),
+                                  std::istream_iterator<std::string>()};
+    if (word.size() < 11 || word[2] != "image") continue;
+    ++drawn;
+    objects.insert(word[10]);
+  }
+  EXPECT_EQ(drawn, 6u) << images.out;
+  EXPECT_EQ(objects.size(), 1u) << images.out;
+  const std::vector<PdfPage> pages = ReadPdfText(out);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(HeadersOnPage(pages[0], "Tombolata"), 6u);
+}
+
+// A header that is too long even at 6 points is said in one line; the
+// classic layout says what it always has, for a header over the serial.
+TEST(CliLayouts, AHeaderThatCannotFitIsSaid) {
+  TempDir dir;
+  const std::string out = dir.path() + "/cartelle.pdf";
+  const std::string long_header(300, 'M');
+  ProgramResult run =
+      RunProgram(CARTELLE_CLI_PATH, {"--cards", "2", "--layout", "a5",
+                                     "--header", long_header, "--output", out});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("attenzione: con --header"));
+  EXPECT_THAT(run.err, HasSubstr("nemmeno a 6 punti"));
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+
+  // One that only needs to shrink is drawn smaller without a word.
+  run = RunProgram(CARTELLE_CLI_PATH,
+                   {"--cards", "2", "--layout", "a5", "--numbered", "--header",
+                    std::string(60, 'M'), "--output", out});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+
+  run = RunProgram(CARTELLE_CLI_PATH, {"--cards", "2", "--numbered", "--header",
+                                       std::string(60, 'M'), "--output", out});
+  EXPECT_THAT(run.err, HasSubstr("arriva sul numero della cartella"));
 }
 
 }  // namespace

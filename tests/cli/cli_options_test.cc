@@ -211,7 +211,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BoardWithoutDestination", {"--tabellone"}, "--output"},
         BadCase{"EmptyLayout",
                 {"--cards", "3", "--layout=", "--output", "a.pdf"},
-                "--layouts"}),
+                "--layouts"},
+        BadCase{"EmptyLogo",
+                {"--cards", "3", "--logo", "", "--output", "a.pdf"},
+                "--logo"},
+        BadCase{"BoardWithLogo",
+                {"--tabellone", "--logo", "a.png", "--output", "a.pdf"},
+                "--logo"}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
       return info.param.name;
     });
@@ -355,7 +361,7 @@ TEST(ParseCommandLine, HelpAndVersionNeedNothingElse) {
        {"--cards", "--header", "--font", "--size", "--offset", "--cut-lines",
         "--output", "--printer", "--verbose", "--version", "--series",
         "--numbered", "--first", "--register", "--tabellone", "--layout",
-        "--layouts"}) {
+        "--layouts", "--logo"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }
 }

@@ -49,6 +49,9 @@ inline std::string CallText(const PrintCommand& call) {
           return "DrawRectangle" + n(c.x1) + n(c.y1) + n(c.x2) + n(c.y2);
         } else if constexpr (std::is_same_v<C, command::DrawLine>) {
           return "DrawLine" + n(c.x1) + n(c.y1) + n(c.x2) + n(c.y2);
+        } else if constexpr (std::is_same_v<C, command::DrawImage>) {
+          return "DrawImage" + n(c.x1) + n(c.y1) + n(c.x2) + n(c.y2) +
+                 quoted(c.image);
         } else {
           static_assert(std::is_same_v<C, command::EndJob>);
           return "EndJob";

@@ -9,19 +9,24 @@
 #include <zlib.h>
 
 #include <QBuffer>
+#include <QFile>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cards/card_grid.h"
+#include "common/run_error.h"
 #include "printing/board_sheet_layout.h"
 #include "printing/card_sheet_layout.h"
 #include "printing/qt/gray_pdf_filter.h"
+#include "printing/qt/logo_image.h"
 #include "printing/qt/pdf_file_job.h"
 #include "support/pdf_reader.h"
 
@@ -234,6 +239,77 @@ TEST(GrayPdfFilter, NeutralColoursTurnGreyAndOthersKeepTheirSpace) {
   for (const auto& [in, out] : cases) {
     EXPECT_EQ(GrayPdfFilter::GrayContent(in), out) << in;
   }
+}
+
+TEST(LoadLogoImage, TakesPngJpegAndSvgSmallAndOpaque) {
+  QTemporaryDir dir;
+  const std::string png = dir.filePath("logo.png").toStdString();
+  const std::string jpeg = dir.filePath("logo.jpg").toStdString();
+  QImage big(2000, 1000, QImage::Format_ARGB32);
+  big.fill(Qt::transparent);
+  ASSERT_TRUE(big.save(QString::fromStdString(png)));
+  ASSERT_TRUE(big.save(QString::fromStdString(jpeg)));
+  for (const std::string& path :
+       {png, jpeg, std::string(CARTELLE_DATA_DIR "/cartelle-tombola.svg")}) {
+    SCOPED_TRACE(path);
+    const QImage image = LoadLogoImage(path);
+    EXPECT_EQ(image.height(), kLogoPixels);
+    EXPECT_FALSE(image.hasAlphaChannel());
+    if (path != png && path != jpeg) continue;
+    EXPECT_EQ(image.width(), 2 * kLogoPixels);
+    // What was transparent is white, where JPEG keeps no transparency.
+    if (path == png) {
+      EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::white));
+    }
+  }
+  const std::string text = dir.filePath("logo.txt").toStdString();
+  {
+    QFile file(QString::fromStdString(text));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not an image");
+  }
+  EXPECT_THAT([&] { LoadLogoImage(text); },
+              ::testing::ThrowsMessage<RunError>(
+                  HasSubstr("non si legge come immagine")));
+  EXPECT_THAT([&] { LoadLogoImage(dir.filePath("none.png").toStdString()); },
+              ::testing::ThrowsMessage<RunError>(HasSubstr("non c'è")));
+}
+
+// However many cards carry it, the PDF holds the logo once: every card
+// draws the one image object.
+TEST_F(PrintReadyTest, ALogoIsEmbeddedOnceAndDrawnOnEveryCard) {
+  const std::string path = Path("logo.pdf");
+  const Logo logo{CARTELLE_DATA_DIR "/cartelle-tombola.svg", 1.0};
+  {
+    PdfFileJob job(path);
+    job.BeginJob();
+    job.SetUnits(PrintComponent::kPageUnits);
+    FixedFields fields(FieldValues{});
+    CardExtras extras;
+    extras.logo = &logo;
+    for (int card = 0; card < 7; ++card) {
+      if (card % 3 == 0 && card > 0) job.SetPageNumber(job.PageNumber() + 1);
+      DrawCard(SampleCard(), fields, job, ClassicLayout().card_slots[card % 3],
+               extras);
+    }
+    job.EndJob();
+  }
+  const Output images = RunCommand("pdfimages -list '" + path + "'");
+  ASSERT_EQ(images.status, 0) << images.out;
+  // page num type width height color comp bpc enc interp object ID ...
+  const std::regex kImage(
+      R"(^\s*(\d+)\s+\d+\s+image\s+\d+\s+300\s+.*?\s(\d+)\s+0\s+\d+\s+\d+)");
+  std::vector<int> pages;
+  std::set<std::string> objects;
+  std::istringstream lines(images.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (!std::regex_search(line, match, kImage)) continue;
+    pages.push_back(std::stoi(match[1]));
+    objects.insert(match[2]);
+  }
+  EXPECT_EQ(pages, (std::vector<int>{1, 1, 1, 2, 2, 2, 3})) << images.out;
+  EXPECT_EQ(objects.size(), 1u) << images.out;
 }
 
 }  // namespace

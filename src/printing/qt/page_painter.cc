@@ -13,6 +13,7 @@
 #include <QTextLayout>
 
 #include "common/run_error.h"
+#include "printing/qt/logo_image.h"
 
 namespace cartelle {
 namespace {
@@ -90,6 +91,7 @@ void PagePainter::BeginJob() {
   paper_ = ClassicLayout().paper;
   fonts_.clear();
   font_ = nullptr;
+  images_.clear();
   align_ = kAlignLeft;
   glyph_runs_ = device_->paintEngine() != nullptr &&
                 device_->paintEngine()->type() == QPaintEngine::Pdf;
@@ -199,6 +201,19 @@ void PagePainter::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   painter_.drawLine(ToDevice(x1, y1), ToDevice(x2, y2));
 }
 
+void PagePainter::DrawImage(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                            const std::string& image) {
+  StartPainting();
+  auto found = images_.find(image);
+  if (found == images_.end()) {
+    constexpr size_t kMaxImages = 8;
+    if (images_.size() >= kMaxImages) images_.clear();
+    found = images_.emplace(image, LoadLogoImage(image)).first;
+  }
+  painter_.drawImage(QRectF(ToDevice(x1, y1), ToDevice(x2, y2)).normalized(),
+                     found->second);
+}
+
 void PagePainter::EndJob() {
   StartPainting();
   open_ = false;
@@ -259,6 +274,8 @@ void PagePainter::StartPainting() {
     throw RunError("Impossibile iniziare la stampa sul dispositivo scelto.");
   }
   painter_.setRenderHint(QPainter::Antialiasing);
+  // A logo keeps its sharp edges: the PDF takes it without JPEG's loss.
+  painter_.setRenderHint(QPainter::LosslessImageRendering);
   painter_.setPen(QPen(Qt::black, 0));
   painter_.setBrush(Qt::NoBrush);
   if (font_ != nullptr && !glyph_runs_) painter_.setFont(font_->font);

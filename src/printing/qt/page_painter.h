@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QImage>
 #include <QList>
 #include <QPainter>
 #include <QPen>
@@ -54,6 +55,8 @@ class PagePainter : public PrintComponent {
   void SetFill(int32_t style, int32_t color) override;
   void DrawRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
   void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+  void DrawImage(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                 const std::string& image) override;
   void EndJob() override;
 
  protected:
@@ -105,6 +108,9 @@ class PagePainter : public PrintComponent {
   std::map<std::pair<std::string, int32_t>, std::unique_ptr<FontEntry>>
       fonts_;                  // by face and size in tenths of a point
   FontEntry* font_ = nullptr;  // null: a size of 0 or below draws no text
+  // The images of the job by name, each loaded once: the same QImage drawn
+  // again is the same image to a PDF engine, which writes it once.
+  std::map<std::string, QImage> images_;
   // Whether texts go to the device as glyph runs. Only a PDF engine takes
   // them as text; any other (the preview's recording of pages) would turn
   // them into outlines, slower to make and to show than the text itself.
