@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -21,6 +20,7 @@
 #include "common/run_error.h"
 #include "common/shown_value.h"
 #include "common/system_reason.h"
+#include "common/whole_number.h"
 
 namespace cartelle {
 namespace {
@@ -191,15 +191,13 @@ class RegisterParser {
   }
 
   uint32_t WholeNumber(const std::string& text, const char* what) {
-    uint32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end ||
-        value == 0 || !std::isdigit(static_cast<unsigned char>(text[0]))) {
+    const std::optional<uint64_t> value =
+        cartelle::WholeNumber(text, 1, 4294967295u);
+    if (!value) {
       Fail(std::string(what) + " " + QuotedValue(text, 40) +
            " non è un numero intero da 1 a 4294967295");
     }
-    return value;
+    return static_cast<uint32_t>(*value);
   }
 
   // Reads one row: five numbers separated by spaces, left to right, into
@@ -219,17 +217,15 @@ class RegisterParser {
       if (end == std::string::npos) end = text.size();
       const std::string_view token(text.data() + i, end - i);
       i = end;
-      int number = 0;
-      const auto result =
-          std::from_chars(token.data(), token.data() + token.size(), number);
-      if (result.ec != std::errc() ||
-          result.ptr != token.data() + token.size() ||
-          !std::isdigit(static_cast<unsigned char>(token[0]))) {
+      size_t digits = 0;
+      const std::optional<uint64_t> read = ReadWholeNumber(token, digits, 90);
+      if (!read || digits != token.size()) {
         Fail(name + ": " + QuotedValue(token, 40) + " non è un numero");
       }
-      if (number < 1 || number > 90) {
-        Fail(name + ": " + std::to_string(number) + " è fuori da 1-90");
+      if (*read < 1 || *read > 90) {
+        Fail(name + ": " + ShownValue(token, 40) + " è fuori da 1-90");
       }
+      const int number = static_cast<int>(*read);
       if (++count > NumberCard::kNumbersPerRow) break;
       const int column = ColumnOf(number);
       if (column == last_column) {

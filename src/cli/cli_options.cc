@@ -14,6 +14,7 @@
 
 #include "cards/register_file.h"
 #include "common/shown_value.h"
+#include "common/whole_number.h"
 #include "game/drawn_numbers.h"
 #include "printing/print_run.h"
 
@@ -82,26 +83,13 @@ bool TakesValue(std::string_view name) {
          name == kLogo || (IsCheckOption(name) && name != kTombolino);
 }
 
-// A whole number in plain decimal digits from 1 to `max`; nullopt for any
-// other text, so that "1e9", "-4" and "3.0" are refused rather than read as
-// the window reads a field.
-std::optional<int64_t> WholeNumber(const std::string& text, int64_t max) {
-  if (text.empty()) return std::nullopt;
-  int64_t value = 0;
-  for (const char ch : text) {
-    if (ch < '0' || ch > '9') return std::nullopt;
-    value = value * 10 + (ch - '0');
-    if (value > max) return std::nullopt;
-  }
-  if (value < 1) return std::nullopt;
-  return value;
-}
-
 std::optional<std::string> CheckNight(CliOptions& options,
                                       const std::optional<std::string>& series,
                                       const std::optional<std::string>& first) {
   if (series) {
-    const std::optional<int64_t> n = WholeNumber(*series, kMaxCliSeries);
+    // "1e9", "-4" and "3.0" are refused rather than read as the window reads
+    // a field.
+    const std::optional<uint64_t> n = WholeNumber(*series, 1, kMaxCliSeries);
     if (!n) {
       return "--series \"" + ShownValue(*series) +
              "\" non è un numero di serie valido: serve un numero intero da "
@@ -116,13 +104,13 @@ std::optional<std::string> CheckNight(CliOptions& options,
     if (!options.numbered) {
       return "--first vale solo con --numbered o --register.";
     }
-    const std::optional<int64_t> k = WholeNumber(*first, kMaxSerial);
+    const std::optional<uint64_t> k = WholeNumber(*first, 1, kMaxSerial);
     if (!k) {
       return "--first \"" + ShownValue(*first) +
              "\" non è un numero di cartella valido: serve un numero intero "
              "da 1 a 2147483647.";
     }
-    options.first_serial = *k;
+    options.first_serial = static_cast<int64_t>(*k);
     options.first_given = true;
     const int64_t last = *k + CardsOfRun(options) - 1;
     if (last > kMaxSerial) {
@@ -176,8 +164,8 @@ ParsedCommand CheckCommand(const CheckValues& values) {
     check.sold = std::move(reading.sold);
   }
   if (values.claim) {
-    const std::optional<int64_t> serial =
-        WholeNumber(*values.claim, 4294967295);
+    const std::optional<uint64_t> serial =
+        WholeNumber(*values.claim, 1, 4294967295);
     if (!serial) {
       return UsageError("--claim " + QuotedValue(*values.claim) +
                         " non è un numero di cartella: serve un numero intero "

@@ -219,19 +219,4 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
   return verdict;
 }
 
-std::string CardVerdict(uint32_t serial, const NumberCard* card,
-                        std::span<const int> drawn) {
-  const std::string name = std::to_string(serial);
-  if (card == nullptr) return "Nel registro non c'è la cartella " + name;
-  const BestRows best = FindBestRows(*card, drawn);
-  if (best.total == NumbersFor(Prize::kTombola)) {
-    return "La cartella " + name + " ha fatto tombola";
-  }
-  if (best.hits < NumbersFor(Prize::kAmbo)) {
-    return "La cartella " + name + " non ha ancora l'ambo";
-  }
-  return "La cartella " + name + " ha " + RowPrizeWithArticle(best.hits) + " " +
-         RowsPhrase(best.rows);
-}
-
 }  // namespace cartelle

@@ -63,15 +63,4 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
                         std::span<const int> drawn,
                         std::span<const PrizeWin> prizes);
 
-// The best the card with `serial` has reached with the numbers `drawn` so
-// far, whoever won what, as one Italian sentence without a final stop:
-//   "La cartella 12 ha fatto tombola"
-//   "La cartella 12 ha la cinquina nella riga 2"
-//   "La cartella 12 ha il terno nelle righe 1 e 3"
-//   "La cartella 12 non ha ancora l'ambo"
-//   "Nel registro non c'è la cartella 12"   (card is null)
-// A claim is judged by JudgeClaim; this describes the card alone.
-std::string CardVerdict(uint32_t serial, const NumberCard* card,
-                        std::span<const int> drawn);
-
 }  // namespace cartelle

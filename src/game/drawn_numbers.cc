@@ -3,11 +3,12 @@
 
 #include "game/drawn_numbers.h"
 
-#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "common/shown_value.h"
+#include "common/whole_number.h"
 
 namespace cartelle {
 namespace {
@@ -32,14 +33,13 @@ DrawnNumbers ParseDrawnNumbers(std::string_view text) {
     while (i < text.size() && !IsSeparator(text[i])) ++i;
     const std::string_view token = text.substr(begin, i - begin);
     const std::string quoted = QuotedValue(token, 40);
-    int number = 0;
-    for (const char c : token) {
-      if (c < '0' || c > '9') {
-        result.error = "il numero estratto " + quoted + " non è un numero.";
-        return result;
-      }
-      number = std::min(number * 10 + (c - '0'), 1000);
+    size_t digits = 0;
+    const std::optional<uint64_t> read = ReadWholeNumber(token, digits, 90);
+    if (!read || digits != token.size()) {
+      result.error = "il numero estratto " + quoted + " non è un numero.";
+      return result;
     }
+    const int number = static_cast<int>(*read);
     if (number < 1 || number > 90) {
       result.error = "il numero estratto " + quoted + " è fuori da 1-90.";
       return result;

@@ -20,68 +20,20 @@
 #include "common/safe_file.h"
 #include "common/shown_value.h"
 #include "common/system_reason.h"
+#include "common/utf8.h"
+#include "common/whole_number.h"
 
 namespace cartelle {
 namespace {
 
 constexpr uint64_t kMaxSerial = 4294967295u;
 
-// The length of the UTF-8 sequence that starts `text` at `at`, 0 when the
-// bytes there are not one: no overlong forms, no surrogates, nothing past
-// U+10FFFF.
-size_t Utf8Length(std::string_view text, size_t at) {
-  const auto byte = [&](size_t i) {
-    return static_cast<unsigned char>(text[at + i]);
-  };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  size_t length;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  }
-  return length;
-}
-
-void AppendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
   for (size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    const size_t length = Utf8Length(text, i);
+    char32_t code = 0;
+    const size_t length = DecodeUtf8(text.substr(i), code);
     if (length == 0) {
       AppendUtf8(out, 0xFFFD);
       ++i;
@@ -265,13 +217,10 @@ class Reader {
   uint64_t Whole() {
     SkipBlanks();
     const size_t start = at_;
-    uint64_t value = 0;
-    while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
-      value = value * 10 + static_cast<uint64_t>(text_[at_] - '0');
-      if (value > kMaxSerial) Fail(line_, "numero troppo grande");
-      ++at_;
-    }
-    if (at_ == start) Fail(line_, "atteso un numero intero");
+    const std::optional<uint64_t> value =
+        ReadWholeNumber(text_, at_, kMaxSerial);
+    if (!value) Fail(line_, "atteso un numero intero");
+    if (*value > kMaxSerial) Fail(line_, "numero troppo grande");
     if (text_[start] == '0' && at_ - start > 1) {
       Fail(line_, "numero con zeri iniziali");
     }
@@ -279,7 +228,7 @@ class Reader {
         (text_[at_] == '.' || text_[at_] == 'e' || text_[at_] == 'E')) {
       Fail(line_, "atteso un numero intero");
     }
-    return value;
+    return *value;
   }
 
   bool Boolean() {
@@ -330,7 +279,8 @@ class Reader {
       }
       if (c < 0x20) Fail(line_, "carattere di controllo in un testo");
       if (c != '\\') {
-        const size_t length = Utf8Length(text_, at_);
+        char32_t code = 0;
+        const size_t length = DecodeUtf8(text_.substr(at_), code);
         if (length == 0) Fail(line_, "testo non in UTF-8");
         out.append(text_.substr(at_, length));
         at_ += length;

@@ -3,11 +3,13 @@
 
 #include "game/smorfia.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "common/run_error.h"
 #include "common/shown_value.h"
+#include "common/whole_number.h"
 
 namespace cartelle {
 
@@ -21,13 +23,12 @@ namespace {
 
 // The number before the tab: one or two digits, 1 to 90, no leading zero.
 int LineNumber(size_t line, std::string_view text, std::string_view digits) {
-  const bool shape = !digits.empty() && digits.size() <= 2 &&
-                     digits.front() >= '1' && digits.front() <= '9' &&
-                     digits.back() >= '0' && digits.back() <= '9';
-  if (!shape) Fail(line, text, "atteso un numero da 1 a 90 prima del tab");
-  const int number = std::stoi(std::string(digits));
-  if (number > Smorfia::kNumbers) Fail(line, text, "numero oltre 90");
-  return number;
+  const std::optional<uint64_t> number = WholeNumber(digits, 1, 99);
+  if (!number || digits.front() == '0') {
+    Fail(line, text, "atteso un numero da 1 a 90 prima del tab");
+  }
+  if (*number > Smorfia::kNumbers) Fail(line, text, "numero oltre 90");
+  return static_cast<int>(*number);
 }
 
 }  // namespace

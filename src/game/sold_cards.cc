@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/shown_value.h"
+#include "common/whole_number.h"
 
 namespace cartelle {
 namespace {
@@ -20,19 +21,10 @@ bool IsBlank(char c) {
 
 bool IsSeparator(char c) { return c == ',' || IsBlank(c); }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The serial written in digits at `at`, moving `at` past them; nullopt when
 // there are no digits or the number does not fit a serial.
 std::optional<uint64_t> Serial(std::string_view text, size_t& at) {
-  const size_t begin = at;
-  uint64_t value = 0;
-  while (at < text.size() && IsDigit(text[at])) {
-    value = std::min<uint64_t>(value * 10 + (text[at] - '0'), kMaxSerial + 1);
-    ++at;
-  }
-  if (at == begin) return std::nullopt;
-  return value;
+  return ReadWholeNumber(text, at, kMaxSerial);
 }
 
 }  // namespace

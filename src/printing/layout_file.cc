@@ -12,6 +12,7 @@
 
 #include "common/run_error.h"
 #include "common/shown_value.h"
+#include "common/whole_number.h"
 
 namespace cartelle {
 namespace {
@@ -127,15 +128,19 @@ class Parser {
 
   int32_t Whole(std::string_view word, int32_t low, int32_t high,
                 const char* what) const {
-    int32_t value = 0;
-    const auto [end, error] =
-        std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size() ||
-        value < low || value > high) {
+    // A position may lie left of or above the paper: a '-' before the
+    // digits.
+    const bool negative = !word.empty() && word.front() == '-';
+    const std::optional<uint64_t> magnitude =
+        WholeNumber(word.substr(negative ? 1 : 0), 0, kMaxWholeNumber);
+    const int64_t value = !magnitude ? 0
+                          : negative ? -static_cast<int64_t>(*magnitude)
+                                     : static_cast<int64_t>(*magnitude);
+    if (!magnitude || value < low || value > high) {
       Fail(QuotedValue(word) + " non è " + what + " da " + std::to_string(low) +
            " a " + std::to_string(high) + ".");
     }
-    return value;
+    return static_cast<int32_t>(value);
   }
 
   int32_t Position(std::string_view word) const {

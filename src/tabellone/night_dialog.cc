@@ -188,15 +188,29 @@ void NightDialog::BuildFields() {
       "Le nuove cartelle continuano la numerazione del registro, che "
       "conserva le sue righe"));
 
-  form->addRow(QString(), loose_);
-  form->addRow(series_label_, series_);
-  form->addRow(cards_label_, cards_field_);
+  // Serie or plain cards share one row, its label the field's that shows.
+  auto* count_label = new QWidget;
+  auto* count_labels = new QHBoxLayout(count_label);
+  count_labels->setContentsMargins(0, 0, 0, 0);
+  count_labels->addWidget(series_label_);
+  count_labels->addWidget(cards_label_);
+  auto* count_row = new QHBoxLayout;
+  count_row->addWidget(series_, 1);
+  count_row->addWidget(cards_field_, 1);
+  count_row->addWidget(loose_);
+  form->addRow(count_label, count_row);
   form->addRow(Label(QStringLiteral("&Primo numero"), first_), first_);
   form->addRow(Label(QStringLiteral("&Intestazione"), header_), header_);
   form->addRow(Label(QStringLiteral("Ca&rattere"), face_), face_);
-  form->addRow(Label(QStringLiteral("&Dimensione"), size_), size_);
-  form->addRow(Label(QStringLiteral("Sc&ostamento"), offset_), offset_);
-  form->addRow(QString(), cut_lines_);
+  // The numbers' size and place, and the cut lines, on one row.
+  auto* look_row = new QHBoxLayout;
+  look_row->addWidget(size_, 1);
+  look_row->addSpacing(12);
+  look_row->addWidget(Label(QStringLiteral("Sc&ostamento"), offset_));
+  look_row->addWidget(offset_, 1);
+  look_row->addSpacing(12);
+  look_row->addWidget(cut_lines_);
+  form->addRow(Label(QStringLiteral("&Dimensione"), size_), look_row);
   form->addRow(Label(QStringLiteral("I&mpaginazione"), layout_), layout_);
   auto* register_row = new QHBoxLayout;
   register_row->addWidget(register_, 1);

@@ -21,32 +21,36 @@ NumberCard TestCard() {
       {{{3, 21, 45, 60, 81}, {14, 33, 47, 72, 88}, {9, 19, 38, 59, 90}}});
 }
 
-TEST(CardVerdictTest, SaysTheBestTheCardHasReached) {
+// A card that has not reached the prize is told what it has: its best row
+// prize, in every row that has it.
+TEST(CardVerdictTest, SaysWhatACardHasWhenItHasNotThePrize) {
   struct Case {
     std::vector<int> drawn;
+    Prize prize;
     const char* sentence;
   };
   const Case cases[] = {
-      {{}, "La cartella 12 non ha ancora l'ambo"},
-      {{3, 14, 9, 77}, "La cartella 12 non ha ancora l'ambo"},
-      {{14, 88}, "La cartella 12 ha l'ambo nella riga 2"},
-      {{3, 21, 45, 9, 19, 38}, "La cartella 12 ha il terno nelle righe 1 e 3"},
-      {{3, 21, 14, 33, 9, 19}, "La cartella 12 ha l'ambo nelle righe 1, 2 e 3"},
-      {{14, 33, 47, 72, 1, 2}, "La cartella 12 ha la quaterna nella riga 2"},
-      {{14, 33, 47, 72, 88, 3, 21, 45, 60},
-       "La cartella 12 ha la cinquina nella riga 2"},
-      {{3, 21, 45, 60, 81, 14, 33, 47, 72, 88, 9, 19, 38, 59, 90, 1},
-       "La cartella 12 ha fatto tombola"},
+      {{3, 21, 45, 9, 19, 38},
+       Prize::kQuaterna,
+       "La cartella 12 non ha la quaterna: ha il terno nelle righe 1 e 3"},
+      {{3, 21, 14, 33, 9, 19},
+       Prize::kTerno,
+       "La cartella 12 non ha il terno: ha l'ambo nelle righe 1, 2 e 3"},
+      {{14, 33, 47, 72, 1, 2},
+       Prize::kCinquina,
+       "La cartella 12 non ha la cinquina: ha la quaterna nella riga 2"},
+      {{3, 14, 9, 77},
+       Prize::kAmbo,
+       "La cartella 12 non ha l'ambo: nessuna riga ha due numeri estratti"},
   };
   const NumberCard card = TestCard();
+  const std::vector<RegisterEntry> cards = {{12, 0, card}};
   for (const Case& c : cases) {
-    EXPECT_EQ(CardVerdict(12, &card, c.drawn), c.sentence);
+    const ClaimVerdict verdict = JudgeClaim(12, &card, c.prize, {}, c.drawn,
+                                            CheckPrizes(cards, c.drawn));
+    EXPECT_EQ(verdict.sentence, c.sentence);
+    EXPECT_EQ(verdict.kind, VerdictKind::kNotReached) << c.sentence;
   }
-}
-
-TEST(CardVerdictTest, NamesAnUnknownSerial) {
-  EXPECT_EQ(CardVerdict(4000000000u, nullptr, std::vector<int>{1, 2}),
-            "Nel registro non c'è la cartella 4000000000");
 }
 
 // Card 74 makes its cinquina in row 2 at draw 9, card 37 its own in row 1

@@ -97,26 +97,20 @@ def wait_for(what, test, seconds=10.0):
     fail("timed out waiting for " + what)
 
 
-def start_x_server():
-    """Starts Xvfb on a free display; (process, display) or None.
+def start_x_server(number):
+    """Starts Xvfb on display `number`; (process, display) or None.
 
-    Xvfb picks the display and writes its number to the pipe; two servers
-    that start together may pick the same one, and the loser ends.
+    The number is the test's own pick, far above the low numbers that
+    servers started with -displayfd scan: a scan that races another
+    server's start can remove that server's lock, and a third server then
+    takes its socket.
     """
-    read_end, write_end = os.pipe()
+    display = ":%d" % number
     log = open(os.path.join(scratch, "xvfb.log"), "w")
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-         "1920x1080x24", "-nolisten", "tcp"],
-        pass_fds=(write_end,), stderr=log)
-    os.close(write_end)
-    number = os.read(read_end, 16).decode().strip()
-    os.close(read_end)
-    if not number or server.poll() is not None:
-        server.wait()
-        return None
-    display = ":" + number
-    for _ in range(50):
+        ["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+        stderr=log)
+    for _ in range(100):
         if server.poll() is not None:
             return None
         if subprocess.run(["xprop", "-root", "-display", display],
@@ -128,11 +122,10 @@ def start_x_server():
     return None
 
 
-for attempt in range(5):
-    started = start_x_server()
+for attempt in range(10):
+    started = start_x_server(1000 + (os.getpid() * 7 + attempt * 131) % 30000)
     if started is not None:
         break
-    time.sleep(0.2 * (attempt + 1))
 else:
     fail("Xvfb did not start: " +
          open(os.path.join(scratch, "xvfb.log")).read()[-2000:])
@@ -177,9 +170,10 @@ def draws():
         return None
 
 
-def wait_for_draws(count):
-    wait_for("%d draws in the saved game" % count,
-             lambda: (draws() or []).__len__() == count or None)
+def wait_for_draws(count, after):
+    wait_for("%d draws in the saved game after %s (it holds %r)" % (
+        count, after, draws()),
+        lambda: len(draws() or []) == count or None)
     return draws()
 
 
@@ -249,7 +243,8 @@ operator = wait_for("the operator's frame",
                     lambda: frame(app, "Tabellone Tombola"))
 
 # 90 named numbers, each with its state.
-boards = named(operator, "Tabellone", "list")
+boards = wait_for("the board named Tabellone",
+                  lambda: named(operator, "Tabellone", "list"))
 if len(boards) != 1:
     fail("expected one list named Tabellone, found %d" % len(boards))
 numbers = [boards[0].getChildAtIndex(i) for i in range(boards[0].childCount)]
@@ -258,10 +253,13 @@ if [n.name for n in numbers] != [str(i) for i in range(1, 91)]:
 if {n.description for n in numbers} != {"non estratto"}:
     fail("an empty board says %r" % {n.description for n in numbers})
 
-# 90 marked from the keyboard, as from a real bag.
+# 90 marked from the keyboard, as from a real bag, once the board has the
+# keys.
+wait_for("the focus on the board",
+         lambda: boards[0].getState().contains(pyatspi.STATE_FOCUSED))
 run("xdotool", "type", "--delay", "50", "90")
 key("Return")
-if wait_for_draws(1) != [90]:
+if wait_for_draws(1, "typing 90 and Return") != [90]:
     fail("typing 90 and Return saved %r" % draws())
 wait_for("90 estratto", lambda: numbers[89].description == "estratto")
 
@@ -271,27 +269,29 @@ hall_window = wait_for("the window Tabellone Tombola - Sala",
                        lambda: windows("Tabellone Tombola - Sala"))
 hall = wait_for("the hall's frame",
                 lambda: frame(app, "Tabellone Tombola - Sala"))
+wait_for("the hall's board", lambda: named(hall, "Tabellone", "list"))
 controls = [n.getRoleName() for n in descendants(hall)
             if n.getRoleName() in ("push button", "text", "entry",
                                    "combo box", "check box", "menu bar")]
 if controls:
     fail("the hall's window holds %r" % controls)
-for name, where in ((operator, "operator"), (hall, "hall")):
-    if not named(name, "Ultimo estratto: 90, la paura"):
-        fail("the %s's window does not say la paura" % where)
+for node, where in ((operator, "operator's"), (hall, "hall's")):
+    wait_for("la paura in the %s window" % where,
+             lambda: named(node, "Ultimo estratto: 90, la paura"))
 
 # Space on a focused "Annulla ultima" undoes rather than draws.
 run("xdotool", "windowactivate", "--sync", window)
 key("Return")
-wait_for_draws(2)
-undo = named(operator, "Annulla ultima", "push button")
+wait_for_draws(2, "Return on the board")
+undo = wait_for("the button Annulla ultima",
+                lambda: named(operator, "Annulla ultima", "push button"))
 if len(undo) != 1:
     fail("no button Annulla ultima")
 undo[0].queryComponent().grabFocus()
 wait_for("the focus on Annulla ultima",
          lambda: undo[0].getState().contains(pyatspi.STATE_FOCUSED))
 key("space")
-if wait_for_draws(1) != [90]:
+if wait_for_draws(1, "Space on Annulla ultima") != [90]:
     fail("Space on Annulla ultima left %r" % draws())
 
 # Killed in full screen, it comes back full screen, its hall open.
@@ -320,10 +320,17 @@ form = wait_for("the card window's frame",
                 if tombola_app.childCount else None)
 captions = {"Intestazione cartelle:", "Numero cartelle:",
             "Scostamento verticale numeri", "Font:", "Dimensione numeri"}
-fields = {n.name for n in descendants(form)
-          if n.getRoleName() in ("text", "entry", "combo box")}
-if not captions <= fields:
-    fail("the card window's fields are named %r" % sorted(fields))
+
+
+def field_names():
+    return {n.name for n in descendants(form)
+            if n.getRoleName() in ("text", "entry", "combo box")}
+
+
+# Under load the frame may show before its fields do.
+wait_for("the card window's fields named %r, not %r" % (
+    sorted(captions), sorted(field_names())),
+    lambda: captions <= field_names())
 card_window.kill()
 card_window.wait()
 

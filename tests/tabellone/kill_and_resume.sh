@@ -39,31 +39,26 @@ fail() {
   exit 1
 }
 
-# Xvfb picks a free display and writes its number to fd 3. Two servers that
-# start together may pick the same display, and the loser ends: it is
-# started again.
+# Xvfb on a display of the test's own pick, far above the low numbers that
+# servers started with -displayfd scan: a scan that races another server's
+# start can remove that server's lock, and a third server then takes its
+# socket. A display that is taken makes Xvfb end, and another is tried.
 start_x_server() {
-  : >"$scratch/display"
-  exec 3>"$scratch/display"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+  export DISPLAY=":$1"
+  Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  exec 3>&-
   for _ in $(seq 100); do
     kill -0 "$xvfb_pid" 2>/dev/null || return 1
-    if [ -s "$scratch/display" ]; then
-      export DISPLAY=":$(head -n 1 "$scratch/display")"
-      xdotool getmouselocation >/dev/null 2>&1 && return 0
-    fi
+    xdotool getmouselocation >/dev/null 2>&1 && return 0
     sleep 0.1
   done
   return 1
 }
-for attempt in 1 2 3 4 5; do
-  start_x_server && break
-  [ "$attempt" = 5 ] && fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+for attempt in $(seq 10); do
+  start_x_server $((1000 + ($$ * 7 + attempt * 131) % 30000)) && break
+  [ "$attempt" = 10 ] && fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
   kill "$xvfb_pid" 2>/dev/null
   wait "$xvfb_pid" 2>/dev/null
-  sleep "0.$attempt"
 done
 
 cat >"$scratch/cartelle.csv" <<'CSV'

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "common/run_error.h"
+#include "common/whole_number.h"
 
 namespace cartelle {
 namespace {
@@ -330,7 +331,8 @@ bool GrayPdfFilter::Xref(bool at_end) {
   if (end + 1 == kXrefEntry && line[10] == ' ' && line[16] == ' ' &&
       line[17] == 'n' && IsDigits(line.substr(0, 10)) &&
       IsDigits(line.substr(11, 5))) {
-    const uint64_t offset = std::stoull(std::string(line.substr(0, 10)));
+    size_t digits = 0;
+    const uint64_t offset = *ReadWholeNumber(line, digits, kMaxWholeNumber);
     char moved[11];
     std::snprintf(moved, sizeof moved, "%010llu",
                   static_cast<unsigned long long>(offset + Shift(offset)));
@@ -339,8 +341,7 @@ bool GrayPdfFilter::Xref(bool at_end) {
   } else if (after_startxref_ && !line.empty() && IsDigits(line.substr(0, 1))) {
     // "12214 ": Qt ends the number with a blank.
     size_t digits = 0;
-    while (digits < line.size() && IsDigits(line.substr(digits, 1))) ++digits;
-    const uint64_t offset = std::stoull(std::string(line.substr(0, digits)));
+    const uint64_t offset = *ReadWholeNumber(line, digits, kMaxWholeNumber);
     Replace(digits, std::to_string(offset + Shift(offset)));
     Emit(end + 1 - digits);
     after_startxref_ = false;
