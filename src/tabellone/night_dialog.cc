@@ -39,6 +39,7 @@
 #include "common/safe_file.h"
 #include "desktop/wait_cursor.h"
 #include "printing/layout_library.h"
+#include "printing/qt/logo_image.h"
 
 namespace cartelle {
 namespace {
@@ -178,6 +179,15 @@ void NightDialog::BuildFields() {
                           ? QStringLiteral("Come stanno le cartelle "
                                            "sui fogli")
                           : layout_problem);
+  logo_ = new QLineEdit;
+  logo_->setObjectName(QStringLiteral("logo_field"));
+  logo_->setPlaceholderText(QStringLiteral("nessuno"));
+  logo_->setToolTip(QStringLiteral(
+      "Un'immagine (PNG, JPEG o SVG) a sinistra dell'intestazione di ogni "
+      "cartella"));
+  QPushButton* browse_logo =
+      Button(QStringLiteral("Sfoglia..."), "browse_logo_button");
+  browse_logo->setAccessibleName(QStringLiteral("Sfoglia logo"));
   register_ = new QLineEdit;
   register_->setObjectName(QStringLiteral("register_field"));
   register_->setMinimumWidth(register_->fontMetrics().averageCharWidth() * 60);
@@ -212,6 +222,10 @@ void NightDialog::BuildFields() {
   look_row->addWidget(cut_lines_);
   form->addRow(Label(QStringLiteral("&Dimensione"), size_), look_row);
   form->addRow(Label(QStringLiteral("I&mpaginazione"), layout_), layout_);
+  auto* logo_row = new QHBoxLayout;
+  logo_row->addWidget(logo_, 1);
+  logo_row->addWidget(browse_logo);
+  form->addRow(Label(QStringLiteral("&Logo"), logo_), logo_row);
   auto* register_row = new QHBoxLayout;
   register_row->addWidget(register_, 1);
   register_row->addWidget(browse);
@@ -240,6 +254,7 @@ void NightDialog::BuildFields() {
   connect(pdf, &QPushButton::clicked, this, &NightDialog::SavePdf);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(browse, &QPushButton::clicked, this, &NightDialog::BrowseRegister);
+  connect(browse_logo, &QPushButton::clicked, this, &NightDialog::BrowseLogo);
   connect(loose_, &QCheckBox::toggled, this, &NightDialog::UpdateSummary);
   connect(append_, &QCheckBox::toggled, this, &NightDialog::UpdateFirstSerial);
   connect(register_, &QLineEdit::editingFinished, this,
@@ -247,7 +262,7 @@ void NightDialog::BuildFields() {
   for (QSpinBox* box : {series_, cards_field_, first_}) {
     connect(box, &QSpinBox::valueChanged, this, &NightDialog::UpdateSummary);
   }
-  for (QLineEdit* line : {header_, size_, offset_, register_}) {
+  for (QLineEdit* line : {header_, size_, offset_, logo_, register_}) {
     connect(line, &QLineEdit::textChanged, this, &NightDialog::UpdateSummary);
   }
   connect(face_, &QComboBox::currentTextChanged, this,
@@ -322,6 +337,7 @@ void NightDialog::Remember() const {
   settings.setValue(QStringLiteral("scostamento"), offset_->text());
   settings.setValue(QStringLiteral("linee_taglio"), cut_lines_->isChecked());
   settings.setValue(QStringLiteral("impaginazione"), layout_->currentData());
+  settings.setValue(QStringLiteral("logo"), logo_->text());
   settings.setValue(QStringLiteral("aggiungi"), append_->isChecked());
   settings.setValue(QStringLiteral("registro"), register_->text());
 }
@@ -343,6 +359,7 @@ NightRequest NightDialog::Request() const {
   request.fields.offset = offset_->text().toStdString();
   request.fields.cut_lines = cut_lines_->isChecked() ? 1 : 0;
   request.layout = layout_->currentData().toString().toStdString();
+  request.logo = logo_->text().trimmed();
   request.register_path = register_->text().trimmed();
   request.append = append_->isChecked();
   return request;
@@ -397,6 +414,14 @@ void NightDialog::BrowseRegister() {
   UpdateFirstSerial();
 }
 
+void NightDialog::BrowseLogo() {
+  const QString path = QFileDialog::getOpenFileName(
+      this, QStringLiteral("Logo delle cartelle"), logo_->text(),
+      QStringLiteral("Immagini (*.png *.jpg *.jpeg *.svg);;Tutti i file (*)"),
+      nullptr, QFileDialog::DontUseNativeDialog);
+  if (!path.isEmpty()) logo_->setText(path);
+}
+
 bool NightDialog::EnsureCards() {
   const NightRequest request = Request();
   if (drawn_ && *drawn_ == request) return true;
@@ -443,6 +468,14 @@ bool NightDialog::EnsureCards() {
                      std::to_string(next.first_serial) + " in su.");
     }
   }
+  blame_ = QStringLiteral("«Logo»");
+  drawn_logo_.reset();
+  if (!request.logo.isEmpty()) {
+    // Read before the first card: a missing file or no image stops here.
+    const QImage image = LoadLogoImage(ToPath(request.logo));
+    drawn_logo_ = Logo{ToPath(request.logo),
+                       static_cast<double>(image.width()) / image.height()};
+  }
   blame_.clear();
 
   QProgressDialog progress(QStringLiteral("Preparazione delle cartelle..."),
@@ -468,8 +501,13 @@ bool NightDialog::EnsureCards() {
   for (const SheetLayout& layout : layouts_) {
     if (layout.name == request.layout) drawn_layout_ = layout;
   }
-  const NumberedRunPlan plan{cards, true, request.first_serial, first_series,
-                             &drawn_layout_};
+  const NumberedRunPlan plan{cards,
+                             true,
+                             request.first_serial,
+                             first_series,
+                             &drawn_layout_,
+                             &measure_,
+                             drawn_logo_ ? &*drawn_logo_ : nullptr};
   FixedFields fields(request.fields);
   LocalClock clock;
   const CardGenerator generator(random_, clock);

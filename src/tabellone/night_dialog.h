@@ -16,7 +16,9 @@
 #include "common/run_error.h"
 #include "desktop/job_preview.h"
 #include "desktop/print_path.h"
+#include "printing/card_sheet_layout.h"
 #include "printing/numbered_run.h"
+#include "printing/qt/pdf_text_measure.h"
 #include "printing/recorded_job.h"
 #include "printing/run_fields.h"
 #include "printing/sheet_layout.h"
@@ -38,6 +40,7 @@ struct NightRequest {
   int first_serial = 1;
   FieldValues fields;               // header, face, size, offset, cut lines
   std::string layout = "classica";  // the sheet layout's name
+  QString logo;                     // an image on every header, "" none
   QString register_path;
   bool append = false;
 
@@ -102,6 +105,7 @@ class NightDialog : public QDialog {
   void UpdateFirstSerial();
   void UpdateSummary();
   void BrowseRegister();
+  void BrowseLogo();
   // Draws the cards of the current request unless they are drawn already;
   // false when the user cancelled the drawing.
   bool EnsureCards();
@@ -138,6 +142,9 @@ class NightDialog : public QDialog {
   QComboBox* layout_;
   std::vector<SheetLayout> layouts_;
   SheetLayout drawn_layout_;  // the layout of the drawn cards
+  QLineEdit* logo_;
+  std::optional<Logo> drawn_logo_;  // the logo of the drawn cards
+  PdfTextMeasure measure_;          // headers fitted as a PDF prints them
   QLineEdit* register_;
   QCheckBox* append_;
   QLabel* summary_;

@@ -156,9 +156,10 @@ TEST_F(NightDialogTest, OpensWithItsDefaultsAndEveryFieldNamedByItsLabel) {
     names << label->buddy()->accessibleName();
   }
   names.sort();
-  EXPECT_EQ(names, (QStringList{"Carattere", "Cartelle", "Dimensione",
-                                "Impaginazione", "Intestazione", "Primo numero",
-                                "Registro", "Scostamento", "Serie"}));
+  EXPECT_EQ(names,
+            (QStringList{"Carattere", "Cartelle", "Dimensione", "Impaginazione",
+                         "Intestazione", "Logo", "Primo numero", "Registro",
+                         "Scostamento", "Serie"}));
   EXPECT_EQ(dialog->Field<QComboBox>("layout_field")->currentData(),
             "classica");
   QStringList buttons;
@@ -268,6 +269,21 @@ TEST_F(NightDialogTest, PdfAndRegisterAgreeAndASecondBatchIsAdded) {
   dialog->SavePdf();
   ASSERT_TRUE(dialog->messages.isEmpty());
   EXPECT_EQ(pdf_test::ReadPdfText(Path("sei.pdf").toStdString()).size(), 2u);
+
+  // With a logo, every header carries the image, and the cards stay the
+  // register's.
+  layout->setCurrentIndex(layout->findData("classica"));
+  dialog->Field<QLineEdit>("logo_field")
+      ->setText(CARTELLE_DATA_DIR "/cartelle-tombola.svg");
+  dialog->Field<QLineEdit>("register_field")->setText(Path("logo.csv"));
+  dialog->pdf_answer = Path("logo.pdf");
+  dialog->SavePdf();
+  ASSERT_TRUE(dialog->messages.isEmpty())
+      << dialog->messages.join("\n").toStdString();
+  EXPECT_NE(ReadFile(Path("logo.pdf")).find("/Subtype /Image"),
+            std::string::npos);
+  EXPECT_EQ(RegisterOfPdf(Path("logo.pdf").toStdString()),
+            ReadFile(Path("logo.csv")));
 }
 
 // Each refusal is one message naming the field to correct; nothing is
@@ -315,6 +331,11 @@ TEST_F(NightDialogTest, ErrorsNameTheFieldAndWriteNothing) {
          d.pdf_answer = d.Field<QLineEdit>("register_field")->text();
        },
        "«Registro»"},
+      {"a logo that is not there",
+       [this](TestDialog& d, TestPrintPath&) {
+         d.Field<QLineEdit>("logo_field")->setText(Path("manca.png"));
+       },
+       "«Logo»"},
       {"a printer that refuses",
        [](TestDialog&, TestPrintPath& path) { path.refuse = true; }, ""},
   };

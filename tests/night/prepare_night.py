@@ -119,7 +119,7 @@ def main():
         set_text(field(dialog, pyatspi.ROLE_TEXT, "Intestazione"), HEADER)
         set_text(field(dialog, pyatspi.ROLE_TEXT, "Registro"), register)
         for name in ("Carattere", "Dimensione", "Scostamento",
-                     "Impaginazione"):
+                     "Impaginazione", "Logo"):
             wait_for("the field «%s»" % name,
                      lambda: any(node.name == name
                                  for node in descendants(dialog)))
