@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -493,6 +494,29 @@ TEST_F(NightDialogTest, PrintingFromThePreviewCommitsTheRegister) {
   EXPECT_EQ(opened_, QStringList{register_path});
   EXPECT_TRUE(dialog->messages.isEmpty())
       << dialog->messages.join("\n").toStdString();
+}
+
+// "Stampa tabellone e numeri..." shows the board and the tokens, two pages,
+// in the same preview as the cards.
+TEST_F(NightDialogTest, TheBoardAndItsTokensGoThroughThePreview) {
+  GameNight night(TabellonePlatform{nullptr, Path("p.json").toStdString()});
+  TabelloneWindow window(night);
+  window.show();
+  int pages = -1;
+  QString title;
+  WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
+    title = preview.windowTitle();
+    auto* widget = preview.findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(widget, nullptr);
+    pages = widget->pageCount();
+    EXPECT_NE(preview.findChild<QAction*>("print"), nullptr);
+    preview.reject();
+  });
+  auto* action = window.findChild<QAction*>("print_board_action");
+  ASSERT_NE(action, nullptr);
+  action->trigger();
+  EXPECT_EQ(pages, 2);
+  EXPECT_TRUE(title.contains("Tabellone e numeri")) << title.toStdString();
 }
 
 // The board window with its questions answered by the test.
