@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -228,6 +229,24 @@ TEST_F(NightDialogTest, OneSetOfCardsForThePreviewThePdfAndTheRegister) {
   ASSERT_EQ(path.jobs.size(), 3u);
   EXPECT_FALSE(path.jobs[2] == path.jobs[0]);
   EXPECT_NE(ReadFile(register_path), written);
+}
+
+// The default register's folder, Documents/Tombola, is made when the first
+// register goes there.
+TEST_F(NightDialogTest, TheFirstRegisterMakesTheNightsFolder) {
+  auto dialog = MakeDialog();
+  dialog->Field<QSpinBox>("series_field")->setValue(1);
+  const QString register_path =
+      dialog->Field<QLineEdit>("register_field")->text();
+  ASSERT_TRUE(register_path.startsWith(home_.path() + "/Documents/Tombola/"));
+  ASSERT_FALSE(QFileInfo::exists(home_.path() + "/Documents/Tombola"));
+  dialog->pdf_answer = Path("cartelle.pdf");
+  dialog->SavePdf();
+  ASSERT_TRUE(dialog->messages.isEmpty())
+      << dialog->messages.join("\n").toStdString();
+  EXPECT_EQ(RegisterOfPdf(Path("cartelle.pdf").toStdString()),
+            ReadFile(register_path));
+  EXPECT_EQ(opened_, QStringList{register_path});
 }
 
 // Read back from the PDF itself: the register holds the printed cards, card
