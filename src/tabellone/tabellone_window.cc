@@ -233,6 +233,15 @@ void TabelloneWindow::BuildWidgets() {
   register_label_->setObjectName(QStringLiteral("register_label"));
   register_label_->setWordWrap(true);
   side->addWidget(register_label_);
+  accept_register_button_ =
+      MakeButton(QStringLiteral("Continua col registro nuovo..."),
+                 QStringLiteral("accept_register_button"),
+                 QStringLiteral("Inizia una nuova partita con il registro "
+                                "com'è ora"));
+  accept_register_button_->hide();
+  side->addWidget(accept_register_button_);
+  connect(accept_register_button_, &QPushButton::clicked, this,
+          &TabelloneWindow::AskAcceptChangedRegister);
   prize_list_ = new QListWidget;
   prize_list_->setObjectName(QStringLiteral("prize_list"));
   prize_list_->setAccessibleName(QStringLiteral("Premi vinti"));
@@ -519,6 +528,22 @@ void TabelloneWindow::AskNewGame() {
   statusBar()->showMessage(QStringLiteral("Nuova partita."));
 }
 
+void TabelloneWindow::AskAcceptChangedRegister() {
+  // The question's default button keeps the saved game.
+  if (!Confirm(QStringLiteral("%1.\nContinuare con il registro com'è ora? "
+                              "Inizia una nuova partita: i %2 numeri estratti "
+                              "e i premi salvati restano solo nella partita "
+                              "lasciata.")
+                   .arg(night_.register_change())
+                   .arg(night_.game().count()),
+               QStringLiteral("Nuova partita col registro nuovo"))) {
+    return;
+  }
+  night_.AcceptChangedRegister();
+  statusBar()->showMessage(
+      QStringLiteral("Nuova partita con il registro com'è ora."));
+}
+
 void TabelloneWindow::AskRegister() {
   const QString path = ChooseRegisterFile();
   if (!path.isEmpty()) OpenRegister(path);
@@ -574,6 +599,13 @@ void TabelloneWindow::VerifyCard() {
       text.contains(QLatin1Char('+'))) {
     verdict_label_->setText(
         QStringLiteral("Scrivi il numero di serie stampato sulla cartella."));
+    return;
+  }
+  if (!night_.register_change().isEmpty()) {
+    verdict_label_->setText(
+        night_.register_change() +
+        QStringLiteral(": apri il registro della partita, o continua con "
+                       "quello nuovo."));
     return;
   }
   if (night_.card_register() == nullptr) {
@@ -790,7 +822,13 @@ void TabelloneWindow::Refresh() {
 
   const CardRegister* cards = night_.card_register();
   const std::string& register_path = night_.register_path();
-  if (cards != nullptr) {
+  const bool changed = !night_.register_change().isEmpty();
+  if (changed) {
+    register_label_->setText(
+        QStringLiteral("<b>Premi</b> — <span style=\"color: #ff8a80\">%1."
+                       "</span>")
+            .arg(night_.register_change().toHtmlEscaped()));
+  } else if (cards != nullptr) {
     register_label_->setText(
         QStringLiteral("<b>Premi</b> — %1, %2 cartelle")
             .arg(QFileInfo(FromUtf8(register_path)).fileName().toHtmlEscaped())
@@ -803,8 +841,9 @@ void TabelloneWindow::Refresh() {
         QStringLiteral("<b>Premi</b> — nessun registro: aprilo con Ctrl+O"));
   }
   register_label_->setToolTip(FromUtf8(register_path));
-  prize_list_->setVisible(cards != nullptr);
-  night_start_->setVisible(cards == nullptr);
+  prize_list_->setVisible(cards != nullptr || changed);
+  night_start_->setVisible(cards == nullptr && !changed);
+  accept_register_button_->setVisible(changed);
   prize_list_->clear();
   for (const PrizeWin& win : night_.prizes()) {
     prize_list_->addItem(PrizeLine(win, kListedSerials));

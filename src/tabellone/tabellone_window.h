@@ -53,6 +53,9 @@ class TabelloneWindow : public QMainWindow {
   void UndoLast();
   void AskNewGame();
   void AskRegister();
+  // Goes on with a register changed since the game began, once the
+  // operator agrees: a new game.
+  void AskAcceptChangedRegister();
   void OpenRegister(const QString& path);
   void VerifyCard();
   void ToggleFullScreen();
@@ -123,6 +126,7 @@ class TabelloneWindow : public QMainWindow {
   CallerVoice* voice_ = nullptr;
   QComboBox* prize_choice_;
   QLabel* register_label_;
+  QPushButton* accept_register_button_;
   QListWidget* prize_list_;
   QLineEdit* serial_field_;
   QPushButton* verify_button_;
