@@ -451,10 +451,11 @@ bool NightDialog::EnsureCards() {
     throw RunError("Manca il file del registro delle cartelle.");
   }
   const std::string register_path = ToPath(request.register_path);
-  if (request.register_path.startsWith(
-          QFileInfo(DefaultRegisterPath()).absolutePath() + QLatin1Char('/'))) {
-    // The night's own folder in the documents is made at its first use.
-    QDir().mkpath(QFileInfo(request.register_path).absolutePath());
+  // The nights' own folder in the documents is made at its first use; any
+  // other folder must be there.
+  const QString own_folder = QFileInfo(DefaultRegisterPath()).absolutePath();
+  if (QFileInfo(request.register_path).absolutePath() == own_folder) {
+    QDir().mkpath(own_folder);
   }
   SafeFile::CheckDestination(register_path);
   if (request.append) {

@@ -13,11 +13,13 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -227,6 +229,24 @@ TEST_F(NightDialogTest, OneSetOfCardsForThePreviewThePdfAndTheRegister) {
   ASSERT_EQ(path.jobs.size(), 3u);
   EXPECT_FALSE(path.jobs[2] == path.jobs[0]);
   EXPECT_NE(ReadFile(register_path), written);
+}
+
+// The default register's folder, Documents/Tombola, is made when the first
+// register goes there.
+TEST_F(NightDialogTest, TheFirstRegisterMakesTheNightsFolder) {
+  auto dialog = MakeDialog();
+  dialog->Field<QSpinBox>("series_field")->setValue(1);
+  const QString register_path =
+      dialog->Field<QLineEdit>("register_field")->text();
+  ASSERT_TRUE(register_path.startsWith(home_.path() + "/Documents/Tombola/"));
+  ASSERT_FALSE(QFileInfo::exists(home_.path() + "/Documents/Tombola"));
+  dialog->pdf_answer = Path("cartelle.pdf");
+  dialog->SavePdf();
+  ASSERT_TRUE(dialog->messages.isEmpty())
+      << dialog->messages.join("\n").toStdString();
+  EXPECT_EQ(RegisterOfPdf(Path("cartelle.pdf").toStdString()),
+            ReadFile(register_path));
+  EXPECT_EQ(opened_, QStringList{register_path});
 }
 
 // Read back from the PDF itself: the register holds the printed cards, card
@@ -493,6 +513,29 @@ TEST_F(NightDialogTest, PrintingFromThePreviewCommitsTheRegister) {
   EXPECT_EQ(opened_, QStringList{register_path});
   EXPECT_TRUE(dialog->messages.isEmpty())
       << dialog->messages.join("\n").toStdString();
+}
+
+// "Stampa tabellone e numeri..." shows the board and the tokens, two pages,
+// in the same preview as the cards.
+TEST_F(NightDialogTest, TheBoardAndItsTokensGoThroughThePreview) {
+  GameNight night(TabellonePlatform{nullptr, Path("p.json").toStdString()});
+  TabelloneWindow window(night);
+  window.show();
+  int pages = -1;
+  QString title;
+  WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
+    title = preview.windowTitle();
+    auto* widget = preview.findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(widget, nullptr);
+    pages = widget->pageCount();
+    EXPECT_NE(preview.findChild<QAction*>("print"), nullptr);
+    preview.reject();
+  });
+  auto* action = window.findChild<QAction*>("print_board_action");
+  ASSERT_NE(action, nullptr);
+  action->trigger();
+  EXPECT_EQ(pages, 2);
+  EXPECT_TRUE(title.contains("Tabellone e numeri")) << title.toStdString();
 }
 
 // The board window with its questions answered by the test.
