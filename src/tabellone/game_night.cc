@@ -46,12 +46,17 @@ QString SerialsText(const std::vector<uint32_t>& serials, int max_serials) {
 GameNight::GameNight(TabellonePlatform platform, QObject* parent)
     : QObject(parent),
       random_(platform.random != nullptr ? *platform.random : ProcessRandom()),
-      saved_game_path_(std::move(platform.saved_game_path)) {}
+      saved_game_path_(std::move(platform.saved_game_path)),
+      unsaved_reason_(std::move(platform.unsaved_reason)) {}
 
 GameNight::~GameNight() = default;
 
 bool GameNight::Start(const QString& register_path) {
-  if (saved_game_path_.empty()) {
+  if (!unsaved_reason_.empty()) {
+    emit Problem(FromUtf8(unsaved_reason_) +
+                 QStringLiteral(" La partita non sarà salvata."));
+    saved_game_path_.clear();
+  } else if (saved_game_path_.empty()) {
     try {
       saved_game_path_ = SavedGamePath();
     } catch (const RunError& error) {

@@ -24,6 +24,9 @@ namespace cartelle {
 struct TabellonePlatform {
   RandomSource* random = nullptr;  // null: ProcessRandom()
   std::string saved_game_path;     // empty: SavedGamePath()
+  // Why the game must not be saved (its lock could not be had), UTF-8; empty
+  // when it may.
+  std::string unsaved_reason = {};
 };
 
 // The night's one game as the windows see it: the draws, the register of the
@@ -140,6 +143,7 @@ class GameNight : public QObject {
 
   RandomSource& random_;
   std::string saved_game_path_;  // empty when saving is off
+  std::string unsaved_reason_;
   bool save_failed_ = false;
 
   Game game_;
