@@ -25,6 +25,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -336,11 +337,6 @@ TEST_F(NightDialogTest, ErrorsNameTheFieldAndWriteNothing) {
          d.Field<QLineEdit>("size_field")->setText("1e12");
        },
        "«Dimensione»"},
-      {"more serie than a preparation holds",
-       [](TestDialog& d, TestPrintPath&) {
-         d.Field<QSpinBox>("series_field")->setValue(1667);
-       },
-       "«Serie»"},
       {"a last serial beyond the largest",
        [](TestDialog& d, TestPrintPath&) {
          d.Field<QSpinBox>("first_field")->setValue(2147483643);
@@ -536,6 +532,35 @@ TEST_F(NightDialogTest, TheBoardAndItsTokensGoThroughThePreview) {
   action->trigger();
   EXPECT_EQ(pages, 2);
   EXPECT_TRUE(title.contains("Tabellone e numeri")) << title.toStdString();
+}
+
+// More cards than the preview holds: no preview, but the PDF streams them,
+// with their register, and a second PDF prints the same cards again.
+TEST_F(NightDialogTest, ALargePreparationIsWrittenPageByPageAndKept) {
+  auto dialog = MakeDialog();
+  dialog->Field<QSpinBox>("series_field")->setValue(1667);
+  const QString register_path = Path("registro.csv");
+  dialog->Field<QLineEdit>("register_field")->setText(register_path);
+  dialog->Preview();
+  ASSERT_EQ(dialog->messages.size(), 1);
+  EXPECT_TRUE(dialog->messages[0].contains("«Serie»"));
+  EXPECT_TRUE(dialog->messages[0].contains("Salva PDF"));
+  EXPECT_TRUE(dialog->previews.empty());
+  EXPECT_FALSE(QFile::exists(register_path));
+
+  dialog->pdf_answer = Path("prima.pdf");
+  dialog->SavePdf();
+  ASSERT_EQ(dialog->messages.size(), 1)
+      << dialog->messages.join("\n").toStdString();
+  const std::string written = ReadFile(register_path);
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 6 * 1667 + 1);
+  EXPECT_EQ(RegisterOfPdf(Path("prima.pdf").toStdString()), written);
+  EXPECT_EQ(opened_, QStringList{register_path});
+
+  dialog->pdf_answer = Path("copia.pdf");
+  dialog->SavePdf();
+  EXPECT_EQ(ReadFile(register_path), written);
+  EXPECT_EQ(RegisterOfPdf(Path("copia.pdf").toStdString()), written);
 }
 
 // The board window with its questions answered by the test.
