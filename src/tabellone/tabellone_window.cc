@@ -23,6 +23,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -279,8 +280,8 @@ void TabelloneWindow::BuildWidgets() {
     prize_choice_->addItem(CapitalizedPrizeName(prize),
                            static_cast<int>(prize));
   }
-  verify_row->addWidget(serial_field_, 1);
-  verify_row->addWidget(prize_choice_);
+  side->addWidget(serial_field_);
+  verify_row->addWidget(prize_choice_, 1);
   verify_row->addWidget(verify_button_);
   side->addLayout(verify_row);
   card_view_ = new CardView;
@@ -296,7 +297,17 @@ void TabelloneWindow::BuildWidgets() {
                      "sala fino alla prossima estrazione"));
   announce_button_->hide();
   side->addWidget(announce_button_);
-  columns->addWidget(side_panel_);
+  // On a small screen the panel scrolls rather than push the board off it.
+  side_scroll_ = new QScrollArea;
+  side_scroll_->setObjectName(QStringLiteral("side_scroll"));
+  side_scroll_->setFrameShape(QFrame::NoFrame);
+  side_scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  side_scroll_->setWidgetResizable(true);
+  side_scroll_->setFocusPolicy(Qt::NoFocus);
+  side_scroll_->setWidget(side_panel_);
+  side_scroll_->viewport()->setAutoFillBackground(false);
+  side_panel_->setAutoFillBackground(false);
+  columns->addWidget(side_scroll_);
   setCentralWidget(central);
   statusBar()->setObjectName(QStringLiteral("status_bar"));
   save_state_ = new QLabel(QStringLiteral("PARTITA NON SALVATA"));
@@ -766,7 +777,7 @@ void TabelloneWindow::ScaleTexts() {
   // than from the board so that resizing the texts cannot resize the board.
   const qreal unit =
       std::max<qreal>(8.0, std::min(height() / 11.5, width() * 0.7 / 11.2));
-  side_panel_->setFixedWidth(
+  side_scroll_->setFixedWidth(
       std::clamp(static_cast<int>(width() * 0.28), 200, 620));
   QFont side_font = font();
   side_font.setPixelSize(std::clamp(static_cast<int>(unit * 0.21), 9, 26));
@@ -785,6 +796,9 @@ void TabelloneWindow::ScaleTexts() {
     tall = std::min(tall, screen()->availableGeometry().height());
   }
   last_draws_->setMinimumHeight(static_cast<int>(tall * 0.28));
+  // Where the panel scrolls (a small screen), the last number does not
+  // take the room of the buttons below it.
+  last_draws_->setMaximumHeight(static_cast<int>(tall * 0.4));
 }
 
 void TabelloneWindow::FitAnnouncement() {

@@ -16,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QScrollArea;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -134,6 +135,7 @@ class TabelloneWindow : public QMainWindow {
   QLabel* verdict_label_;
   QLabel* save_state_;  // shown while the game cannot be saved
   QWidget* side_panel_;
+  QScrollArea* side_scroll_;
   NightPreparation* preparation_;
   NightStart* night_start_;  // in place of the prizes while no register
   QPushButton* announce_button_;
