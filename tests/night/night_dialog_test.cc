@@ -39,6 +39,7 @@
 #include "common/run_error.h"
 #include "support/pdf_reader.h"
 #include "support/pdf_register.h"
+#include "support/when_shown.h"
 #include "tabellone/game_night.h"
 #include "tabellone/night_menu.h"
 #include "tabellone/tabellone_window.h"
@@ -47,6 +48,7 @@ namespace cartelle {
 namespace {
 
 using pdf_test::RegisterOfPdf;
+using testing_support::WhenShown;
 
 std::string ReadFile(const QString& path) {
   std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
@@ -429,25 +431,6 @@ class SlowRandom : public RandomSource {
     return ProcessRandom().NextRandom();
   }
 };
-
-// Calls `answer` with the first visible top-level T, once.
-template <typename T>
-void WhenShown(std::function<void(T&)> answer) {
-  auto* poll = new QTimer;
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* dialog = qobject_cast<T*>(widget);
-          dialog != nullptr && dialog->isVisible()) {
-        poll->stop();
-        poll->deleteLater();
-        answer(*dialog);
-        return;
-      }
-    }
-  });
-  poll->start();
-}
 
 TEST_F(NightDialogTest, ALongPreparationShowsItsProgressAndAnnullaDropsIt) {
   SlowRandom slow;

@@ -50,9 +50,12 @@
 #include "printing/qt/page_painter.h"
 #include "support/pdf_reader.h"
 #include "support/printed_cards.h"
+#include "support/when_shown.h"
 
 namespace cartelle {
 namespace {
+
+using testing_support::WhenShown;
 
 // A repeatable random source, so that a window's run can be compared call for
 // call with a run made outside the window.
@@ -109,26 +112,6 @@ T* Child(QWidget& window, const char* name) {
   T* child = window.findChild<T*>(QString::fromLatin1(name));
   EXPECT_NE(child, nullptr) << name;
   return child;
-}
-
-// Calls `answer` with the first top-level widget of type T that becomes
-// visible, polling from inside whatever event loop is then running.
-template <typename T>
-void WhenShown(std::function<void(T&)> answer) {
-  auto* poll = new QTimer;
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* dialog = qobject_cast<T*>(widget);
-          dialog && dialog->isVisible()) {
-        poll->stop();
-        poll->deleteLater();
-        answer(*dialog);
-        return;
-      }
-    }
-  });
-  poll->start();
 }
 
 class Form1Test : public ::testing::Test {
