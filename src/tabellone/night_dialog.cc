@@ -65,7 +65,14 @@ QString Thousands(int64_t value) {
 QLabel* Label(const QString& text, QWidget* field) {
   auto* label = new QLabel(text);
   label->setBuddy(field);
-  field->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+  const QString name = QString(text).remove(QLatin1Char('&'));
+  field->setAccessibleName(name);
+  // Under AT-SPI a combo box is named by its text; the field typed into
+  // carries the label.
+  if (auto* combo = qobject_cast<QComboBox*>(field);
+      combo != nullptr && combo->lineEdit() != nullptr) {
+    combo->lineEdit()->setAccessibleName(name);
+  }
   return label;
 }
 
@@ -315,6 +322,11 @@ void NightDialog::Restore() {
           .toString());
   cut_lines_->setChecked(
       settings.value(QStringLiteral("linee_taglio"), false).toBool());
+  const int layout = layout_->findData(
+      settings.value(QStringLiteral("impaginazione"), QStringLiteral("classica"))
+          .toString());
+  if (layout >= 0) layout_->setCurrentIndex(layout);
+  logo_->setText(settings.value(QStringLiteral("logo")).toString());
   // A new night gets a register of its own, never yesterday's overwritten:
   // the last register comes back only to be added to.
   const bool append =

@@ -158,6 +158,13 @@ TEST_F(NightDialogTest, OpensWithItsDefaultsAndEveryFieldNamedByItsLabel) {
     if (label->buddy() == nullptr) continue;
     EXPECT_EQ(label->buddy()->accessibleName(),
               label->text().remove(QLatin1Char('&')));
+    // A screen reader on AT-SPI names a combo box by its text, and reads
+    // the label from the field that is typed into.
+    if (auto* combo = qobject_cast<QComboBox*>(label->buddy());
+        combo != nullptr && combo->lineEdit() != nullptr) {
+      EXPECT_EQ(combo->lineEdit()->accessibleName(),
+                label->buddy()->accessibleName());
+    }
     names << label->buddy()->accessibleName();
   }
   names.sort();
@@ -397,12 +404,18 @@ TEST_F(NightDialogTest, RemembersItsLastValues) {
     dialog->Field<QLineEdit>("header_field")->setText("Parrocchia");
     dialog->Field<QLineEdit>("size_field")->setText("30");
     dialog->Field<QCheckBox>("cut_lines_check")->setChecked(true);
+    auto* layout = dialog->Field<QComboBox>("layout_field");
+    layout->setCurrentIndex(layout->findData("a5"));
+    dialog->Field<QLineEdit>("logo_field")->setText(Path("logo.png"));
     dialog->Field<QLineEdit>("register_field")->setText(register_path);
     dialog->reject();
   }
   {
     auto dialog = MakeDialog();
     EXPECT_EQ(dialog->Field<QSpinBox>("series_field")->value(), 7);
+    EXPECT_EQ(dialog->Field<QComboBox>("layout_field")->currentData(), "a5");
+    EXPECT_EQ(dialog->Field<QLineEdit>("logo_field")->text(), Path("logo.png"));
+    dialog->Field<QLineEdit>("logo_field")->clear();
     EXPECT_EQ(dialog->Field<QLineEdit>("header_field")->text(), "Parrocchia");
     EXPECT_EQ(dialog->Field<QLineEdit>("size_field")->text(), "30");
     EXPECT_TRUE(dialog->Field<QCheckBox>("cut_lines_check")->isChecked());
