@@ -38,6 +38,7 @@ TEST_PACKAGES=(
   faketime  # a clock that stands still, for the second-interrupt test
   xvfb xdotool  # a private X server and its keyboard, for the board's kill test
   x11-apps  # xwd, the screenshots of the board's windows under that server
+  x11-utils  # xprop: a private X server answers, a window is full screen
   python3  # the board's kill test reads the saved game with it
   # The windows driven as a screen reader drives them: a window manager, a
   # session bus and the accessibility bus, read through pyatspi.

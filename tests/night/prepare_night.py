@@ -31,7 +31,9 @@ def fail(message):
     sys.exit(1)
 
 
-def wait_for(what, find, timeout=20.0):
+# Each wait is for a condition, and long enough for a machine that runs many
+# other tests at once: on an idle one it ends in a moment.
+def wait_for(what, find, timeout=60.0):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         try:
@@ -167,9 +169,8 @@ def main():
                                                            serie))
 
         # The board has opened the register: its name and its cards.
-        board = top_level(app, "Tabellone Tombola")
-        if board is None:
-            fail("the board's window is not on the accessibility bus")
+        board = wait_for("the board's window on the accessibility bus",
+                         lambda: top_level(app, "Tabellone Tombola"))
         wanted = "%d cartelle" % (6 * SERIES)
         wait_for("the board showing «%s» with %s" %
                  (os.path.basename(register), wanted),

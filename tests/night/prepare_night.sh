@@ -5,15 +5,15 @@
 # Starts the real cartelle-tabellone --prepara under a private X server with
 # a window manager and a session bus, and lets prepare_night.py drive the
 # dialog "Cartelle della serata" through the accessibility bus, as a screen
-# reader would. Exits 77 (skipped) where Xvfb, openbox, dbus-run-session or
-# pyatspi is missing.
+# reader would. Exits 77 (skipped) where Xvfb, xprop, openbox,
+# dbus-run-session or pyatspi is missing.
 set -uo pipefail
 program="$1"
 register_of="$2"
 scratch="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-for tool in Xvfb openbox dbus-run-session; do
+for tool in Xvfb xprop openbox dbus-run-session; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
     exit 77
@@ -42,22 +42,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$scratch/display" ]; then
+source "$here/../support/private_x_server.sh"
+if ! start_private_x_server 1920x1080x24 "$scratch/xvfb.log"; then
   echo "FAULT: Xvfb did not start: $(cat "$scratch/xvfb.log")" >&2
   exit 1
 fi
-export DISPLAY=":$(head -n 1 "$scratch/display")"
 openbox >"$scratch/openbox.log" 2>&1 &
 wm_pid=$!
 
+# A child, not an exec: the X server and the window manager end with the
+# test.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
-exec dbus-run-session -- /usr/bin/python3 "$here/prepare_night.py" \
+dbus-run-session -- /usr/bin/python3 "$here/prepare_night.py" \
   "$program" "$register_of" "$scratch"

@@ -87,7 +87,9 @@ def fail(message):
     sys.exit(1)
 
 
-def wait_for(what, test, seconds=10.0):
+# Each wait is for a condition, and long enough for a machine that runs many
+# other tests at once: on an idle one it ends in a moment.
+def wait_for(what, test, seconds=60.0):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         value = test()
@@ -103,18 +105,27 @@ def start_x_server(number):
     The number is the test's own pick, far above the low numbers that
     servers started with -displayfd scan: a scan that races another
     server's start can remove that server's lock, and a third server then
-    takes its socket.
+    takes its socket. It never resets (-noreset): by default it resets
+    whenever its last client leaves, and a window that starts in that moment
+    finds no display. The server that answers must be this one, whose number
+    is in the display's lock file.
     """
     display = ":%d" % number
     log = open(os.path.join(scratch, "xvfb.log"), "w")
     server = subprocess.Popen(
-        ["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-        stderr=log)
-    for _ in range(100):
+        ["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+         "-noreset"], stderr=log)
+    for _ in range(300):
         if server.poll() is not None:
             return None
-        if subprocess.run(["xprop", "-root", "-display", display],
-                          capture_output=True, check=False).returncode == 0:
+        try:
+            with open("/tmp/.X%d-lock" % number) as lock:
+                ours = lock.read().strip() == str(server.pid)
+        except OSError:
+            ours = False
+        if ours and subprocess.run(["xprop", "-root", "-display", display],
+                                   capture_output=True,
+                                   check=False).returncode == 0:
             return server, display
         time.sleep(0.1)
     server.kill()
@@ -177,19 +188,27 @@ def wait_for_draws(count, after):
     return draws()
 
 
-def application(name):
+def application(name, child=None):
+    """The program `name` on the accessibility bus; that of `child`, if
+    given, and not one that has just been killed."""
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):
         app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == name:
-            return app
+        try:
+            if (app is not None and app.name == name and
+                    (child is None or app.get_process_id() == child.pid)):
+                return app
+        except Exception:  # a program that went away while it was read
+            continue
     return None
 
 
 def frame(app, title):
     for i in range(app.childCount):
         child = app.getChildAtIndex(i)
-        if child is not None and child.name == title:
+        # A top-level window, not a message that bears the same title.
+        if (child is not None and child.name == title and
+                child.getRoleName() not in ("alert", "dialog")):
             return child
     return None
 
@@ -238,7 +257,7 @@ with open(settings, "w") as f:
 
 board, window = start_board(register)
 app = wait_for("the board on the accessibility bus",
-               lambda: application("cartelle-tabellone"), 20)
+               lambda: application("cartelle-tabellone"))
 operator = wait_for("the operator's frame",
                     lambda: frame(app, "Tabellone Tombola"))
 
@@ -342,10 +361,32 @@ for kind in ("folder", "fifo", "link to /dev/zero"):
     else:
         os.symlink("/dev/zero", saved)
     board, window = start_board()
-    # The message that names the file set aside takes the first Return.
-    for _ in range(3):
+    # The message that names the file set aside is answered first, then
+    # Return on the board draws.
+    board_app = wait_for("the board on the accessibility bus",
+                         lambda: application("cartelle-tabellone", board))
+    def messages():
+        return [w for w in (board_app.getChildAtIndex(i)
+                            for i in range(board_app.childCount))
+                if w is not None and w.getRoleName() == "alert" and
+                w.getState().contains(pyatspi.STATE_SHOWING)]
+    message = wait_for("the message naming the %s set aside" % kind,
+                       messages)[0]
+    ok = wait_for("the message's button",
+                  lambda: [n for n in descendants(message)
+                           if n.getRoleName() == "push button"])[0]
+    ok.queryAction().doAction(0)
+    wait_for("the message gone after its button", lambda: not messages())
+    window = wait_for("one window Tabellone Tombola", lambda: len(
+        windows("Tabellone Tombola")) == 1 and windows("Tabellone Tombola"))[0]
+    run("xdotool", "windowactivate", "--sync", window)
+    # Return draws once the board has the keys again; a key that came
+    # before that is pressed again, never two draws in flight.
+    for _ in range(6):
         key("Return")
-        time.sleep(0.7)
+        end = time.monotonic() + 5
+        while not draws() and time.monotonic() < end:
+            time.sleep(0.1)
         if draws():
             break
     found = wait_for_draws(1, "a saved game that was a " + kind)
@@ -359,7 +400,7 @@ for kind in ("folder", "fifo", "link to /dev/zero"):
 # The card window's fields carry their captions.
 card_window = start(tombola)
 tombola_app = wait_for("the card window on the accessibility bus",
-                       lambda: application("cartelle-tombola"), 20)
+                       lambda: application("cartelle-tombola"))
 form = wait_for("the card window's frame",
                 lambda: tombola_app.getChildAtIndex(0)
                 if tombola_app.childCount else None)

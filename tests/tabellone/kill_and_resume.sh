@@ -10,7 +10,7 @@ set -uo pipefail
 program="$1"
 scratch="$2"
 
-for tool in Xvfb xdotool python3; do
+for tool in Xvfb xprop xdotool python3; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
     exit 77
@@ -39,27 +39,9 @@ fail() {
   exit 1
 }
 
-# Xvfb on a display of the test's own pick, far above the low numbers that
-# servers started with -displayfd scan: a scan that races another server's
-# start can remove that server's lock, and a third server then takes its
-# socket. A display that is taken makes Xvfb end, and another is tried.
-start_x_server() {
-  export DISPLAY=":$1"
-  Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    kill -0 "$xvfb_pid" 2>/dev/null || return 1
-    xdotool getmouselocation >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-for attempt in $(seq 10); do
-  start_x_server $((1000 + ($$ * 7 + attempt * 131) % 30000)) && break
-  [ "$attempt" = 10 ] && fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-done
+source "$(dirname "$0")/../support/private_x_server.sh"
+start_private_x_server 1280x800x24 "$scratch/xvfb.log" ||
+  fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
 
 cat >"$scratch/cartelle.csv" <<'CSV'
 cartella,serie,riga1,riga2,riga3
@@ -84,7 +66,7 @@ start() {
   "$program" "$@" >>"$scratch/app.log" 2>&1 &
   app_pid=$!
   window=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     window="$(xdotool search --name '^Tabellone Tombola$' 2>/dev/null | head -n 1)"
     [ -n "$window" ] && break
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start"
@@ -92,7 +74,7 @@ start() {
   done
   [ -n "$window" ] || fail "no window titled 'Tabellone Tombola' appeared"
   # Under load the window may not be viewable yet when it is found.
-  for _ in $(seq 20); do
+  for _ in $(seq 100); do
     xdotool windowfocus --sync "$window" 2>/dev/null && break
     sleep 0.2
   done
@@ -103,7 +85,7 @@ start() {
 # Waits until the saved game holds `count` draws.
 wait_for_draws() {
   local count="$1" line=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     line="$(drawn)"
     [ "$(wc -w <<<"$line")" -eq "$count" ] && return 0
     sleep 0.1
