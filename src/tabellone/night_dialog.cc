@@ -323,7 +323,8 @@ void NightDialog::Restore() {
   cut_lines_->setChecked(
       settings.value(QStringLiteral("linee_taglio"), false).toBool());
   const int layout = layout_->findData(
-      settings.value(QStringLiteral("impaginazione"), QStringLiteral("classica"))
+      settings
+          .value(QStringLiteral("impaginazione"), QStringLiteral("classica"))
           .toString());
   if (layout >= 0) layout_->setCurrentIndex(layout);
   logo_->setText(settings.value(QStringLiteral("logo")).toString());
