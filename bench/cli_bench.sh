@@ -4,7 +4,10 @@
 # Times cartelle-cli writing 10,000 cards to a PDF file against the bare
 # QPdfWriter loop that paints the same shapes (target: within 0.65 times its
 # wall time), and measures the command's peak memory at 1,000 and 30,000 cards
-# (target: flat, under 64 MB). Run on purpose, after a build:
+# (target: flat, under 64 MB). Then times 6,000 cards on every built-in layout
+# against the classic one (target: no more than 10 % more per card) and with
+# a logo (target: under 5 % more), and the peak memory with a logo. Run on
+# purpose, after a build:
 #
 #   bench/cli_bench.sh            # BUILD_DIR defaults to build/
 set -euo pipefail
@@ -43,4 +46,26 @@ echo "10000 cartelle: cartelle-cli ${cli_seconds} s, ciclo QPdfWriter nudo ${bar
 for cards in 1000 30000; do
   kb=$(measure "$CLI" --cards "$cards" --output "$WORK/cli.pdf" | cut -d' ' -f2)
   echo "$cards cartelle: memoria di picco $((kb / 1024)) MB ($kb KB; obiettivo < 64 MB, piatta)"
+done
+
+# Every layout, and the logo, against the classic layout: numbered serie, as
+# a night prints them, so that every run takes the same path.
+layout_seconds() {
+  median_seconds "$CLI" --series 1000 --numbered --header "Tombolata" \
+    --cut-lines --output "$WORK/layout.pdf" "$@"
+}
+classic=$(layout_seconds --layout classica)
+echo "6000 cartelle in serie, classica: ${classic} s (mediana di $RUNS)"
+for layout in serie-a4 a5 cartoncino letter; do
+  seconds=$(layout_seconds --layout "$layout")
+  more=$(awk -v a="$seconds" -v b="$classic" 'BEGIN { printf "%+.1f", 100 * (a / b - 1) }')
+  echo "6000 cartelle in serie, $layout: ${seconds} s, ${more} % per cartella (obiettivo <= +10 %)"
+done
+logo="$ROOT/data/cartelle-tombola.svg"
+seconds=$(layout_seconds --layout classica --logo "$logo")
+more=$(awk -v a="$seconds" -v b="$classic" 'BEGIN { printf "%+.1f", 100 * (a / b - 1) }')
+echo "6000 cartelle in serie con il logo: ${seconds} s, ${more} % per cartella (obiettivo < +5 %)"
+for series in 100 5000; do
+  kb=$(measure "$CLI" --series "$series" --logo "$logo" --output "$WORK/logo.pdf" | cut -d' ' -f2)
+  echo "$((series * 6)) cartelle con il logo: memoria di picco $((kb / 1024)) MB ($kb KB; piatta)"
 done

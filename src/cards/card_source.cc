@@ -37,4 +37,9 @@ NumberCard SeriesCards::Next() {
   return series_[next_++];
 }
 
+NumberCard KeptCards::Next() {
+  cards_.push_back(source_.Next());
+  return cards_.back();
+}
+
 }  // namespace cartelle

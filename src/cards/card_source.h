@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "cards/card_generator.h"
 #include "cards/card_grid.h"
@@ -46,6 +47,39 @@ class SeriesCards : public CardSource {
   SeriesGenerator& generator_;
   Series series_;
   size_t next_ = series_.size();
+};
+
+// The cards another source hands out, each kept as it passes, so that a run
+// can later print the same cards again (KeptCards::Again).
+class KeptCards : public CardSource {
+ public:
+  explicit KeptCards(CardSource& source) : source_(source) {}
+  NumberCard Next() override;
+  bool InSeries() const override { return source_.InSeries(); }
+  const std::vector<NumberCard>& cards() const { return cards_; }
+
+ private:
+  CardSource& source_;
+  std::vector<NumberCard> cards_;
+};
+
+// The cards of a list, in its order, from the first again for each new
+// source: a second run of the same cards, as copies.
+class ListedCards : public CardSource {
+ public:
+  ListedCards(const std::vector<NumberCard>& cards, bool in_series)
+      : cards_(cards), in_series_(in_series) {}
+  // Past the end of the list, an empty card: the run asked for more cards
+  // than were kept.
+  NumberCard Next() override {
+    return next_ < cards_.size() ? cards_[next_++] : NumberCard();
+  }
+  bool InSeries() const override { return in_series_; }
+
+ private:
+  const std::vector<NumberCard>& cards_;
+  bool in_series_;
+  size_t next_ = 0;
 };
 
 }  // namespace cartelle

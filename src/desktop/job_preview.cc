@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QToolBar>
 #include <algorithm>
+#include <climits>
 #include <exception>
 
 #include "common/run_error.h"
@@ -163,6 +164,17 @@ std::optional<Printed> JobPreview::Print(const RecordedJob& job,
       AskPrintChoice(printer, static_cast<int>(job.page_count()), parent);
   if (!choice) return std::nullopt;
   return Deliver(job, *choice);
+}
+
+std::optional<PrintChoice> JobPreview::Ask(int64_t pages, const Paper& paper,
+                                           QWidget* parent,
+                                           const QString& document_name) {
+  QPrinter printer(QPrinter::HighResolution);
+  Prepare(printer, paper, document_name);
+  std::optional<PrintChoice> choice = AskPrintChoice(
+      printer, static_cast<int>(std::min<int64_t>(pages, INT32_MAX)), parent);
+  if (choice) last_choice_ = choice;
+  return choice;
 }
 
 Printed JobPreview::Deliver(const RecordedJob& job, const PrintChoice& choice) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,12 @@ class JobPreview {
   // dialog was cancelled.
   std::optional<Printed> Print(const RecordedJob& job, QWidget* parent,
                                const QString& document_name);
+
+  // The print dialog alone, for a job of `pages` pages on `paper` that is
+  // made only once the choice is known: what the user chose, remembered as
+  // the last choice, or nothing when cancelled.
+  std::optional<PrintChoice> Ask(int64_t pages, const Paper& paper,
+                                 QWidget* parent, const QString& document_name);
 
   void set_path(PrintPath& path) { path_ = &path; }
 

@@ -46,12 +46,17 @@ QString SerialsText(const std::vector<uint32_t>& serials, int max_serials) {
 GameNight::GameNight(TabellonePlatform platform, QObject* parent)
     : QObject(parent),
       random_(platform.random != nullptr ? *platform.random : ProcessRandom()),
-      saved_game_path_(std::move(platform.saved_game_path)) {}
+      saved_game_path_(std::move(platform.saved_game_path)),
+      unsaved_reason_(std::move(platform.unsaved_reason)) {}
 
 GameNight::~GameNight() = default;
 
 bool GameNight::Start(const QString& register_path) {
-  if (saved_game_path_.empty()) {
+  if (!unsaved_reason_.empty()) {
+    emit Problem(FromUtf8(unsaved_reason_) +
+                 QStringLiteral(" La partita non sarà salvata."));
+    saved_game_path_.clear();
+  } else if (saved_game_path_.empty()) {
     try {
       saved_game_path_ = SavedGamePath();
     } catch (const RunError& error) {
@@ -72,6 +77,10 @@ bool GameNight::Start(const QString& register_path) {
       if (load.found) {
         game_ = Game(load.game.drawn);
         register_path_ = load.game.register_path;
+        register_sha256_ = load.game.register_sha256;
+        register_cards_ = load.game.register_cards;
+        rules_ = load.game.rules;
+        kept_prizes_ = load.game.prizes;
         resumed = true;
       }
     } catch (const RunError& error) {
@@ -88,8 +97,24 @@ bool GameNight::Start(const QString& register_path) {
   // game goes on with the register it was played with.
   if (resumed && !register_path_.empty() && !tracker_) {
     try {
-      tracker_.emplace(CardRegister::Load(register_path_), rules_);
-      tracker_->Restart(game_.drawn());
+      OpenedRegister opened = cartelle::OpenRegister(register_path_);
+      SavedGame played;
+      played.register_sha256 = register_sha256_;
+      played.register_cards = register_cards_;
+      const std::string change = RegisterChange(played, opened, register_path_);
+      if (change.empty()) {
+        UseRegister(std::move(opened), register_path_);
+      } else {
+        // The prizes announced were won on the old cards: they stay.
+        changed_register_ = std::move(opened);
+        register_change_ = FromUtf8(change);
+        emit Problem(register_change_ +
+                     QStringLiteral(".\nI premi salvati restano come sono e "
+                                    "nessuna cartella si verifica finché non "
+                                    "apri il registro giusto; oppure continua "
+                                    "con quello nuovo, che inizia una nuova "
+                                    "partita."));
+      }
     } catch (const RunError& error) {
       emit Problem(QStringLiteral("%1\nGli estratti della partita restano; "
                                   "per i premi apri il registro giusto con "
@@ -151,10 +176,21 @@ void GameNight::NewGame() {
 bool GameNight::OpenRegister(const QString& path) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
   try {
-    PrizeTracker tracker(CardRegister::Load(ToPath(absolute)), rules_);
-    tracker.Restart(game_.drawn());
-    tracker_.emplace(std::move(tracker));
-    register_path_ = ToPath(absolute);
+    OpenedRegister opened = cartelle::OpenRegister(ToPath(absolute));
+    if (changed_register_) {
+      // Only the game's own cards end the wait.
+      SavedGame played;
+      played.register_sha256 = register_sha256_;
+      played.register_cards = register_cards_;
+      const std::string change =
+          RegisterChange(played, opened, ToPath(absolute));
+      if (!change.empty()) {
+        emit Problem(FromUtf8(change) +
+                     QStringLiteral(": non è il registro della partita."));
+        return false;
+      }
+    }
+    UseRegister(std::move(opened), ToPath(absolute));
   } catch (const RunError& error) {
     emit Problem(FromUtf8(error.what()));
     return false;
@@ -163,6 +199,30 @@ bool GameNight::OpenRegister(const QString& path) {
   emit RegisterChanged();
   emit Changed();
   return true;
+}
+
+void GameNight::UseRegister(OpenedRegister opened, const std::string& path) {
+  PrizeTracker tracker(std::move(opened.cards), rules_);
+  tracker.Restart(game_.drawn());
+  tracker_.emplace(std::move(tracker));
+  register_path_ = path;
+  register_sha256_ = std::move(opened.sha256);
+  register_cards_ = tracker_->cards().entries().size();
+  changed_register_.reset();
+  kept_prizes_.clear();
+  register_change_.clear();
+}
+
+void GameNight::AcceptChangedRegister() {
+  if (!changed_register_) return;
+  game_.NewGame();
+  OpenedRegister opened = std::move(*changed_register_);
+  UseRegister(std::move(opened), register_path_);
+  Save();
+  SetAnnouncement(QString());
+  emit RegisterChanged();
+  emit GameReset();
+  emit Changed();
 }
 
 void GameNight::Announce(const QString& text) { SetAnnouncement(text); }
@@ -194,6 +254,7 @@ QString GameNight::PrizesOfLastDraw() const {
 
 const std::vector<PrizeWin>& GameNight::prizes() const {
   static const std::vector<PrizeWin> kNone;
+  if (changed_register_) return kept_prizes_;
   return tracker_ ? tracker_->prizes() : kNone;
 }
 
@@ -235,6 +296,9 @@ void GameNight::Save() {
   if (saved_game_path_.empty()) return;
   SavedGame saved;
   saved.register_path = register_path_;
+  saved.register_sha256 = register_sha256_;
+  saved.register_cards = register_cards_;
+  saved.rules = rules_;
   saved.drawn.assign(game_.drawn().begin(), game_.drawn().end());
   saved.prizes = prizes();
   const bool was_failed = save_failed_;

@@ -15,6 +15,7 @@
 #include "game/game.h"
 #include "game/prize_check.h"
 #include "game/prize_tracker.h"
+#include "game/register_opening.h"
 #include "game/smorfia.h"
 
 namespace cartelle {
@@ -23,6 +24,9 @@ namespace cartelle {
 struct TabellonePlatform {
   RandomSource* random = nullptr;  // null: ProcessRandom()
   std::string saved_game_path;     // empty: SavedGamePath()
+  // Why the game must not be saved (its lock could not be had), UTF-8; empty
+  // when it may.
+  std::string unsaved_reason = {};
 };
 
 // The night's one game as the windows see it: the draws, the register of the
@@ -56,6 +60,15 @@ class GameNight : public QObject {
   // Opens the register at `path` for the game; false, with Problem
   // signalled and the game's register unchanged, when it cannot be read.
   bool OpenRegister(const QString& path);
+
+  // When the game's own register has changed since the game began (it was
+  // made again between two starts): why, as one sentence ("Il registro
+  // ... è cambiato dopo l'inizio della partita: ..."); "" otherwise. Until
+  // the right register is opened, or the operator goes on with the new one,
+  // the saved prizes stay as they are and no claim is judged.
+  const QString& register_change() const { return register_change_; }
+  // Goes on with the changed register: a new game with its cards.
+  void AcceptChangedRegister();
 
   // What the night plays: which cards were sold, and the tombolino.
   void SetRules(GameRules rules);
@@ -123,11 +136,14 @@ class GameNight : public QObject {
 
  private:
   void Save();
+  // Plays with `opened` from now on, over the draws so far.
+  void UseRegister(OpenedRegister opened, const std::string& path);
   void SetAnnouncement(const QString& text);
   void AfterDraw(int number);
 
   RandomSource& random_;
   std::string saved_game_path_;  // empty when saving is off
+  std::string unsaved_reason_;
   bool save_failed_ = false;
 
   Game game_;
@@ -136,6 +152,14 @@ class GameNight : public QObject {
   // no register is open.
   std::optional<PrizeTracker> tracker_;
   std::string register_path_;
+  // The fingerprint of the game's register, as the saved game keeps it.
+  std::string register_sha256_;
+  uint64_t register_cards_ = 0;
+  // While the game's register has changed: the new one, waiting, and the
+  // prizes the game had saved.
+  std::optional<OpenedRegister> changed_register_;
+  std::vector<PrizeWin> kept_prizes_;
+  QString register_change_;
   Smorfia smorfia_;
   bool smorfia_shown_ = false;
   QString announcement_;

@@ -3,13 +3,17 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
 
 #include "common/program_text.h"
+#include "common/run_error.h"
 #include "desktop/italian_translations.h"
+#include "game/saved_game.h"
 #include "tabellone/game_night.h"
+#include "tabellone/single_board.h"
 #include "tabellone/tabellone_window.h"
 
 namespace {
@@ -53,8 +57,42 @@ int main(int argc, char* argv[]) {
     return 2;
   }
 
-  cartelle::GameNight night;
+  // One board per saved game: a second start brings the first to the front.
+  cartelle::TabellonePlatform platform;
+  try {
+    platform.saved_game_path = cartelle::SavedGamePath();
+  } catch (const cartelle::RunError& error) {
+    platform.unsaved_reason = error.what();
+  }
+  cartelle::SingleBoard single;
+  if (!platform.saved_game_path.empty()) {
+    switch (single.Take(platform.saved_game_path)) {
+      case cartelle::SingleBoard::Start::kFirst:
+        break;
+      case cartelle::SingleBoard::Start::kOtherRaised:
+        std::fputs(
+            "La partita è già aperta in un altro tabellone, che ora "
+            "sta davanti.\n",
+            stderr);
+        return 0;
+      case cartelle::SingleBoard::Start::kOtherHolds:
+        QMessageBox::information(nullptr, QStringLiteral("Tabellone Tombola"),
+                                 single.reason());
+        return 0;
+      case cartelle::SingleBoard::Start::kUnlocked:
+        platform.unsaved_reason = single.reason().toStdString();
+        break;
+    }
+  }
+
+  cartelle::GameNight night(platform);
   cartelle::TabelloneWindow window(night);
+  QObject::connect(&single, &cartelle::SingleBoard::RaiseRequested, &window,
+                   [&window] {
+                     if (window.isMinimized()) window.showNormal();
+                     window.raise();
+                     window.activateWindow();
+                   });
   window.showMaximized();
   window.Start(arguments.size() == 2 ? arguments[1] : QString());
   window.RestoreScreens();

@@ -26,6 +26,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -40,6 +41,8 @@
 #include "desktop/wait_cursor.h"
 #include "printing/layout_library.h"
 #include "printing/qt/logo_image.h"
+#include "printing/qt/pdf_file_job.h"
+#include "printing/qt/printer_job.h"
 
 namespace cartelle {
 namespace {
@@ -428,18 +431,43 @@ bool NightDialog::EnsureCards() {
   drawn_.reset();
   job_.Discard();
   entries_.clear();
+  kept_cards_.clear();
   committed_ = false;
+  CheckRequest(request);
 
-  const int64_t cards = request.CardCount();
-  blame_ =
-      request.loose ? QStringLiteral("«Cartelle»") : QStringLiteral("«Serie»");
-  if (cards > kMaxCards) {
-    throw RunError(
-        "Una preparazione fa al massimo " + Thousands(kMaxCards).toStdString() +
-        " cartelle (" + Thousands(kMaxCards / 6).toStdString() +
-        " serie): per una serata più grande, preparare più gruppi con "
-        "«Aggiungi al registro».");
+  // Too many cards to hold as a job: they are drawn while the first output
+  // is written, and kept as numbers for the copies.
+  if (request.CardCount() > kMaxCards) {
+    drawn_ = request;
+    return true;
   }
+  FixedFields fields(request.fields);
+  LocalClock clock;
+  const CardGenerator generator(random_, clock);
+  SeriesGenerator series_generator(random_);
+  SeriesCards series(series_generator);
+  ClassicCards classic(generator);
+  CardSource& source = request.loose ? static_cast<CardSource&>(classic)
+                                     : static_cast<CardSource&>(series);
+  const RunOutcome outcome =
+      WithProgress(request.CardCount(), [&](const CardObserver& observer) {
+        return NumberedRun(
+            PlanFor(request), fields, source, job_,
+            [this](const RegisterEntry& entry) { entries_.push_back(entry); },
+            observer);
+      });
+  if (outcome == RunOutcome::kStopped) {
+    job_.Discard();
+    entries_.clear();
+    return false;
+  }
+  job_.EndJob();
+  drawn_ = request;
+  return true;
+}
+
+void NightDialog::CheckRequest(const NightRequest& request) {
+  const int64_t cards = request.CardCount();
   blame_ = QStringLiteral("«Primo numero»");
   if (request.first_serial + cards - 1 > kMaxSerial) {
     throw RunError("L'ultima cartella avrebbe il numero " +
@@ -451,12 +479,14 @@ bool NightDialog::EnsureCards() {
     throw RunError("Manca il file del registro delle cartelle.");
   }
   const std::string register_path = ToPath(request.register_path);
-  if (request.register_path.startsWith(
-          QFileInfo(DefaultRegisterPath()).absolutePath() + QLatin1Char('/'))) {
-    // The night's own folder in the documents is made at its first use.
-    QDir().mkpath(QFileInfo(request.register_path).absolutePath());
+  // The nights' own folder in the documents is made at its first use; any
+  // other folder must be there.
+  const QString own_folder = QFileInfo(DefaultRegisterPath()).absolutePath();
+  if (QFileInfo(request.register_path).absolutePath() == own_folder) {
+    QDir().mkpath(own_folder);
   }
   SafeFile::CheckDestination(register_path);
+  first_series_ = 1;
   if (request.append) {
     const RegisterContinuation next =
         ContinuationOf(CardRegister::Load(register_path));
@@ -467,6 +497,7 @@ bool NightDialog::EnsureCards() {
                      ": le nuove cartelle partono da " +
                      std::to_string(next.first_serial) + " in su.");
     }
+    if (!request.loose) first_series_ = next.first_series;
   }
   blame_ = QStringLiteral("«Logo»");
   drawn_logo_.reset();
@@ -477,7 +508,24 @@ bool NightDialog::EnsureCards() {
                        static_cast<double>(image.width()) / image.height()};
   }
   blame_.clear();
+  drawn_layout_ = ClassicLayout();
+  for (const SheetLayout& layout : layouts_) {
+    if (layout.name == request.layout) drawn_layout_ = layout;
+  }
+}
 
+NumberedRunPlan NightDialog::PlanFor(const NightRequest& request) {
+  return {request.CardCount(),
+          true,
+          request.first_serial,
+          first_series_,
+          &drawn_layout_,
+          &measure_,
+          drawn_logo_ ? &*drawn_logo_ : nullptr};
+}
+
+RunOutcome NightDialog::WithProgress(
+    int64_t cards, const std::function<RunOutcome(const CardObserver&)>& run) {
   QProgressDialog progress(QStringLiteral("Preparazione delle cartelle..."),
                            QStringLiteral("Annulla"), 0,
                            static_cast<int>(cards), this);
@@ -491,53 +539,23 @@ bool NightDialog::EnsureCards() {
   progress.setRange(0, static_cast<int>(cards));
   progress.setMinimumDuration(kProgressDelayMs);
   progress.setValue(0);
-
-  int64_t first_series = 1;
-  if (request.append && !request.loose) {
-    first_series =
-        ContinuationOf(CardRegister::Load(register_path)).first_series;
-  }
-  drawn_layout_ = ClassicLayout();
-  for (const SheetLayout& layout : layouts_) {
-    if (layout.name == request.layout) drawn_layout_ = layout;
-  }
-  const NumberedRunPlan plan{cards,
-                             true,
-                             request.first_serial,
-                             first_series,
-                             &drawn_layout_,
-                             &measure_,
-                             drawn_logo_ ? &*drawn_logo_ : nullptr};
-  FixedFields fields(request.fields);
-  LocalClock clock;
-  const CardGenerator generator(random_, clock);
-  SeriesGenerator series_generator(random_);
-  SeriesCards series(series_generator);
-  ClassicCards classic(generator);
-  CardSource& source = request.loose ? static_cast<CardSource&>(classic)
-                                     : static_cast<CardSource&>(series);
   WaitCursor wait;
-  const RunOutcome outcome = NumberedRun(
-      plan, fields, source, job_,
-      [this](const RegisterEntry& entry) { entries_.push_back(entry); },
-      [&progress, &wait](int64_t made) {
-        progress.setValue(static_cast<int>(made));
-        if (progress.isVisible()) wait.Release();
-        return !progress.wasCanceled();
-      });
-  wait.Release();
-  if (outcome == RunOutcome::kStopped) {
-    job_.Discard();
-    entries_.clear();
-    return false;
-  }
-  job_.EndJob();
-  drawn_ = request;
-  return true;
+  // The dialog takes the events of the whole program at each of its steps:
+  // a step for every card would cost more than the cards themselves.
+  auto last_step = std::chrono::steady_clock::now();
+  return run([&](int64_t made) {
+    const auto now = std::chrono::steady_clock::now();
+    if (made < cards && now - last_step < std::chrono::milliseconds(25)) {
+      return true;
+    }
+    last_step = now;
+    progress.setValue(static_cast<int>(made));
+    if (progress.isVisible()) wait.Release();
+    return !progress.wasCanceled();
+  });
 }
 
-Delivery NightDialog::Deliver(const RecordedJob& job,
-                              const PrintChoice& choice) {
+void NightDialog::CheckOutput(const PrintChoice& choice) {
   blame_ = QStringLiteral("«Registro»");
   if (!choice.pdf_file.empty() &&
       SameFile(QFile::decodeName(choice.pdf_file.c_str()),
@@ -546,32 +564,85 @@ Delivery NightDialog::Deliver(const RecordedJob& job,
         "Il PDF andrebbe nel file del registro, e lo coprirebbe: scegliere per "
         "le cartelle un altro file, o un altro registro.");
   }
-  blame_.clear();
-  if (committed_) return print_path_->Print(job, choice);
-  blame_ = QStringLiteral("«Registro»");
-  const std::string path = ToPath(drawn_->register_path);
-  if (drawn_->append && ContinuationOf(CardRegister::Load(path)).first_serial >
-                            drawn_->first_serial) {
+  if (!committed_ && drawn_->append &&
+      ContinuationOf(CardRegister::Load(ToPath(drawn_->register_path)))
+              .first_serial > drawn_->first_serial) {
     // Another batch went into the register since these cards were drawn:
     // their serials are taken.
     throw RunError(
         "Il registro è cambiato da quando le cartelle sono state preparate, e "
         "i loro numeri sono già presi: preparare di nuovo le cartelle.");
   }
-  std::optional<RegisterFile> file;
-  if (drawn_->append) {
-    file.emplace(path, RegisterFile::Append{});
-  } else {
-    file.emplace(path);
-  }
+  blame_.clear();
+}
+
+std::unique_ptr<RegisterFile> NightDialog::OpenRegister() {
+  blame_ = QStringLiteral("«Registro»");
+  const std::string path = ToPath(drawn_->register_path);
+  auto file = drawn_->append
+                  ? std::make_unique<RegisterFile>(path, RegisterFile::Append{})
+                  : std::make_unique<RegisterFile>(path);
+  blame_.clear();
+  return file;
+}
+
+Delivery NightDialog::Deliver(const RecordedJob& job,
+                              const PrintChoice& choice) {
+  CheckOutput(choice);
+  if (committed_) return print_path_->Print(job, choice);
+  const std::unique_ptr<RegisterFile> file = OpenRegister();
   for (const RegisterEntry& entry : entries_) file->Add(entry);
   file->Finish();
   RegisterFile::PairCommit pair(*file);
-  blame_.clear();
   const Delivery delivery = print_path_->Print(job, choice);
   pair.Done();
   committed_ = true;
   return delivery;
+}
+
+std::optional<Delivery> NightDialog::Stream(const PrintChoice& choice) {
+  CheckOutput(choice);
+  std::unique_ptr<PdfFileJob> out;
+  if (!choice.pdf_file.empty()) {
+    // Pages are written as they are made, so a file takes them all.
+    if (!choice.settings.page_ranges.empty()) {
+      throw RunError(
+          "In un file PDF vanno tutte le pagine delle cartelle: scegliere "
+          "«Stampa tutto» nella finestra di stampa.");
+    }
+    out = std::make_unique<PdfFileJob>(choice.pdf_file);
+  } else {
+    out = std::make_unique<PrinterJob>(choice.printer, choice.settings);
+  }
+  FixedFields fields(drawn_->fields);
+  const NumberedRunPlan plan = PlanFor(*drawn_);
+  RunOutcome outcome;
+  if (committed_) {
+    ListedCards copies(kept_cards_, !drawn_->loose);
+    outcome = WithProgress(plan.cards, [&](const CardObserver& observer) {
+      return PrintNumberedRun(plan, fields, copies, *out, nullptr, observer);
+    });
+  } else {
+    const std::unique_ptr<RegisterFile> file = OpenRegister();
+    LocalClock clock;
+    const CardGenerator generator(random_, clock);
+    SeriesGenerator series_generator(random_);
+    SeriesCards series(series_generator);
+    ClassicCards classic(generator);
+    KeptCards kept(drawn_->loose ? static_cast<CardSource&>(classic)
+                                 : static_cast<CardSource&>(series));
+    outcome = WithProgress(plan.cards, [&](const CardObserver& observer) {
+      return PrintNumberedRun(plan, fields, kept, *out, file.get(), observer);
+    });
+    if (outcome == RunOutcome::kCompleted) {
+      kept_cards_ = kept.cards();
+      committed_ = true;
+    }
+  }
+  if (outcome == RunOutcome::kStopped) return std::nullopt;
+  const auto* printer = dynamic_cast<const PrinterJob*>(out.get());
+  return printer != nullptr && printer->queue_paused() ? Delivery::kHeld
+                                                       : Delivery::kDone;
 }
 
 void NightDialog::Delivered(const Printed& printed) {
@@ -598,9 +669,22 @@ void NightDialog::Report(const RunError& error) {
   ShowMessage(message);
 }
 
+bool NightDialog::Large() const {
+  return drawn_ && drawn_->CardCount() > kMaxCards;
+}
+
 void NightDialog::Preview() {
   try {
     if (!EnsureCards()) return;
+    if (Large()) {
+      blame_ = drawn_->loose ? QStringLiteral("«Cartelle»")
+                             : QStringLiteral("«Serie»");
+      throw RunError("L'anteprima mostra al massimo " +
+                     Thousands(kMaxCards).toStdString() + " cartelle (" +
+                     Thousands(kMaxCards / 6).toStdString() +
+                     " serie); «Stampa...» e «Salva PDF...» fanno anche "
+                     "tutte queste.");
+    }
     if (const std::optional<Printed> printed = ShowPreview(job_)) {
       Delivered(*printed);
     }
@@ -612,6 +696,16 @@ void NightDialog::Preview() {
 void NightDialog::Print() {
   try {
     if (!EnsureCards()) return;
+    if (Large()) {
+      const std::optional<PrintChoice> choice =
+          preview_.Ask(drawn_layout_.SheetsFor(drawn_->CardCount()),
+                       drawn_layout_.paper, this, windowTitle());
+      if (!choice) return;
+      if (const std::optional<Delivery> delivery = Stream(*choice)) {
+        Delivered({*choice, *delivery});
+      }
+      return;
+    }
     if (const std::optional<Printed> printed =
             preview_.Print(job_, this, windowTitle())) {
       Delivered(*printed);
@@ -634,7 +728,11 @@ void NightDialog::SavePdf() {
     if (path.isEmpty()) return;
     PrintChoice choice;
     choice.pdf_file = ToPath(path);
-    Delivered({choice, Deliver(job_, choice)});
+    if (!Large()) {
+      Delivered({choice, Deliver(job_, choice)});
+    } else if (const std::optional<Delivery> delivery = Stream(choice)) {
+      Delivered({choice, *delivery});
+    }
   } catch (const RunError& error) {
     Report(error);
   }

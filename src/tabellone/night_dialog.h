@@ -13,6 +13,7 @@
 
 #include "cards/card_generator.h"
 #include "cards/card_register.h"
+#include "cards/register_file.h"
 #include "common/run_error.h"
 #include "desktop/job_preview.h"
 #include "desktop/print_path.h"
@@ -57,8 +58,10 @@ class NightDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // The most cards one preparation holds: the whole job stays in memory and
-  // the preview draws every page before it opens, as in the card window.
+  // The most cards one preparation holds as a job, and so the most that
+  // the preview shows: it draws every page before it opens, as in the card
+  // window. A larger preparation is drawn while its first print or PDF is
+  // written, page by page, and kept as numbers for the copies.
   static constexpr int64_t kMaxCards = 10000;
   static constexpr int kProgressDelayMs = 500;  // before progress shows
 
@@ -109,9 +112,27 @@ class NightDialog : public QDialog {
   // Draws the cards of the current request unless they are drawn already;
   // false when the user cancelled the drawing.
   bool EnsureCards();
+  // Checks a request before anything is drawn, and reads its logo, layout
+  // and first serie; throws RunError naming the field.
+  void CheckRequest(const NightRequest& request);
+  NumberedRunPlan PlanFor(const NightRequest& request);
+  // Runs `run` under a progress dialog with "Annulla", shown after
+  // kProgressDelayMs.
+  RunOutcome WithProgress(
+      int64_t cards, const std::function<RunOutcome(const CardObserver&)>& run);
+  // Whether the drawn request is too large to hold as a job.
+  bool Large() const;
+  // What an output must not do: cover the register, or take serials that
+  // another batch took since the cards were drawn.
+  void CheckOutput(const PrintChoice& choice);
+  std::unique_ptr<RegisterFile> OpenRegister();
   // Prints `job` as `choice` says, committing the register with it the
   // first time.
   Delivery Deliver(const RecordedJob& job, const PrintChoice& choice);
+  // A large preparation's output: the first draws the cards as it writes
+  // them and commits their register with them; later ones print the kept
+  // cards again. Nothing when the user stopped it.
+  std::optional<Delivery> Stream(const PrintChoice& choice);
   void Report(const RunError& error);
   void Delivered(const Printed& printed);
 
@@ -125,6 +146,8 @@ class NightDialog : public QDialog {
   std::optional<NightRequest> drawn_;  // what the cards were drawn for
   RecordedJob job_;
   std::vector<RegisterEntry> entries_;
+  std::vector<NumberCard> kept_cards_;  // of a large preparation
+  int64_t first_series_ = 1;
   bool committed_ = false;  // the register holds the drawn cards
   QString blame_;           // the field a failing step names
 

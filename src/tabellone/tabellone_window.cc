@@ -23,6 +23,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -233,6 +234,15 @@ void TabelloneWindow::BuildWidgets() {
   register_label_->setObjectName(QStringLiteral("register_label"));
   register_label_->setWordWrap(true);
   side->addWidget(register_label_);
+  accept_register_button_ =
+      MakeButton(QStringLiteral("Continua col registro nuovo..."),
+                 QStringLiteral("accept_register_button"),
+                 QStringLiteral("Inizia una nuova partita con il registro "
+                                "com'è ora"));
+  accept_register_button_->hide();
+  side->addWidget(accept_register_button_);
+  connect(accept_register_button_, &QPushButton::clicked, this,
+          &TabelloneWindow::AskAcceptChangedRegister);
   prize_list_ = new QListWidget;
   prize_list_->setObjectName(QStringLiteral("prize_list"));
   prize_list_->setAccessibleName(QStringLiteral("Premi vinti"));
@@ -270,8 +280,8 @@ void TabelloneWindow::BuildWidgets() {
     prize_choice_->addItem(CapitalizedPrizeName(prize),
                            static_cast<int>(prize));
   }
-  verify_row->addWidget(serial_field_, 1);
-  verify_row->addWidget(prize_choice_);
+  side->addWidget(serial_field_);
+  verify_row->addWidget(prize_choice_, 1);
   verify_row->addWidget(verify_button_);
   side->addLayout(verify_row);
   card_view_ = new CardView;
@@ -287,7 +297,17 @@ void TabelloneWindow::BuildWidgets() {
                      "sala fino alla prossima estrazione"));
   announce_button_->hide();
   side->addWidget(announce_button_);
-  columns->addWidget(side_panel_);
+  // On a small screen the panel scrolls rather than push the board off it.
+  side_scroll_ = new QScrollArea;
+  side_scroll_->setObjectName(QStringLiteral("side_scroll"));
+  side_scroll_->setFrameShape(QFrame::NoFrame);
+  side_scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  side_scroll_->setWidgetResizable(true);
+  side_scroll_->setFocusPolicy(Qt::NoFocus);
+  side_scroll_->setWidget(side_panel_);
+  side_scroll_->viewport()->setAutoFillBackground(false);
+  side_panel_->setAutoFillBackground(false);
+  columns->addWidget(side_scroll_);
   setCentralWidget(central);
   statusBar()->setObjectName(QStringLiteral("status_bar"));
   save_state_ = new QLabel(QStringLiteral("PARTITA NON SALVATA"));
@@ -519,6 +539,22 @@ void TabelloneWindow::AskNewGame() {
   statusBar()->showMessage(QStringLiteral("Nuova partita."));
 }
 
+void TabelloneWindow::AskAcceptChangedRegister() {
+  // The question's default button keeps the saved game.
+  if (!Confirm(QStringLiteral("%1.\nContinuare con il registro com'è ora? "
+                              "Inizia una nuova partita: i %2 numeri estratti "
+                              "e i premi salvati restano solo nella partita "
+                              "lasciata.")
+                   .arg(night_.register_change())
+                   .arg(night_.game().count()),
+               QStringLiteral("Nuova partita col registro nuovo"))) {
+    return;
+  }
+  night_.AcceptChangedRegister();
+  statusBar()->showMessage(
+      QStringLiteral("Nuova partita con il registro com'è ora."));
+}
+
 void TabelloneWindow::AskRegister() {
   const QString path = ChooseRegisterFile();
   if (!path.isEmpty()) OpenRegister(path);
@@ -574,6 +610,13 @@ void TabelloneWindow::VerifyCard() {
       text.contains(QLatin1Char('+'))) {
     verdict_label_->setText(
         QStringLiteral("Scrivi il numero di serie stampato sulla cartella."));
+    return;
+  }
+  if (!night_.register_change().isEmpty()) {
+    verdict_label_->setText(
+        night_.register_change() +
+        QStringLiteral(": apri il registro della partita, o continua con "
+                       "quello nuovo."));
     return;
   }
   if (night_.card_register() == nullptr) {
@@ -734,7 +777,7 @@ void TabelloneWindow::ScaleTexts() {
   // than from the board so that resizing the texts cannot resize the board.
   const qreal unit =
       std::max<qreal>(8.0, std::min(height() / 11.5, width() * 0.7 / 11.2));
-  side_panel_->setFixedWidth(
+  side_scroll_->setFixedWidth(
       std::clamp(static_cast<int>(width() * 0.28), 200, 620));
   QFont side_font = font();
   side_font.setPixelSize(std::clamp(static_cast<int>(unit * 0.21), 9, 26));
@@ -753,6 +796,9 @@ void TabelloneWindow::ScaleTexts() {
     tall = std::min(tall, screen()->availableGeometry().height());
   }
   last_draws_->setMinimumHeight(static_cast<int>(tall * 0.28));
+  // Where the panel scrolls (a small screen), the last number does not
+  // take the room of the buttons below it.
+  last_draws_->setMaximumHeight(static_cast<int>(tall * 0.4));
 }
 
 void TabelloneWindow::FitAnnouncement() {
@@ -790,7 +836,13 @@ void TabelloneWindow::Refresh() {
 
   const CardRegister* cards = night_.card_register();
   const std::string& register_path = night_.register_path();
-  if (cards != nullptr) {
+  const bool changed = !night_.register_change().isEmpty();
+  if (changed) {
+    register_label_->setText(
+        QStringLiteral("<b>Premi</b> — <span style=\"color: #ff8a80\">%1."
+                       "</span>")
+            .arg(night_.register_change().toHtmlEscaped()));
+  } else if (cards != nullptr) {
     register_label_->setText(
         QStringLiteral("<b>Premi</b> — %1, %2 cartelle")
             .arg(QFileInfo(FromUtf8(register_path)).fileName().toHtmlEscaped())
@@ -803,8 +855,9 @@ void TabelloneWindow::Refresh() {
         QStringLiteral("<b>Premi</b> — nessun registro: aprilo con Ctrl+O"));
   }
   register_label_->setToolTip(FromUtf8(register_path));
-  prize_list_->setVisible(cards != nullptr);
-  night_start_->setVisible(cards == nullptr);
+  prize_list_->setVisible(cards != nullptr || changed);
+  night_start_->setVisible(cards == nullptr && !changed);
+  accept_register_button_->setVisible(changed);
   prize_list_->clear();
   for (const PrizeWin& win : night_.prizes()) {
     prize_list_->addItem(PrizeLine(win, kListedSerials));

@@ -16,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QScrollArea;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -53,6 +54,9 @@ class TabelloneWindow : public QMainWindow {
   void UndoLast();
   void AskNewGame();
   void AskRegister();
+  // Goes on with a register changed since the game began, once the
+  // operator agrees: a new game.
+  void AskAcceptChangedRegister();
   void OpenRegister(const QString& path);
   void VerifyCard();
   void ToggleFullScreen();
@@ -123,6 +127,7 @@ class TabelloneWindow : public QMainWindow {
   CallerVoice* voice_ = nullptr;
   QComboBox* prize_choice_;
   QLabel* register_label_;
+  QPushButton* accept_register_button_;
   QListWidget* prize_list_;
   QLineEdit* serial_field_;
   QPushButton* verify_button_;
@@ -130,6 +135,7 @@ class TabelloneWindow : public QMainWindow {
   QLabel* verdict_label_;
   QLabel* save_state_;  // shown while the game cannot be saved
   QWidget* side_panel_;
+  QScrollArea* side_scroll_;
   NightPreparation* preparation_;
   NightStart* night_start_;  // in place of the prizes while no register
   QPushButton* announce_button_;

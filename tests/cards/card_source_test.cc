@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "game/game_test_support.h"
 
@@ -60,6 +61,22 @@ TEST(SeriesCards, HandsOutEachSerieCardByCard) {
     EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), 90u)
         << "serie " << serie << " holds a number twice";
   }
+}
+
+// Kept cards come back in their order, as a serie or not as they were.
+TEST(KeptCards, ListTheCardsThatPassedAndHandThemOutAgain) {
+  SeededRandom random(13);
+  SeriesGenerator generator(random);
+  SeriesCards series(generator);
+  KeptCards kept(series);
+  std::vector<NumberCard> handed;
+  for (int i = 0; i < 6; ++i) handed.push_back(kept.Next());
+  EXPECT_EQ(kept.cards(), handed);
+  EXPECT_TRUE(kept.InSeries());
+  ListedCards again(kept.cards(), kept.InSeries());
+  for (const NumberCard& card : handed) EXPECT_EQ(again.Next(), card);
+  EXPECT_TRUE(again.InSeries());
+  EXPECT_EQ(again.Next(), NumberCard()) << "past the list";
 }
 
 }  // namespace

@@ -146,9 +146,12 @@ INSTANTIATE_TEST_SUITE_P(Counts, CliCardCount,
                            return "Case" + std::to_string(info.index);
                          });
 
-// A run that fails, for any reason, writes nothing and keeps the file that
-// was there: {dir} and {out} stand for a fresh directory and the existing
-// PDF file in it.
+// A run that fails, for any reason, gets one line and the right status, and
+// leaves the PDF and the register that were there byte-identical, with
+// nothing new beside them. {dir}, {out} and {reg} stand for a fresh folder,
+// the PDF file and the register in it, and {dir}/collegamento.pdf is a link
+// to the PDF. The parser's own refusals are tested one by one in
+// cli_options_test.cc; here each kind of failure is run once end to end.
 struct BadInputCase {
   std::string name;
   std::vector<std::string> args;
@@ -160,31 +163,58 @@ void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
 
 class CliBadInput : public ::testing::TestWithParam<BadInputCase> {};
 
-TEST_P(CliBadInput, ReportsOneLineAndLeavesTheOutputAlone) {
+TEST_P(CliBadInput, ReportsOneLineAndLeavesEveryFileAlone) {
   TempDir dir;
   const std::string out = dir.path() + "/cartelle.pdf";
-  const std::string old_content = "%PDF-1.4 un file di prima\n";
-  WriteFile(out, old_content);
+  const std::string reg = dir.path() + "/registro.csv";
+  const std::string old_pdf = "%PDF-1.4 un file di prima\n";
+  const std::string old_register = "cartella,serie,riga1,riga2,riga3\r\n";
+  WriteFile(out, old_pdf);
+  WriteFile(reg, old_register);
+  ASSERT_EQ(symlink("cartelle.pdf", (dir.path() + "/collegamento.pdf").c_str()),
+            0);
+  const std::vector<std::string> entries = dir.Entries();
 
   const ProgramResult run = RunCli(
-      WithValues(GetParam().args, {{"{out}", out}, {"{dir}", dir.path()}}));
+      WithValues(GetParam().args,
+                 {{"{out}", out}, {"{reg}", reg}, {"{dir}", dir.path()}}));
   ExpectOneErrorLine(run, GetParam().status, GetParam().message_part);
-  EXPECT_EQ(ReadFile(out), old_content);
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"cartelle.pdf"})
-      << "no temporary file may be left behind";
+  EXPECT_EQ(ReadFile(out), old_pdf);
+  EXPECT_EQ(ReadFile(reg), old_register);
+  EXPECT_EQ(dir.Entries(), entries) << "no temporary file may be left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliBadInput,
     ::testing::Values(
-        BadInputCase{"SizeOverflow",
-                     {"--cards", "3", "--size", "1e12", "--output", "{out}"},
+        // A usage error, its value echoed escaped; and cut short.
+        BadInputCase{"ControlCharactersInAValue",
+                     {"--cards", "\x1b[2J\n0\u202e", "--output", "{out}"},
+                     2,
+                     "\"\\x1b[2J\\n0\\u202e\""},
+        BadInputCase{"VeryLongValue",
+                     {"--cards", std::string(5000, '0'), "--output", "{out}"},
+                     2,
+                     std::string(70, '0') + "…\" non fa"},
+        // The last serial of a night's serie past the bound, with a register.
+        BadInputCase{"LastSerialBeyond32Bits",
+                     {"--series", "1", "--register", "{reg}", "--first",
+                      "2147483643", "--output", "{out}"},
+                     2,
+                     "2147483648"},
+        // The register would cover the cards: refused before anything opens.
+        BadInputCase{"RegisterIsALinkToTheOutput",
+                     {"--series", "1", "--register", "{dir}/collegamento.pdf",
+                      "--output", "{out}"},
+                     2,
+                     "--register"},
+        // A field that overflows at the first card, and at the third, once
+        // half a register is written.
+        BadInputCase{"SizeOverflowWithARegister",
+                     {"--series", "2", "--size", "1e12", "--register", "{reg}",
+                      "--output", "{out}"},
                      1,
                      "--size"},
-        BadInputCase{"OffsetOverflow",
-                     {"--cards", "3", "--offset", "1e300", "--output", "{out}"},
-                     1,
-                     "--offset"},
         // Cards 1 and 2 fit below the 32-bit limit; the third card's rows do
         // not.
         BadInputCase{
@@ -192,58 +222,33 @@ INSTANTIATE_TEST_SUITE_P(
             {"--cards", "7", "--offset", "2147481647", "--output", "{out}"},
             1,
             "--offset"},
-        BadInputCase{"OutputInAMissingDirectory",
-                     {"--cards", "3", "--output", "{dir}/manca/cartelle.pdf"},
+        BadInputCase{"OffsetOverflowMidRunWithARegister",
+                     {"--series", "1", "--offset", "2147481647", "--register",
+                      "{reg}", "--output", "{out}"},
                      1,
-                     "manca/cartelle.pdf"},
-        BadInputCase{"OutputIsADirectory",
-                     {"--cards", "3", "--output", "{dir}"},
-                     1,
-                     "è una cartella"},
-        BadInputCase{"UnknownPrinter",
-                     {"--cards", "3", "--printer", "coda-che-non-esiste"},
-                     1,
-                     "coda-che-non-esiste"},
-        BadInputCase{
-            "CountZero", {"--cards", "0", "--output", "{out}"}, 2, "--cards"},
-        BadInputCase{"CountNotANumber",
-                     {"--cards", "tante", "--output", "{out}"},
-                     2,
-                     "--cards"},
-        BadInputCase{"CountBelowOne",
-                     {"--cards", "0.5", "--output", "{out}"},
-                     2,
-                     "--cards"},
-        BadInputCase{"UnknownOption",
-                     {"--cards", "3", "--colore", "rosso", "--output", "{out}"},
-                     2,
-                     "--colore"},
-        BadInputCase{"MissingCards", {"--output", "{out}"}, 2, "--cards"},
-        BadInputCase{
-            "BothDestinations",
-            {"--cards", "3", "--output", "{out}", "--printer", "default"},
-            2,
-            "--output"},
-        BadInputCase{"NoDestination", {"--cards", "3"}, 2, "--printer"},
-        BadInputCase{
-            "OptionWithoutValue", {"--cards", "3", "--output"}, 2, "--output"},
-        BadInputCase{"EmptyPrinter",
-                     {"--cards", "3", "--printer", ""},
-                     2,
-                     "\"default\""},
-        // What the command line brought is echoed escaped, and cut short.
-        BadInputCase{"ControlCharactersInAValue",
-                     {"--cards", "\x1b[2J\n0\u202e", "--output", "{out}"},
-                     2,
-                     "\"\\x1b[2J\\n0\\u202e\""},
+                     "--offset"},
+        // Destinations that cannot take the run, named escaped; the register
+        // stays when the PDF cannot be written, and the PDF when the register
+        // cannot.
         BadInputCase{"ControlCharactersInAPath",
                      {"--cards", "3", "--output", "{dir}/x\x1b]0;y\a\n/c.pdf"},
                      1,
                      "x\\x1b]0;y\\x07\\n/c.pdf: cartella inesistente"},
-        BadInputCase{"VeryLongValue",
-                     {"--cards", std::string(5000, '0'), "--output", "{out}"},
-                     2,
-                     std::string(70, '0') + "…\" non fa"},
+        BadInputCase{"OutputInAMissingFolderWithARegister",
+                     {"--series", "1", "--register", "{reg}", "--output",
+                      "{dir}/manca/c.pdf"},
+                     1,
+                     "manca"},
+        BadInputCase{"RegisterInAMissingFolder",
+                     {"--series", "1", "--register", "{dir}/manca/r.csv",
+                      "--output", "{out}"},
+                     1,
+                     "manca"},
+        BadInputCase{
+            "RegisterIsAFolder",
+            {"--series", "1", "--register", "{dir}", "--output", "{out}"},
+            1,
+            "è una cartella"},
         // A run of a million cards that failed only at its end would take
         // minutes, far past the test's time limit.
         BadInputCase{"NameTooLong",
@@ -259,7 +264,11 @@ INSTANTIATE_TEST_SUITE_P(
                         return path;
                       }()},
                      1,
-                     "nome troppo lungo"}),
+                     "nome troppo lungo"},
+        BadInputCase{"UnknownPrinter",
+                     {"--cards", "3", "--printer", "coda-che-non-esiste"},
+                     1,
+                     "coda-che-non-esiste"}),
     [](const ::testing::TestParamInfo<BadInputCase>& info) {
       return info.param.name;
     });

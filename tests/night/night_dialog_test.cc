@@ -13,16 +13,19 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -36,6 +39,7 @@
 #include "common/run_error.h"
 #include "support/pdf_reader.h"
 #include "support/pdf_register.h"
+#include "support/when_shown.h"
 #include "tabellone/game_night.h"
 #include "tabellone/night_menu.h"
 #include "tabellone/tabellone_window.h"
@@ -44,6 +48,7 @@ namespace cartelle {
 namespace {
 
 using pdf_test::RegisterOfPdf;
+using testing_support::WhenShown;
 
 std::string ReadFile(const QString& path) {
   std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
@@ -229,6 +234,24 @@ TEST_F(NightDialogTest, OneSetOfCardsForThePreviewThePdfAndTheRegister) {
   EXPECT_NE(ReadFile(register_path), written);
 }
 
+// The default register's folder, Documents/Tombola, is made when the first
+// register goes there.
+TEST_F(NightDialogTest, TheFirstRegisterMakesTheNightsFolder) {
+  auto dialog = MakeDialog();
+  dialog->Field<QSpinBox>("series_field")->setValue(1);
+  const QString register_path =
+      dialog->Field<QLineEdit>("register_field")->text();
+  ASSERT_TRUE(register_path.startsWith(home_.path() + "/Documents/Tombola/"));
+  ASSERT_FALSE(QFileInfo::exists(home_.path() + "/Documents/Tombola"));
+  dialog->pdf_answer = Path("cartelle.pdf");
+  dialog->SavePdf();
+  ASSERT_TRUE(dialog->messages.isEmpty())
+      << dialog->messages.join("\n").toStdString();
+  EXPECT_EQ(RegisterOfPdf(Path("cartelle.pdf").toStdString()),
+            ReadFile(register_path));
+  EXPECT_EQ(opened_, QStringList{register_path});
+}
+
 // Read back from the PDF itself: the register holds the printed cards, card
 // for card, numbered and in serie; a second batch goes on from it.
 TEST_F(NightDialogTest, PdfAndRegisterAgreeAndASecondBatchIsAdded) {
@@ -316,11 +339,6 @@ TEST_F(NightDialogTest, ErrorsNameTheFieldAndWriteNothing) {
          d.Field<QLineEdit>("size_field")->setText("1e12");
        },
        "«Dimensione»"},
-      {"more serie than a preparation holds",
-       [](TestDialog& d, TestPrintPath&) {
-         d.Field<QSpinBox>("series_field")->setValue(1667);
-       },
-       "«Serie»"},
       {"a last serial beyond the largest",
        [](TestDialog& d, TestPrintPath&) {
          d.Field<QSpinBox>("first_field")->setValue(2147483643);
@@ -414,25 +432,6 @@ class SlowRandom : public RandomSource {
   }
 };
 
-// Calls `answer` with the first visible top-level T, once.
-template <typename T>
-void WhenShown(std::function<void(T&)> answer) {
-  auto* poll = new QTimer;
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* dialog = qobject_cast<T*>(widget);
-          dialog != nullptr && dialog->isVisible()) {
-        poll->stop();
-        poll->deleteLater();
-        answer(*dialog);
-        return;
-      }
-    }
-  });
-  poll->start();
-}
-
 TEST_F(NightDialogTest, ALongPreparationShowsItsProgressAndAnnullaDropsIt) {
   SlowRandom slow;
   TestPrintPath path;
@@ -493,6 +492,58 @@ TEST_F(NightDialogTest, PrintingFromThePreviewCommitsTheRegister) {
   EXPECT_EQ(opened_, QStringList{register_path});
   EXPECT_TRUE(dialog->messages.isEmpty())
       << dialog->messages.join("\n").toStdString();
+}
+
+// "Stampa tabellone e numeri..." shows the board and the tokens, two pages,
+// in the same preview as the cards.
+TEST_F(NightDialogTest, TheBoardAndItsTokensGoThroughThePreview) {
+  GameNight night(TabellonePlatform{nullptr, Path("p.json").toStdString()});
+  TabelloneWindow window(night);
+  window.show();
+  int pages = -1;
+  QString title;
+  WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
+    title = preview.windowTitle();
+    auto* widget = preview.findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(widget, nullptr);
+    pages = widget->pageCount();
+    EXPECT_NE(preview.findChild<QAction*>("print"), nullptr);
+    preview.reject();
+  });
+  auto* action = window.findChild<QAction*>("print_board_action");
+  ASSERT_NE(action, nullptr);
+  action->trigger();
+  EXPECT_EQ(pages, 2);
+  EXPECT_TRUE(title.contains("Tabellone e numeri")) << title.toStdString();
+}
+
+// More cards than the preview holds: no preview, but the PDF streams them,
+// with their register, and a second PDF prints the same cards again.
+TEST_F(NightDialogTest, ALargePreparationIsWrittenPageByPageAndKept) {
+  auto dialog = MakeDialog();
+  dialog->Field<QSpinBox>("series_field")->setValue(1667);
+  const QString register_path = Path("registro.csv");
+  dialog->Field<QLineEdit>("register_field")->setText(register_path);
+  dialog->Preview();
+  ASSERT_EQ(dialog->messages.size(), 1);
+  EXPECT_TRUE(dialog->messages[0].contains("«Serie»"));
+  EXPECT_TRUE(dialog->messages[0].contains("Salva PDF"));
+  EXPECT_TRUE(dialog->previews.empty());
+  EXPECT_FALSE(QFile::exists(register_path));
+
+  dialog->pdf_answer = Path("prima.pdf");
+  dialog->SavePdf();
+  ASSERT_EQ(dialog->messages.size(), 1)
+      << dialog->messages.join("\n").toStdString();
+  const std::string written = ReadFile(register_path);
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 6 * 1667 + 1);
+  EXPECT_EQ(RegisterOfPdf(Path("prima.pdf").toStdString()), written);
+  EXPECT_EQ(opened_, QStringList{register_path});
+
+  dialog->pdf_answer = Path("copia.pdf");
+  dialog->SavePdf();
+  EXPECT_EQ(ReadFile(register_path), written);
+  EXPECT_EQ(RegisterOfPdf(Path("copia.pdf").toStdString()), written);
 }
 
 // The board window with its questions answered by the test.

@@ -111,18 +111,9 @@ TEST(DrawCardTest, DefaultsAtOffsetZero) {
   const CardGrid grid = SampleCard();
   LoggingFields fields;
   const Calls calls = Draw(fields, 0, grid);
-  ASSERT_EQ(calls.size(), 48u);
+  // The whole card, call for call; golden/classica.ref holds the same
+  // card's calls as a reader checks them against the layout's figures.
   EXPECT_EQ(calls, Expected(Card{}, grid));
-  // Spot checks against the figures of the layout itself.
-  EXPECT_EQ(calls[0],
-            PrintCommand(command::SelectFont{"Times New Roman", 240, 0, 0}));
-  EXPECT_EQ(calls[2], PrintCommand(command::DrawText{235, 170, " 7"}));
-  EXPECT_EQ(calls[3], PrintCommand(command::DrawText{435, 170, ""}));
-  EXPECT_EQ(calls[28], PrintCommand(command::DrawText{1835, 640, ""}));
-  EXPECT_EQ(calls[31], PrintCommand(command::DrawText{170, 58, ""}));
-  EXPECT_EQ(calls[34],
-            PrintCommand(command::DrawRectangle{150, 50, 1950, 810}));
-  EXPECT_EQ(calls[47], PrintCommand(command::DrawLine{1950, 110, 1950, 810}));
 }
 
 TEST(DrawCardTest, ReadsEachFieldAtItsMoment) {

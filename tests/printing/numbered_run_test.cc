@@ -13,15 +13,13 @@
 #include "common/run_error.h"
 #include "printing/card_sheet_layout.h"
 #include "printing/recorded_job.h"
+#include "recorded_cards.h"
 #include "support/scratch_folder.h"
 
 namespace cartelle {
 namespace {
 
 using Calls = std::vector<PrintCommand>;
-
-constexpr size_t kCardCalls = 48;   // a card without its serial
-constexpr size_t kSerialCalls = 3;  // font, alignment, text
 
 // Card n of a test: rows hold n's decades in columns 0-4, 2-6 and 4-8, so
 // that every card is valid and each differs from the one before.
@@ -65,33 +63,6 @@ RunResult RunCards(const NumberedRunPlan& plan, CardSource& cards,
   return result;
 }
 
-// The calls of the run that follow BeginJob and SetUnits, one card after
-// another: a card's 48 calls, its serial's 3, and a page change's 2 between.
-struct CardCalls {
-  Calls card;
-  Calls serial;
-};
-
-std::vector<CardCalls> SplitCards(const Calls& calls, bool numbered) {
-  std::vector<CardCalls> cards;
-  size_t i = 2;
-  while (i < calls.size()) {
-    if (std::holds_alternative<command::ReadPageNumber>(calls[i])) {
-      i += 2;
-      continue;
-    }
-    CardCalls card;
-    card.card.assign(calls.begin() + i, calls.begin() + i + kCardCalls);
-    i += kCardCalls;
-    if (numbered) {
-      card.serial.assign(calls.begin() + i, calls.begin() + i + kSerialCalls);
-      i += kSerialCalls;
-    }
-    cards.push_back(card);
-  }
-  return cards;
-}
-
 TEST(NumberedRun, DrawsEachCardLikeTheClassicCardWithItsSerialAtTheRightEdge) {
   CountingCards cards(false);
   RunResult run = RunCards({7, true, 12}, cards);
@@ -99,7 +70,7 @@ TEST(NumberedRun, DrawsEachCardLikeTheClassicCardWithItsSerialAtTheRightEdge) {
   EXPECT_FALSE(run.job.ended()) << "the caller ends the job";
   EXPECT_EQ(run.job.page_count(), 3u);
 
-  const std::vector<CardCalls> drawn = SplitCards(run.job.calls(), true);
+  const std::vector<RecordedCard> drawn = CardsOf(run.job.calls());
   ASSERT_EQ(drawn.size(), 7u);
   ASSERT_EQ(run.entries.size(), 7u);
   for (int k = 1; k <= 7; ++k) {
@@ -112,10 +83,10 @@ TEST(NumberedRun, DrawsEachCardLikeTheClassicCardWithItsSerialAtTheRightEdge) {
     ToCardGrid(TestCard(k), grid);
     FixedFields fields(FieldValues{});
     DrawCard(grid, fields, expected, offset);
-    EXPECT_EQ(drawn[k - 1].card,
+    EXPECT_EQ(drawn[k - 1].calls,
               Calls(expected.calls().begin() + 1, expected.calls().end()));
     const std::string serial = "N. " + std::to_string(11 + k);
-    EXPECT_EQ(drawn[k - 1].serial,
+    EXPECT_EQ(drawn[k - 1].serial_calls,
               (Calls{command::SelectFont{"Tahoma", 115, 0, 0},
                      command::SetTextAlign{PrintComponent::kAlignRight},
                      command::DrawText{1930, 58 + offset, serial}}));
@@ -128,19 +99,16 @@ TEST(NumberedRun, SerieAreNumberedFromOneAndEachFillsTwoPages) {
   CountingCards cards(true);
   RunResult run = RunCards({12, true, 1}, cards);
   EXPECT_EQ(run.job.page_count(), 4u);
-  const std::vector<CardCalls> drawn = SplitCards(run.job.calls(), true);
+  const std::vector<RecordedCard> drawn = CardsOf(run.job.calls());
   ASSERT_EQ(drawn.size(), 12u);
-  EXPECT_EQ(std::get<command::DrawText>(drawn[0].serial[2]).text,
-            "Serie 1 - N. 1");
-  EXPECT_EQ(std::get<command::DrawText>(drawn[5].serial[2]).text,
-            "Serie 1 - N. 6");
-  EXPECT_EQ(std::get<command::DrawText>(drawn[6].serial[2]).text,
-            "Serie 2 - N. 7");
-  EXPECT_EQ(std::get<command::DrawText>(drawn[11].serial[2]).text,
-            "Serie 2 - N. 12");
+  EXPECT_EQ(drawn[0].serial, "Serie 1 - N. 1");
+  EXPECT_EQ(drawn[5].serial, "Serie 1 - N. 6");
+  EXPECT_EQ(drawn[6].serial, "Serie 2 - N. 7");
+  EXPECT_EQ(drawn[11].serial, "Serie 2 - N. 12");
   // Serie 2 begins on page 3, at the top.
+  EXPECT_EQ(drawn[6].page, 2u);
   EXPECT_EQ(run.job.PageCalls(2)[0], PrintCommand(command::SetPageNumber{3}));
-  EXPECT_EQ(std::get<command::DrawText>(drawn[6].serial[2]).y, 58);
+  EXPECT_EQ(std::get<command::DrawText>(drawn[6].serial_calls[2]).y, 58);
   for (size_t k = 0; k < 12; ++k) {
     EXPECT_EQ(run.entries[k].series, k < 6 ? 1u : 2u);
     EXPECT_EQ(run.entries[k].serial, k + 1);
@@ -151,7 +119,9 @@ TEST(NumberedRun, UnnumberedCardsCarryNoSerial) {
   CountingCards cards(true);
   RunResult run = RunCards({6, false, 1}, cards);
   const Calls& calls = run.job.calls();
-  EXPECT_EQ(calls.size(), 2 + 6 * kCardCalls + 2);
+  const std::vector<RecordedCard> drawn = CardsOf(calls);
+  EXPECT_EQ(drawn.size(), 6u);
+  for (const RecordedCard& card : drawn) EXPECT_EQ(card.serial_calls, Calls{});
   for (const PrintCommand& call : calls) {
     if (const auto* align = std::get_if<command::SetTextAlign>(&call)) {
       EXPECT_NE(align->align, PrintComponent::kAlignRight);

@@ -16,21 +16,28 @@
 #include "common/run_error.h"
 #include "logging_fields.h"
 #include "printing/recorded_job.h"
+#include "recorded_cards.h"
 
 namespace cartelle {
 namespace {
 
 using Calls = std::vector<PrintCommand>;
 
-constexpr size_t kCardCalls = 48;
-
 // The run's calls in short: "begin", "units 2", "read", "page N", "end", and
-// "card@O" for the 48 calls of a card drawn at strip offset O (taken from
-// its header's top, 58 below the strip's).
+// "card@O" for the calls of a card drawn at strip offset O (taken from its
+// header's top, 58 below the strip's).
 std::string Summary(const Calls& calls) {
+  const std::vector<RecordedCard> cards = CardsOf(calls);
+  size_t next_card = 0;
   std::string summary;
+  bool in_card = false;
   for (size_t i = 0; i < calls.size(); ++i) {
     std::string item;
+    const bool card_begins =
+        i + 1 < calls.size() &&
+        std::holds_alternative<command::SelectFont>(calls[i]) &&
+        calls[i + 1] ==
+            PrintCommand(command::SetTextAlign{PrintComponent::kAlignCenter});
     if (std::holds_alternative<command::BeginJob>(calls[i])) {
       item = "begin";
     } else if (const auto* units = std::get_if<command::SetUnits>(&calls[i])) {
@@ -42,27 +49,25 @@ std::string Summary(const Calls& calls) {
       item = "page " + std::to_string(page->page);
     } else if (std::holds_alternative<command::EndJob>(calls[i])) {
       item = "end";
-    } else if (std::holds_alternative<command::SelectFont>(calls[i]) &&
-               i + kCardCalls <= calls.size()) {
-      const auto& header = std::get<command::DrawText>(calls[i + 31]);
-      item = "card@" + std::to_string(header.y - 58);
-      i += kCardCalls - 1;
+    } else if (card_begins && next_card < cards.size()) {
+      const RecordedCard& card = cards[next_card++];
+      item = card.header ? "card@" + std::to_string(card.header->y - 58)
+                         : "card@?";
+      in_card = true;
+    } else if (in_card) {
+      continue;
     } else {
       item = "?";
     }
+    if (KindOf(calls[i]) == command::Kind::kJob) in_card = false;
     summary += (summary.empty() ? "" : " ") + item;
   }
   return summary;
 }
 
-// The texts a card drew in its 27 cells, in drawing order.
-std::vector<std::string> DrawnCells(const Calls& calls, size_t card_start) {
-  std::vector<std::string> cells;
-  for (size_t i = 0; i < 27; ++i) {
-    cells.push_back(
-        std::get<command::DrawText>(calls[card_start + 2 + i]).text);
-  }
-  return cells;
+// The texts the k-th card of the calls (from 0) drew in its 27 cells.
+std::vector<std::string> DrawnCells(const Calls& calls, size_t card) {
+  return CardsOf(calls).at(card).cells;
 }
 
 std::vector<std::string> GridCells(const CardGrid& grid) {
@@ -142,8 +147,7 @@ TEST_P(PrintRunCountTest, MakesTheWholeCountOfCardsThreeToAPage) {
   }
   EXPECT_EQ(job_.page_count(), (cards + 2) / 3);
   // The grid keeps the last card, the very one drawn last.
-  const size_t last_card = job_.calls().size() - 1 - kCardCalls;
-  EXPECT_EQ(DrawnCells(job_.calls(), last_card), GridCells(grid_));
+  EXPECT_EQ(DrawnCells(job_.calls(), cards - 1), GridCells(grid_));
   EXPECT_EQ(FilledCells(grid_), 15);
 }
 
@@ -187,8 +191,7 @@ TEST_F(PrintRunTest, PageChangeWritesTheReadNumberPlusOneBeforeTheCard) {
   Run("4", job);
   EXPECT_EQ(job.written, std::vector<int32_t>{42});
   // Read before card 4 was cleared: the grid still held card 3.
-  const size_t third_card = 2 + 2 * kCardCalls;
-  EXPECT_EQ(grid_at_read, DrawnCells(job.calls(), third_card));
+  EXPECT_EQ(grid_at_read, DrawnCells(job.calls(), 2));
   EXPECT_EQ(Summary(job.calls()),
             "begin units 2 card@0 card@990 card@1980 read card@0 end");
 }
@@ -207,7 +210,7 @@ TEST_F(PrintRunTest, PageCounterAtTheLargestValueOverflowsBeforeTheCard) {
   EXPECT_EQ(Summary(job.calls()),
             "begin units 2 card@0 card@990 card@1980 read");
   // Card 4 was never begun: the grid still holds card 3.
-  EXPECT_EQ(GridCells(grid_), DrawnCells(job.calls(), 2 + 2 * kCardCalls));
+  EXPECT_EQ(GridCells(grid_), DrawnCells(job.calls(), 2));
   EXPECT_FALSE(job.ended());
 }
 

@@ -308,8 +308,53 @@ wait_for("the hall's window again",
          lambda: windows("Tabellone Tombola - Sala"))
 if draws() != [90]:
     fail("the restart changed the draws to %r" % draws())
+
+# A second start on the same game opens no second board: it brings the
+# first to the front and ends.
+second = start(tabellone)
+try:
+    status = second.wait(timeout=15)
+except subprocess.TimeoutExpired:
+    fail("a second start on the same game did not end")
+if status != 0:
+    fail("a second start ended with status %d" % status)
+if board.poll() is not None or len(windows("Tabellone Tombola")) != 1:
+    fail("after a second start there are %d boards" %
+         len(windows("Tabellone Tombola")))
 board.kill()
 board.wait()
+
+# A saved game that is no regular file is set aside, whatever it is, and
+# the board starts a new game that Return saves as a regular file.
+folder = os.path.dirname(saved)
+for kind in ("folder", "fifo", "link to /dev/zero"):
+    for name in os.listdir(folder):
+        if name.startswith("partita.json"):
+            path = os.path.join(folder, name)
+            if os.path.isdir(path) and not os.path.islink(path):
+                shutil.rmtree(path)
+            else:
+                os.unlink(path)
+    if kind == "folder":
+        os.mkdir(saved)
+    elif kind == "fifo":
+        os.mkfifo(saved)
+    else:
+        os.symlink("/dev/zero", saved)
+    board, window = start_board()
+    # The message that names the file set aside takes the first Return.
+    for _ in range(3):
+        key("Return")
+        time.sleep(0.7)
+        if draws():
+            break
+    found = wait_for_draws(1, "a saved game that was a " + kind)
+    if not os.path.isfile(saved) or os.path.islink(saved):
+        fail("after a %s the saved game is no regular file" % kind)
+    if len(found) != 1:
+        fail("after a %s the saved game holds %r" % (kind, found))
+    board.kill()
+    board.wait()
 
 # The card window's fields carry their captions.
 card_window = start(tombola)
@@ -335,5 +380,6 @@ card_window.kill()
 card_window.wait()
 
 cleanup()
-print("The hall, the keys, the screen reader's view and the full screen "
-      "after kill -9 behave.")
+print("The hall, the keys, the screen reader's view, the full screen after "
+      "kill -9, the second start and the saved games that are no file "
+      "behave.")

@@ -151,10 +151,11 @@ wait "$burst" 2>/dev/null
 mid="$(drawn)" || fail "the saved game does not read back after SIGKILL"
 [ "$(wc -w <<<"$mid")" -ge 8 ] || fail "draws were lost: '$mid'"
 [[ "$mid" == "$after"* ]] || fail "the draws changed: '$mid' after '$after'"
-# A kill inside a save may leave that save's hidden temporary file; never a
-# second partita.json nor a file under another name.
+# A kill inside a save may leave that save's hidden temporary file, and the
+# game's lock file stays; never a second partita.json nor a file under
+# another name.
 if ls -A "$XDG_DATA_HOME/cartelle-tombola" |
-    grep -Ev '^(partita\.json|\.partita\.json\.[A-Za-z0-9]{6})$'; then
+    grep -Ev '^(partita\.json|partita\.json\.lock|\.partita\.json\.[A-Za-z0-9]{6})$'; then
   fail "unexpected files beside partita.json"
 fi
 start

@@ -774,6 +774,79 @@ TEST_F(TabelloneTest, TheBoardShowsItsNumbersToAScreenReader) {
   }
 }
 
+// A register made again between two starts is named; the prizes saved stay
+// as they were, and no claim is judged, until the game's own register is
+// opened again or the operator goes on with the new one in a new game.
+TEST_F(TabelloneTest, ARegisterChangedSinceTheGameBeganIsNamed) {
+  {
+    auto window = MakeWindow(register_path_);
+    for (const int n : {14, 88}) Click(*window, n);  // card 12's ambo
+  }
+  const SavedGame before = Saved();
+  ASSERT_EQ(before.prizes.size(), 1u);
+  EXPECT_EQ(before.register_cards, 3u);
+  EXPECT_EQ(before.register_sha256.size(), 64u);
+  // Card 12 is another card now.
+  std::string changed = kRegister;
+  changed.replace(changed.find("3 21 45 60 81,14 33 47 72 88"), 28,
+                  "4 21 45 60 81,13 33 47 72 88");
+  WriteFile(QStringLiteral("cartelle.csv"), changed);
+  auto window = MakeWindow();
+  ASSERT_EQ(window->messages.size(), 1);
+  EXPECT_TRUE(window->messages[0].contains(
+      QStringLiteral("è cambiato dopo l'inizio della partita")))
+      << window->messages[0].toStdString();
+  EXPECT_EQ(window->prizes(), before.prizes);
+  EXPECT_EQ(PrizeLines(*window).size(), 1);
+  EXPECT_TRUE(Find<QLabel>(*window, "register_label")
+                  ->text()
+                  .contains(QStringLiteral("è cambiato")));
+  auto* field = Find<QLineEdit>(*window, "serial_field");
+  field->setText(QStringLiteral("12"));
+  window->VerifyCard();
+  EXPECT_TRUE(Find<QLabel>(*window, "verdict")
+                  ->text()
+                  .contains(QStringLiteral("è cambiato")));
+  // The draws go on; the saved prizes and fingerprint stay the game's.
+  Click(*window, 33);
+  EXPECT_EQ(Saved().prizes, before.prizes);
+  EXPECT_EQ(Saved().register_sha256, before.register_sha256);
+  auto* accept = Find<QPushButton>(*window, "accept_register_button");
+  ASSERT_TRUE(accept->isVisible());
+  window->answer = false;
+  accept->click();
+  EXPECT_EQ(window->game().count(), 3);
+  window->answer = true;
+  accept->click();
+  EXPECT_EQ(window->game().count(), 0);
+  EXPECT_TRUE(window->night().register_change().isEmpty());
+  EXPECT_FALSE(accept->isVisible());
+  EXPECT_NE(Saved().register_sha256, before.register_sha256);
+  EXPECT_TRUE(Saved().prizes.empty());
+}
+
+// Opening the game's own register again ends the wait.
+TEST_F(TabelloneTest, TheGamesOwnRegisterEndsTheWait) {
+  {
+    auto window = MakeWindow(register_path_);
+    for (const int n : {14, 88}) Click(*window, n);
+  }
+  const SavedGame before = Saved();
+  const QString original = WriteFile(QStringLiteral("copia.csv"), kRegister);
+  std::string changed = kRegister;
+  changed.replace(changed.find("40,,"), 4, "42,,");
+  WriteFile(QStringLiteral("cartelle.csv"), changed);
+  auto window = MakeWindow();
+  ASSERT_FALSE(window->night().register_change().isEmpty());
+  window->OpenRegister(register_path_);  // still the changed one
+  EXPECT_FALSE(window->night().register_change().isEmpty());
+  window->OpenRegister(original);
+  EXPECT_TRUE(window->night().register_change().isEmpty());
+  EXPECT_EQ(window->game().count(), 2);
+  EXPECT_EQ(Saved().prizes, before.prizes);
+  EXPECT_EQ(Saved().register_sha256, before.register_sha256);
+}
+
 // F5 opens the hall's window: the board, the last number and the count as
 // the operator's window has them, and nothing to press, type or point at.
 TEST_F(TabelloneTest, F5OpensTheHallWindowThatOnlyShows) {

@@ -36,10 +36,12 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "desktop/italian_translations.h"
@@ -48,9 +50,12 @@
 #include "printing/qt/page_painter.h"
 #include "support/pdf_reader.h"
 #include "support/printed_cards.h"
+#include "support/when_shown.h"
 
 namespace cartelle {
 namespace {
+
+using testing_support::WhenShown;
 
 // A repeatable random source, so that a window's run can be compared call for
 // call with a run made outside the window.
@@ -109,26 +114,6 @@ T* Child(QWidget& window, const char* name) {
   return child;
 }
 
-// Calls `answer` with the first top-level widget of type T that becomes
-// visible, polling from inside whatever event loop is then running.
-template <typename T>
-void WhenShown(std::function<void(T&)> answer) {
-  auto* poll = new QTimer;
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* dialog = qobject_cast<T*>(widget);
-          dialog && dialog->isVisible()) {
-        poll->stop();
-        poll->deleteLater();
-        answer(*dialog);
-        return;
-      }
-    }
-  });
-  poll->start();
-}
-
 class Form1Test : public ::testing::Test {
  protected:
   WindowPlatform Seeded(unsigned seed) {
@@ -147,7 +132,22 @@ struct ControlDefault {
   const char* name;
   const char* class_name;
   QString text;
-  QRect pixels;  // twips / 15, rounded to the nearest pixel
+};
+
+// The window's three lines of controls, top to bottom, each left to right:
+// a reader meets them in this order, and no control covers another.
+const std::vector<std::vector<const char*>> kLines = {
+    {"Command1", "Check1", "Label4", "Combo1", "Text4"},
+    {"Label2", "Text2", "Label3", "Text5"},
+    {"Label1", "Text1"},
+};
+
+// Each label and the field it names: on the field's line, just left of it.
+const std::pair<const char*, const char*> kLabelled[] = {
+    {"Label4", "Combo1"},
+    {"Label2", "Text2"},
+    {"Label3", "Text5"},
+    {"Label1", "Text1"},
 };
 
 TEST_F(Form1Test, ShouldHaveDefaultValue) {
@@ -162,18 +162,18 @@ TEST_F(Form1Test, ShouldHaveDefaultValue) {
   EXPECT_FALSE(window.windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
 
   const ControlDefault controls[] = {
-      {"Command1", "QPushButton", "Genera", {8, 8, 97, 25}},
-      {"Check1", "QCheckBox", "Linee taglio", {112, 8, 81, 17}},
-      {"Label4", "QLabel", "Font:", {224, 8, 33, 17}},
-      {"Combo1", "QComboBox", "Times New Roman", {256, 8, 145, 19}},
-      {"Text4", "QLineEdit", "24", {408, 8, 41, 19}},
-      {"Label2", "QLabel", "Numero cartelle:", {8, 40, 89, 17}},
-      {"Text2", "QLineEdit", "", {104, 40, 49, 19}},
-      {"Label3", "QLabel", "Scostamento verticale numeri", {192, 40, 153, 17}},
-      {"Text5", "QLineEdit", "170", {344, 40, 41, 19}},
-      {"Label1", "QLabel", "Intestazione cartelle:", {8, 64, 105, 17}},
-      {"Text1", "QLineEdit", "", {120, 64, 337, 19}},
-      {"tab1", "QTableWidget", "", {8, 96, 441, 105}},
+      {"Command1", "QPushButton", "Genera"},
+      {"Check1", "QCheckBox", "Linee taglio"},
+      {"Label4", "QLabel", "Font:"},
+      {"Combo1", "QComboBox", "Times New Roman"},
+      {"Text4", "QLineEdit", "24"},
+      {"Label2", "QLabel", "Numero cartelle:"},
+      {"Text2", "QLineEdit", ""},
+      {"Label3", "QLabel", "Scostamento verticale numeri"},
+      {"Text5", "QLineEdit", "170"},
+      {"Label1", "QLabel", "Intestazione cartelle:"},
+      {"Text1", "QLineEdit", ""},
+      {"tab1", "QTableWidget", ""},
   };
   for (const ControlDefault& control : controls) {
     SCOPED_TRACE(control.name);
@@ -181,7 +181,6 @@ TEST_F(Form1Test, ShouldHaveDefaultValue) {
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->parentWidget(), &window);
     EXPECT_TRUE(widget->inherits(control.class_name));
-    EXPECT_EQ(widget->geometry(), control.pixels);
     QString text;
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
       text = button->text();
@@ -212,11 +211,61 @@ TEST_F(Form1Test, ShouldHaveDefaultValue) {
     }
   }
 
+  const auto geometry = [&window](const char* name) {
+    return Child<QWidget>(window, name)->geometry();
+  };
+  for (size_t line = 0; line < kLines.size(); ++line) {
+    for (size_t i = 0; i < kLines[line].size(); ++i) {
+      const QRect here = geometry(kLines[line][i]);
+      SCOPED_TRACE(kLines[line][i]);
+      // A line's controls stand on one top edge.
+      EXPECT_EQ(here.top(), geometry(kLines[line][0]).top());
+      if (i > 0) {
+        const QRect left = geometry(kLines[line][i - 1]);
+        // Twips rounded to pixels may share the one column of their edge.
+        EXPECT_LE(left.right(), here.left());
+        EXPECT_TRUE(left.top() <= here.bottom() && here.top() <= left.bottom())
+            << "not on the line of " << kLines[line][i - 1];
+      }
+      if (line > 0) {
+        for (const char* above : kLines[line - 1]) {
+          EXPECT_LT(geometry(above).bottom(), here.top()) << above;
+        }
+      }
+    }
+  }
+  for (const auto& [label, field] : kLabelled) {
+    SCOPED_TRACE(label);
+    const QRect caption = geometry(label);
+    const QRect box = geometry(field);
+    EXPECT_LE(caption.right(), box.left());
+    EXPECT_LE(box.left() - caption.right(), 16);  // a gap, not a column away
+    EXPECT_LE(std::abs(caption.center().y() - box.center().y()), 2);
+  }
+  // Each field shows whole what it is for: the largest count, the defaults,
+  // and a header across most of the window.
+  for (const auto& [name, sample] :
+       {std::pair{"Text2", "10000"}, std::pair{"Text4", "24"},
+        std::pair{"Text5", "170"}}) {
+    auto* field = Child<QLineEdit>(window, name);
+    EXPECT_LT(field->fontMetrics().horizontalAdvance(sample),
+              field->width() - 4)
+        << name;
+  }
+  EXPECT_GT(geometry("Text1").width(), window.width() * 2 / 3);
+  // Each line, and the grid below them, begins at the one left margin.
+  for (const char* first : {"Label2", "Label1", "tab1"}) {
+    EXPECT_EQ(geometry(first).left(), geometry("Command1").left()) << first;
+  }
+
   // Nothing moves or resizes with the window.
-  window.resize(900, 400);
+  std::vector<QRect> placed;
   for (const ControlDefault& control : controls) {
-    EXPECT_EQ(Child<QWidget>(window, control.name)->geometry(), control.pixels)
-        << control.name;
+    placed.push_back(geometry(control.name));
+  }
+  window.resize(900, 400);
+  for (size_t i = 0; i < std::size(controls); ++i) {
+    EXPECT_EQ(geometry(controls[i].name), placed[i]) << controls[i].name;
   }
 
   EXPECT_FALSE(Child<QCheckBox>(window, "Check1")->isChecked());

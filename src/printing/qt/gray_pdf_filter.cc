@@ -57,106 +57,159 @@ struct Token {
   size_t end;
 };
 
-// The inflated stream, and the compressed bytes it took; nullopt when the
-// data is not a whole zlib stream (yet, or at all: `broken`).
-std::optional<std::pair<std::string, size_t>> Inflate(std::string_view data,
-                                                      bool& broken) {
-  z_stream z{};
-  broken = false;
-  if (inflateInit(&z) != Z_OK) {
-    broken = true;
-    return std::nullopt;
-  }
-  std::string out;
-  char buffer[16384];
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  z.avail_in = static_cast<uInt>(data.size());
-  int status = Z_OK;
-  while (status == Z_OK) {
-    z.next_out = reinterpret_cast<Bytef*>(buffer);
-    z.avail_out = sizeof buffer;
-    status = inflate(&z, Z_NO_FLUSH);
-    out.append(buffer, sizeof buffer - z.avail_out);
-    if (status == Z_BUF_ERROR && z.avail_in == 0) break;  // needs more
-  }
-  const size_t used = data.size() - z.avail_in;
-  inflateEnd(&z);
-  if (status == Z_STREAM_END) return std::make_pair(std::move(out), used);
-  broken = status != Z_OK && !(status == Z_BUF_ERROR && z.avail_in == 0);
-  return std::nullopt;
-}
-
-std::string Deflate(std::string_view data) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  std::string out(size, '\0');
-  if (compress(reinterpret_cast<Bytef*>(out.data()), &size,
-               reinterpret_cast<const Bytef*>(data.data()),
-               static_cast<uLong>(data.size())) != Z_OK) {
-    throw RunError("Impossibile comprimere una pagina del PDF.");
-  }
-  out.resize(size);
-  return out;
-}
-
 }  // namespace
 
-std::string GrayPdfFilter::GrayContent(std::string_view content) {
-  std::vector<Token> tokens;
-  for (size_t at = 0; at < content.size();) {
-    while (at < content.size() && IsSpace(content[at])) ++at;
-    const size_t begin = at;
-    while (at < content.size() && !IsSpace(content[at])) ++at;
-    if (at > begin) tokens.push_back({begin, at});
+struct GrayPdfFilter::Zlib {
+  Zlib() {
+    if (inflateInit(&inflater) != Z_OK ||
+        // The fastest level: a page's operators are few and repetitive, and
+        // it keeps the rewriting a small share of making the page.
+        deflateInit(&deflater, Z_BEST_SPEED) != Z_OK) {
+      throw RunError("Impossibile preparare la compressione del PDF.");
+    }
   }
-  const auto text = [&](size_t i) {
-    return content.substr(tokens[i].begin, tokens[i].end - tokens[i].begin);
+  ~Zlib() {
+    inflateEnd(&inflater);
+    deflateEnd(&deflater);
+  }
+
+  // The inflated stream, and the compressed bytes it took; nullopt when the
+  // data is not a whole zlib stream (yet, or at all: `broken`).
+  std::optional<std::pair<std::string, size_t>> Inflate(std::string_view data,
+                                                        bool& broken) {
+    inflateReset(&inflater);
+    broken = false;
+    std::string out;
+    inflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    inflater.avail_in = static_cast<uInt>(data.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+      inflater.next_out = reinterpret_cast<Bytef*>(buffer);
+      inflater.avail_out = sizeof buffer;
+      status = inflate(&inflater, Z_NO_FLUSH);
+      out.append(buffer, sizeof buffer - inflater.avail_out);
+      if (status == Z_BUF_ERROR && inflater.avail_in == 0) break;  // needs more
+    }
+    const size_t used = data.size() - inflater.avail_in;
+    if (status == Z_STREAM_END) return std::make_pair(std::move(out), used);
+    broken = !(status == Z_BUF_ERROR && inflater.avail_in == 0);
+    return std::nullopt;
+  }
+
+  std::string Deflate(std::string_view data) {
+    deflateReset(&deflater);
+    std::string out;
+    deflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    deflater.avail_in = static_cast<uInt>(data.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+      deflater.next_out = reinterpret_cast<Bytef*>(buffer);
+      deflater.avail_out = sizeof buffer;
+      status = deflate(&deflater, Z_FINISH);
+      out.append(buffer, sizeof buffer - deflater.avail_out);
+    }
+    if (status != Z_STREAM_END) {
+      throw RunError("Impossibile comprimere una pagina del PDF.");
+    }
+    return out;
+  }
+
+  z_stream inflater{};
+  z_stream deflater{};
+  char buffer[16384];
+};
+
+GrayPdfFilter::GrayPdfFilter(Sink sink)
+    : zlib_(std::make_unique<Zlib>()), sink_(std::move(sink)) {}
+
+GrayPdfFilter::~GrayPdfFilter() = default;
+
+std::string GrayPdfFilter::GrayContent(std::string_view content) {
+  // The token that ends just before `end`, and where it begins.
+  const auto before = [&content](size_t end) -> std::optional<Token> {
+    while (end > 0 && IsSpace(content[end - 1])) --end;
+    size_t begin = end;
+    while (begin > 0 && !IsSpace(content[begin - 1])) --begin;
+    if (begin == end) return std::nullopt;
+    return Token{begin, end};
+  };
+  const auto text = [&content](const Token& token) {
+    return content.substr(token.begin, token.end - token.begin);
+  };
+  const auto whole = [&content](size_t begin, size_t end) {
+    return (begin == 0 || IsSpace(content[begin - 1])) &&
+           (end == content.size() || IsSpace(content[end]));
   };
   std::string out;
+  out.reserve(content.size());
   size_t copied = 0;  // content before this is in `out`
-  // Drops tokens first..last with the blanks after them, writing `with`.
-  const auto replace = [&](size_t first, size_t last, std::string_view with) {
-    out.append(content.substr(copied, tokens[first].begin - copied));
+  // Writes `with` in place of content[begin, end); with nothing, the blanks
+  // after it go too.
+  const auto replace = [&](size_t begin, size_t end, std::string_view with) {
+    out.append(content.substr(copied, begin - copied));
     out.append(with);
-    copied = tokens[last].end;
+    copied = end;
     if (with.empty()) {
       while (copied < content.size() && IsSpace(content[copied])) ++copied;
     }
   };
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    const std::string_view token = text(i);
-    const bool fill = token == "scn";
-    if (token == "/CSp" && i + 1 < tokens.size() &&
-        (text(i + 1) == "cs" || text(i + 1) == "CS")) {
-      // Selecting the RGB space alone paints nothing: the colours that
-      // follow say their own space.
-      const std::string_view paint = text(i + 1) == "cs" ? "scn" : "SCN";
-      const bool colour_follows = i + 5 < tokens.size() &&
-                                  text(i + 5) == paint && Number(text(i + 2)) &&
-                                  Number(text(i + 3)) && Number(text(i + 4));
-      if (!colour_follows) {
-        replace(i, i + 1, "");
-        ++i;
+  // Only the operators that name a colour space or paint in it matter, and
+  // every one of them holds an "s" or an "S": the rest is copied as it is.
+  for (size_t at = content.find_first_of("sS"); at != std::string_view::npos;
+       at = content.find_first_of("sS", at + 1)) {
+    const bool upper = content[at] == 'S';
+    if (at + 3 <= content.size() &&
+        content.substr(at, 3) == (upper ? "SCN" : "scn") && whole(at, at + 3)) {
+      // r g b scn, not preceded by a fourth number (another space's colour).
+      const auto b = before(at);
+      const auto g = b ? before(b->begin) : std::nullopt;
+      const auto r = g ? before(g->begin) : std::nullopt;
+      if (!r || !Number(text(*r)) || !Number(text(*g)) || !Number(text(*b))) {
+        continue;
+      }
+      const auto fourth = before(r->begin);
+      if (fourth && Number(text(*fourth))) continue;
+      if (r->begin < copied) continue;  // already rewritten
+      size_t first = r->begin;
+      const auto space = before(r->begin);
+      const auto name = space ? before(space->begin) : std::nullopt;
+      const bool selected = name && text(*name) == "/CSp" &&
+                            text(*space) == (upper ? "CS" : "cs") &&
+                            name->begin >= copied;
+      if (selected) first = name->begin;
+      const double red = *Number(text(*r));
+      if (red == *Number(text(*g)) && red == *Number(text(*b))) {
+        replace(first, at + 3, std::string(text(*r)) + (upper ? " G" : " g"));
+      } else if (!selected) {
+        replace(r->begin, r->begin, upper ? "/CSp CS " : "/CSp cs ");
+        copied = r->begin;
       }
       continue;
     }
-    if ((!fill && token != "SCN") || i < 3) continue;
-    const auto r = Number(text(i - 3));
-    const auto g = Number(text(i - 2));
-    const auto b = Number(text(i - 1));
-    if (!r || !g || !b || (i >= 4 && Number(text(i - 4)))) continue;
-    size_t first = i - 3;
-    const bool selected = first >= 2 && text(first - 2) == "/CSp" &&
-                          text(first - 1) == (fill ? "cs" : "CS");
-    if (selected) first -= 2;
-    if (*r == *g && *g == *b) {
-      replace(first, i, std::string(text(i - 3)) + (fill ? " g" : " G"));
-    } else if (!selected) {
-      replace(
-          first, i,
-          std::string(fill ? "/CSp cs " : "/CSp CS ") +
-              std::string(content.substr(tokens[i - 3].begin,
-                                         tokens[i].end - tokens[i - 3].begin)));
+    // "/CSp cs" or "/CSp CS" with no colour after it paints nothing: the
+    // colours that follow say their own space.
+    if (at == 0 || content[at - 1] != (upper ? 'C' : 'c') ||
+        !whole(at - 1, at + 1)) {
+      continue;
     }
+    const auto name = before(at - 1);
+    if (!name || text(*name) != "/CSp" || name->begin < copied) continue;
+    size_t next = at + 1;
+    int numbers = 0;
+    std::string_view paint;
+    for (; numbers <= 3; ++numbers) {
+      while (next < content.size() && IsSpace(content[next])) ++next;
+      size_t end = next;
+      while (end < content.size() && !IsSpace(content[end])) ++end;
+      const std::string_view token = content.substr(next, end - next);
+      if (!Number(token)) {
+        paint = token;
+        break;
+      }
+      next = end;
+    }
+    if (numbers == 3 && paint == (upper ? "SCN" : "scn")) continue;
+    replace(name->begin, at + 1, "");
   }
   out.append(content.substr(copied));
   return out;
@@ -252,7 +305,7 @@ bool GrayPdfFilter::Scan(bool at_end) {
 bool GrayPdfFilter::Stream(bool at_end) {
   if (pending_.find("endstream") == std::string::npos && !at_end) return false;
   bool broken = false;
-  auto inflated = Inflate(pending_, broken);
+  auto inflated = zlib_->Inflate(pending_, broken);
   if (!inflated) {
     if (!broken && !at_end) return false;
     // Not a stream this filter can read: it goes as it came.
@@ -260,7 +313,7 @@ bool GrayPdfFilter::Stream(bool at_end) {
     mode_ = Mode::kScan;
     return true;
   }
-  const std::string compressed = Deflate(GrayContent(inflated->first));
+  const std::string compressed = zlib_->Deflate(GrayContent(inflated->first));
   old_length_ = inflated->second;
   new_length_ = compressed.size();
   Replace(inflated->second, compressed);

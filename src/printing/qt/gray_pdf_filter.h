@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,7 +29,10 @@ class GrayPdfFilter {
  public:
   using Sink = std::function<void(std::string_view bytes)>;
 
-  explicit GrayPdfFilter(Sink sink) : sink_(std::move(sink)) {}
+  explicit GrayPdfFilter(Sink sink);
+  ~GrayPdfFilter();
+  GrayPdfFilter(const GrayPdfFilter&) = delete;
+  GrayPdfFilter& operator=(const GrayPdfFilter&) = delete;
 
   void Write(std::string_view bytes);
   // Sends on whatever is still held: the end of the file.
@@ -48,6 +52,10 @@ class GrayPdfFilter {
   void Replace(size_t count, std::string_view with);  // pending bytes changed
   int64_t Shift(uint64_t offset) const;  // how far an original offset moved
 
+  // zlib's streams, made once and reset for every page: making them takes
+  // longer than a page's stream.
+  struct Zlib;
+  std::unique_ptr<Zlib> zlib_;
   Sink sink_;
   std::string pending_;
   uint64_t in_offset_ = 0;  // the original offset of pending_[0]
