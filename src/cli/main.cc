@@ -457,10 +457,11 @@ int Run(const CliOptions& options, char* program) {
     // The logo is read before the first card: a file that is missing or is
     // no image stops the run before anything is written.
     std::optional<Logo> logo;
+    QImage logo_image;
     if (!options.logo_path.empty()) {
-      const QImage image = LoadLogoImage(options.logo_path);
-      logo = Logo{options.logo_path,
-                  static_cast<double>(image.width()) / image.height()};
+      logo_image = LoadLogoImage(options.logo_path);
+      logo = Logo{options.logo_path, static_cast<double>(logo_image.width()) /
+                                         logo_image.height()};
     }
     PdfTextMeasure measure;
     for (const std::string& late_warning :
@@ -472,6 +473,8 @@ int Run(const CliOptions& options, char* program) {
     }
     const std::unique_ptr<PdfFileJob> job = MakeJob(options);
     job->set_end_gate(MayEnd);
+    // The very image that was checked: the file is not read again.
+    if (logo) job->KeepImage(logo->image, logo_image);
     if (options.board) job->set_title("Tabellone Tombola");
     RunOutcome outcome = RunOutcome::kCompleted;
     if (options.board) {

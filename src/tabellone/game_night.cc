@@ -157,6 +157,10 @@ int GameNight::Undo() {
   const int number = game_.Undo();
   if (number == 0) return 0;
   if (tracker_) tracker_->Undo();
+  // A kept prize goes with the draw that won it.
+  std::erase_if(kept_prizes_, [this](const PrizeWin& win) {
+    return win.draw > game_.count();
+  });
   Save();
   SetAnnouncement(QString());
   emit NumberUndone(number);
@@ -166,6 +170,7 @@ int GameNight::Undo() {
 
 void GameNight::NewGame() {
   game_.NewGame();
+  kept_prizes_.clear();
   if (tracker_) tracker_->Restart({});
   Save();
   SetAnnouncement(QString());
@@ -254,8 +259,10 @@ QString GameNight::PrizesOfLastDraw() const {
 
 const std::vector<PrizeWin>& GameNight::prizes() const {
   static const std::vector<PrizeWin> kNone;
-  if (changed_register_) return kept_prizes_;
-  return tracker_ ? tracker_->prizes() : kNone;
+  if (tracker_) return tracker_->prizes();
+  // A game whose register is changed or cannot be read keeps the prizes it
+  // saved: they were announced, and no other cards may rewrite them.
+  return register_path_.empty() ? kNone : kept_prizes_;
 }
 
 void GameNight::SetRules(GameRules rules) {

@@ -155,8 +155,8 @@ class GameNight : public QObject {
   // The fingerprint of the game's register, as the saved game keeps it.
   std::string register_sha256_;
   uint64_t register_cards_ = 0;
-  // While the game's register has changed: the new one, waiting, and the
-  // prizes the game had saved.
+  // While the game's register has changed: the new one, waiting; and while
+  // it has changed or cannot be read, the prizes the game had saved.
   std::optional<OpenedRegister> changed_register_;
   std::vector<PrizeWin> kept_prizes_;
   QString register_change_;

@@ -128,6 +128,12 @@ smorfia="$root/usr/share/cartelle-tombola/smorfia.tsv"
 [ "$(wc -l <"$smorfia" 2>/dev/null)" = 90 ] ||
   fault "missing usr/share/cartelle-tombola/smorfia.tsv, or it has not 90 lines"
 
+# The layouts that cartelle-cli --layout finds beside its bin/.
+for layout in classica serie-a4 a5 cartoncino letter; do
+  [ -f "$root/usr/share/cartelle-tombola/impaginazioni/$layout.impaginazione" ] ||
+    fault "missing usr/share/cartelle-tombola/impaginazioni/$layout.impaginazione"
+done
+
 # The desktop entry that starts PROGRAM, valid, and the icon it names.
 check_desktop_entry() {
   local program="$1" desktop="" entry icon found report

@@ -619,12 +619,21 @@ TEST_F(TabelloneTest, ResumesTheDrawsWhenTheRegisterIsGone) {
   ASSERT_EQ(window->messages.size(), 1);
   EXPECT_TRUE(window->messages[0].contains(QStringLiteral("cartelle.csv")));
   EXPECT_EQ(Drawn(*window), (std::vector<int>{14, 88, 47}));
-  EXPECT_TRUE(window->prizes().empty());
   EXPECT_TRUE(window->statusBar()->currentMessage().contains(
       QStringLiteral("registro non leggibile")));
   // The register stays the game's, for the next start to try again.
   EXPECT_EQ(Saved().register_path,
             QFile::encodeName(register_path_).toStdString());
+  // The prizes saved stay the game's: shown, and saved again as they were,
+  // until a draw they came from is undone.
+  const std::vector<PrizeWin> kept = Saved().prizes;
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(window->prizes(), kept);
+  Click(*window, 1);
+  EXPECT_EQ(Saved().prizes, kept);
+  window->UndoLast();
+  window->UndoLast();
+  EXPECT_EQ(Saved().prizes, std::vector<PrizeWin>{kept[0]});
 }
 
 TEST_F(TabelloneTest, SetsADamagedSavedGameAsideAndStartsAgain) {

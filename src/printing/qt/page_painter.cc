@@ -204,11 +204,14 @@ void PagePainter::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 void PagePainter::DrawImage(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                             const std::string& image) {
   StartPainting();
-  auto found = images_.find(image);
-  if (found == images_.end()) {
-    constexpr size_t kMaxImages = 8;
-    if (images_.size() >= kMaxImages) images_.clear();
-    found = images_.emplace(image, LoadLogoImage(image)).first;
+  auto found = kept_images_.find(image);
+  if (found == kept_images_.end()) {
+    found = images_.find(image);
+    if (found == images_.end()) {
+      constexpr size_t kMaxImages = 8;
+      if (images_.size() >= kMaxImages) images_.clear();
+      found = images_.emplace(image, LoadLogoImage(image)).first;
+    }
   }
   painter_.drawImage(QRectF(ToDevice(x1, y1), ToDevice(x2, y2)).normalized(),
                      found->second);

@@ -59,6 +59,13 @@ class PagePainter : public PrintComponent {
                  const std::string& image) override;
   void EndJob() override;
 
+  // Gives the painter the image a job will name `name`, already loaded (by
+  // LoadLogoImage), for this job and every later one: a caller that has
+  // checked the image before the run need not have it read twice.
+  void KeepImage(const std::string& name, QImage image) {
+    kept_images_[name] = std::move(image);
+  }
+
  protected:
   // For components that make their device when the job begins.
   PagePainter() = default;
@@ -111,6 +118,7 @@ class PagePainter : public PrintComponent {
   // The images of the job by name, each loaded once: the same QImage drawn
   // again is the same image to a PDF engine, which writes it once.
   std::map<std::string, QImage> images_;
+  std::map<std::string, QImage> kept_images_;  // KeepImage's, for every job
   // Whether texts go to the device as glyph runs. Only a PDF engine takes
   // them as text; any other (the preview's recording of pages) would turn
   // them into outlines, slower to make and to show than the text itself.
