@@ -48,14 +48,24 @@ for cards in 1000 30000; do
   echo "$cards cartelle: memoria di picco $((kb / 1024)) MB ($kb KB; obiettivo < 64 MB, piatta)"
 done
 
+# The median processor time (user and system) of $RUNS runs of the command
+# given: steadier than wall time on a machine that is busy with other work.
+median_cpu_seconds() {
+  local run
+  for run in $(seq "$RUNS"); do
+    /usr/bin/time -f '%U %S' -o "$WORK/time" "$@" >/dev/null
+    awk '{ print $1 + $2 }' "$WORK/time"
+  done | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+}
+
 # Every layout, and the logo, against the classic layout: numbered serie, as
 # a night prints them, so that every run takes the same path.
 layout_seconds() {
-  median_seconds "$CLI" --series 1000 --numbered --header "Tombolata" \
+  median_cpu_seconds "$CLI" --series 1000 --numbered --header "Tombolata" \
     --cut-lines --output "$WORK/layout.pdf" "$@"
 }
 classic=$(layout_seconds --layout classica)
-echo "6000 cartelle in serie, classica: ${classic} s (mediana di $RUNS)"
+echo "6000 cartelle in serie, classica: ${classic} s di processore (mediana di $RUNS)"
 for layout in serie-a4 a5 cartoncino letter; do
   seconds=$(layout_seconds --layout "$layout")
   more=$(awk -v a="$seconds" -v b="$classic" 'BEGIN { printf "%+.1f", 100 * (a / b - 1) }')
