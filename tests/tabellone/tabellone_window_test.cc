@@ -885,6 +885,10 @@ TEST_F(TabelloneTest, F5OpensTheHallWindowThatOnlyShows) {
                     board->CellRect(1).center().toPoint());
   EXPECT_EQ(window->game().count(), 4);
   EXPECT_TRUE(QSettings().value(QStringLiteral("sala/aperta")).toBool());
+  // The night's header, as its cards were printed, heads the hall.
+  window->night().SetHeader(QStringLiteral("Tombolata di Natale"));
+  EXPECT_EQ(Find<QLabel>(*hall, "hall_header")->text(),
+            QStringLiteral("Tombolata di Natale"));
   QTest::keyClick(window.get(), Qt::Key_F5);
   EXPECT_FALSE(hall->isVisible());
   EXPECT_FALSE(QSettings().value(QStringLiteral("sala/aperta")).toBool());
@@ -910,6 +914,8 @@ TEST_F(TabelloneTest, TheHallShowsAPrizeWhenTheOperatorAnnouncesIt) {
   ASSERT_TRUE(announce->isVisible());
   announce->click();
   EXPECT_EQ(hall_banner->text(), QStringLiteral("AMBO! Cartella 12"));
+  EXPECT_EQ(Find<QLabel>(*window->hall(), "hall_in_play")->text(),
+            QStringLiteral("In palio: il terno"));
   Click(*window, 2);
   EXPECT_EQ(hall_banner->text(), QString());
 
