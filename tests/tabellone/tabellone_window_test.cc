@@ -675,6 +675,29 @@ TEST_F(TabelloneTest, SaysOnceThatTheGameCannotBeSaved) {
   EXPECT_EQ(Saved().drawn.size(), 3u);
 }
 
+// A data folder that others may write to could have the game swapped for a
+// link to one of the runner's files: the board says so once and plays on,
+// unsaved, with the red mark in sight.
+TEST_F(TabelloneTest, AFolderOthersMayWriteToIsRefused) {
+  const QString folder = QFileInfo(saved_path_).path();
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QFile::setPermissions(
+      folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                  QFileDevice::ExeOwner | QFileDevice::WriteOther |
+                  QFileDevice::ReadOther | QFileDevice::ExeOther));
+  auto window = MakeWindow();
+  ASSERT_EQ(window->messages.size(), 1);
+  EXPECT_TRUE(window->messages[0].contains(
+      QStringLiteral("La partita non sarà salvata")));
+  auto* save_state = Find<QLabel>(*window, "save_state");
+  EXPECT_TRUE(save_state->isVisible());
+  EXPECT_EQ(save_state->text(), QStringLiteral("PARTITA NON SALVATA"));
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  EXPECT_EQ(window->game().count(), 1);
+  EXPECT_FALSE(QFileInfo::exists(saved_path_));
+  EXPECT_EQ(window->messages.size(), 1);
+}
+
 TEST_F(TabelloneTest, F11SwitchesToFullScreenAndBack) {
   auto window = MakeWindow();
   auto* button = Find<QPushButton>(*window, "full_screen_button");
