@@ -407,6 +407,7 @@ key(*(["Return"] * 30), delay=20)
 found = wait_for_draws(30, "30 presses of Return 20 ms apart")
 board.kill()
 board.wait()
+os.unlink(million)  # 50 MB
 
 # The card window's fields carry their captions.
 card_window = start(tombola)
