@@ -111,10 +111,15 @@ int Check(const CheckOptions& check, int in, std::ostream& out,
         result += "\r\n";
       }
     }
+    // A stream keeps no reason for a failed write; the write(2) under
+    // std::cout leaves it in errno (a full disk, a file size limit).
+    errno = 0;
     out << result << std::flush;
     if (!out) {
-      throw RunError(
-          "impossibile scrivere il risultato sullo standard output.");
+      const int error = errno;
+      throw RunError("impossibile scrivere il risultato sullo standard output" +
+                     (error != 0 ? ": " + SystemReason(error) : std::string()) +
+                     ".");
     }
     return status;
   } catch (const RunError& error) {

@@ -255,6 +255,10 @@ TEST_F(CliCheck, BadInputGetsOneLineTheRightStatusAndNoOutput) {
   const std::string bad_stdin = dir_.path() + "/estratti.txt";
   WriteFile(bad_stdin, "1 2\n3 2\n");
   // Nobody writes it: the check must not wait for a writer.
+  // At the file size limit (ulimit -f 1: 512 bytes) already, while
+  // standard error, far below it, still takes the message.
+  const std::string full_file = dir_.path() + "/risultato.csv";
+  WriteFile(full_file, std::string(512, '\n'));
   const std::string fifo = dir_.path() + "/attesa.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
@@ -311,6 +315,15 @@ TEST_F(CliCheck, BadInputGetsOneLineTheRightStatusAndNoOutput) {
         CARTELLE_CLI_PATH, register_path_, bad_stdin},
        1,
        "impossibile leggere lo standard input (è aperto solo in scrittura)"},
+      // The result that cannot be written says why.
+      {{"-c", "exec \"$0\" --check \"$1\" --drawn 5 > /dev/full",
+        CARTELLE_CLI_PATH, register_path_},
+       1,
+       "sullo standard output: disco pieno."},
+      {{"-c", "ulimit -f 1; exec \"$0\" --check \"$1\" --drawn 5 >> \"$2\"",
+        CARTELLE_CLI_PATH, register_path_, full_file},
+       1,
+       "sullo standard output: supera il limite di dimensione dei file."},
       {{"--check", register_path_, "--drawn", "5", "--sold", "7, 12, 13-20"},
        2,
        "--sold: la cartella 13 non è nel registro."},
@@ -334,7 +347,7 @@ TEST_F(CliCheck, BadInputGetsOneLineTheRightStatusAndNoOutput) {
   }
   EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{
                                 "attesa.fifo", "doppio.csv", "estratti.txt",
-                                "registro.csv", "rotto.csv"}));
+                                "registro.csv", "risultato.csv", "rotto.csv"}));
 }
 
 }  // namespace
