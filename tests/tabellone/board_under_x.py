@@ -371,10 +371,16 @@ for kind in ("folder", "fifo", "link to /dev/zero"):
     board_app = wait_for("the board on the accessibility bus",
                          lambda: application("cartelle-tabellone", board))
     def messages():
-        return [w for w in (board_app.getChildAtIndex(i)
-                            for i in range(board_app.childCount))
-                if w is not None and w.getRoleName() == "alert" and
-                w.getState().contains(pyatspi.STATE_SHOWING)]
+        shown = []
+        for i in range(board_app.childCount):
+            try:
+                w = board_app.getChildAtIndex(i)
+                if (w is not None and w.getRoleName() == "alert" and
+                        w.getState().contains(pyatspi.STATE_SHOWING)):
+                    shown.append(w)
+            except Exception:  # a message that went away while it was read
+                continue
+        return shown
     message = wait_for("the message naming the %s set aside" % kind,
                        messages)[0]
     ok = wait_for("the message's button",
