@@ -232,9 +232,8 @@ def named(node, name, role=None):
             if n.name == name and (role is None or n.getRoleName() == role)]
 
 
-def start_board(*args, message=False):
-    """Starts the board; with `message`, a message shows over it first,
-    which takes the activation a window manager would give the board."""
+def start_board(*args):
+    """Starts the board and gives it the activation a window manager would."""
     child = start(tabellone, *args)
 
     def shown():
@@ -243,9 +242,6 @@ def start_board(*args, message=False):
         return windows("Tabellone Tombola")
 
     window = wait_for("the window Tabellone Tombola", shown)[0]
-    if message:
-        time.sleep(1.0)
-        return child, window
     run("xdotool", "windowactivate", "--sync", window)
     time.sleep(0.8)
     return child, window
@@ -365,41 +361,10 @@ for kind in ("folder", "fifo", "link to /dev/zero"):
         os.mkfifo(saved)
     else:
         os.symlink("/dev/zero", saved)
-    board, window = start_board(message=True)
-    # The message that names the file set aside is answered first, then
-    # Return on the board draws.
-    board_app = wait_for("the board on the accessibility bus",
-                         lambda: application("cartelle-tabellone", board))
-    def messages():
-        shown = []
-        for i in range(board_app.childCount):
-            try:
-                w = board_app.getChildAtIndex(i)
-                if (w is not None and w.getRoleName() == "alert" and
-                        w.getState().contains(pyatspi.STATE_SHOWING)):
-                    shown.append(w)
-            except Exception:  # a message that went away while it was read
-                continue
-        return shown
-    message = wait_for("the message naming the %s set aside" % kind,
-                       messages)[0]
-    ok = wait_for("the message's button",
-                  lambda: [n for n in descendants(message)
-                           if n.getRoleName() == "push button"])[0]
-    ok.queryAction().doAction(0)
-    wait_for("the message gone after its button", lambda: not messages())
-    window = wait_for("one window Tabellone Tombola", lambda: len(
-        windows("Tabellone Tombola")) == 1 and windows("Tabellone Tombola"))[0]
-    run("xdotool", "windowactivate", "--sync", window)
-    # Return draws once the board has the keys again; a key that came
-    # before that is pressed again, never two draws in flight.
-    for _ in range(6):
-        key("Return")
-        end = time.monotonic() + 5
-        while not draws() and time.monotonic() < end:
-            time.sleep(0.1)
-        if draws():
-            break
+    # What the start found is said beside the board, and the first Return
+    # is the first draw.
+    board, window = start_board()
+    key("Return")
     found = wait_for_draws(1, "a saved game that was a " + kind)
     if not os.path.isfile(saved) or os.path.islink(saved):
         fail("after a %s the saved game is no regular file" % kind)
