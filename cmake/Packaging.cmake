@@ -102,7 +102,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps (dpkg-dev) derives the libraries the programs link (libc6,
 # libstdc++6, libqt6core6, libqt6gui6, libqt6widgets6, libqt6printsupport6,
-# libqt6texttospeech6) with their versions. What it cannot see is loaded at run time: the
+# libqt6texttospeech6, and libqt6network6 for the board's local socket) with
+# their versions. What it cannot see is loaded at run time: the
 # platform plugins that open a window (qt6-qpa-plugins; the offscreen one is
 # in libqt6gui6), the SVG icon engine (libqt6svg6), Qt's Italian texts for
 # the print dialog (qt6-translations-l10n) and the fonts the cards are set

@@ -350,6 +350,18 @@ std::string HeaderWarning(const CliOptions& options, const SheetLayout& layout,
 // same widths (Liberation Serif for Times New Roman, Liberation Sans for
 // Arial), while the families it only appends are general fallbacks.
 bool IsStandIn(const std::string& face, const QString& used) {
+  // The generic families ("Sans", "serif", "monospace") name no face of
+  // their own: whichever face the system's configuration gives them is the
+  // one asked for.
+  static const char* const kGenericFamilies[] = {
+      "sans",    "sans-serif", "serif", "mono", "monospace",
+      "cursive", "fantasy",    "emoji", "math", "system-ui"};
+  for (const char* generic : kGenericFamilies) {
+    if (QString::fromStdString(face).compare(QLatin1String(generic),
+                                             Qt::CaseInsensitive) == 0) {
+      return true;
+    }
+  }
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY,
                      reinterpret_cast<const FcChar8*>(face.c_str()));

@@ -3,7 +3,10 @@
 
 #include "common/program_text.h"
 
+#include <cerrno>
 #include <cstdio>
+
+#include "common/system_reason.h"
 
 #ifndef CARTELLE_VERSION
 #define CARTELLE_VERSION "0"
@@ -17,12 +20,18 @@ std::string VersionText(std::string_view program) {
 }
 
 int WriteProgramText(std::string_view program, std::string_view text) {
+  errno = 0;
   const bool written =
       std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  if (std::fflush(stdout) == 0 && written && !std::ferror(stdout)) return 0;
-  std::fprintf(stderr,
-               "%.*s: errore: impossibile scrivere sullo standard output.\n",
-               static_cast<int>(program.size()), program.data());
+  int error = errno;
+  const bool flushed = std::fflush(stdout) == 0;
+  if (error == 0) error = errno;
+  if (flushed && written && !std::ferror(stdout)) return 0;
+  // The reason tells a full disk from a file size limit or a reader gone.
+  const std::string reason = error != 0 ? ": " + SystemReason(error) : "";
+  std::fprintf(
+      stderr, "%.*s: errore: impossibile scrivere sullo standard output%s.\n",
+      static_cast<int>(program.size()), program.data(), reason.c_str());
   return 1;
 }
 

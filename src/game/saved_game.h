@@ -78,7 +78,9 @@ void WriteSavedGame(const std::string& path, const SavedGame& game);
 // `make` is set; -1 when it is missing. A folder that another user owns, or
 // that others may write to, is refused (RunError): they could swap the game
 // for a link to one of the runner's files, which the next draw would then
-// overwrite.
+// overwrite. So is a folder above it that another user (not root) owns, or
+// that everyone may write and is not sticky: they could swap the game's
+// folder itself for a link to one of the runner's folders.
 int OpenGameFolder(const std::string& folder, bool make);
 
 // What was found at start.

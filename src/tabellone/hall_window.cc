@@ -61,7 +61,13 @@ HallWindow::HallWindow(GameNight& night, QWidget* parent)
   announcement_->setStyleSheet(QStringLiteral(
       "QLabel { background: #b01e1e; color: white; border-radius: 6px; }"
       "QLabel[empty=\"true\"] { background: transparent; }"));
-  rows->addWidget(header_);
+  in_play_ = new QLabel;
+  in_play_->setObjectName(QStringLiteral("hall_in_play"));
+  in_play_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto* top = new QHBoxLayout;
+  top->addWidget(header_, 1);
+  top->addWidget(in_play_);
+  rows->addLayout(top);
   rows->addWidget(announcement_);
   auto* columns = new QHBoxLayout;
   board_ = new BoardWidget(BoardWidget::Use::kHall);
@@ -115,7 +121,11 @@ void HallWindow::resizeEvent(QResizeEvent* event) {
 
 void HallWindow::FitTexts() {
   const int unit = std::max(8, std::min(height() / 12, width() / 16));
-  header_->setFixedHeight(header_->text().isEmpty() ? 0 : unit);
+  header_->setFixedHeight(unit);
+  QFont small = in_play_->font();
+  small.setBold(true);
+  small.setPixelSize(std::max(10, unit / 2));
+  in_play_->setFont(small);
   announcement_->setFixedHeight(unit + 4);
   for (QLabel* label : {header_, announcement_}) {
     QFont font = label->font();
@@ -136,7 +146,11 @@ void HallWindow::Refresh() {
   last_draws_->SetDrawn(night_.game().drawn());
   last_draws_->SetName(night_.LastName());
   header_->setText(night_.header());
-  header_->setVisible(!night_.header().isEmpty());
+  const std::optional<Prize> in_play = night_.PrizeInPlay();
+  in_play_->setText(
+      in_play ? QStringLiteral("In palio: %1")
+                    .arg(QString::fromLatin1(PrizeWithArticle(*in_play)))
+              : QString());
   const QString& announcement = night_.announcement();
   announcement_->setText(announcement);
   announcement_->setProperty("empty", announcement.isEmpty());

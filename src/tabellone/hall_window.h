@@ -50,6 +50,7 @@ class HallWindow : public QWidget {
 
   GameNight& night_;
   QLabel* header_;
+  QLabel* in_play_;  // "In palio: la quaterna"
   QLabel* announcement_;
   BoardWidget* board_;
   LastDrawsWidget* last_draws_;

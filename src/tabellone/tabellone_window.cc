@@ -39,6 +39,7 @@
 #include "tabellone/card_view.h"
 #include "tabellone/hall_window.h"
 #include "tabellone/last_draws_widget.h"
+#include "tabellone/night_dialog.h"
 #include "tabellone/night_menu.h"
 #include "tabellone/night_preparation.h"
 
@@ -430,6 +431,10 @@ void TabelloneWindow::BuildWidgets() {
 
 void TabelloneWindow::Start(const QString& register_path) {
   const bool resumed = night_.Start(register_path);
+  // The hall shows the header the night's cards were printed with.
+  night_.SetHeader(NightDialog::LastHeader());
+  connect(&night_, &GameNight::RegisterChanged, this,
+          [this] { night_.SetHeader(NightDialog::LastHeader()); });
   const QSettings settings;
   smorfia_box_->setChecked(settings.value(kSmorfiaKey, false).toBool());
   StartVoice(settings.value(kVoiceKey, false).toBool());

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <vector>

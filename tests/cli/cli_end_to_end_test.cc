@@ -929,8 +929,8 @@ TEST(CliEndToEnd, NamesTheFaceThatStandsInForAMissingFont) {
   EXPECT_EQ(pdf_test::ReadPdfFonts(pdf), std::vector<std::string>{used})
       << run.err;
 
-  for (const char* face :
-       {"Times New Roman", "Liberation Serif", "dejavu sans"}) {
+  for (const char* face : {"Times New Roman", "Liberation Serif", "dejavu sans",
+                           "Sans", "serif", "Monospace"}) {
     SCOPED_TRACE(face);
     const ProgramResult quiet =
         RunCli({"--cards", "1", "--font", face, "--output", pdf});

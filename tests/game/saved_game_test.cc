@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "common/run_error.h"
+#include "game/game_lock.h"
 #include "support/scratch_folder.h"
 
 namespace cartelle {
@@ -409,6 +410,61 @@ TEST(SavedGameTest, RefusesAFolderOthersOwnOrMayWrite) {
         std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
         1);
   }
+}
+
+// A folder above the game's that everyone may write (not sticky), or that
+// another user owns, lets them put a link of theirs in place of the game's
+// folder, which would send the game into any folder of the runner's: the
+// game is neither read nor written through it.
+TEST(SavedGameTest, RefusesAWayThroughAFolderOthersOwnOrEveryoneMayWrite) {
+  const passwd* nobody = getpwnam("nobody");
+  if (geteuid() != 0 || nobody == nullptr) {
+    GTEST_SKIP() << "Needs root and the user nobody to own a planted link.";
+  }
+  ScratchFolder scratch;
+  const fs::path elsewhere = scratch.path() / "altrove";
+  fs::create_directory(elsewhere);
+  ASSERT_EQ(chmod(elsewhere.c_str(), 0700), 0);
+  WriteFile((elsewhere / "partita.json").string(), "rotto");
+  const fs::path open = scratch.path() / "di-tutti";
+  const fs::path theirs = scratch.path() / "loro";
+  fs::create_directory(open);
+  fs::create_directory(theirs);
+  ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+  ASSERT_EQ(chown(theirs.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  for (const auto& [above, reason] :
+       {std::pair{open, "può essere scritta da tutti"},
+        std::pair{theirs, "è di un altro utente"}}) {
+    const fs::path planted = above / "cartelle-tombola";
+    fs::create_symlink(elsewhere, planted);
+    ASSERT_EQ(lchown(planted.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    const std::string path = (planted / "partita.json").string();
+    for (const bool writing : {false, true}) {
+      try {
+        if (writing) {
+          WriteSavedGame(path, SampleGame(""));
+        } else {
+          LoadSavedGame(path);
+        }
+        ADD_FAILURE() << above << " accepted";
+      } catch (const RunError& error) {
+        EXPECT_NE(std::string(error.what()).find(reason), std::string::npos)
+            << error.what();
+      }
+    }
+    EXPECT_THROW(GameLock::TryTake(path), RunError);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere),
+                          fs::directory_iterator()),
+            1);
+  EXPECT_EQ(ReadFile((elsewhere / "partita.json").string()), "rotto");
+  // A shared sticky folder on the way is fine: its links are not followed.
+  const fs::path sticky = scratch.path() / "condivisa";
+  fs::create_directory(sticky);
+  ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+  const std::string own = (sticky / "mia" / "partita.json").string();
+  WriteSavedGame(own, SampleGame(""));
+  EXPECT_TRUE(LoadSavedGame(own).found);
 }
 
 // A link that another user planted in a shared sticky folder is not

@@ -39,7 +39,7 @@ for binary in "$@"; do
   no_display "$binary" --version >/dev/full 2>"$scratch/err"
   status=$?
   [ "$status" -eq 1 ] || fault "$program --version >/dev/full: status $status, not 1"
-  grep -q "^$program: errore: impossibile scrivere sullo standard output\.\$" "$scratch/err" ||
+  grep -q "^$program: errore: impossibile scrivere sullo standard output: disco pieno\.\$" "$scratch/err" ||
     fault "$program --version >/dev/full said '$(head -c 300 "$scratch/err")'"
 done
 

@@ -213,7 +213,9 @@ def named(node, name, role=None):
             if n.name == name and (role is None or n.getRoleName() == role)]
 
 
-def start_board(*args):
+def start_board(*args, message=False):
+    """Starts the board; with `message`, a message shows over it first,
+    which takes the activation a window manager would give the board."""
     child = start(tabellone, *args)
 
     def shown():
@@ -222,6 +224,9 @@ def start_board(*args):
         return windows("Tabellone Tombola")
 
     window = wait_for("the window Tabellone Tombola", shown)[0]
+    if message:
+        time.sleep(1.0)
+        return child, window
     run("xdotool", "windowactivate", "--sync", window)
     time.sleep(0.8)
     return child, window
@@ -341,7 +346,7 @@ for kind in ("folder", "fifo", "link to /dev/zero"):
         os.mkfifo(saved)
     else:
         os.symlink("/dev/zero", saved)
-    board, window = start_board()
+    board, window = start_board(message=True)
     # The message that names the file set aside takes the first Return.
     for _ in range(3):
         key("Return")
@@ -355,6 +360,54 @@ for kind in ("folder", "fifo", "link to /dev/zero"):
         fail("after a %s the saved game holds %r" % (kind, found))
     board.kill()
     board.wait()
+
+# With a million cards, 30 presses of Return 20 ms apart make 30 draws: no
+# key is lost while the prizes are kept up to date.
+def random_card(rng):
+    """A card by the register's rules: three rows of five numbers, in
+    distinct decades and ascending, and no number twice."""
+    taken = set()
+    rows = []
+    for _ in range(3):
+        row = []
+        for decade in sorted(rng.sample(range(9), 5)):
+            low, high = (1, 9) if decade == 0 else (
+                (80, 90) if decade == 8 else (decade * 10, decade * 10 + 9))
+            number = rng.choice([n for n in range(low, high + 1)
+                                 if n not in taken])
+            taken.add(number)
+            row.append(number)
+        rows.append(" ".join(map(str, row)))
+    return ",".join(rows)
+
+
+import random
+rng = random.Random(17)
+kinds = [random_card(rng) for _ in range(997)]
+million = os.path.join(scratch, "milione.csv")
+with open(million, "w") as f:
+    f.write("cartella,serie,riga1,riga2,riga3\n")
+    f.writelines("%d,,%s\n" % (serial, kinds[serial % len(kinds)])
+                 for serial in range(1, 1000001))
+os.unlink(saved)
+board, window = start_board(million)
+
+
+def million_open():
+    try:
+        with open(saved, encoding="utf-8") as f:
+            return json.load(f).get("registro_cartelle") == 1000000
+    except (FileNotFoundError, ValueError):
+        return False
+
+
+# The game is saved once the register is open.
+wait_for("the million cards opened", million_open, 30)
+key(*(["Return"] * 30), delay=20)
+found = wait_for_draws(30, "30 presses of Return 20 ms apart")
+board.kill()
+board.wait()
+os.unlink(million)  # 50 MB
 
 # The card window's fields carry their captions.
 card_window = start(tombola)
@@ -381,5 +434,5 @@ card_window.wait()
 
 cleanup()
 print("The hall, the keys, the screen reader's view, the full screen after "
-      "kill -9, the second start and the saved games that are no file "
-      "behave.")
+      "kill -9, the second start, the saved games that are no file and 30 "
+      "fast draws over a million cards behave.")

@@ -675,6 +675,29 @@ TEST_F(TabelloneTest, SaysOnceThatTheGameCannotBeSaved) {
   EXPECT_EQ(Saved().drawn.size(), 3u);
 }
 
+// A data folder that others may write to could have the game swapped for a
+// link to one of the runner's files: the board says so once and plays on,
+// unsaved, with the red mark in sight.
+TEST_F(TabelloneTest, AFolderOthersMayWriteToIsRefused) {
+  const QString folder = QFileInfo(saved_path_).path();
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QFile::setPermissions(
+      folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                  QFileDevice::ExeOwner | QFileDevice::WriteOther |
+                  QFileDevice::ReadOther | QFileDevice::ExeOther));
+  auto window = MakeWindow();
+  ASSERT_EQ(window->messages.size(), 1);
+  EXPECT_TRUE(window->messages[0].contains(
+      QStringLiteral("La partita non sarà salvata")));
+  auto* save_state = Find<QLabel>(*window, "save_state");
+  EXPECT_TRUE(save_state->isVisible());
+  EXPECT_EQ(save_state->text(), QStringLiteral("PARTITA NON SALVATA"));
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  EXPECT_EQ(window->game().count(), 1);
+  EXPECT_FALSE(QFileInfo::exists(saved_path_));
+  EXPECT_EQ(window->messages.size(), 1);
+}
+
 TEST_F(TabelloneTest, F11SwitchesToFullScreenAndBack) {
   auto window = MakeWindow();
   auto* button = Find<QPushButton>(*window, "full_screen_button");
@@ -885,6 +908,10 @@ TEST_F(TabelloneTest, F5OpensTheHallWindowThatOnlyShows) {
                     board->CellRect(1).center().toPoint());
   EXPECT_EQ(window->game().count(), 4);
   EXPECT_TRUE(QSettings().value(QStringLiteral("sala/aperta")).toBool());
+  // The night's header, as its cards were printed, heads the hall.
+  window->night().SetHeader(QStringLiteral("Tombolata di Natale"));
+  EXPECT_EQ(Find<QLabel>(*hall, "hall_header")->text(),
+            QStringLiteral("Tombolata di Natale"));
   QTest::keyClick(window.get(), Qt::Key_F5);
   EXPECT_FALSE(hall->isVisible());
   EXPECT_FALSE(QSettings().value(QStringLiteral("sala/aperta")).toBool());
@@ -910,6 +937,8 @@ TEST_F(TabelloneTest, TheHallShowsAPrizeWhenTheOperatorAnnouncesIt) {
   ASSERT_TRUE(announce->isVisible());
   announce->click();
   EXPECT_EQ(hall_banner->text(), QStringLiteral("AMBO! Cartella 12"));
+  EXPECT_EQ(Find<QLabel>(*window->hall(), "hall_in_play")->text(),
+            QStringLiteral("In palio: il terno"));
   Click(*window, 2);
   EXPECT_EQ(hall_banner->text(), QString());
 
