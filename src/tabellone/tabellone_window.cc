@@ -166,6 +166,16 @@ void TabelloneWindow::BuildWidgets() {
   auto* side = new QVBoxLayout(side_panel_);
   side->setContentsMargins(0, 0, 0, 0);
   side->setSpacing(4);
+  notice_ = new QLabel;
+  notice_->setObjectName(QStringLiteral("start_notice"));
+  notice_->setAccessibleName(QStringLiteral("Avviso"));
+  notice_->setWordWrap(true);
+  notice_->setTextInteractionFlags(Qt::NoTextInteraction);
+  notice_->setStyleSheet(QStringLiteral(
+      "QLabel { background: #fff3c4; color: #3a2a00; border-radius: 6px;"
+      " padding: 6px; }"));
+  notice_->hide();
+  side->addWidget(notice_);
   last_draws_ = new LastDrawsWidget;
   side->addWidget(last_draws_, 3);
   typed_label_ = new QLabel;
@@ -430,7 +440,11 @@ void TabelloneWindow::BuildWidgets() {
 }
 
 void TabelloneWindow::Start(const QString& register_path) {
+  starting_ = true;
   const bool resumed = night_.Start(register_path);
+  starting_ = false;
+  // The notice stays until the operator starts a game of its own.
+  connect(&night_, &GameNight::GameReset, notice_, &QLabel::hide);
   // The hall shows the header the night's cards were printed with.
   night_.SetHeader(NightDialog::LastHeader());
   connect(&night_, &GameNight::RegisterChanged, this,
@@ -740,6 +754,12 @@ QString TabelloneWindow::ChooseRegisterFile() {
 }
 
 void TabelloneWindow::ShowMessage(const QString& message) {
+  if (starting_) {
+    const QString shown = notice_->text();
+    notice_->setText(shown.isEmpty() ? message : shown + "\n\n" + message);
+    notice_->show();
+    return;
+  }
   QMessageBox::warning(this, windowTitle(), message);
 }
 

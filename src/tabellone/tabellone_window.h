@@ -86,6 +86,10 @@ class TabelloneWindow : public QMainWindow {
   virtual bool Confirm(const QString& question, const QString& yes);
   // The register chosen, "" when the user cancelled.
   virtual QString ChooseRegisterFile();
+  // What went wrong, said to the operator. While the window starts, a
+  // message box would take the first Return meant for the first draw, so
+  // what the start finds is shown beside the board instead, without taking
+  // the focus; later a message box says it.
   virtual void ShowMessage(const QString& message);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,6 +116,8 @@ class TabelloneWindow : public QMainWindow {
   BoardWidget* board_;
   LastDrawsWidget* last_draws_;
   QLabel* typed_label_;  // "Numero: 4_" while digits are typed
+  QLabel* notice_;       // what the start found, until a new game
+  bool starting_ = false;
   QLabel* announcement_;
   QPushButton* draw_button_;
   QPushButton* undo_button_;

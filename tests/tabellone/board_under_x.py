@@ -213,9 +213,8 @@ def named(node, name, role=None):
             if n.name == name and (role is None or n.getRoleName() == role)]
 
 
-def start_board(*args, message=False):
-    """Starts the board; with `message`, a message shows over it first,
-    which takes the activation a window manager would give the board."""
+def start_board(*args):
+    """Starts the board and gives it the activation a window manager would."""
     child = start(tabellone, *args)
 
     def shown():
@@ -224,9 +223,6 @@ def start_board(*args, message=False):
         return windows("Tabellone Tombola")
 
     window = wait_for("the window Tabellone Tombola", shown)[0]
-    if message:
-        time.sleep(1.0)
-        return child, window
     run("xdotool", "windowactivate", "--sync", window)
     time.sleep(0.8)
     return child, window
@@ -346,13 +342,10 @@ for kind in ("folder", "fifo", "link to /dev/zero"):
         os.mkfifo(saved)
     else:
         os.symlink("/dev/zero", saved)
-    board, window = start_board(message=True)
-    # The message that names the file set aside takes the first Return.
-    for _ in range(3):
-        key("Return")
-        time.sleep(0.7)
-        if draws():
-            break
+    # What the start found is said beside the board, and the first Return
+    # is the first draw.
+    board, window = start_board()
+    key("Return")
     found = wait_for_draws(1, "a saved game that was a " + kind)
     if not os.path.isfile(saved) or os.path.islink(saved):
         fail("after a %s the saved game is no regular file" % kind)
