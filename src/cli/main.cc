@@ -42,6 +42,7 @@
 #include "printing/board_sheet_layout.h"
 #include "printing/card_sheet_layout.h"
 #include "printing/card_text.h"
+#include "printing/job_title.h"
 #include "printing/layout_library.h"
 #include "printing/numbered_run.h"
 #include "printing/print_run.h"
@@ -487,7 +488,7 @@ int Run(const CliOptions& options, char* program) {
     job->set_end_gate(MayEnd);
     // The very image that was checked: the file is not read again.
     if (logo) job->KeepImage(logo->image, logo_image);
-    if (options.board) job->set_title("Tabellone Tombola");
+    if (options.board) job->set_title(kBoardJobTitle);
     RunOutcome outcome = RunOutcome::kCompleted;
     if (options.board) {
       PrintBoard(*job, options.fields.header, layout.paper);

@@ -89,12 +89,14 @@ Delivery SystemPrintPath::Print(const RecordedJob& job,
   if (!choice.pdf_file.empty()) {
     CheckRanges(ranges, job.page_count(), "il file " + choice.pdf_file);
     PdfFileJob file(choice.pdf_file);
+    file.set_title(job.title());
     PaintJob(job, file, ranges);
     return Delivery::kDone;
   }
   CheckRanges(ranges, job.page_count(), "la stampante " + choice.printer);
   // The queue leaves out the pages outside the range itself.
   PrinterJob printer(choice.printer, choice.settings);
+  printer.set_title(job.title());
   PaintJob(job, printer, QPageRanges());
   return printer.queue_paused() ? Delivery::kHeld : Delivery::kDone;
 }

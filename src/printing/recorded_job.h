@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "printing/job_title.h"
 #include "printing/print_command.h"
 #include "printing/print_component.h"
 
@@ -26,6 +29,11 @@ class RecordedJob : public CommandRecorder {
   // The paper the job's pages are on: the classic layout's unless SetPaper
   // named another.
   const Paper& paper() const { return paper_; }
+
+  // What the job holds, for the PDF's title and the queue's job name when
+  // it is printed. The owner names it; a new job, or Discard, leaves it.
+  const std::string& title() const { return title_; }
+  void set_title(std::string title) { title_ = std::move(title); }
 
   // Whether EndJob has closed the job.
   bool ended() const { return ended_; }
@@ -51,6 +59,7 @@ class RecordedJob : public CommandRecorder {
   std::vector<size_t> page_starts_;
   int32_t page_number_ = 0;
   Paper paper_ = ClassicLayout().paper;
+  std::string title_ = kCardsJobTitle;
   bool drawn_ = false;  // a mark made or a page turned: the paper is fixed
   bool open_ = false;
   bool ended_ = false;

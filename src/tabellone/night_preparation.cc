@@ -8,6 +8,7 @@
 
 #include "common/run_error.h"
 #include "printing/board_sheet_layout.h"
+#include "printing/job_title.h"
 #include "printing/recorded_job.h"
 #include "tabellone/night_dialog.h"
 
@@ -28,6 +29,7 @@ void NightPreparation::Prepare() {
 void NightPreparation::PrintBoard() {
   try {
     RecordedJob job;
+    job.set_title(kBoardJobTitle);
     cartelle::PrintBoard(job, NightDialog::LastHeader().toStdString());
     const std::optional<Printed> printed =
         preview_.Show(job, &window_, QStringLiteral("Tabellone e numeri"));

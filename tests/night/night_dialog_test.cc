@@ -20,8 +20,10 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -528,6 +530,38 @@ TEST_F(NightDialogTest, TheBoardAndItsTokensGoThroughThePreview) {
   action->trigger();
   EXPECT_EQ(pages, 2);
   EXPECT_TRUE(title.contains("Tabellone e numeri")) << title.toStdString();
+}
+
+// Printed from that preview to a file, through the system's print path, the
+// PDF says that it holds the board, not cards.
+TEST_F(NightDialogTest, TheBoardPrintedToAFileIsTitledAsTheBoard) {
+  GameNight night(TabellonePlatform{nullptr, Path("p.json").toStdString()});
+  TabelloneWindow window(night);
+  window.show();
+  const QString pdf = Path("tabellone.pdf");
+  WhenShown<QPrintPreviewDialog>([&pdf](QPrintPreviewDialog& preview) {
+    WhenShown<QPrintDialog>([&pdf](QPrintDialog& print) {
+      auto* printers = print.findChild<QComboBox*>("printers");
+      ASSERT_NE(printers, nullptr);
+      printers->setCurrentIndex(printers->findText(
+          QCoreApplication::translate("QPrintDialog", "Print to File (PDF)")));
+      print.findChild<QLineEdit*>("filename")->setText(pdf);
+      print.accept();
+    });
+    auto* action = preview.findChild<QAction*>("print");
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    // Should the print dialog not open, the test fails instead of waiting.
+    QTimer::singleShot(10000, &preview, [&preview] { preview.reject(); });
+  });
+  window.findChild<QAction*>("print_board_action")->trigger();
+  ASSERT_TRUE(QFile::exists(pdf));
+  QProcess info;
+  info.start("pdfinfo", {pdf});
+  ASSERT_TRUE(info.waitForFinished(20000));
+  const QString out = QString::fromUtf8(info.readAllStandardOutput());
+  EXPECT_TRUE(out.contains(QRegularExpression("Title: +Tabellone Tombola\n")))
+      << out.toStdString();
 }
 
 // More cards than the preview holds: no preview, but the PDF streams them,

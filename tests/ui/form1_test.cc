@@ -26,6 +26,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -744,6 +745,12 @@ TEST_F(Form1Test, PrintoutFromThePreviewLaysOutTheCardsAsTheBatchCommand) {
   ASSERT_TRUE(QFile::exists(pdf));
   pdf_test::ExpectCardPages(pdf_test::ReadPdfText(pdf.toStdString()), {3, 3, 1},
                             170, header);
+  QProcess info;
+  info.start("pdfinfo", {pdf});
+  ASSERT_TRUE(info.waitForFinished(20000));
+  const QString said = QString::fromUtf8(info.readAllStandardOutput());
+  EXPECT_TRUE(said.contains(QRegularExpression("Title: +Cartelle Tombola\n")))
+      << said.toStdString();
 }
 
 // Runs a CUPS command line tool; its exit status, and its output in `out`.

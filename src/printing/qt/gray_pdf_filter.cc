@@ -63,8 +63,12 @@ struct GrayPdfFilter::Zlib {
   Zlib() {
     if (inflateInit(&inflater) != Z_OK ||
         // The fastest level: a page's operators are few and repetitive, and
-        // it keeps the rewriting a small share of making the page.
-        deflateInit(&deflater, Z_BEST_SPEED) != Z_OK) {
+        // it keeps the rewriting a small share of making the page. A hash
+        // of 4,096 entries (memory level 5) finds the same repeats in a
+        // page of a few kilobytes as the default 32,768, and resetting it
+        // for every page clears an eighth of the memory.
+        deflateInit2(&deflater, Z_BEST_SPEED, Z_DEFLATED, 15, 5,
+                     Z_DEFAULT_STRATEGY) != Z_OK) {
       throw RunError("Impossibile preparare la compressione del PDF.");
     }
   }
@@ -155,8 +159,15 @@ std::string GrayPdfFilter::GrayContent(std::string_view content) {
   };
   // Only the operators that name a colour space or paint in it matter, and
   // every one of them holds an "s" or an "S": the rest is copied as it is.
-  for (size_t at = content.find_first_of("sS"); at != std::string_view::npos;
-       at = content.find_first_of("sS", at + 1)) {
+  // A plain loop: find_first_of calls memchr once for every byte.
+  const auto next_s = [&content](size_t from) {
+    for (; from < content.size(); ++from) {
+      if (content[from] == 's' || content[from] == 'S') return from;
+    }
+    return std::string_view::npos;
+  };
+  for (size_t at = next_s(0); at != std::string_view::npos;
+       at = next_s(at + 1)) {
     const bool upper = content[at] == 'S';
     if (at + 3 <= content.size() &&
         content.substr(at, 3) == (upper ? "SCN" : "scn") && whole(at, at + 3)) {

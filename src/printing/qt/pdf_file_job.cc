@@ -5,10 +5,16 @@
 
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QIODevice>
 #include <cerrno>
 #include <exception>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/run_error.h"
 #include "common/system_reason.h"
@@ -17,19 +23,20 @@
 namespace cartelle {
 
 // The device QPdfWriter writes into: a SafeFile, or standard output, through
-// the filter that makes its black DeviceGray. Qt code cannot carry an
-// exception, so a failed write is kept and thrown by the job at its next
-// page.
+// the filter that makes its black DeviceGray. Qt writes a page in some
+// thirty small pieces, so the filtered bytes are gathered and written a
+// block at a time: one system call per piece took a quarter of the time of
+// a page. Qt code cannot carry an exception, so a failed write is kept and
+// thrown by the job at its next page.
 class PdfOutputDevice : public QIODevice {
  public:
   explicit PdfOutputDevice(SafeFile* file)
       : file_(file), filter_([this](std::string_view bytes) {
-          if (file_ != nullptr) {
-            file_->Write(bytes);
-          } else {
-            WriteStandardOutput(bytes);
-          }
-        }) {}
+          gathered_.append(bytes);
+          if (gathered_.size() >= kBlock) Flush();
+        }) {
+    gathered_.reserve(2 * kBlock);
+  }
 
   bool isSequential() const override { return true; }
 
@@ -42,6 +49,7 @@ class PdfOutputDevice : public QIODevice {
     if (failure_) return;
     try {
       filter_.Finish();
+      Flush();
     } catch (const RunError&) {
       failure_ = std::current_exception();
     }
@@ -62,6 +70,19 @@ class PdfOutputDevice : public QIODevice {
   }
 
  private:
+  static constexpr size_t kBlock = 64 * 1024;
+
+  // After a failed write nothing more is written: the device refuses the
+  // writer's bytes from then on.
+  void Flush() {
+    if (file_ != nullptr) {
+      file_->Write(gathered_);
+    } else {
+      WriteStandardOutput(gathered_);
+    }
+    gathered_.clear();
+  }
+
   static void WriteStandardOutput(std::string_view bytes) {
     while (!bytes.empty()) {
       const ssize_t written =
@@ -75,7 +96,8 @@ class PdfOutputDevice : public QIODevice {
     }
   }
 
-  SafeFile* file_;  // null for standard output
+  SafeFile* file_;        // null for standard output
+  std::string gathered_;  // filtered bytes not yet written
   GrayPdfFilter filter_;
   std::exception_ptr failure_;
 };
@@ -91,6 +113,18 @@ PdfFileJob::~PdfFileJob() {
 }
 
 void PdfFileJob::BeginJob() {
+#ifdef __GLIBC__
+  // Qt's PDF engine compresses every page with a fresh zlib state of about
+  // 256 KB and frees it again. glibc hands memory freed at the top of the
+  // heap back to the system past 128 KB, so every page took it back and
+  // faulted it in anew: a fifth of the time of a one-card page. Held up to
+  // this much, the same memory serves every page; the peak stays as it was.
+  // Blocks this large still come from the heap, not from a mapping of
+  // their own that would be made and dropped for every page.
+  constexpr int kKeptFreeMemory = 64 * 1024 * 1024;
+  mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
+  mallopt(M_MMAP_THRESHOLD, 24 * 1024 * 1024);
+#endif
   AbandonPainting();
   writer_.reset();
   output_.reset();

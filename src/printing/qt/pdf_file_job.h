@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/safe_file.h"
+#include "printing/job_title.h"
 #include "printing/qt/page_painter.h"
 
 namespace cartelle {
@@ -72,7 +73,7 @@ class PdfFileJob : public PagePainter {
   void CheckOutput();  // throws what the device could not write
 
   std::string path_;
-  std::string title_ = "Cartelle Tombola";
+  std::string title_ = kCardsJobTitle;
   bool standard_output_ = false;
   std::string scratch_folder_;
   std::unique_ptr<SafeFile> file_;
