@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -802,8 +803,12 @@ void TabelloneWindow::ScaleTexts() {
   // than from the board so that resizing the texts cannot resize the board.
   const qreal unit =
       std::max<qreal>(8.0, std::min(height() / 11.5, width() * 0.7 / 11.2));
+  // The panel's width leaves room for the scroll bar that a small screen
+  // brings, so that the bar never covers the buttons' right edge.
   side_scroll_->setFixedWidth(
-      std::clamp(static_cast<int>(width() * 0.28), 200, 620));
+      std::max(std::clamp(static_cast<int>(width() * 0.28), 200, 620),
+               side_panel_->minimumSizeHint().width()) +
+      side_scroll_->verticalScrollBar()->sizeHint().width());
   QFont side_font = font();
   side_font.setPixelSize(std::clamp(static_cast<int>(unit * 0.21), 9, 26));
   side_panel_->setFont(side_font);

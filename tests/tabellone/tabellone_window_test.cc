@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -707,6 +709,31 @@ TEST_F(TabelloneTest, F11SwitchesToFullScreenAndBack) {
   QTest::keyClick(window.get(), Qt::Key_F11);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isFullScreen(); }));
   EXPECT_EQ(button->text(), QStringLiteral("Schermo intero"));
+}
+
+// On a small screen (1366 by 768 at twice the scale) the panel scrolls up
+// and down, and nothing of it is hidden at its sides: no button or field is
+// cut by the scroll bar.
+TEST_F(TabelloneTest, OnASmallScreenThePanelIsWholeInWidth) {
+  auto window = MakeWindow();
+  window->resize(683, 360);
+  auto* scroll = Find<QScrollArea>(*window, "side_scroll");
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return window->width() == 683 && scroll->verticalScrollBar()->isVisible();
+  }));
+  QApplication::processEvents();
+  const QRect seen = scroll->viewport()->rect();
+  for (QWidget* control : scroll->widget()->findChildren<QWidget*>()) {
+    if (!control->isVisibleTo(scroll->widget()) ||
+        qobject_cast<QAbstractButton*>(control) == nullptr) {
+      continue;
+    }
+    const QRect place(control->mapTo(scroll->viewport(), QPoint(0, 0)),
+                      control->size());
+    EXPECT_LE(place.right(), seen.right())
+        << control->objectName().toStdString();
+    EXPECT_GE(place.left(), seen.left()) << control->objectName().toStdString();
+  }
 }
 
 // Only the cards sold compete: "Cartelle vendute" takes ranges, refuses a
