@@ -165,4 +165,7 @@ CHECK_PACKAGES=(
   # software centre's catalogue, Debian's hardening, and the bash
   # completion's own helpers.
   appstream appstream-compose devscripts bash-completion
+  # GdkPixbuf's SVG loader, through which appstream-compose reads the windows'
+  # icons; only recommended, so --no-install-recommends leaves it out.
+  librsvg2-common
 )
