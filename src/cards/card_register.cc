@@ -327,8 +327,11 @@ CardRegister CardRegister::Read(std::istream& in,
   return result;
 }
 
-CardRegister CardRegister::Load(const std::string& path) {
+CardRegister CardRegister::Load(const std::string& path, Source source) {
   const std::string shown = "Registro " + QuotedValue(path) + ": ";
+  if (path.find('\0') != std::string::npos) {
+    throw RunError(shown + "il nome contiene un carattere NUL.");
+  }
   // Without O_NONBLOCK, opening a FIFO that nobody writes waits for ever;
   // with it, such a FIFO reads as empty.
   FdReader reader(
@@ -348,6 +351,12 @@ CardRegister CardRegister::Load(const std::string& path) {
   }
   if (S_ISDIR(info.st_mode)) {
     throw RunError(shown + "è una cartella, non un file.");
+  }
+  if (source == Source::kRegularFileOnly && !S_ISREG(info.st_mode)) {
+    throw RunError(shown +
+                   (S_ISFIFO(info.st_mode)
+                        ? "è una FIFO (pipe con nome), non un file normale."
+                        : "è un dispositivo, non un file normale."));
   }
   // A terminal or a device is no register: reading one would wait for
   // typing, or never end.

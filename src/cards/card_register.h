@@ -52,9 +52,17 @@ class CardRegister {
   // that holds a number twice. Fields may be quoted ("12").
   static CardRegister Read(std::istream& in, const std::string& file_name);
 
+  // What a register may be read from besides a regular file: the batch
+  // command takes a pipe too (`<(...)`), a board that resumes a saved path
+  // only a regular file.
+  enum class Source { kFileOrPipe, kRegularFileOnly };
+
   // Opens and reads the file at `path`; a missing, unreadable or non-file
-  // path throws RunError too.
-  static CardRegister Load(const std::string& path);
+  // path, and one with a NUL in it, throws RunError too. Nothing waits for a
+  // writer: a FIFO that nobody writes reads as empty, or, with
+  // kRegularFileOnly, is refused at once like a device or a folder.
+  static CardRegister Load(const std::string& path,
+                           Source source = Source::kFileOrPipe);
 
   const std::vector<RegisterEntry>& entries() const { return entries_; }
 
