@@ -49,6 +49,25 @@ SavedGame SampleGame(std::string register_path) {
   return game;
 }
 
+// Both reading and writing the game at `path` are refused, for `reason`.
+void ExpectNeitherReadNorWritten(const std::string& path,
+                                 const std::string& reason) {
+  for (const bool writing : {false, true}) {
+    SCOPED_TRACE(writing ? "writing" : "reading");
+    try {
+      if (writing) {
+        WriteSavedGame(path, SampleGame(""));
+      } else {
+        LoadSavedGame(path);
+      }
+      ADD_FAILURE() << path << " accepted";
+    } catch (const RunError& error) {
+      EXPECT_NE(std::string(error.what()).find(reason), std::string::npos)
+          << error.what();
+    }
+  }
+}
+
 TEST(SavedGameTest, WritesTheDocumentedShape) {
   SavedGame game = SampleGame("/home/anna/cartelle.csv");
   game.register_sha256 = std::string(63, 'a') + "0";
@@ -392,19 +411,7 @@ TEST(SavedGameTest, RefusesAFolderOthersOwnOrMayWrite) {
         std::pair{open, "può essere scritta da altri utenti"}}) {
     const std::string path = (folder / "partita.json").string();
     WriteFile(path, "rotto");
-    for (const bool writing : {false, true}) {
-      try {
-        if (writing) {
-          WriteSavedGame(path, SampleGame(""));
-        } else {
-          LoadSavedGame(path);
-        }
-        ADD_FAILURE() << folder << " accepted";
-      } catch (const RunError& error) {
-        EXPECT_NE(std::string(error.what()).find(reason), std::string::npos)
-            << error.what();
-      }
-    }
+    ExpectNeitherReadNorWritten(path, reason);
     EXPECT_EQ(ReadFile(path), "rotto");
     EXPECT_EQ(
         std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
@@ -439,19 +446,7 @@ TEST(SavedGameTest, RefusesAWayThroughAFolderOthersOwnOrEveryoneMayWrite) {
     fs::create_symlink(elsewhere, planted);
     ASSERT_EQ(lchown(planted.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     const std::string path = (planted / "partita.json").string();
-    for (const bool writing : {false, true}) {
-      try {
-        if (writing) {
-          WriteSavedGame(path, SampleGame(""));
-        } else {
-          LoadSavedGame(path);
-        }
-        ADD_FAILURE() << above << " accepted";
-      } catch (const RunError& error) {
-        EXPECT_NE(std::string(error.what()).find(reason), std::string::npos)
-            << error.what();
-      }
-    }
+    ExpectNeitherReadNorWritten(path, reason);
     EXPECT_THROW(GameLock::TryTake(path), RunError);
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/run_error.h"
+#include "counting_cards.h"
 #include "printing/card_sheet_layout.h"
 #include "printing/recorded_job.h"
 #include "recorded_cards.h"
@@ -21,28 +22,8 @@ namespace {
 
 using Calls = std::vector<PrintCommand>;
 
-// Card n of a test: rows hold n's decades in columns 0-4, 2-6 and 4-8, so
-// that every card is valid and each differs from the one before.
-NumberCard TestCard(int n) {
-  NumberCard card;
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 2 * r; c < 2 * r + 5; ++c) {
-      card.Set(r, c, c == 0 ? 1 + (n + r) % 9 : 10 * c + (n + r) % 10);
-    }
-  }
-  return card;
-}
-
-class CountingCards : public CardSource {
- public:
-  explicit CountingCards(bool in_series) : in_series_(in_series) {}
-  NumberCard Next() override { return TestCard(++made); }
-  bool InSeries() const override { return in_series_; }
-  int made = 0;
-
- private:
-  bool in_series_;
-};
+using testing_support::CountingCards;
+using testing_support::TestCard;
 
 struct RunResult {
   RunOutcome outcome;

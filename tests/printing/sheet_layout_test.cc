@@ -16,6 +16,7 @@
 #include "call_text.h"
 #include "cards/card_source.h"
 #include "common/run_error.h"
+#include "counting_cards.h"
 #include "printing/card_paging.h"
 #include "printing/layout_file.h"
 #include "printing/layout_library.h"
@@ -223,25 +224,8 @@ TEST_F(UserLayoutsTest, ABrokenUserFileIsNamedWithItsLine) {
                   "rotta.impaginazione\", riga 3: parola sconosciuta")));
 }
 
-// Card n of a test serie: each card valid, each different.
-NumberCard TestCard(int n) {
-  NumberCard card;
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 2 * r; c < 2 * r + 5; ++c) {
-      card.Set(r, c, c == 0 ? 1 + (n + r) % 9 : 10 * c + (n + r) % 10);
-    }
-  }
-  return card;
-}
-
-class CountingCards : public CardSource {
- public:
-  NumberCard Next() override { return TestCard(++made_); }
-  bool InSeries() const override { return true; }
-
- private:
-  int made_ = 0;
-};
+using testing_support::CountingCards;
+using testing_support::TestCard;
 
 // The calls of one numbered serie run of seven cards, with a header and cut
 // lines, on each built-in layout, against its golden file: one card more
@@ -255,7 +239,7 @@ TEST(BuiltInLayouts, RecordedCallsMatchTheirGoldenFiles) {
     values.header = "Tombolata";
     values.cut_lines = 1;
     FixedFields fields(values);
-    CountingCards cards;
+    CountingCards cards(true);
     RecordedJob job;
     NumberedRunPlan plan{7, true, 41};
     plan.layout = &layout;
