@@ -235,12 +235,30 @@ TEST_F(NightDialogTest, OneSetOfCardsForThePreviewThePdfAndTheRegister) {
   EXPECT_TRUE(dialog->previews[1] == dialog->previews[0]);
   EXPECT_EQ(ReadFile(register_path), written);
 
-  // A changed field draws new cards, and writes their register.
+  // A changed look prints the same cards, their register as written.
+  const std::vector<RegisterEntry> cards = dialog->cards();
   dialog->Field<QLineEdit>("header_field")->setText("Tombolata di Natale");
+  auto* layout = dialog->Field<QComboBox>("layout_field");
+  layout->setCurrentIndex(layout->findData("serie-a4"));
   dialog->SavePdf();
   ASSERT_EQ(path.jobs.size(), 3u);
   EXPECT_FALSE(path.jobs[2] == path.jobs[0]);
-  EXPECT_NE(ReadFile(register_path), written);
+  EXPECT_TRUE(dialog->cards() == cards);
+  EXPECT_EQ(ReadFile(register_path), written);
+  EXPECT_EQ(opened_, QStringList{register_path});
+
+  // A changed count draws new cards, with a register of their own on the
+  // next free name.
+  dialog->Field<QSpinBox>("series_field")->setValue(3);
+  EXPECT_EQ(dialog->Field<QLineEdit>("register_field")->text(),
+            Path("registro-2.csv"));
+  dialog->SavePdf();
+  ASSERT_EQ(path.jobs.size(), 4u);
+  EXPECT_EQ(ReadFile(register_path), written);
+  EXPECT_EQ(dialog->cards().size(), 18u);
+  EXPECT_EQ(opened_, (QStringList{register_path, Path("registro-2.csv")}));
+  EXPECT_EQ(dialog->Field<QLabel>("result_label")->text(),
+            "Salvato: cartelle.pdf (18 cartelle)");
 }
 
 // The default register's folder, Documents/Tombola, is made when the first
