@@ -3,12 +3,7 @@
 
 #include "cards/card_code.h"
 
-#include <sys/random.h>
-
-#include <cerrno>
-
-#include "common/run_error.h"
-#include "common/system_reason.h"
+#include "common/kernel_random.h"
 
 namespace cartelle {
 namespace {
@@ -54,26 +49,25 @@ std::optional<uint64_t> ReadCardCode(std::string_view text) {
   return code;
 }
 
-uint64_t NewCardCode() {
-  unsigned char bytes[kCardCodeBits / 8];
-  size_t done = 0;
-  while (done < sizeof bytes) {
-    const ssize_t got = getrandom(bytes + done, sizeof bytes - done, 0);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw RunError("Il generatore casuale del sistema non risponde: " +
-                     SystemReason(errno) + ".");
-    }
-    done += static_cast<size_t>(got);
-  }
-  uint64_t code = 0;
-  for (const unsigned char byte : bytes) code = code << 8 | byte;
-  return code;
-}
+uint64_t NewCardCode() { return KernelRandomBits(kCardCodeBits); }
 
 uint64_t CardCodes::For(int64_t k) {
+  constexpr size_t kBlock = 1024;  // codes per call to the kernel
+  constexpr size_t kBytes = kCardCodeBits / 8;
   while (static_cast<int64_t>(codes_.size()) < k) {
-    codes_.push_back(draw_() & ((uint64_t{1} << kCardCodeBits) - 1));
+    if (draw_) {
+      codes_.push_back(draw_() & ((uint64_t{1} << kCardCodeBits) - 1));
+      continue;
+    }
+    std::byte bytes[kBlock * kBytes];
+    KernelRandomBytes(bytes);
+    for (size_t i = 0; i < kBlock; ++i) {
+      uint64_t code = 0;
+      for (size_t b = 0; b < kBytes; ++b) {
+        code = code << 8 | static_cast<uint64_t>(bytes[i * kBytes + b]);
+      }
+      codes_.push_back(code);
+    }
   }
   return codes_[static_cast<size_t>(k - 1)];
 }

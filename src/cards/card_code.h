@@ -39,8 +39,11 @@ uint64_t NewCardCode();
 // that the same cards printed again carry the same codes.
 class CardCodes {
  public:
-  explicit CardCodes(std::function<uint64_t()> draw = NewCardCode)
-      : draw_(std::move(draw)) {}
+  // Codes from the kernel's generator, asked for a block of cards at a time
+  // (a call per card would cost a million system calls for a million
+  // cards), or from `draw`, the low 40 bits of each value.
+  CardCodes() = default;
+  explicit CardCodes(std::function<uint64_t()> draw) : draw_(std::move(draw)) {}
 
   // The code of card k, from 1: drawn on first asking.
   uint64_t For(int64_t k);
