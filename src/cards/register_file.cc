@@ -50,7 +50,9 @@ RegisterContinuation RegisterContinuation::Read(const std::string& path) {
   if (!bytes) CardRegister::Load(path);
   if (!bytes) throw RunError("Registro " + ShownValue(path) + ": non c'è.");
   std::istringstream in(*bytes);
-  RegisterContinuation next = ContinuationOf(CardRegister::Read(in, path));
+  const CardRegister cards = CardRegister::Read(in, path);
+  RegisterContinuation next = ContinuationOf(cards);
+  next.coded = cards.coded();
   next.bytes = std::move(*bytes);
   return next;
 }
@@ -79,7 +81,7 @@ RegisterFile::RegisterFile(std::string path, const RegisterContinuation* from,
 }
 
 void RegisterFile::Add(const RegisterEntry& entry) {
-  pending_ += RegisterLine(entry);
+  pending_ += RegisterLine(entry, coded());
   if (pending_.size() >= kBlockBytes) Flush();
 }
 

@@ -44,6 +44,7 @@ struct RegisterContinuation {
   int64_t first_serial = 1;  // one past the largest serial, 1 for none
   int64_t first_series = 1;  // one past the largest serie, 1 for none
   int64_t cards = 0;         // the cards it holds
+  bool coded = true;         // its cards have check codes ("codice")
   std::string bytes;         // the register as read
 
   // Reads the regular file at `path`; a missing or damaged register throws
@@ -62,7 +63,8 @@ class RegisterFile {
  public:
   // Checks `path` and creates the temporary file; throws RunError. With
   // `from`, a register that goes on from that one: its bytes copied
-  // unchanged (a missing last line end added), then the new cards. With
+  // unchanged (a missing last line end added), then the new cards, in its
+  // columns: without codes after a register that has none. With
   // `held`, the folder's lock that the caller holds from its reading of
   // `from` to the commit; without, the commit takes it.
   explicit RegisterFile(std::string path,
@@ -98,6 +100,10 @@ class RegisterFile {
   };
 
   const std::string& path() const { return file_.path(); }
+
+  // Whether the register has the "codice" column, so that its cards are to
+  // be given codes: a new one has it.
+  bool coded() const { return from_ == nullptr || from_->coded; }
 
  private:
   void Flush();

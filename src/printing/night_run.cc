@@ -93,6 +93,9 @@ void NightRun::MoveRegister(std::string path) {
 
 void NightRun::Check() {
   first_serial_ = order_.first_serial;
+  // A card gets a check code only where a register keeps it.
+  coded_ = order_.numbered && !order_.register_path.empty() &&
+           (!continuation_ || continuation_->coded);
   if (continuation_) {
     if (!order_.first_given) first_serial_ = continuation_->first_serial;
     if (!order_.loose) first_series_ = continuation_->first_series;
@@ -113,9 +116,10 @@ void NightRun::Check() {
   }
 }
 
-NumberedRunPlan NightRun::PlanFor(const NightLook& look) const {
-  return {order_.cards, order_.numbered, first_serial_, first_series_,
-          look.layout,  look.measure,    look.logo};
+NumberedRunPlan NightRun::PlanFor(const NightLook& look) {
+  return {
+      order_.cards, order_.numbered, first_serial_, first_series_,
+      look.layout,  look.measure,    look.logo,     coded_ ? &codes_ : nullptr};
 }
 
 RunOutcome NightRun::Draw(const CardObserver& observer) {
@@ -130,6 +134,7 @@ RunOutcome NightRun::Draw(const CardObserver& observer) {
     entry.series =
         source.InSeries() ? static_cast<uint32_t>(first_series_ + k / 6) : 0;
     entry.card = source.Next();
+    entry.code = coded_ ? codes_.For(k + 1) : kNoCardCode;
     entries.push_back(entry);
     if (observer && !observer(k + 1)) return RunOutcome::kStopped;
   }

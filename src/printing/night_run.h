@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/card_code.h"
 #include "cards/card_register.h"
 #include "cards/card_source.h"
 #include "cards/register_file.h"
@@ -105,7 +106,7 @@ class NightRun {
   bool committed() const { return committed_; }
 
  private:
-  NumberedRunPlan PlanFor(const NightLook& look) const;
+  NumberedRunPlan PlanFor(const NightLook& look);
   void Check();
   void CommitWith(RegisterFile& file, SafeFile* pages,
                   const std::function<void()>& hand_over);
@@ -117,6 +118,10 @@ class NightRun {
   std::optional<RegisterContinuation> continuation_;
   int64_t first_serial_ = 1;
   int64_t first_series_ = 1;
+  // The check codes of the cards, kept for their copies; none without a
+  // register, or for cards that join a register without codes.
+  bool coded_ = false;
+  CardCodes codes_;
   bool drawn_ = false;
   std::vector<RegisterEntry> entries_;
   bool committed_ = false;
