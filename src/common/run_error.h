@@ -9,15 +9,13 @@
 namespace cartelle {
 
 // The run value (RunFields) that stopped a run, so that the frame that
-// reports the error can tell the user which value to correct. Of the
-// fields' texts only the two numbers that become 32-bit page values can stop
-// a run; every other text is accepted as it is. A numbered run can be
-// stopped by its first serial too.
+// reports the error can tell the user which value to correct. Only the two
+// numbers that become 32-bit page values can stop a run; every other text
+// is accepted as it is.
 enum class Field {
   kNone,
-  kSize,         // the size of the numbers, in points
-  kOffset,       // the numbers' vertical offset in a cell, in tenths of a mm
-  kFirstSerial,  // the first card's serial
+  kSize,    // the size of the numbers, in points
+  kOffset,  // the numbers' vertical offset in a cell, in tenths of a mm
 };
 
 // The one error that stops a run. It is thrown where the fault occurs and

@@ -71,7 +71,7 @@ NightRun::NightRun(NightOrder order, RandomSource& random)
       continuation_ = RegisterContinuation::Read(order_.register_path);
     }
   }
-  Check();
+  Place();
 }
 
 NightRun::NightRun(NightOrder order, RandomSource& random,
@@ -80,7 +80,7 @@ NightRun::NightRun(NightOrder order, RandomSource& random,
       random_(random),
       held_(&held),
       continuation_(std::move(from)) {
-  Check();
+  Place();
 }
 
 void NightRun::MoveRegister(std::string path) {
@@ -91,7 +91,7 @@ void NightRun::MoveRegister(std::string path) {
   order_.register_path = std::move(path);
 }
 
-void NightRun::Check() {
+void NightRun::Place() {
   first_serial_ = order_.first_serial;
   // A card gets a check code only where a register keeps it.
   coded_ = order_.numbered && !order_.register_path.empty() &&
@@ -99,20 +99,22 @@ void NightRun::Check() {
   if (continuation_) {
     if (!order_.first_given) first_serial_ = continuation_->first_serial;
     if (!order_.loose) first_series_ = continuation_->first_series;
+  }
+}
+
+void NightRun::CheckSerials() const {
+  if (continuation_) {
     if (first_serial_ < continuation_->first_serial) {
       throw RunError("Il registro ha già cartelle fino al numero " +
-                         std::to_string(continuation_->first_serial - 1) +
-                         ": le nuove cartelle partono da " +
-                         std::to_string(continuation_->first_serial) +
-                         " in su.",
-                     Field::kFirstSerial);
+                     std::to_string(continuation_->first_serial - 1) +
+                     ": le nuove cartelle partono da " +
+                     std::to_string(continuation_->first_serial) + " in su.");
     }
   }
   const int64_t last = first_serial_ + order_.cards - 1;
   if (order_.numbered && last > kMaxSerial) {
     throw RunError("L'ultima cartella avrebbe il numero " + Thousands(last) +
-                       ", oltre il massimo di " + Thousands(kMaxSerial) + ".",
-                   Field::kFirstSerial);
+                   ", oltre il massimo di " + Thousands(kMaxSerial) + ".");
   }
 }
 
@@ -123,6 +125,7 @@ NumberedRunPlan NightRun::PlanFor(const NightLook& look) {
 }
 
 RunOutcome NightRun::Draw(const CardObserver& observer) {
+  CheckSerials();
   FreshCards fresh(random_, order_.loose);
   CardSource& source = fresh.source();
   std::vector<RegisterEntry> entries;
@@ -180,6 +183,7 @@ JobCommit NightRun::RegisterCommit() {
 
 RunOutcome NightRun::Output(const NightLook& look, PrintComponent& job,
                             const CardObserver& observer) {
+  CheckSerials();
   FixedFields fields(look.fields);
   const NumberedRunPlan plan = PlanFor(look);
   JobCommit with;

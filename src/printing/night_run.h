@@ -58,8 +58,7 @@ class NightRun {
 
   // Checks the order and, with a register, its destination; going on from
   // one, reads it once under its folder's lock (RegisterLock), and the
-  // commit checks that it is unchanged. Throws RunError, with
-  // Field::kFirstSerial when the serials do not fit.
+  // commit checks that it is unchanged. Throws RunError.
   NightRun(NightOrder order, RandomSource& random);
   // Going on from `from`, read already under `held`, which the caller holds
   // until the run goes: a second run on the register waits for it.
@@ -70,6 +69,10 @@ class NightRun {
   // Points the register, not yet committed nor gone on from, to `path`:
   // the same cards, recorded under another name.
   void MoveRegister(std::string path);
+  // Whether the serials fit: none that the register gone on from has, the
+  // last within kMaxSerial; throws RunError naming them. Draw and Output
+  // check first.
+  void CheckSerials() const;
   // The first serial and serie of the cards, as the register continues.
   int64_t first_serial() const { return first_serial_; }
   int64_t first_series() const { return first_series_; }
@@ -107,7 +110,7 @@ class NightRun {
 
  private:
   NumberedRunPlan PlanFor(const NightLook& look);
-  void Check();
+  void Place();
   void CommitWith(RegisterFile& file, SafeFile* pages,
                   const std::function<void()>& hand_over);
   RegisterFile MakeRegisterFile();

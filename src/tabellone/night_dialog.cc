@@ -519,6 +519,8 @@ bool NightDialog::EnsureCards() {
     QDir().mkpath(own_folder);
   }
   NightRun run(order, random_);
+  field_to_correct_ = QStringLiteral("«Primo numero»");
+  run.CheckSerials();
   field_to_correct_.clear();
   if (WithProgress(order.cards, [&run](const CardObserver& observer) {
         return run.Draw(observer);
@@ -720,9 +722,6 @@ void NightDialog::Report(const RunError& error) {
   QString field = field_to_correct_;
   if (error.field() == Field::kSize) field = QStringLiteral("«Dimensione»");
   if (error.field() == Field::kOffset) field = QStringLiteral("«Scostamento»");
-  if (error.field() == Field::kFirstSerial) {
-    field = QStringLiteral("«Primo numero»");
-  }
   const QString message =
       QString::fromUtf8(error.what()) +
       (field.isEmpty()

@@ -113,15 +113,17 @@ TEST(NightRun, ASecondBatchGoesOnFromTheRegisterAsItWasRead) {
   // A first serial that the register already has is refused, naming it.
   order.first_given = true;
   order.first_serial = 5;
+  NightRun clash(order, ProcessRandom());
   try {
-    NightRun clash(order, ProcessRandom());
+    clash.CheckSerials();
     ADD_FAILURE() << "a serial taken twice";
   } catch (const RunError& error) {
-    EXPECT_EQ(error.field(), Field::kFirstSerial);
     EXPECT_NE(std::string(error.what()).find("fino al numero 9"),
               std::string::npos)
         << error.what();
   }
+  RecordedJob clash_job;
+  EXPECT_THROW(clash.Output({}, clash_job), RunError);
 }
 
 }  // namespace
