@@ -26,7 +26,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -282,6 +284,14 @@ void TabelloneWindow::BuildWidgets() {
       MakeButton(QStringLiteral("Verifica"), QStringLiteral("verify_button"),
                  QStringLiteral("Mostra la cartella e i suoi premi"));
   serial_field_->setAccessibleName(QStringLiteral("Numero cartella"));
+  code_field_ = new QLineEdit;
+  code_field_->setObjectName(QStringLiteral("code_field"));
+  code_field_->setPlaceholderText(QStringLiteral("Codice (es. K7F2-QX9M)"));
+  code_field_->setAccessibleName(QStringLiteral("Codice cartella"));
+  code_field_->setMaxLength(20);
+  code_field_->setToolTip(QStringLiteral(
+      "Il codice stampato accanto al numero: una cartella con un altro "
+      "codice è falsa"));
   prize_choice_ = new QComboBox;
   prize_choice_->setObjectName(QStringLiteral("prize_choice"));
   prize_choice_->setAccessibleName(QStringLiteral("Premio da verificare"));
@@ -292,7 +302,10 @@ void TabelloneWindow::BuildWidgets() {
     prize_choice_->addItem(CapitalizedPrizeName(prize),
                            static_cast<int>(prize));
   }
-  side->addWidget(serial_field_);
+  auto* card_row = new QHBoxLayout;
+  card_row->addWidget(serial_field_, 1);
+  card_row->addWidget(code_field_, 1);
+  side->addLayout(card_row);
   verify_row->addWidget(prize_choice_, 1);
   verify_row->addWidget(verify_button_);
   side->addLayout(verify_row);
@@ -358,7 +371,11 @@ void TabelloneWindow::BuildWidgets() {
   });
   connect(voice_box_, &QCheckBox::toggled, this, [this](bool on) {
     QSettings().setValue(kVoiceKey, on);
-    if (!on && voice_ != nullptr) voice_->Stop();
+    if (on) {
+      StartVoice();
+    } else if (voice_ != nullptr) {
+      voice_->Stop();
+    }
   });
   connect(&night_, &GameNight::NumberDrawn, this, [this](int number) {
     if (voice_ != nullptr && voice_box_->isChecked()) {
@@ -371,6 +388,8 @@ void TabelloneWindow::BuildWidgets() {
   connect(&night_, &GameNight::NumberUndone, this, hush);
   connect(&night_, &GameNight::GameReset, this, hush);
   connect(serial_field_, &QLineEdit::returnPressed, this,
+          &TabelloneWindow::VerifyCard);
+  connect(code_field_, &QLineEdit::returnPressed, this,
           &TabelloneWindow::VerifyCard);
   connect(board_, &BoardWidget::NumberClicked, this,
           &TabelloneWindow::MarkNumber);
@@ -431,7 +450,7 @@ void TabelloneWindow::BuildWidgets() {
   // Esc gives the keys back to the board after a card check, and leaves
   // full screen.
   add_shortcut(QKeySequence(Qt::Key_Escape), [this] {
-    if (serial_field_->hasFocus()) {
+    if (serial_field_->hasFocus() || code_field_->hasFocus()) {
       board_->setFocus();
     } else if (full_screen_.on()) {
       ToggleFullScreen();
@@ -445,14 +464,24 @@ void TabelloneWindow::Start(const QString& register_path) {
   const bool resumed = night_.Start(register_path);
   starting_ = false;
   // The notice stays until the operator starts a game of its own.
-  connect(&night_, &GameNight::GameReset, notice_, &QLabel::hide);
+  connect(&night_, &GameNight::GameReset, notice_, [this] {
+    notice_->clear();
+    notice_->setAccessibleDescription(QString());
+    notice_->hide();
+  });
   // The hall shows the header the night's cards were printed with.
   night_.SetHeader(NightDialog::LastHeader());
   connect(&night_, &GameNight::RegisterChanged, this,
           [this] { night_.SetHeader(NightDialog::LastHeader()); });
   const QSettings settings;
   smorfia_box_->setChecked(settings.value(kSmorfiaKey, false).toBool());
-  StartVoice(settings.value(kVoiceKey, false).toBool());
+  // The voice's engine starts once the board has painted, and only when
+  // "Voce" is on: until then the box says what was saved.
+  {
+    const QSignalBlocker quiet(voice_box_);
+    voice_box_->setChecked(settings.value(kVoiceKey, false).toBool());
+  }
+  voice_after_paint_ = voice_box_->isChecked();
   sold_field_->setText(QString::fromStdString(night_.rules().sold.Text()));
   tombolino_box_->setChecked(night_.rules().tombolino);
   QString status = resumed ? QStringLiteral(
@@ -470,20 +499,25 @@ void TabelloneWindow::Start(const QString& register_path) {
   statusBar()->showMessage(status + QStringLiteral("."));
 }
 
-void TabelloneWindow::StartVoice(bool on) {
-  // Once, at start: opening the engine may start speech-dispatcher.
-  if (voice_ == nullptr) voice_ = new CallerVoice(night_.smorfia(), this);
-  const auto unavailable = [this](const QString& reason) {
-    voice_box_->setChecked(false);
-    voice_box_->setEnabled(false);
-    voice_box_->setToolTip(reason);
-  };
-  connect(voice_, &CallerVoice::Unavailable, this, unavailable);
-  if (voice_->available()) {
-    voice_box_->setChecked(on);
-  } else {
-    unavailable(voice_->reason());
+void TabelloneWindow::StartVoice() {
+  if (voice_ != nullptr && voice_->state() != CallerVoice::State::kOff) {
+    voice_->Start();
+    return;
   }
+  // A voice that went off is tried anew when "Voce" is ticked again; the
+  // engine of the one that went off is left to end by itself.
+  delete voice_;
+  voice_ = new CallerVoice(night_.smorfia(), this);
+  connect(voice_, &CallerVoice::Unavailable, this, [this](const QString& why) {
+    const QSignalBlocker quiet(voice_box_);
+    voice_box_->setChecked(false);
+    voice_box_->setToolTip(QStringLiteral("Voce spenta: %1").arg(why));
+    ShowNotice(QStringLiteral("Voce spenta: %1").arg(why));
+  });
+  connect(voice_, &CallerVoice::Ready, this, [this] {
+    voice_box_->setToolTip(QStringLiteral("Ogni numero estratto detto a voce"));
+  });
+  voice_->Start();
 }
 
 void TabelloneWindow::ApplyRules() {
@@ -646,6 +680,7 @@ void TabelloneWindow::VerifyCard() {
     return;
   }
   verified_serial_ = static_cast<uint32_t>(serial);
+  verified_code_ = code_field_->text().trimmed().toStdString();
   ShowVerdict();
 }
 
@@ -756,17 +791,31 @@ QString TabelloneWindow::ChooseRegisterFile() {
 
 void TabelloneWindow::ShowMessage(const QString& message) {
   if (starting_) {
-    const QString shown = notice_->text();
-    notice_->setText(shown.isEmpty() ? message : shown + "\n\n" + message);
-    notice_->show();
+    ShowNotice(message);
     return;
   }
   QMessageBox::warning(this, windowTitle(), message);
 }
 
+void TabelloneWindow::ShowNotice(const QString& message) {
+  const QString shown = notice_->text();
+  if (shown.split(QStringLiteral("\n\n")).contains(message)) return;
+  notice_->setText(shown.isEmpty() ? message : shown + "\n\n" + message);
+  // What a screen reader reads of "Avviso".
+  notice_->setAccessibleDescription(notice_->text());
+  notice_->show();
+}
+
 bool TabelloneWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == announcement_ && event->type() == QEvent::Resize) {
     FitAnnouncement();
+  }
+  if (watched == board_ && event->type() == QEvent::Paint &&
+      voice_after_paint_) {
+    voice_after_paint_ = false;
+    QTimer::singleShot(0, this, [this] {
+      if (voice_box_->isChecked()) StartVoice();
+    });
   }
   // Return on a focused button presses it, as Space does.
   if (event->type() == QEvent::KeyPress) {
@@ -906,6 +955,13 @@ void TabelloneWindow::ShowVerdict() {
   const CardRegister* cards = night_.card_register();
   if (verified_serial_ == 0 || cards == nullptr) return;
   const RegisterEntry* entry = cards->Find(verified_serial_);
+  // A card whose code is not the register's is none of the night's: nothing
+  // of the register's card is shown for it.
+  const std::optional<ClaimVerdict> forged =
+      verified_code_.empty()
+          ? std::nullopt
+          : ForgedCard(verified_serial_, entry, verified_code_);
+  if (forged) entry = nullptr;
   card_view_->SetCard(
       entry != nullptr ? std::optional(entry->card) : std::nullopt,
       night_.game().drawn());
@@ -916,7 +972,8 @@ void TabelloneWindow::ShowVerdict() {
   const std::optional<Prize> prize =
       picked.isValid() ? std::optional(static_cast<Prize>(picked.toInt()))
                        : night_.PrizeOfLastDraw();
-  const ClaimVerdict verdict = night_.Judge(verified_serial_, prize);
+  const ClaimVerdict verdict =
+      forged ? *forged : night_.Judge(verified_serial_, prize);
   verdict_label_->setText(FromUtf8(verdict.sentence));
   winning_claim_.clear();
   if (verdict.wins()) {

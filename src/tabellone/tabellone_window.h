@@ -105,13 +105,18 @@ class TabelloneWindow : public QMainWindow {
   void ScaleTexts();
   // The sold cards and the tombolino as the fields say, for the night.
   void ApplyRules();
-  void StartVoice(bool on);
+  // Starts the voice, or starts it anew once it went off.
+  void StartVoice();
+  // Says `message` beside the board, without taking the focus, until a new
+  // game; said once however often it comes.
+  void ShowNotice(const QString& message);
   void OpenHall(bool full_screen);
   void SaveScreens();
   void FitAnnouncement();
 
   GameNight& night_;
   uint32_t verified_serial_ = 0;  // 0: no card checked yet
+  std::string verified_code_;     // the code shown with it, "" for none
 
   BoardWidget* board_;
   LastDrawsWidget* last_draws_;
@@ -129,12 +134,14 @@ class TabelloneWindow : public QMainWindow {
   QCheckBox* tombolino_box_;
   QCheckBox* smorfia_box_;
   QCheckBox* voice_box_;
-  CallerVoice* voice_ = nullptr;
+  CallerVoice* voice_ = nullptr;    // null until "Voce" is first on
+  bool voice_after_paint_ = false;  // start the voice once the board paints
   QComboBox* prize_choice_;
   QLabel* register_label_;
   QPushButton* accept_register_button_;
   QListWidget* prize_list_;
   QLineEdit* serial_field_;
+  QLineEdit* code_field_;  // the check code printed by the serial
   QPushButton* verify_button_;
   CardView* card_view_;
   QLabel* verdict_label_;
