@@ -22,6 +22,8 @@ enum class VerdictKind {
   kNotSold,        // the card does not compete: it was not sold
   kNotInRegister,  // no card has that serial
   kNotInPlay,      // the tombolino, claimed in a night that does not play it
+  kNotYetInPlay,   // the card has the prize, but joined the game after the
+                   // last draw: its prizes count from the next one
 };
 
 struct ClaimVerdict {
@@ -62,5 +64,21 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
                         std::optional<Prize> prize, const GameRules& rules,
                         std::span<const int> drawn,
                         std::span<const PrizeWin> prizes);
+
+// JudgeClaim for a card that did not compete at every draw: `in_play[d]`
+// says whether it competed at draw d, for d from 1 to drawn.size() + 1 (the
+// next draw, which tells whether it competes now); in_play[0] is unused.
+// `tombolino` is whether the night plays it now. A card that won a prize
+// keeps it: when it no longer competes the sentence says so,
+//   "La cartella 18 ha vinto l'ambo all'estrazione 4, prima di essere tolta
+//       dal gioco"
+// A prize it reached before it joined counts from the first draw at which
+// it competed; with none yet since it joined:
+//   "La cartella 43 ha l'ambo, ma è in gioco solo dall'estrazione 11"
+ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
+                        std::optional<Prize> prize, bool tombolino,
+                        std::span<const int> drawn,
+                        std::span<const PrizeWin> prizes,
+                        std::span<const uint8_t> in_play);
 
 }  // namespace cartelle
