@@ -161,15 +161,23 @@ ParsedCommand CheckCommand(const CheckValues& values) {
   if (values.sold) {
     SoldCardsReading reading = ParseSoldCards(*values.sold);
     if (!reading.error.empty()) return UsageError("--sold: " + reading.error);
+    // An empty list is every card, as without the option; commas without
+    // a serial are a slip, and would otherwise stand for the whole register.
+    if (reading.sold.all() &&
+        values.sold->find_first_not_of(" \t\n\r\v\f") != std::string::npos) {
+      return UsageError("--sold " + QuotedValue(*values.sold) +
+                        " non nomina nessuna cartella: scrivi le cartelle "
+                        "vendute, come 1-60, 73.");
+    }
     check.sold = std::move(reading.sold);
   }
   if (values.claim) {
     const std::optional<uint64_t> serial =
-        WholeNumber(*values.claim, 1, 4294967295);
+        WholeNumber(*values.claim, 1, kMaxSerial);
     if (!serial) {
       return UsageError("--claim " + QuotedValue(*values.claim) +
                         " non è un numero di cartella: serve un numero intero "
-                        "da 1 a 4294967295.");
+                        "da 1 a 2147483647.");
     }
     check.claim = static_cast<uint32_t>(*serial);
   }

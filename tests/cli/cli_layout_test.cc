@@ -6,8 +6,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -214,6 +217,84 @@ TEST(CliLayouts, ALogoIsCheckedFirstAndDrawnOnEveryCard) {
   const std::vector<PdfPage> pages = ReadPdfText(out);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(HeadersOnPage(pages[0], "Tombolata"), 6u);
+}
+
+// A logo draws only itself: one that names a picture of the user's, or a
+// FIFO, is refused before the first card, naming it, with nothing written;
+// one too long for the header is refused the same way, in little memory.
+TEST(CliLayouts, ALogoThatReadsOtherFilesOrCannotFitIsRefused) {
+  TempDir dir;
+  const std::string out = dir.path() + "/cartelle.pdf";
+  const std::string open =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+      "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"40\" "
+      "height=\"20\"><image width=\"40\" height=\"20\" xlink:href=\"";
+  ASSERT_EQ(mkdir((dir.path() + "/private").c_str(), 0700), 0);
+  WriteFile(dir.path() + "/private/photo.png", "a picture of the user's");
+  ASSERT_EQ(mkfifo((dir.path() + "/fifo.png").c_str(), 0600), 0);
+  struct Case {
+    std::string name;
+    std::string svg;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"relative.svg", open + "private/photo.png\"/></svg>",
+       "contiene l'immagine \"private/photo.png\""},
+      {"absolute.svg", open + dir.path() + "/private/photo.png\"/></svg>",
+       "contiene l'immagine \"" + dir.path() + "/private/photo.png\""},
+      {"fifo.svg", open + dir.path() + "/fifo.png\"/></svg>",
+       "contiene l'immagine \"" + dir.path() + "/fifo.png\""},
+      {"wide.svg",
+       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10000 1\"/>",
+       "è 10000 volte più largo che alto"},
+      {"wider.svg",
+       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100000 1\"/>",
+       "è 100000 volte più largo che alto"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string logo = dir.path() + "/" + c.name;
+    WriteFile(logo, c.svg);
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramResult run = RunProgram(
+        CARTELLE_CLI_PATH, {"--cards", "1", "--logo", logo, "--output", out});
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::seconds(5));
+    ExpectOneErrorLine(run, 1, c.said);
+    EXPECT_LT(run.peak_kib, 200 * 1024);
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+// A long logo that the header can hold is fitted to its place, in its own
+// shape, and its image in the PDF is no more than 4096 pixels long.
+TEST(CliLayouts, ALongLogoIsFittedInItsShape) {
+  TempDir dir;
+  const std::string out = dir.path() + "/cartelle.pdf";
+  const std::string logo = dir.path() + "/long.svg";
+  WriteFile(logo,
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 50 1\">"
+            "<rect width=\"50\" height=\"1\"/></svg>");
+  const ProgramResult run = RunProgram(
+      CARTELLE_CLI_PATH, {"--cards", "1", "--logo", logo, "--output", out});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_LT(run.peak_kib, 200 * 1024);
+  const ProgramResult images = RunProgram("pdfimages", {"-list", out});
+  ASSERT_EQ(images.status, 0) << images.err;
+  // page num type width height color comp bpc enc interp object ID x-ppi y-ppi
+  std::istringstream lines(images.out);
+  std::vector<std::string> word;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    word.assign(std::istream_iterator<std::string>(words),
+                std::istream_iterator<std::string>());
+    if (word.size() >= 14 && word[2] == "image") break;
+  }
+  ASSERT_GE(word.size(), 14u) << images.out;
+  EXPECT_EQ(word[3], "4096");
+  EXPECT_EQ(word[4], "82");
+  // Drawn 60 mm long and 1.2 mm high, at the same resolution both ways.
+  EXPECT_NEAR(std::stod(word[12]), std::stod(word[13]), 2.0) << images.out;
 }
 
 // A header that is too long even at 6 points is said in one line; the
