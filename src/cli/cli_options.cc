@@ -51,10 +51,11 @@ constexpr std::string_view kSold = "--sold";
 constexpr std::string_view kTombolino = "--tombolino";
 constexpr std::string_view kClaim = "--claim";
 constexpr std::string_view kPrize = "--prize";
+constexpr std::string_view kCode = "--code";
 
 // The options of a winners check, which make no cards.
-constexpr std::string_view kCheckOptions[] = {kCheck,     kDrawn, kSold,
-                                              kTombolino, kClaim, kPrize};
+constexpr std::string_view kCheckOptions[] = {kCheck, kDrawn, kSold, kTombolino,
+                                              kClaim, kPrize, kCode};
 
 bool IsCheckOption(std::string_view name) {
   return std::find(std::begin(kCheckOptions), std::end(kCheckOptions), name) !=
@@ -129,6 +130,7 @@ struct CheckValues {
   std::optional<std::string> sold;
   std::optional<std::string> claim;
   std::optional<std::string> prize;
+  std::optional<std::string> code;
   bool tombolino = false;
   std::string first_given;  // the first check option given
   std::string other;        // the first option given that is no check's
@@ -180,6 +182,14 @@ ParsedCommand CheckCommand(const CheckValues& values) {
                         "da 1 a 2147483647.");
     }
     check.claim = static_cast<uint32_t>(*serial);
+  }
+  if (values.code) {
+    if (!values.claim) return UsageError("--code va con --claim CARTELLA.");
+    if (values.code->empty()) {
+      return UsageError(
+          "--code vuole il codice stampato sulla cartella, come K7F2-QX9M.");
+    }
+    check.code = *values.code;
   }
   if (values.prize) {
     if (!values.claim) return UsageError("--prize va con --claim CARTELLA.");
@@ -281,6 +291,8 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
       check_values.claim = *value;
     } else if (name == kPrize) {
       check_values.prize = *value;
+    } else if (name == kCode) {
+      check_values.code = *value;
     } else if (name == kOutput) {
       output = *value;
     } else if (name == kPrinter) {
@@ -439,6 +451,7 @@ std::string UsageText() {
          "  o: " +
          kCliName +
          " --check REGISTRO --drawn NUMERI --claim CARTELLA [--prize PREMIO]\n"
+         "     [--code CODICE]\n"
          "\n"
          "DESTINAZIONE è --output FILE oppure --printer NOME.\n"
          "\n"
@@ -531,6 +544,11 @@ std::string UsageText() {
          "                     cinquina, tombola o tombolino (senza, il più "
          "alto che\n"
          "                     la cartella ha)\n"
+         "  --code CODICE      con --claim, il codice stampato sulla cartella "
+         "(come\n"
+         "                     K7F2-QX9M): se non è quello del registro, la "
+         "cartella\n"
+         "                     è falsa\n"
          "  --help             mostra questo aiuto\n"
          "  --version          mostra la versione\n"
          "\n"
@@ -542,7 +560,7 @@ std::string UsageText() {
          "o\n"
          "       guasto)\n"
          "  2    errore nella riga di comando\n"
-         "  3    con --claim: la cartella non vince\n"
+         "  3    con --claim: la cartella non vince (o è falsa)\n"
          "  129  interrotto con SIGHUP\n"
          "  130  interrotto con Ctrl-C (SIGINT)\n"
          "  143  interrotto con SIGTERM\n"

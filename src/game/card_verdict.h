@@ -7,7 +7,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
+#include "cards/card_register.h"
 #include "cards/number_card.h"
 #include "game/prize_check.h"
 
@@ -24,6 +26,7 @@ enum class VerdictKind {
   kNotInPlay,      // the tombolino, claimed in a night that does not play it
   kNotYetInPlay,   // the card has the prize, but joined the game after the
                    // last draw: its prizes count from the next one
+  kForged,         // the code on the card is not the register's for it
 };
 
 struct ClaimVerdict {
@@ -39,7 +42,7 @@ struct ClaimVerdict {
 // competes and reached the prize at the first draw at which any competing
 // card did. `card` is that card (null when the register has no such serial),
 // `drawn` the numbers in the order drawn and `prizes` the wins so far, as
-// CheckPrizes(register, drawn, rules) or PrizeTracker::prizes() give them.
+// CheckPrizes(register, drawn, rules) or Night::prizes() give them.
 // Without `prize` the claim is for the highest prize the card has reached:
 // the tombola for a full card, but the tombolino when rules.tombolino is on
 // and the card is not among the tombola's winners; the ambo for a card that
@@ -80,5 +83,18 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
                         std::span<const int> drawn,
                         std::span<const PrizeWin> prizes,
                         std::span<const uint8_t> in_play);
+
+// The verdict on a card shown with the check code `written` (as the player
+// or the caller typed it, read as ReadCardCode reads it) when that is not
+// the register's code for the card, of kind kForged:
+//   "La cartella 74 non ha il codice K7F2-QX9M: non è una cartella di
+//       questa serata"
+// Nothing when the code is the card's, and when there is nothing to hold it
+// against: no such card in the register (`entry` null), or a card the
+// register keeps no code for (one written before cards had codes). The
+// claim is then judged as JudgeClaim judges it.
+std::optional<ClaimVerdict> ForgedCard(uint32_t serial,
+                                       const RegisterEntry* entry,
+                                       std::string_view written);
 
 }  // namespace cartelle

@@ -12,22 +12,24 @@ OpenedRegister OpenRegister(const std::string& path) {
   OpenedRegister opened;
   opened.cards =
       CardRegister::Load(path, CardRegister::Source::kRegularFileOnly);
-  opened.sha256 = RegisterSha256(opened.cards.entries());
+  opened.sha256 = RegisterSha256(opened.cards.entries(), opened.cards.coded());
   return opened;
 }
 
-std::string RegisterSha256(std::span<const RegisterEntry> cards) {
+std::string RegisterSha256(std::span<const RegisterEntry> cards, bool coded) {
   // The cards as the register's own lines write them, in the file's order:
   // the same cards saved again another way (by a spreadsheet, with ';')
   // are the same register.
   Sha256 hash;
-  for (const RegisterEntry& entry : cards) hash.Update(RegisterLine(entry));
+  for (const RegisterEntry& entry : cards) {
+    hash.Update(RegisterLine(entry, coded));
+  }
   return hash.HexDigest();
 }
 
 OpenedRegister Fingerprinted(CardRegister cards) {
   OpenedRegister opened{std::move(cards), {}};
-  opened.sha256 = RegisterSha256(opened.cards.entries());
+  opened.sha256 = RegisterSha256(opened.cards.entries(), opened.cards.coded());
   return opened;
 }
 
@@ -38,7 +40,8 @@ RegisterFit FitOf(const OpenedRegister& opened,
   }
   const std::span<const RegisterEntry> cards = opened.cards.entries();
   if (played.cards < cards.size() &&
-      RegisterSha256(cards.first(played.cards)) == played.sha256) {
+      RegisterSha256(cards.first(played.cards), opened.cards.coded()) ==
+          played.sha256) {
     return RegisterFit::kGrown;
   }
   return RegisterFit::kOther;

@@ -30,8 +30,8 @@ struct OpenedRegister {
 OpenedRegister OpenRegister(const std::string& path);
 
 // The fingerprint of `cards`, as OpenedRegister::sha256 has it for a
-// register that holds just them.
-std::string RegisterSha256(std::span<const RegisterEntry> cards);
+// register that holds just them, with their check codes when `coded`.
+std::string RegisterSha256(std::span<const RegisterEntry> cards, bool coded);
 
 // A register of cards already in memory, with its fingerprint.
 OpenedRegister Fingerprinted(CardRegister cards);

@@ -111,6 +111,8 @@ TEST(ParseCheck, ABadClaimPrizeOrSoldListIsAUsageError) {
        "--prize tombolino vuole anche --tombolino"},
       {{"--tombolino=si"}, "--tombolino non vuole un valore"},
       {{"--claim"}, "--claim vuole un valore"},
+      {{"--code", "K7F2-QX9M"}, "--code va con --claim"},
+      {{"--claim", "5", "--code", ""}, "--code vuole il codice stampato"},
   };
   for (const Case& c : cases) {
     Args args = check;
@@ -138,7 +140,8 @@ TEST(ParseCheck, ABadClaimPrizeOrSoldListIsAUsageError) {
 TEST(ParseCheck, HelpListsTheCheckOptions) {
   for (const char* option :
        {"--check REGISTRO", "--drawn NUMERI", "--sold CARTELLE", "--tombolino",
-        "--claim CARTELLA", "--prize PREMIO", "  3    con --claim"}) {
+        "--claim CARTELLA", "--prize PREMIO", "--code CODICE",
+        "  3    con --claim"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }
 }

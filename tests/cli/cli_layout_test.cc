@@ -42,6 +42,32 @@ std::vector<int> SeriesOnPage(const PdfPage& page) {
   return series;
 }
 
+// The serials and check codes of a page's cards, "N. 14 · K7F2-QX9M",
+// read back word by word, as the register's "14,K7F2-QX9M".
+std::vector<std::string> CodesOnPage(const PdfPage& page) {
+  std::vector<std::string> codes;
+  for (size_t i = 0; i + 3 < page.words.size(); ++i) {
+    if (page.words[i].text == "N." && page.words[i + 2].text == "\u00b7") {
+      codes.push_back(page.words[i + 1].text + "," + page.words[i + 3].text);
+    }
+  }
+  return codes;
+}
+
+// The same of every card of a register: "serial,code" in its order.
+std::vector<std::string> CodesOfRegister(const std::string& text) {
+  std::vector<std::string> codes;
+  std::istringstream lines(text);
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    const size_t serie_end = line.find(',', line.find(',') + 1);
+    codes.push_back(line.substr(0, line.find(',')) + "," +
+                    line.substr(serie_end + 1, 9));
+  }
+  return codes;
+}
+
 size_t HeadersOnPage(const PdfPage& page, const std::string& header) {
   size_t count = 0;
   for (const PdfWord& word : page.words) count += word.text == header;
@@ -58,21 +84,26 @@ struct LayoutCase {
 class CliLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 // Two serie on each layout: every page is the layout's paper, full but for
-// the last, and a sheet of six holds one whole serie.
+// the last, a sheet of six holds one whole serie, and every card shows the
+// check code the register keeps for it.
 TEST_P(CliLayout, PagesAreTheLayoutsPaperAndHoldItsCards) {
   const LayoutCase& c = GetParam();
   TempDir dir;
   const std::string out = dir.path() + "/cartelle.pdf";
-  const ProgramResult run =
-      RunProgram(CARTELLE_CLI_PATH,
-                 {"--series", "2", "--numbered", "--header", "Tombolata",
-                  "--layout", c.layout, "--cut-lines", "--output", out});
+  const std::string csv = dir.path() + "/registro.csv";
+  const ProgramResult run = RunProgram(
+      CARTELLE_CLI_PATH,
+      {"--series", "2", "--numbered", "--header", "Tombolata", "--layout",
+       c.layout, "--cut-lines", "--register", csv, "--output", out});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<PdfPage> pages = ReadPdfText(out);
   const size_t cards = 12;
   ASSERT_EQ(pages.size(), (cards + c.cards_per_page - 1) / c.cards_per_page);
   size_t seen = 0;
+  std::vector<std::string> printed_codes;
   for (size_t p = 0; p < pages.size(); ++p) {
+    const std::vector<std::string> codes = CodesOnPage(pages[p]);
+    printed_codes.insert(printed_codes.end(), codes.begin(), codes.end());
     SCOPED_TRACE("page " + std::to_string(p + 1));
     EXPECT_NEAR(pages[p].width, c.width, kTolerance);
     EXPECT_NEAR(pages[p].height, c.height, kTolerance);
@@ -85,6 +116,11 @@ TEST_P(CliLayout, PagesAreTheLayoutsPaperAndHoldItsCards) {
     seen += on_page;
   }
   EXPECT_EQ(seen, cards);
+  std::sort(printed_codes.begin(), printed_codes.end());
+  std::vector<std::string> registered = CodesOfRegister(ReadFile(csv));
+  std::sort(registered.begin(), registered.end());
+  EXPECT_EQ(printed_codes, registered);
+  EXPECT_EQ(registered.size(), cards);
 }
 
 INSTANTIATE_TEST_SUITE_P(
