@@ -296,7 +296,8 @@ TEST(NightTest, ResumesWithItsRegisterOrWaitsForIt) {
   for (const int n : {1, 10, 4, 13, 20}) played.MarkNumber(n);
   const SavedGame saved = played.Saved();
   EXPECT_EQ(saved.register_identity,
-            (RegisterIdentity{kPath, RegisterSha256(cards, RegisterOf(cards).coded()), 2}));
+            (RegisterIdentity{
+                kPath, RegisterSha256(cards, RegisterOf(cards).coded()), 2}));
 
   Night gone(saved);  // the register cannot be read: no cards
   EXPECT_EQ(gone.cards(), nullptr);
@@ -339,7 +340,8 @@ TEST(NightTest, ResumesWithItsRegisterOrWaitsForIt) {
   accepted.AcceptChangedRegister();
   EXPECT_EQ(accepted.game().count(), 0);
   EXPECT_TRUE(accepted.prizes().empty());
-  EXPECT_EQ(accepted.register_identity().sha256, RegisterSha256(remade, RegisterOf(remade).coded()));
+  EXPECT_EQ(accepted.register_identity().sha256,
+            RegisterSha256(remade, RegisterOf(remade).coded()));
   EXPECT_NE(accepted.cards(), nullptr);
 }
 
