@@ -88,6 +88,7 @@ bool NightOutputs::EnsureCards() {
   run_.reset();
   job_.Discard();
   laid_look_.reset();
+  replace_agreed_ = false;
   field_to_correct_ = QStringLiteral("«Registro»");
   if (order.register_path.empty()) {
     throw RunError("Manca il file del registro delle cartelle.");
@@ -147,15 +148,21 @@ void NightOutputs::EnsureJob() {
 
 bool NightOutputs::MayWriteRegister() {
   const QString path = dialog_.register_->text().trimmed();
-  if (run_->committed() || run_->order().append || !QFileInfo::exists(path)) {
+  if (replace_agreed_ || run_->committed() || run_->order().append ||
+      !QFileInfo::exists(path)) {
     return true;
   }
-  QString cards = QStringLiteral("che non si legge come registro");
-  try {
-    cards = QStringLiteral("con ") +
-            CardsText(RegisterContinuation::Read(EncodedPath(path)).cards);
-  } catch (const RunError&) {
+  // The cards it holds, as its lines after the header say: only the
+  // question depends on it.
+  int64_t lines = -1;
+  QFile file(path);
+  if (file.open(QIODevice::ReadOnly)) {
+    while (!file.atEnd()) {
+      if (!file.readLine().trimmed().isEmpty()) ++lines;
+    }
   }
+  const QString cards =
+      QStringLiteral("con ") + CardsText(std::max<int64_t>(lines, 0));
   const QString in_play =
       board_.register_in_play ? board_.register_in_play() : QString();
   const int draws = board_.draws_in_play ? board_.draws_in_play() : 0;
@@ -176,6 +183,7 @@ bool NightOutputs::MayWriteRegister() {
                     .arg(name, cards);
   switch (dialog_.AskReplace(question, playing)) {
     case NightDialog::ReplaceAnswer::kReplace:
+      replace_agreed_ = true;
       return true;
     case NightDialog::ReplaceAnswer::kNewName:
       run_->MoveRegister(EncodedPath(NightDialog::NextFreePath(path)));
@@ -364,6 +372,7 @@ void NightOutputs::Print() {
     }
     EnsureJob();
     if (!laid_look_) return;
+    if (!MayWriteRegister()) return;
     if (const std::optional<Printed> printed =
             preview_.Print(job_, &dialog_, dialog_.windowTitle())) {
       AfterOutput(*printed, !committed);
@@ -387,13 +396,13 @@ void NightOutputs::SavePdf() {
     if (path.isEmpty()) return;
     PrintChoice choice;
     choice.pdf_file = EncodedPath(path);
+    if (!MayWriteRegister()) return;
     if (!Large()) {
       EnsureJob();
       if (!laid_look_) return;
       AfterOutput({choice, PrintCommitting(job_, choice)}, !committed);
       return;
     }
-    if (!MayWriteRegister()) return;
     if (const std::optional<Delivery> delivery = PrintLarge(choice)) {
       AfterOutput({choice, *delivery}, !committed);
     }

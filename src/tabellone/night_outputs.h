@@ -139,9 +139,10 @@ class NightOutputs {
   std::optional<NightLookFields> laid_look_;
   SheetLayout look_layout_;  // of the look last read
   std::optional<Logo> look_logo_;
-  PdfTextMeasure measure_;    // headers fitted as a PDF prints them
-  QString written_;           // the register the last output wrote
-  QString field_to_correct_;  // named by a failing step's message
+  PdfTextMeasure measure_;       // headers fitted as a PDF prints them
+  QString written_;              // the register the last output wrote
+  QString field_to_correct_;     // named by a failing step's message
+  bool replace_agreed_ = false;  // the user agreed to replace the register
 };
 
 }  // namespace cartelle
