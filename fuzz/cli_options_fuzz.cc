@@ -126,7 +126,10 @@ std::vector<std::string> ArgumentsFor(const CheckOptions& check,
     // Each later list whole, from its draw on.
     std::string sold = check.sold.Text();
     for (const cartelle::SoldFrom& later : check.sold_later) {
-      sold += ", " + later.sold.Text() + "@" + std::to_string(later.after);
+      for (const cartelle::SoldCards::Range& range : later.sold.ranges()) {
+        sold += ", " + std::to_string(range.first) + "-" +
+                std::to_string(range.last) + "@" + std::to_string(later.after);
+      }
     }
     add("--sold", sold);
   }
