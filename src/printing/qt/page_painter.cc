@@ -27,7 +27,8 @@ constexpr size_t kMaxTextsPerFont = 4096;
 
 // Replays the pages of `job` for which `selected(page number)` holds.
 template <typename Selected>
-void PaintPages(const RecordedJob& job, PagePainter& out, Selected selected) {
+void PaintPages(const RecordedJob& job, PrintComponent& out,
+                Selected selected) {
   // A range that misses every page would still feed one blank sheet.
   bool any_wanted = job.page_count() == 0;
   for (size_t index = 0; index < job.page_count() && !any_wanted; ++index) {
@@ -298,7 +299,7 @@ void PaintJob(const RecordedJob& job, QPrinter& printer) {
   PaintJob(job, out, printer.pageRanges());
 }
 
-void PaintJob(const RecordedJob& job, PagePainter& out,
+void PaintJob(const RecordedJob& job, PrintComponent& out,
               const QPageRanges& ranges) {
   PaintPages(job, out, [&ranges](int page) {
     return ranges.isEmpty() || ranges.contains(page);

@@ -136,7 +136,7 @@ void PaintJob(const RecordedJob& job, QPrinter& printer);
 
 // Draws a finished job through `out`, which begins and ends its own job
 // (a PDF file, a printer queue), only the pages in `ranges` (all when empty).
-void PaintJob(const RecordedJob& job, PagePainter& out,
+void PaintJob(const RecordedJob& job, PrintComponent& out,
               const QPageRanges& ranges);
 
 }  // namespace cartelle
