@@ -53,7 +53,7 @@ _cartelle_cli() {
       return
       ;;
     --cards | --series | --first | --header | --size | --offset | --sold | \
-      --claim)
+      --claim | --code)
       # A number or a text of the user's own.
       return
       ;;

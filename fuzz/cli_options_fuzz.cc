@@ -121,6 +121,7 @@ std::vector<std::string> ArgumentsFor(const CheckOptions& check,
   if (check.tombolino) args.emplace_back("--tombolino");
   if (check.claim) add("--claim", std::to_string(*check.claim));
   if (check.prize) add("--prize", cartelle::PrizeName(*check.prize));
+  if (!check.code.empty()) add("--code", check.code);
   return args;
 }
 
@@ -133,6 +134,7 @@ void RequireGoodCheck(const ParsedCommand& parsed,
               cartelle::ParseDrawnNumbers(check.drawn).error.empty(),
           "a check with drawn numbers that cannot be used", args);
   Require(!check.prize || check.claim, "a prize claimed by no card", args);
+  Require(check.code.empty() || check.claim, "a code shown for no card", args);
   Require(check.prize != cartelle::Prize::kTombolino || check.tombolino,
           "a tombolino claimed in a night without it", args);
   Require(!check.claim || *check.claim >= 1, "a claim by card 0", args);

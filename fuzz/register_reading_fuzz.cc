@@ -4,11 +4,11 @@
 // Reads arbitrary bytes as a card register. A refusal is a RunError naming
 // the file and a line of the input. Whatever the reader accepts is cards
 // that keep the card rules under unique serials from 1, found by serial,
-// that write back through RegisterHeader and RegisterLine to a register
-// that reads as the same cards, and that the winners check takes: with all
-// 90 numbers drawn every prize is won, by cards of the register, and the
-// board's draw-by-draw count, tombolino played, agrees with the check at
-// every draw and after taking every draw back.
+// that write back through RegisterHeader and RegisterLine, in the same
+// columns, to a register that reads as the same cards, and that the winners
+// check takes: with all 90 numbers drawn every prize is won, by cards of the
+// register, and the board's draw-by-draw count, tombolino played, agrees with
+// the check at every draw and after taking every draw back.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   std::set<uint32_t> serials;
-  std::string written = cartelle::RegisterHeader();
+  std::string written = cartelle::RegisterHeader(read.coded());
   for (const RegisterEntry& entry : read.entries()) {
     Require(CardFault(entry.card).empty(),
             "an accepted card that breaks the card rules", text);
@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(
         read.Find(entry.serial) != nullptr && *read.Find(entry.serial) == entry,
         "a card that its serial does not find", text);
-    written += cartelle::RegisterLine(entry);
+    written += cartelle::RegisterLine(entry, read.coded());
   }
 
   CardRegister again;
@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const RunError&) {
     Require(false, "a written register that does not read back", text);
   }
-  Require(again.entries() == read.entries(),
+  Require(again.entries() == read.entries() && again.coded() == read.coded(),
           "a written register that reads back as other cards", text);
 
   RequirePrizes(read, serials, text);

@@ -260,10 +260,13 @@ def read_register(path, where):
     if not text.endswith("\r\n") or "\n" in text.replace("\r\n", ""):
         fault(f"{where}: register lines do not all end in CRLF")
     lines = text.split("\r\n")[:-1]
-    if not lines or lines[0] != "cartella,serie,riga1,riga2,riga3":
+    coded = bool(lines) and lines[0] == "cartella,serie,codice,riga1,riga2,riga3"
+    if not lines or not (coded or
+                         lines[0] == "cartella,serie,riga1,riga2,riga3"):
         fault(f"{where}: register header {lines[:1]}")
-    line_form = re.compile(r"^[1-9]\d*,(?:[1-9]\d*)?(?:,[1-9]\d?(?: [1-9]\d?)"
-                           r"{4}){3}$")
+    code = r",[0-9A-HJKMNP-TV-Z]{4}-[0-9A-HJKMNP-TV-Z]{4}" if coded else ""
+    line_form = re.compile(r"^[1-9]\d*,(?:[1-9]\d*)?" + code +
+                           r"(?:,[1-9]\d?(?: [1-9]\d?){4}){3}$")
     cards = []
     for number, fields in enumerate(csv.reader(io.StringIO(text)), 1):
         if number == 1:
@@ -271,9 +274,19 @@ def read_register(path, where):
         if not line_form.match(lines[number - 1]):
             fault(f"{where}: register line {number} {lines[number - 1]!r}")
             continue
+        rows = fields[3:] if coded else fields[2:]
         cards.append((int(fields[0]), fields[1],
-                      [[int(n) for n in f.split(" ")] for f in fields[2:]]))
+                      [[int(n) for n in f.split(" ")] for f in rows]))
     return cards
+
+
+def register_codes(path):
+    """The check codes of a register's cards in its order, [] for a register
+    without the column."""
+    rows = list(csv.reader(io.StringIO(open(path, encoding="utf-8").read())))
+    if not rows or rows[0][2:3] != ["codice"]:
+        return []
+    return [row[2] for row in rows[1:]]
 
 
 # --------------------------------------------------------------- the checks
@@ -302,6 +315,7 @@ def check_run(cli, scratch, series, cards, first, numbered_only=False,
         return 0
     total = 6 * series if series else cards
     entries = read_register(register, where)
+    codes = register_codes(register)
     if len(entries) != total:
         fault(f"{where}: register holds {len(entries)} cards, not {total}")
     index = 0
@@ -319,6 +333,8 @@ def check_run(cli, scratch, series, cards, first, numbered_only=False,
             card_where = f"{where} card {index + 1}"
             serie = index // 6 + 1
             expected = f"Serie {serie} - N. {k}" if series else f"N. {k}"
+            if index < len(codes):
+                expected += f" \u00b7 {codes[index]}"
             check_serial(header_words, serial, expected, header,
                          card_where)
             check_card(rows, card_where, ascending=bool(series))
@@ -615,10 +631,10 @@ def check_winners(cli, scratch, games):
             continue
         # A register with its lines shuffled: serials must still come
         # out ascending.
-        lines = open(register, "rb").read().split(b"\r\n")[1:-1]
+        header, *lines = open(register, "rb").read().split(b"\r\n")[:-1]
         rng.shuffle(lines)
         with open(register, "wb") as out:
-            out.write(b"cartella,serie,riga1,riga2,riga3\r\n" +
+            out.write(header + b"\r\n" +
                       b"".join(line + b"\r\n" for line in lines))
         entries = read_register(register, f"winners {kind}")
         serials = [serial for serial, _, _ in entries]

@@ -25,9 +25,10 @@
 namespace cartelle {
 namespace {
 
-constexpr std::string_view kHeaderFields[] = {"cartella", "serie", "riga1",
-                                              "riga2", "riga3"};
-constexpr int kFields = 5;
+constexpr std::string_view kHeaderFields[] = {"cartella", "serie", "codice",
+                                              "riga1",    "riga2", "riga3"};
+constexpr int kMaxFields = 6;
+constexpr int kCodeField = 2;
 
 // A card's line is under 80 bytes; a longer one is not a register line, and
 // the cap keeps a file without line ends (a device, a stray binary) from
@@ -76,29 +77,43 @@ class RegisterParser {
         separator_ = ';';
       }
       const int count = SplitFields(line);
-      for (int i = 0; i < kFields; ++i) {
-        if (count != kFields || fields_[i] != kHeaderFields[i]) {
-          Fail(
-              "l'intestazione non è \"cartella,serie,riga1,riga2,riga3\" "
-              "(o con \";\"): il file non sembra un registro delle "
-              "cartelle");
-        }
+      coded_ = count == kMaxFields;
+      bool good = count == kMaxFields || count == kMaxFields - 1;
+      for (int i = 0, header = 0; good && i < count; ++i, ++header) {
+        if (!coded_ && header == kCodeField) ++header;
+        good = fields_[i] == kHeaderFields[header];
       }
+      if (!good) {
+        Fail(
+            "l'intestazione non è \"cartella,serie,codice,riga1,riga2,riga3\" "
+            "(o senza codice, o con \";\"): il file non sembra un registro "
+            "delle cartelle");
+      }
+      fields_count_ = count;
       return;
     }
     const int count = SplitFields(line);
-    if (count != kFields) {
+    if (count != fields_count_) {
       Fail("ha " + std::to_string(count) + (count == 1 ? " campo" : " campi") +
-           " invece di 5");
+           " invece di " + std::to_string(fields_count_));
     }
     RegisterEntry entry;
     entry.serial = WholeNumber(fields_[0], "il numero della cartella");
     entry.series = fields_[1].empty()
                        ? 0
                        : WholeNumber(fields_[1], "il numero della serie");
+    if (coded_ && !fields_[kCodeField].empty()) {
+      const std::optional<uint64_t> code = ReadCardCode(fields_[kCodeField]);
+      if (!code) {
+        Fail("il codice " + QuotedValue(fields_[kCodeField], 40) +
+             " non è un codice di cartella (come K7F2-QX9M)");
+      }
+      entry.code = *code;
+    }
+    const int first_row = coded_ ? kCodeField + 1 : kCodeField;
     bool seen[91] = {};
     for (int row = 0; row < NumberCard::kRows; ++row) {
-      Row(fields_[2 + row], row, entry.card, seen);
+      Row(fields_[first_row + row], row, entry.card, seen);
     }
     entries_.push_back(entry);
     lines_.push_back(line_number_);
@@ -143,17 +158,18 @@ class RegisterParser {
   }
 
   std::vector<RegisterEntry>& entries() { return entries_; }
+  bool coded() const { return coded_; }
   std::vector<std::pair<uint32_t, uint32_t>>& by_serial() { return by_serial_; }
 
  private:
   // Splits `line` into fields at separator_, unquoting those in double
   // quotes ("" inside stands for one quote), and returns their count; the
-  // first five are kept.
+  // first six are kept.
   int SplitFields(std::string_view line) {
     int count = 0;
     size_t i = 0;
     for (;;) {
-      std::string& field = fields_[std::min(count, kFields)];
+      std::string& field = fields_[std::min(count, kMaxFields)];
       field.clear();
       if (i < line.size() && line[i] == '"') {
         ++i;
@@ -251,8 +267,10 @@ class RegisterParser {
 
   const std::string& file_name_;
   char separator_ = ',';  // ';' when the header line uses it
+  bool coded_ = false;    // the header has the "codice" column
+  int fields_count_ = 0;  // the fields of every line, as in the header
   int line_number_ = 0;
-  std::string fields_[kFields + 1];
+  std::string fields_[kMaxFields + 1];
   std::vector<RegisterEntry> entries_;
   std::vector<int> lines_;  // the line of each entry
   std::vector<std::pair<uint32_t, uint32_t>> by_serial_;
@@ -260,14 +278,21 @@ class RegisterParser {
 
 }  // namespace
 
-std::string RegisterHeader() { return "cartella,serie,riga1,riga2,riga3\r\n"; }
+std::string RegisterHeader(bool coded) {
+  return coded ? "cartella,serie,codice,riga1,riga2,riga3\r\n"
+               : "cartella,serie,riga1,riga2,riga3\r\n";
+}
 
-std::string RegisterLine(const RegisterEntry& entry) {
+std::string RegisterLine(const RegisterEntry& entry, bool coded) {
   std::string line;
-  line.reserve(64);
+  line.reserve(80);
   AppendNumber(line, entry.serial);
   line.push_back(',');
   if (entry.series != 0) AppendNumber(line, entry.series);
+  if (coded) {
+    line.push_back(',');
+    if (entry.code != kNoCardCode) line += CardCodeText(entry.code);
+  }
   for (int row = 0; row < NumberCard::kRows; ++row) {
     line.push_back(',');
     bool first = true;
@@ -324,6 +349,7 @@ CardRegister CardRegister::Read(std::istream& in,
   CardRegister result;
   result.entries_ = std::move(parser.entries());
   result.by_serial_ = std::move(parser.by_serial());
+  result.coded_ = parser.coded();
   return result;
 }
 

@@ -18,9 +18,12 @@ namespace {
 
 constexpr size_t kBlockBytes = 64 * 1024;
 
-// The bytes of the register at `path`, checked as a register.
-std::string ReadRegisterBytes(const std::string& path) {
-  CardRegister::Load(path);  // a missing or damaged register fails here
+// The bytes of the register at `path`, checked as a register; `coded` is
+// set to whether it has the "codice" column.
+std::string ReadRegisterBytes(const std::string& path, bool* coded = nullptr) {
+  // A missing or damaged register fails here.
+  const bool has_codes = CardRegister::Load(path).coded();
+  if (coded != nullptr) *coded = has_codes;
   std::ifstream in(path, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)),
                     std::istreambuf_iterator<char>());
@@ -39,7 +42,7 @@ RegisterFile::RegisterFile(std::string path) : file_(std::move(path)) {
 
 RegisterFile::RegisterFile(std::string path, Append)
     : RegisterFile(std::move(path)) {
-  appended_to_ = ReadRegisterBytes(file_.path());
+  appended_to_ = ReadRegisterBytes(file_.path(), &coded_);
   pending_ = appended_to_;
   if (!pending_.empty() && pending_.back() != '\n') pending_ += "\r\n";
 }
@@ -49,7 +52,7 @@ RegisterFile::~RegisterFile() {
 }
 
 void RegisterFile::Add(const RegisterEntry& entry) {
-  pending_ += RegisterLine(entry);
+  pending_ += RegisterLine(entry, coded_);
   if (pending_.size() >= kBlockBytes) Flush();
 }
 

@@ -29,8 +29,9 @@ class RegisterFile {
   explicit RegisterFile(std::string path);
 
   // A register that goes on from the one at `path`: its bytes are copied
-  // unchanged (a missing last line end added), and the new cards follow.
-  // A missing or damaged register throws RunError.
+  // unchanged (a missing last line end added), and the new cards follow, in
+  // its columns: without codes after a register that has none. A missing or
+  // damaged register throws RunError.
   struct Append {};
   RegisterFile(std::string path, Append);
   ~RegisterFile();
@@ -66,6 +67,10 @@ class RegisterFile {
 
   const std::string& path() const { return file_.path(); }
 
+  // Whether the register has the "codice" column, so that its cards are to
+  // be given codes: a new one has it.
+  bool coded() const { return coded_; }
+
  private:
   void Flush();
 
@@ -73,6 +78,7 @@ class RegisterFile {
   int folder_ = -1;  // the register's folder, for its lock
   std::string pending_;
   std::string appended_to_;  // the old register's bytes, when appending
+  bool coded_ = true;
 };
 
 // The first serial and the first serie after the cards of `cards`: one past

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "common/kernel_random.h"
+
 namespace cartelle {
 
 SystemRandom::SystemRandom() {
@@ -21,6 +23,15 @@ float SystemRandom::NextRandom() {
 
 RandomSource& ProcessRandom() {
   static SystemRandom random;
+  return random;
+}
+
+float KernelRandom::NextRandom() {
+  return static_cast<float>(KernelRandomBits(24)) * 0x1p-24f;
+}
+
+RandomSource& DrawRandom() {
+  static KernelRandom random;
   return random;
 }
 

@@ -25,9 +25,23 @@ class SystemRandom : public RandomSource {
   std::mt19937 engine_;
 };
 
-// The process's one random source, created on first use; every card of every
-// run continues its sequence.
+// The process's one random source for making cards, created on first use;
+// every card of every run continues its sequence. A seeded generator keeps
+// the card generator fast; the draws never read it (see DrawRandom), so
+// cards printed and sold tell nothing about the numbers to come.
 RandomSource& ProcessRandom();
+
+// A random source that asks the kernel's generator (getrandom) for each
+// value: 24 fresh bits make each single-precision value in [0, 1). It keeps
+// no state, so no number of observed values predicts the next one. One
+// system call a value: right for draws, a few a minute, not for cards.
+class KernelRandom : public RandomSource {
+ public:
+  float NextRandom() override;
+};
+
+// The source of the night's draws: a KernelRandom.
+RandomSource& DrawRandom();
 
 // Local time of day from the kernel's coarse real-time clock (a few
 // milliseconds' resolution, a few nanoseconds a read). The card generator

@@ -93,9 +93,14 @@ int Check(const CheckOptions& check, int in, std::ostream& out,
     int status = 0;
     if (check.claim) {
       const RegisterEntry* entry = cards.Find(*check.claim);
+      std::optional<ClaimVerdict> forged;
+      if (!check.code.empty())
+        forged = ForgedCard(*check.claim, entry, check.code);
       const ClaimVerdict verdict =
-          JudgeClaim(*check.claim, entry != nullptr ? &entry->card : nullptr,
-                     check.prize, rules, drawn.numbers, prizes);
+          forged ? *forged
+                 : JudgeClaim(*check.claim,
+                              entry != nullptr ? &entry->card : nullptr,
+                              check.prize, rules, drawn.numbers, prizes);
       result = verdict.sentence + '\n';
       if (!verdict.wins()) status = kClaimRefusedStatus;
     } else {

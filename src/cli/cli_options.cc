@@ -51,10 +51,11 @@ constexpr std::string_view kSold = "--sold";
 constexpr std::string_view kTombolino = "--tombolino";
 constexpr std::string_view kClaim = "--claim";
 constexpr std::string_view kPrize = "--prize";
+constexpr std::string_view kCode = "--code";
 
 // The options of a winners check, which make no cards.
-constexpr std::string_view kCheckOptions[] = {kCheck,     kDrawn, kSold,
-                                              kTombolino, kClaim, kPrize};
+constexpr std::string_view kCheckOptions[] = {kCheck, kDrawn, kSold, kTombolino,
+                                              kClaim, kPrize, kCode};
 
 bool IsCheckOption(std::string_view name) {
   return std::find(std::begin(kCheckOptions), std::end(kCheckOptions), name) !=
@@ -129,6 +130,7 @@ struct CheckValues {
   std::optional<std::string> sold;
   std::optional<std::string> claim;
   std::optional<std::string> prize;
+  std::optional<std::string> code;
   bool tombolino = false;
   std::string first_given;  // the first check option given
   std::string other;        // the first option given that is no check's
@@ -161,17 +163,33 @@ ParsedCommand CheckCommand(const CheckValues& values) {
   if (values.sold) {
     SoldCardsReading reading = ParseSoldCards(*values.sold);
     if (!reading.error.empty()) return UsageError("--sold: " + reading.error);
+    // An empty list is every card, as without the option; commas without
+    // a serial are a slip, and would otherwise stand for the whole register.
+    if (reading.sold.all() &&
+        values.sold->find_first_not_of(" \t\n\r\v\f") != std::string::npos) {
+      return UsageError("--sold " + QuotedValue(*values.sold) +
+                        " non nomina nessuna cartella: scrivi le cartelle "
+                        "vendute, come 1-60, 73.");
+    }
     check.sold = std::move(reading.sold);
   }
   if (values.claim) {
     const std::optional<uint64_t> serial =
-        WholeNumber(*values.claim, 1, 4294967295);
+        WholeNumber(*values.claim, 1, kMaxSerial);
     if (!serial) {
       return UsageError("--claim " + QuotedValue(*values.claim) +
                         " non è un numero di cartella: serve un numero intero "
-                        "da 1 a 4294967295.");
+                        "da 1 a 2147483647.");
     }
     check.claim = static_cast<uint32_t>(*serial);
+  }
+  if (values.code) {
+    if (!values.claim) return UsageError("--code va con --claim CARTELLA.");
+    if (values.code->empty()) {
+      return UsageError(
+          "--code vuole il codice stampato sulla cartella, come K7F2-QX9M.");
+    }
+    check.code = *values.code;
   }
   if (values.prize) {
     if (!values.claim) return UsageError("--prize va con --claim CARTELLA.");
@@ -273,6 +291,8 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
       check_values.claim = *value;
     } else if (name == kPrize) {
       check_values.prize = *value;
+    } else if (name == kCode) {
+      check_values.code = *value;
     } else if (name == kOutput) {
       output = *value;
     } else if (name == kPrinter) {
@@ -431,6 +451,7 @@ std::string UsageText() {
          "  o: " +
          kCliName +
          " --check REGISTRO --drawn NUMERI --claim CARTELLA [--prize PREMIO]\n"
+         "     [--code CODICE]\n"
          "\n"
          "DESTINAZIONE è --output FILE oppure --printer NOME.\n"
          "\n"
@@ -523,6 +544,11 @@ std::string UsageText() {
          "                     cinquina, tombola o tombolino (senza, il più "
          "alto che\n"
          "                     la cartella ha)\n"
+         "  --code CODICE      con --claim, il codice stampato sulla cartella "
+         "(come\n"
+         "                     K7F2-QX9M): se non è quello del registro, la "
+         "cartella\n"
+         "                     è falsa\n"
          "  --help             mostra questo aiuto\n"
          "  --version          mostra la versione\n"
          "\n"
@@ -534,7 +560,7 @@ std::string UsageText() {
          "o\n"
          "       guasto)\n"
          "  2    errore nella riga di comando\n"
-         "  3    con --claim: la cartella non vince\n"
+         "  3    con --claim: la cartella non vince (o è falsa)\n"
          "  129  interrotto con SIGHUP\n"
          "  130  interrotto con Ctrl-C (SIGINT)\n"
          "  143  interrotto con SIGTERM\n"

@@ -79,6 +79,8 @@ struct CheckOptions {
   std::optional<uint32_t> claim;  // --claim: the serial whose claim is judged
   std::optional<Prize> prize;     // --prize: the prize claimed; without it,
                                   // the highest the card has reached
+  // --code: the check code on the claimed card, as written; "" for none.
+  std::string code;
 
   bool operator==(const CheckOptions&) const = default;
 };

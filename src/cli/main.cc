@@ -321,8 +321,13 @@ std::string HeaderWarning(const CliOptions& options, const SheetLayout& layout,
     const int64_t last = options.first_serial + CardsOfRun(options) - 1;
     const int64_t series =
         options.series > 0 ? options.first_series + options.series - 1 : 0;
-    serial = SerialText(
-        {static_cast<uint32_t>(last), static_cast<uint32_t>(series), {}});
+    RegisterEntry widest{
+        static_cast<uint32_t>(last), static_cast<uint32_t>(series), {}};
+    // The cards of a register carry a check code after the serial.
+    if (!options.register_path.empty()) {
+      widest.code = ReadCardCode("WWWW-WWWW").value_or(kNoCardCode);
+    }
+    serial = SerialText(widest);
   }
   // The smallest card has the least room.
   const PagePlace* smallest = &layout.card_slots.front().place;
@@ -428,13 +433,17 @@ RunOutcome MakeCards(const CliOptions& options, const SheetLayout& layout,
   } else if (!options.register_path.empty()) {
     register_file.emplace(options.register_path);
   }
-  const NumberedRunPlan plan{CardsOfRun(options),
-                             options.numbered,
-                             options.first_serial,
-                             options.first_series,
-                             &layout,
-                             &measure,
-                             logo};
+  // A card gets a check code only where a register keeps it.
+  CardCodes codes;
+  const NumberedRunPlan plan{
+      CardsOfRun(options),
+      options.numbered,
+      options.first_serial,
+      options.first_series,
+      &layout,
+      &measure,
+      logo,
+      register_file && register_file->coded() ? &codes : nullptr};
   RegisterFile* const recorded = register_file ? &*register_file : nullptr;
   if (options.series > 0) {
     SeriesGenerator series_generator(ProcessRandom());

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "cards/card_code.h"
 #include "common/run_error.h"
+#include "common/shown_value.h"
 
 namespace cartelle {
 namespace {
@@ -216,6 +218,21 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
       " all'estrazione " + std::to_string(win->draw) + " " +
       SerialsPhrase(win->serials, 0,
                     {"dalla cartella ", "dalle cartelle ", "da altre "});
+  return verdict;
+}
+
+std::optional<ClaimVerdict> ForgedCard(uint32_t serial,
+                                       const RegisterEntry* entry,
+                                       std::string_view written) {
+  if (entry == nullptr || entry->code == kNoCardCode) return std::nullopt;
+  const std::optional<uint64_t> code = ReadCardCode(written);
+  if (code == entry->code) return std::nullopt;
+  ClaimVerdict verdict;
+  verdict.kind = VerdictKind::kForged;
+  verdict.sentence = "La cartella " + std::to_string(serial) +
+                     " non ha il codice " +
+                     (code ? CardCodeText(*code) : ShownValue(written, 20)) +
+                     ": non è una cartella di questa serata";
   return verdict;
 }
 

@@ -7,7 +7,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
+#include "cards/card_register.h"
 #include "cards/number_card.h"
 #include "game/prize_check.h"
 
@@ -22,6 +24,7 @@ enum class VerdictKind {
   kNotSold,        // the card does not compete: it was not sold
   kNotInRegister,  // no card has that serial
   kNotInPlay,      // the tombolino, claimed in a night that does not play it
+  kForged,         // the code on the card is not the register's for it
 };
 
 struct ClaimVerdict {
@@ -62,5 +65,18 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
                         std::optional<Prize> prize, const GameRules& rules,
                         std::span<const int> drawn,
                         std::span<const PrizeWin> prizes);
+
+// The verdict on a card shown with the check code `written` (as the player
+// or the caller typed it, read as ReadCardCode reads it) when that is not
+// the register's code for the card, of kind kForged:
+//   "La cartella 74 non ha il codice K7F2-QX9M: non è una cartella di
+//       questa serata"
+// Nothing when the code is the card's, and when there is nothing to hold it
+// against: no such card in the register (`entry` null), or a card the
+// register keeps no code for (one written before cards had codes). The
+// claim is then judged as JudgeClaim judges it.
+std::optional<ClaimVerdict> ForgedCard(uint32_t serial,
+                                       const RegisterEntry* entry,
+                                       std::string_view written);
 
 }  // namespace cartelle

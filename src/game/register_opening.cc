@@ -17,7 +17,7 @@ OpenedRegister OpenRegister(const std::string& path) {
   // are the same register.
   Sha256 hash;
   for (const RegisterEntry& entry : opened.cards.entries()) {
-    hash.Update(RegisterLine(entry));
+    hash.Update(RegisterLine(entry, opened.cards.coded()));
   }
   opened.sha256 = hash.HexDigest();
   return opened;

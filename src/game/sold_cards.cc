@@ -12,7 +12,9 @@
 namespace cartelle {
 namespace {
 
-constexpr uint64_t kMaxSerial = 4294967295u;
+// The largest serial a register of this program holds: the batch command
+// numbers cards up to it, so a larger one is a typing mistake.
+constexpr uint64_t kMaxSerial = 2147483647u;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' ||
@@ -121,7 +123,7 @@ SoldCardsReading ParseSoldCards(std::string_view text) {
       return fail(": le cartelle si contano da 1.");
     }
     if (*first > kMaxSerial || last > kMaxSerial) {
-      return fail(": il numero più alto di una cartella è 4294967295.");
+      return fail(": il numero più alto di una cartella è 2147483647.");
     }
     if (last < *first) {
       return fail(": l'intervallo è al contrario (si scrive dal più basso).");

@@ -68,7 +68,7 @@ struct SoldCardsReading {
 
 // Reads serials and ranges of serials ("12", "1-60", blanks allowed around
 // the dash) separated by commas or blanks, in any order; they may overlap.
-// Serials are whole numbers from 1 to 4294967295. A reversed range ("60-1"),
+// Serials are whole numbers from 1 to 2147483647. A reversed range ("60-1"),
 // a 0, a token that is no serial or range: an error that quotes the token.
 // A text of blanks and commas alone is every card, and no error.
 SoldCardsReading ParseSoldCards(std::string_view text);

@@ -38,6 +38,30 @@ int32_t LogoRight(const Logo& logo) {
   return kLogoLeft + static_cast<int32_t>(std::lround(std::max(width, 1.0)));
 }
 
+double LogoHeight(const Logo& logo) {
+  return std::min<double>(kLogoHeight, kLogoWidest / logo.aspect);
+}
+
+std::string LogoFitProblem(double aspect) {
+  constexpr double kWidest = static_cast<double>(kLogoWidest) / kLogoThinnest;
+  constexpr double kTallest = static_cast<double>(kLogoHeight) / kLogoThinnest;
+  const auto times = [](double ratio) {
+    return std::to_string(static_cast<long long>(std::min(ratio, 1e15)));
+  };
+  const std::string room =
+      ": nell'intestazione della cartella un lato sarebbe più sottile di 1 mm "
+      "(si stampano loghi da 1:4 a 60:1)";
+  if (!std::isfinite(aspect) || aspect <= 0.0) {
+    return "non ha una larghezza e un'altezza utili";
+  }
+  if (aspect > kWidest)
+    return "è " + times(aspect) + " volte più largo che alto" + room;
+  if (aspect < 1.0 / kTallest) {
+    return "è " + times(1.0 / aspect) + " volte più alto che largo" + room;
+  }
+  return {};
+}
+
 void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
               const CardSlot& slot, const CardExtras& extras) {
   const PagePlace& at = slot.place;
@@ -79,8 +103,12 @@ void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
   int32_t header_left = kHeaderLeft;
   if (extras.logo != nullptr) {
     const int32_t right = LogoRight(*extras.logo);
-    printer.DrawImage(at.X(kLogoLeft), at.Y(kLogoTop), at.X(right),
-                      at.Y(kLogoTop + kLogoHeight), extras.logo->image);
+    const double margin = (kLogoHeight - LogoHeight(*extras.logo)) / 2.0;
+    const int32_t top = kLogoTop + static_cast<int32_t>(std::lround(margin));
+    const int32_t bottom =
+        kLogoTop + kLogoHeight - static_cast<int32_t>(std::lround(margin));
+    printer.DrawImage(at.X(kLogoLeft), at.Y(top), at.X(right), at.Y(bottom),
+                      extras.logo->image);
     header_left = right + kLogoGap;
   }
   const std::string header = fields.HeaderText();

@@ -51,6 +51,10 @@ inline constexpr int32_t kLogoTop = 56;
 inline constexpr int32_t kLogoHeight = 48;
 inline constexpr int32_t kLogoWidest = 600;  // leaves the header its room
 inline constexpr int32_t kLogoGap = 20;      // between logo and header
+// The thinnest side a logo is drawn with: a logo so long or so tall that
+// fitted to its place one side would come out thinner is no logo at all,
+// and is refused rather than printed as a hairline.
+inline constexpr int32_t kLogoThinnest = 10;
 
 }  // namespace card_sheet
 
@@ -64,6 +68,16 @@ struct Logo {
 // The right edge of a card's logo, in the card's units, where its header
 // begins after a gap.
 int32_t LogoRight(const Logo& logo);
+
+// The logo's height on the card, in the card's units: the band's, or less
+// for a logo wider than kLogoWidest lets stand at that height, fitted to
+// its width and centred on the band, so that no logo is drawn out of shape.
+double LogoHeight(const Logo& logo);
+
+// Why a logo of `aspect` (its width over its height) cannot stand on a
+// card's header, as one Italian sentence without its subject and stop
+// ("è 10000 volte più largo che alto: ..."); "" when it fits.
+std::string LogoFitProblem(double aspect);
 
 // What a run draws on a card beyond the fields: all empty for the window's
 // cards, which draw exactly what they always have.

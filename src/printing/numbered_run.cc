@@ -9,8 +9,11 @@ namespace cartelle {
 
 std::string SerialText(const RegisterEntry& entry) {
   std::string text = "N. " + std::to_string(entry.serial);
-  if (entry.series == 0) return text;
-  return "Serie " + std::to_string(entry.series) + " - " + text;
+  if (entry.series != 0) {
+    text = "Serie " + std::to_string(entry.series) + " - " + text;
+  }
+  if (entry.code != kNoCardCode) text += " \u00b7 " + CardCodeText(entry.code);
+  return text;
 }
 
 RunOutcome NumberedRun(const NumberedRunPlan& plan, RunFields& fields,
@@ -29,7 +32,7 @@ RunOutcome NumberedRun(const NumberedRunPlan& plan, RunFields& fields,
   CardGrid grid;
   return RunCards(static_cast<double>(plan.cards),
                   CardLook{plan.layout, plan.numbered, plan.first_serial,
-                           plan.measure, plan.logo},
+                           plan.measure, plan.logo, plan.codes},
                   fields, grid, take, printer, record, observer);
 }
 

@@ -26,10 +26,12 @@ struct NumberedRunPlan {
   const SheetLayout* layout = &ClassicLayout();  // never null
   TextMeasure* measure = nullptr;                // as in CardLook
   const Logo* logo = nullptr;                    // as in CardLook
+  CardCodes* codes = nullptr;                    // as in CardLook
 };
 
 // The text printed as a card's serial: "N. 12", or "Serie 3 - N. 12" for a
-// card of a serie.
+// card of a serie, followed by its check code when it has one:
+// "N. 74 · K7F2-QX9M".
 std::string SerialText(const RegisterEntry& entry);
 
 // A run of cards made as numbers, on the sheets of plan.layout: RunCards over

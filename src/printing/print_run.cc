@@ -31,6 +31,8 @@ RunOutcome RunCards(double count, const CardLook& look, RunFields& fields,
     make(k, grid, entry);
     entry.serial =
         look.numbered ? static_cast<uint32_t>(look.first_serial + k - 1) : 0;
+    entry.code = look.numbered && look.codes != nullptr ? look.codes->For(k)
+                                                        : kNoCardCode;
     extras.serial = look.numbered ? SerialText(entry) : std::string();
     DrawCard(grid, fields, printer, slot, extras);
     if (look.numbered) DrawSerial(printer, slot.place, extras.serial);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "cards/card_code.h"
 #include "cards/card_generator.h"
 #include "cards/card_grid.h"
 #include "cards/card_register.h"
@@ -37,6 +38,8 @@ struct CardLook {
   // every header is drawn at its size.
   TextMeasure* measure = nullptr;
   const Logo* logo = nullptr;  // on every card's header; null for none
+  // The check code of each card, printed after its serial; null for none.
+  CardCodes* codes = nullptr;
 };
 
 // Makes card k (1 for the first) of a run: fills `grid` with it and, for the

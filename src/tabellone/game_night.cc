@@ -45,7 +45,7 @@ QString SerialsText(const std::vector<uint32_t>& serials, int max_serials) {
 
 GameNight::GameNight(TabellonePlatform platform, QObject* parent)
     : QObject(parent),
-      random_(platform.random != nullptr ? *platform.random : ProcessRandom()),
+      random_(platform.random != nullptr ? *platform.random : DrawRandom()),
       saved_game_path_(std::move(platform.saved_game_path)),
       unsaved_reason_(std::move(platform.unsaved_reason)) {}
 

@@ -22,7 +22,7 @@ namespace cartelle {
 
 // What the night takes from its surroundings; tests give their own.
 struct TabellonePlatform {
-  RandomSource* random = nullptr;  // null: ProcessRandom()
+  RandomSource* random = nullptr;  // null: DrawRandom()
   std::string saved_game_path;     // empty: SavedGamePath()
   // Why the game must not be saved (its lock could not be had), UTF-8; empty
   // when it may.

@@ -500,9 +500,13 @@ void NightDialog::CheckRequest(const NightRequest& request) {
   }
   SafeFile::CheckDestination(register_path);
   first_series_ = 1;
+  codes_.Clear();
+  coded_ = true;
   if (request.append) {
-    const RegisterContinuation next =
-        ContinuationOf(CardRegister::Load(register_path));
+    const CardRegister old_cards = CardRegister::Load(register_path);
+    // Cards added to a register without codes get none, like its own.
+    coded_ = old_cards.coded();
+    const RegisterContinuation next = ContinuationOf(old_cards);
     if (request.first_serial < next.first_serial) {
       blame_ = QStringLiteral("«Primo numero»");
       throw RunError("Il registro ha già cartelle fino al numero " +
@@ -534,7 +538,8 @@ NumberedRunPlan NightDialog::PlanFor(const NightRequest& request) {
           first_series_,
           &drawn_layout_,
           &measure_,
-          drawn_logo_ ? &*drawn_logo_ : nullptr};
+          drawn_logo_ ? &*drawn_logo_ : nullptr,
+          coded_ ? &codes_ : nullptr};
 }
 
 RunOutcome NightDialog::WithProgress(

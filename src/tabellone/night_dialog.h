@@ -148,6 +148,10 @@ class NightDialog : public QDialog {
   std::vector<RegisterEntry> entries_;
   std::vector<NumberCard> kept_cards_;  // of a large preparation
   int64_t first_series_ = 1;
+  // The check codes of the drawn cards, kept for their copies; none when
+  // they join a register without codes.
+  CardCodes codes_;
+  bool coded_ = true;
   bool committed_ = false;  // the register holds the drawn cards
   QString blame_;           // the field a failing step names
 

@@ -282,6 +282,14 @@ void TabelloneWindow::BuildWidgets() {
       MakeButton(QStringLiteral("Verifica"), QStringLiteral("verify_button"),
                  QStringLiteral("Mostra la cartella e i suoi premi"));
   serial_field_->setAccessibleName(QStringLiteral("Numero cartella"));
+  code_field_ = new QLineEdit;
+  code_field_->setObjectName(QStringLiteral("code_field"));
+  code_field_->setPlaceholderText(QStringLiteral("Codice (es. K7F2-QX9M)"));
+  code_field_->setAccessibleName(QStringLiteral("Codice cartella"));
+  code_field_->setMaxLength(20);
+  code_field_->setToolTip(QStringLiteral(
+      "Il codice stampato accanto al numero: una cartella con un altro "
+      "codice è falsa"));
   prize_choice_ = new QComboBox;
   prize_choice_->setObjectName(QStringLiteral("prize_choice"));
   prize_choice_->setAccessibleName(QStringLiteral("Premio da verificare"));
@@ -292,7 +300,10 @@ void TabelloneWindow::BuildWidgets() {
     prize_choice_->addItem(CapitalizedPrizeName(prize),
                            static_cast<int>(prize));
   }
-  side->addWidget(serial_field_);
+  auto* card_row = new QHBoxLayout;
+  card_row->addWidget(serial_field_, 1);
+  card_row->addWidget(code_field_, 1);
+  side->addLayout(card_row);
   verify_row->addWidget(prize_choice_, 1);
   verify_row->addWidget(verify_button_);
   side->addLayout(verify_row);
@@ -372,6 +383,8 @@ void TabelloneWindow::BuildWidgets() {
   connect(&night_, &GameNight::GameReset, this, hush);
   connect(serial_field_, &QLineEdit::returnPressed, this,
           &TabelloneWindow::VerifyCard);
+  connect(code_field_, &QLineEdit::returnPressed, this,
+          &TabelloneWindow::VerifyCard);
   connect(board_, &BoardWidget::NumberClicked, this,
           &TabelloneWindow::MarkNumber);
   connect(board_, &BoardWidget::DrawRequested, this,
@@ -431,7 +444,7 @@ void TabelloneWindow::BuildWidgets() {
   // Esc gives the keys back to the board after a card check, and leaves
   // full screen.
   add_shortcut(QKeySequence(Qt::Key_Escape), [this] {
-    if (serial_field_->hasFocus()) {
+    if (serial_field_->hasFocus() || code_field_->hasFocus()) {
       board_->setFocus();
     } else if (full_screen_.on()) {
       ToggleFullScreen();
@@ -646,6 +659,7 @@ void TabelloneWindow::VerifyCard() {
     return;
   }
   verified_serial_ = static_cast<uint32_t>(serial);
+  verified_code_ = code_field_->text().trimmed().toStdString();
   ShowVerdict();
 }
 
@@ -906,6 +920,13 @@ void TabelloneWindow::ShowVerdict() {
   const CardRegister* cards = night_.card_register();
   if (verified_serial_ == 0 || cards == nullptr) return;
   const RegisterEntry* entry = cards->Find(verified_serial_);
+  // A card whose code is not the register's is none of the night's: nothing
+  // of the register's card is shown for it.
+  const std::optional<ClaimVerdict> forged =
+      verified_code_.empty()
+          ? std::nullopt
+          : ForgedCard(verified_serial_, entry, verified_code_);
+  if (forged) entry = nullptr;
   card_view_->SetCard(
       entry != nullptr ? std::optional(entry->card) : std::nullopt,
       night_.game().drawn());
@@ -916,7 +937,8 @@ void TabelloneWindow::ShowVerdict() {
   const std::optional<Prize> prize =
       picked.isValid() ? std::optional(static_cast<Prize>(picked.toInt()))
                        : night_.PrizeOfLastDraw();
-  const ClaimVerdict verdict = night_.Judge(verified_serial_, prize);
+  const ClaimVerdict verdict =
+      forged ? *forged : night_.Judge(verified_serial_, prize);
   verdict_label_->setText(FromUtf8(verdict.sentence));
   winning_claim_.clear();
   if (verdict.wins()) {

@@ -112,6 +112,7 @@ class TabelloneWindow : public QMainWindow {
 
   GameNight& night_;
   uint32_t verified_serial_ = 0;  // 0: no card checked yet
+  std::string verified_code_;     // the code shown with it, "" for none
 
   BoardWidget* board_;
   LastDrawsWidget* last_draws_;
@@ -135,6 +136,7 @@ class TabelloneWindow : public QMainWindow {
   QPushButton* accept_register_button_;
   QListWidget* prize_list_;
   QLineEdit* serial_field_;
+  QLineEdit* code_field_;  // the check code printed by the serial
   QPushButton* verify_button_;
   CardView* card_view_;
   QLabel* verdict_label_;

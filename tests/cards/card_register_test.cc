@@ -21,14 +21,15 @@ namespace {
 
 using testing_support::CardOf;
 
-// The cards of register.ref: two of serie 2, and one outside serie mode with
-// the largest serial.
+// The cards of register.ref: two of serie 2 with their codes, and one
+// outside serie mode with the largest serial and no code.
 const std::vector<RegisterEntry> kGolden = {
     {12, 2,
-     CardOf(
-         {{{3, 21, 45, 60, 81}, {14, 33, 47, 72, 88}, {9, 19, 38, 59, 90}}})},
+     CardOf({{{3, 21, 45, 60, 81}, {14, 33, 47, 72, 88}, {9, 19, 38, 59, 90}}}),
+     *ReadCardCode("K7F2-QX9M")},
     {13, 2,
-     CardOf({{{1, 10, 20, 30, 40}, {2, 11, 22, 31, 50}, {5, 12, 23, 34, 60}}})},
+     CardOf({{{1, 10, 20, 30, 40}, {2, 11, 22, 31, 50}, {5, 12, 23, 34, 60}}}),
+     *ReadCardCode("0000-0001")},
     {4294967295u, 0,
      CardOf(
          {{{8, 17, 26, 79, 90}, {35, 44, 53, 62, 80}, {6, 18, 29, 39, 89}}})},
@@ -60,6 +61,27 @@ TEST(CardRegisterTest, WritesTheGoldenFileByteForByte) {
   EXPECT_EQ(text, GoldenText());
 }
 
+// A register written before cards had codes reads as the same cards
+// without them, and writes back as it was.
+TEST(CardRegisterTest, ARegisterWithoutCodesReadsAsCardsWithoutThem) {
+  const std::string old_text =
+      "cartella,serie,riga1,riga2,riga3\r\n"
+      "12,2,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90\r\n"
+      "4294967295,,8 17 26 79 90,35 44 53 62 80,6 18 29 39 89\r\n";
+  const CardRegister cards = ReadText(old_text);
+  EXPECT_FALSE(cards.coded());
+  ASSERT_EQ(cards.entries().size(), 2u);
+  RegisterEntry first = kGolden[0];
+  first.code = kNoCardCode;
+  EXPECT_EQ(cards.entries()[0], first);
+  std::string written = RegisterHeader(false);
+  for (const RegisterEntry& entry : cards.entries()) {
+    written += RegisterLine(entry, false);
+  }
+  EXPECT_EQ(written, old_text);
+  EXPECT_TRUE(ReadText(GoldenText()).coded());
+}
+
 TEST(CardRegisterTest, ReadsBackWhatItWritesAndFindsBySerial) {
   const CardRegister cards = ReadText(GoldenText());
   EXPECT_EQ(cards.entries(), kGolden);
@@ -89,12 +111,25 @@ TEST(CardRegisterTest, AcceptsTheOtherSpellingsOfTheSameRegister) {
       "\xEF\xBB\xBF\"cartella\";\"serie\";\"riga1\";\"riga2\";\"riga3\"\n"
       "\"12\";\"2\";\"3 21 45 60 81\";\"14 33 47 72 88\";9 19 38 59 90",
   };
+  RegisterEntry uncoded = kGolden[0];
+  uncoded.code = kNoCardCode;
   for (const std::string& text : variants) {
+    const CardRegister cards = ReadText(text);
+    ASSERT_EQ(cards.entries().size(), 1u) << text;
+    EXPECT_EQ(cards.entries()[0], uncoded) << text;
+  }
+  EXPECT_TRUE(ReadText(header + "\r\n").entries().empty());
+  // The code as a person might copy it by hand.
+  const std::string coded_variants[] = {
+      "cartella,serie,codice,riga1,riga2,riga3\n12,2,k7f2-qx9m," + card12,
+      "cartella;serie;codice;riga1;riga2;riga3\n12;2;\"K7F2QX9M\";"
+      "3 21 45 60 81;14 33 47 72 88;9 19 38 59 90",
+  };
+  for (const std::string& text : coded_variants) {
     const CardRegister cards = ReadText(text);
     ASSERT_EQ(cards.entries().size(), 1u) << text;
     EXPECT_EQ(cards.entries()[0], kGolden[0]) << text;
   }
-  EXPECT_TRUE(ReadText(header + "\r\n").entries().empty());
 }
 
 // Each fault names the file, its line and what is wrong there.
@@ -103,6 +138,7 @@ TEST(CardRegisterTest, ReportsTheLineOfTheFirstFault) {
   const std::string good = "3 21 45 60 81,14 33 47 72 88,9 19 38 59 90";
   const std::string other = "1 10 20 30 40,2 11 22 31 50,5 12 23 34 60";
   const std::string semicolons = "cartella;serie;riga1;riga2;riga3\r\n";
+  const std::string coded = "cartella,serie,codice,riga1,riga2,riga3\r\n";
   const std::string good_semicolons =
       "3 21 45 60 81;14 33 47 72 88;9 19 38 59 90";
   struct Case {
@@ -172,6 +208,11 @@ TEST(CardRegisterTest, ReportsTheLineOfTheFirstFault) {
        "riga 2: dopo le virgolette di chiusura viene altro che un punto e "
        "virgola"},
       {"cartella,serie,riga1,riga2,riga3;\r\n", "riga 1: l'intestazione"},
+      {"cartella,codice,serie,riga1,riga2,riga3\r\n", "riga 1: l'intestazione"},
+      {coded + "12,,K7F2-QX9U," + good,
+       "riga 2: il codice \"K7F2-QX9U\" non è un codice di cartella"},
+      {coded + "12,,K7F2-QX9," + good, "riga 2: il codice \"K7F2-QX9\""},
+      {coded + "12,," + good, "riga 2: ha 5 campi invece di 6"},
   };
   for (const Case& c : cases) {
     const std::string message = ReadError(c.text);
@@ -197,7 +238,7 @@ TEST(CardRegisterTest, ReportsTheEarliestOfSeveralRepeats) {
 // gathered across several block ends; the cap counts the same bytes, with
 // the line's CR, whichever way it is split.
 TEST(CardRegisterTest, CapsALineAtTheSameLengthAcrossBlockEnds) {
-  const std::string head = RegisterHeader();
+  const std::string head = RegisterHeader(false);
   const std::string start = "12,,3 21 45 60 81,14 33 47 72 88,";
   const std::string row3 = "9 19 38 59 90";
   const auto line_of = [&](size_t length, bool with_cr) {

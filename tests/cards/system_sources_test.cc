@@ -9,6 +9,9 @@
 #include <cmath>
 #include <ctime>
 
+#include "common/kernel_random.h"
+#include "common/run_error.h"
+
 namespace cartelle {
 namespace {
 
@@ -34,6 +37,36 @@ TEST(SystemRandomTest, EachSourceStartsFromFreshEntropy) {
   int same = 0;
   for (int i = 0; i < 8; ++i) same += first.NextRandom() == second.NextRandom();
   EXPECT_LT(same, 8) << "two sources gave the same sequence: a fixed seed";
+}
+
+// The draws' source is not the cards' one: values taken from the cards'
+// generator leave the draws' values unchanged in kind, and two kernel
+// sources never give the same run of values.
+TEST(KernelRandomTest, DrawsDoNotShareTheCardsGenerator) {
+  EXPECT_NE(&DrawRandom(), &ProcessRandom());
+  KernelRandom first;
+  KernelRandom second;
+  int same = 0;
+  for (int i = 0; i < 8; ++i) same += first.NextRandom() == second.NextRandom();
+  EXPECT_LT(same, 8);
+}
+
+TEST(KernelRandomBitsTest, GivesExactlyTheBitsAskedFor) {
+  for (const int bits : {1, 7, 8, 24, 40, 63, 64}) {
+    uint64_t seen_or = 0;
+    for (int i = 0; i < 200; ++i) {
+      const uint64_t value = KernelRandomBits(bits);
+      if (bits < 64) {
+        ASSERT_LT(value, uint64_t{1} << bits) << bits;
+      }
+      seen_or |= value;
+    }
+    // In 200 values every bit is set at least once, but for 2^-200.
+    const uint64_t all = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
+    EXPECT_EQ(seen_or, all) << bits;
+  }
+  EXPECT_THROW(KernelRandomBits(0), RunError);
+  EXPECT_THROW(KernelRandomBits(65), RunError);
 }
 
 TEST(LocalClockTest, GivesTheLocalSecondsSinceMidnight) {

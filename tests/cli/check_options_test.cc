@@ -70,11 +70,11 @@ TEST(ParseCheck, HalfACheckOrACheckThatWouldMakeCardsIsAUsageError) {
 TEST(ParseCheck, TakesSoldCardsTheTombolinoAndAClaim) {
   const ParsedCommand parsed = ParseCommandLine(
       {"--check", "r.csv", "--drawn", "4 5", "--sold", "80-85, 1-60,73",
-       "--tombolino", "--claim=4294967295", "--prize", "tombolino"});
+       "--tombolino", "--claim=2147483647", "--prize", "tombolino"});
   ASSERT_EQ(parsed.action, CliAction::kCheck) << parsed.usage_error;
   EXPECT_EQ(parsed.check.sold.Text(), "1-60, 73, 80-85");
   EXPECT_TRUE(parsed.check.tombolino);
-  EXPECT_EQ(parsed.check.claim, 4294967295u);
+  EXPECT_EQ(parsed.check.claim, 2147483647u);
   EXPECT_EQ(parsed.check.prize, Prize::kTombolino);
 
   const ParsedCommand plain = ParseCommandLine(
@@ -97,6 +97,10 @@ TEST(ParseCheck, ABadClaimPrizeOrSoldListIsAUsageError) {
       {{"--sold", "1-6x"}, "--sold: le cartelle vendute \"1-6x\""},
       {{"--sold", "0"}, "si contano da 1"},
       {{"--claim", "0"}, "--claim \"0\" non è un numero di cartella"},
+      {{"--sold", ","}, "--sold \",\" non nomina nessuna cartella"},
+      {{"--sold", " , ,"}, "non nomina nessuna cartella"},
+      {{"--sold", "2147483648"}, "il numero più alto di una cartella è "},
+      {{"--claim", "2147483648"}, "--claim \"2147483648\""},
       {{"--claim", "4294967296"}, "--claim \"4294967296\""},
       {{"--claim", "-3"}, "--claim \"-3\""},
       {{"--claim", ""}, "--claim \"\""},
@@ -107,6 +111,8 @@ TEST(ParseCheck, ABadClaimPrizeOrSoldListIsAUsageError) {
        "--prize tombolino vuole anche --tombolino"},
       {{"--tombolino=si"}, "--tombolino non vuole un valore"},
       {{"--claim"}, "--claim vuole un valore"},
+      {{"--code", "K7F2-QX9M"}, "--code va con --claim"},
+      {{"--claim", "5", "--code", ""}, "--code vuole il codice stampato"},
   };
   for (const Case& c : cases) {
     Args args = check;
@@ -134,7 +140,8 @@ TEST(ParseCheck, ABadClaimPrizeOrSoldListIsAUsageError) {
 TEST(ParseCheck, HelpListsTheCheckOptions) {
   for (const char* option :
        {"--check REGISTRO", "--drawn NUMERI", "--sold CARTELLE", "--tombolino",
-        "--claim CARTELLA", "--prize PREMIO", "  3    con --claim"}) {
+        "--claim CARTELLA", "--prize PREMIO", "--code CODICE",
+        "  3    con --claim"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/card_code.h"
 #include "cards/card_register.h"
 #include "cli_test_support.h"
 #include "game/game_test_support.h"
@@ -32,8 +33,11 @@ std::string SampleRegister() {
       CardOf({{{3, 21, 45, 60, 81}, {1, 10, 20, 30, 40}, {2, 11, 22, 31, 50}}});
   const NumberCard none =
       CardOf({{{4, 15, 26, 37, 48}, {5, 16, 27, 39, 49}, {6, 17, 28, 36, 58}}});
-  return RegisterHeader() + RegisterLine({40, 1, shared}) +
-         RegisterLine({12, 1, other}) + RegisterLine({7, 2, none});
+  // Card 7 has no check code: its claims are judged without one.
+  return RegisterHeader() +
+         RegisterLine({40, 1, shared, *ReadCardCode("K7F2-QX9M")}) +
+         RegisterLine({12, 1, other, *ReadCardCode("0000-0001")}) +
+         RegisterLine({7, 2, none});
 }
 
 constexpr char kSampleWins[] =
@@ -82,7 +86,7 @@ TEST_F(CliCheck, ReadsARegisterWithSemicolonsAsASpreadsheetWritesIt) {
   const ProgramResult broken = RunProgram(
       CARTELLE_CLI_PATH, {"--check", register_path_, "--drawn", kSampleDrawn});
   EXPECT_EQ(broken.status, 1);
-  EXPECT_NE(broken.err.find("\", riga 5: ha 3 campi invece di 5."),
+  EXPECT_NE(broken.err.find("\", riga 5: ha 3 campi invece di 6."),
             std::string::npos)
       << broken.err;
 }
@@ -209,6 +213,37 @@ TEST_F(CliCheck, AClaimIsOneSentenceAndItsStatus) {
        3,
        "La cartella 12 ha la tombola dall'estrazione 81, ma la tombola è già "
        "stata vinta all'estrazione 58 dalla cartella 7"},
+      // The code on the card, as a caller may read it out.
+      {{"--claim", "40", "--code", "k7f2qx9m"},
+       kSampleDrawn,
+       0,
+       "La cartella 40 vince la cinquina: riga 1, all'estrazione 7, insieme "
+       "alla cartella 12"},
+      {{"--claim", "12", "--code=OOOO-OOOL", "--prize", "ambo"},
+       kSampleDrawn,
+       0,
+       "La cartella 12 vince l'ambo: riga 1, all'estrazione 3, insieme alla "
+       "cartella 40"},
+      // A winning card under another card's code, or a code made up.
+      {{"--claim", "12", "--code", "K7F2-QX9M"},
+       kSampleDrawn,
+       3,
+       "La cartella 12 non ha il codice K7F2-QX9M: non è una cartella di "
+       "questa serata"},
+      {{"--claim", "40", "--code", "abc"},
+       kSampleDrawn,
+       3,
+       "La cartella 40 non ha il codice abc: non è una cartella di questa "
+       "serata"},
+      // Nothing to hold a code against.
+      {{"--claim", "7", "--code", "K7F2-QX9M"},
+       kSampleDrawn,
+       3,
+       "La cartella 7 non ha l'ambo: nessuna riga ha due numeri estratti"},
+      {{"--claim", "99", "--code", "K7F2-QX9M"},
+       kSampleDrawn,
+       3,
+       "Nel registro non c'è la cartella 99"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--check", register_path_, "--drawn",
@@ -227,7 +262,7 @@ TEST_F(CliCheck, AClaimIsOneSentenceAndItsStatus) {
 TEST_F(CliCheck, OutOfMemoryIsOneLineAndStatusOne) {
   const std::string big = dir_.path() + "/grande.csv";
   {
-    std::string text = RegisterHeader();
+    std::string text = RegisterHeader(false);
     const std::string rows = ",,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90\r\n";
     text.reserve(600'000 * 56);
     for (int serial = 1; serial <= 600'000; ++serial) {
@@ -247,10 +282,10 @@ TEST_F(CliCheck, OutOfMemoryIsOneLineAndStatusOne) {
 
 TEST_F(CliCheck, BadInputGetsOneLineTheRightStatusAndNoOutput) {
   const std::string broken = dir_.path() + "/rotto.csv";
-  WriteFile(broken, RegisterHeader() + "1,,1 2 3\r\n");
+  WriteFile(broken, RegisterHeader() + "1,,,1 2 3\r\n");
   const std::string twice = dir_.path() + "/doppio.csv";
   WriteFile(twice, SampleRegister() +
-                       "40,,1 10 20 30 40,2 11 22 31 50,"
+                       "40,,,1 10 20 30 40,2 11 22 31 50,"
                        "5 12 23 34 60\r\n");
   const std::string bad_stdin = dir_.path() + "/estratti.txt";
   WriteFile(bad_stdin, "1 2\n3 2\n");

@@ -6,8 +6,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -39,6 +42,32 @@ std::vector<int> SeriesOnPage(const PdfPage& page) {
   return series;
 }
 
+// The serials and check codes of a page's cards, "N. 14 · K7F2-QX9M",
+// read back word by word, as the register's "14,K7F2-QX9M".
+std::vector<std::string> CodesOnPage(const PdfPage& page) {
+  std::vector<std::string> codes;
+  for (size_t i = 0; i + 3 < page.words.size(); ++i) {
+    if (page.words[i].text == "N." && page.words[i + 2].text == "\u00b7") {
+      codes.push_back(page.words[i + 1].text + "," + page.words[i + 3].text);
+    }
+  }
+  return codes;
+}
+
+// The same of every card of a register: "serial,code" in its order.
+std::vector<std::string> CodesOfRegister(const std::string& text) {
+  std::vector<std::string> codes;
+  std::istringstream lines(text);
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    const size_t serie_end = line.find(',', line.find(',') + 1);
+    codes.push_back(line.substr(0, line.find(',')) + "," +
+                    line.substr(serie_end + 1, 9));
+  }
+  return codes;
+}
+
 size_t HeadersOnPage(const PdfPage& page, const std::string& header) {
   size_t count = 0;
   for (const PdfWord& word : page.words) count += word.text == header;
@@ -55,21 +84,26 @@ struct LayoutCase {
 class CliLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 // Two serie on each layout: every page is the layout's paper, full but for
-// the last, and a sheet of six holds one whole serie.
+// the last, a sheet of six holds one whole serie, and every card shows the
+// check code the register keeps for it.
 TEST_P(CliLayout, PagesAreTheLayoutsPaperAndHoldItsCards) {
   const LayoutCase& c = GetParam();
   TempDir dir;
   const std::string out = dir.path() + "/cartelle.pdf";
-  const ProgramResult run =
-      RunProgram(CARTELLE_CLI_PATH,
-                 {"--series", "2", "--numbered", "--header", "Tombolata",
-                  "--layout", c.layout, "--cut-lines", "--output", out});
+  const std::string csv = dir.path() + "/registro.csv";
+  const ProgramResult run = RunProgram(
+      CARTELLE_CLI_PATH,
+      {"--series", "2", "--numbered", "--header", "Tombolata", "--layout",
+       c.layout, "--cut-lines", "--register", csv, "--output", out});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<PdfPage> pages = ReadPdfText(out);
   const size_t cards = 12;
   ASSERT_EQ(pages.size(), (cards + c.cards_per_page - 1) / c.cards_per_page);
   size_t seen = 0;
+  std::vector<std::string> printed_codes;
   for (size_t p = 0; p < pages.size(); ++p) {
+    const std::vector<std::string> codes = CodesOnPage(pages[p]);
+    printed_codes.insert(printed_codes.end(), codes.begin(), codes.end());
     SCOPED_TRACE("page " + std::to_string(p + 1));
     EXPECT_NEAR(pages[p].width, c.width, kTolerance);
     EXPECT_NEAR(pages[p].height, c.height, kTolerance);
@@ -82,6 +116,11 @@ TEST_P(CliLayout, PagesAreTheLayoutsPaperAndHoldItsCards) {
     seen += on_page;
   }
   EXPECT_EQ(seen, cards);
+  std::sort(printed_codes.begin(), printed_codes.end());
+  std::vector<std::string> registered = CodesOfRegister(ReadFile(csv));
+  std::sort(registered.begin(), registered.end());
+  EXPECT_EQ(printed_codes, registered);
+  EXPECT_EQ(registered.size(), cards);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,6 +253,84 @@ TEST(CliLayouts, ALogoIsCheckedFirstAndDrawnOnEveryCard) {
   const std::vector<PdfPage> pages = ReadPdfText(out);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(HeadersOnPage(pages[0], "Tombolata"), 6u);
+}
+
+// A logo draws only itself: one that names a picture of the user's, or a
+// FIFO, is refused before the first card, naming it, with nothing written;
+// one too long for the header is refused the same way, in little memory.
+TEST(CliLayouts, ALogoThatReadsOtherFilesOrCannotFitIsRefused) {
+  TempDir dir;
+  const std::string out = dir.path() + "/cartelle.pdf";
+  const std::string open =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+      "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"40\" "
+      "height=\"20\"><image width=\"40\" height=\"20\" xlink:href=\"";
+  ASSERT_EQ(mkdir((dir.path() + "/private").c_str(), 0700), 0);
+  WriteFile(dir.path() + "/private/photo.png", "a picture of the user's");
+  ASSERT_EQ(mkfifo((dir.path() + "/fifo.png").c_str(), 0600), 0);
+  struct Case {
+    std::string name;
+    std::string svg;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"relative.svg", open + "private/photo.png\"/></svg>",
+       "contiene l'immagine \"private/photo.png\""},
+      {"absolute.svg", open + dir.path() + "/private/photo.png\"/></svg>",
+       "contiene l'immagine \"" + dir.path() + "/private/photo.png\""},
+      {"fifo.svg", open + dir.path() + "/fifo.png\"/></svg>",
+       "contiene l'immagine \"" + dir.path() + "/fifo.png\""},
+      {"wide.svg",
+       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10000 1\"/>",
+       "è 10000 volte più largo che alto"},
+      {"wider.svg",
+       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100000 1\"/>",
+       "è 100000 volte più largo che alto"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string logo = dir.path() + "/" + c.name;
+    WriteFile(logo, c.svg);
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramResult run = RunProgram(
+        CARTELLE_CLI_PATH, {"--cards", "1", "--logo", logo, "--output", out});
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::seconds(5));
+    ExpectOneErrorLine(run, 1, c.said);
+    EXPECT_LT(run.peak_kib, 200 * 1024);
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+// A long logo that the header can hold is fitted to its place, in its own
+// shape, and its image in the PDF is no more than 4096 pixels long.
+TEST(CliLayouts, ALongLogoIsFittedInItsShape) {
+  TempDir dir;
+  const std::string out = dir.path() + "/cartelle.pdf";
+  const std::string logo = dir.path() + "/long.svg";
+  WriteFile(logo,
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 50 1\">"
+            "<rect width=\"50\" height=\"1\"/></svg>");
+  const ProgramResult run = RunProgram(
+      CARTELLE_CLI_PATH, {"--cards", "1", "--logo", logo, "--output", out});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_LT(run.peak_kib, 200 * 1024);
+  const ProgramResult images = RunProgram("pdfimages", {"-list", out});
+  ASSERT_EQ(images.status, 0) << images.err;
+  // page num type width height color comp bpc enc interp object ID x-ppi y-ppi
+  std::istringstream lines(images.out);
+  std::vector<std::string> word;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    word.assign(std::istream_iterator<std::string>(words),
+                std::istream_iterator<std::string>());
+    if (word.size() >= 14 && word[2] == "image") break;
+  }
+  ASSERT_GE(word.size(), 14u) << images.out;
+  EXPECT_EQ(word[3], "4096");
+  EXPECT_EQ(word[4], "82");
+  // Drawn 60 mm long and 1.2 mm high, at the same resolution both ways.
+  EXPECT_NEAR(std::stod(word[12]), std::stod(word[13]), 2.0) << images.out;
 }
 
 // A header that is too long even at 6 points is said in one line; the

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/card_code.h"
 #include "cli_test_support.h"
 #include "support/pdf_reader.h"
 #include "support/printed_cards.h"
@@ -88,11 +89,13 @@ std::map<int, ReadCard> ReadCards(const PdfPage& page) {
   return cards;
 }
 
-// The register line a card should have: serial, serie (empty for none), and
-// each row's numbers left to right.
-std::string RegisterLineOf(const ReadCard& card, int serial, int serie) {
+// The register line a card should have: serial, serie (empty for none), the
+// check code printed on it, and each row's numbers left to right.
+std::string RegisterLineOf(const ReadCard& card, int serial, int serie,
+                           const std::string& code) {
   std::string line = std::to_string(serial) + "," +
-                     (serie > 0 ? std::to_string(serie) : std::string());
+                     (serie > 0 ? std::to_string(serie) : std::string()) + "," +
+                     code;
   for (int r = 0; r < 3; ++r) {
     line += ",";
     std::string row;
@@ -136,7 +139,8 @@ TEST_P(CliNightPrint, EveryPrintedCardAgreesWithItsRegisterLine) {
 
   const std::vector<PdfPage> pages = ReadPdfText(pdf);
   ASSERT_EQ(pages.size(), static_cast<size_t>((night.cards + 2) / 3));
-  std::string expected = "cartella,serie,riga1,riga2,riga3\r\n";
+  std::string expected = "cartella,serie,codice,riga1,riga2,riga3\r\n";
+  std::set<std::string> codes;
   std::set<int> serie_numbers;
   int k = 0;
   for (size_t p = 0; p < pages.size(); ++p) {
@@ -174,13 +178,20 @@ TEST_P(CliNightPrint, EveryPrintedCardAgreesWithItsRegisterLine) {
         serial_text += (i > 1 ? " " : "") + card.band[i].text;
         EXPECT_NEAR(card.band[i].top, kStripHeight * strip + 58, kTolerance);
       }
-      EXPECT_EQ(serial_text,
-                (serie > 0 ? "Serie " + std::to_string(serie) + " - "
-                           : std::string()) +
-                    "N. " + std::to_string(serial));
+      // Then the check code, a fresh one on every card.
+      const std::string serial_part =
+          (serie > 0 ? "Serie " + std::to_string(serie) + " - "
+                     : std::string()) +
+          "N. " + std::to_string(serial) + " \u00b7 ";
+      EXPECT_EQ(serial_text.substr(0, serial_part.size()), serial_part);
+      const std::string code =
+          serial_text.substr(std::min(serial_part.size(), serial_text.size()));
+      ASSERT_TRUE(ReadCardCode(code).has_value()) << serial_text;
+      EXPECT_EQ(CardCodeText(*ReadCardCode(code)), code);
+      EXPECT_TRUE(codes.insert(code).second) << code << " twice";
       EXPECT_NEAR(card.band.back().right, 1930, kTolerance);
 
-      expected += RegisterLineOf(card, serial, serie);
+      expected += RegisterLineOf(card, serial, serie, code);
       if (night.serie && k % 6 == 0) {
         EXPECT_EQ(serie_numbers.size(), 90u) << "serie " << serie;
         serie_numbers.clear();

@@ -121,12 +121,19 @@ class CliPrinter : public ::testing::Test {
 
   // Waits, a minute at most, for the file of the job whose first card has
   // `header`, and gives its pages.
-  std::vector<PdfPage> AwaitPrinted(const std::string& header) {
+  // The job whose first card's header band reads `header`, or begins with
+  // it when `whole` is false.
+  std::vector<PdfPage> AwaitPrinted(const std::string& header,
+                                    bool whole = true) {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
       for (auto& [file, pages] : NewFiles({header})) {
-        if (FirstHeader(pages) == header) return pages;
+        const std::string first = FirstHeader(pages);
+        if (whole ? first == header : first.rfind(header, 0) == 0) {
+          mine_.insert(file);
+          return pages;
+        }
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
@@ -243,16 +250,21 @@ TEST_F(CliPrinter, SerieWithARegisterPrintWhatTheRegisterSays) {
   ASSERT_EQ(run.status, 0) << run.err;
 
   // The serial's words stand in the header band beside the header; its
-  // numbers read as numbers.
-  const std::vector<PdfPage> pages = AwaitPrinted(header + " Serie - N.");
+  // numbers read as numbers. The check code follows them.
+  const std::vector<PdfPage> pages =
+      AwaitPrinted(header + " Serie - N. \u00b7 ", false);
   ASSERT_EQ(pages.size(), 2u);
   std::istringstream lines(ReadFile(csv));
   std::string line;
   std::getline(lines, line);
-  EXPECT_EQ(line, "cartella,serie,riga1,riga2,riga3\r");
+  EXPECT_EQ(line, "cartella,serie,codice,riga1,riga2,riga3\r");
   for (const PdfPage& page : pages) {
     for (const PrintedCard& card : CardsOnPage(page)) {
       ASSERT_TRUE(std::getline(lines, line));
+      const std::string header_band = card.Header();
+      EXPECT_EQ(header_band.substr(header_band.rfind(' ') + 1),
+                line.substr(line.find(',', line.find(',') + 1) + 1, 9))
+          << "the code printed is not the register's";
       std::multiset<int> printed;
       for (const PdfWord& number : card.numbers) {
         if (number.top - 990.0 * card.strip > 110.0) {
@@ -260,9 +272,9 @@ TEST_F(CliPrinter, SerieWithARegisterPrintWhatTheRegisterSays) {
         }
       }
       std::multiset<int> registered;
-      // The rows follow the serial and the serie.
-      std::istringstream fields(
-          line.substr(line.find(',', line.find(',') + 1) + 1));
+      // The rows follow the serial, the serie and the code.
+      std::istringstream fields(line.substr(
+          line.find(',', line.find(',', line.find(',') + 1) + 1) + 1));
       for (std::string field; std::getline(fields, field, ',');) {
         std::istringstream numbers(field);
         for (int n; numbers >> n;) registered.insert(n);

@@ -22,6 +22,8 @@ ProgramResult RunCli(const std::vector<std::string>& args) {
   return RunProgram(CARTELLE_CLI_PATH, args);
 }
 
+// A register as runs write it, and one written before cards had codes.
+constexpr char kCodedHeader[] = "cartella,serie,codice,riga1,riga2,riga3\r\n";
 constexpr char kHeader[] = "cartella,serie,riga1,riga2,riga3\r\n";
 
 TEST(CliAppend, SecondBatchGoesOnFromTheLastSerialAndKeepsTheFirstLines) {
@@ -40,12 +42,15 @@ TEST(CliAppend, SecondBatchGoesOnFromTheLastSerialAndKeepsTheFirstLines) {
   ASSERT_EQ(after.substr(0, before.size()), before);
   // Serials 13 to 18, serie 3: the PDF of the second batch is exactly the
   // lines added.
-  const std::string added = RegisterOfPdf(second).substr(sizeof kHeader - 1);
+  const std::string added =
+      RegisterOfPdf(second).substr(sizeof kCodedHeader - 1);
   EXPECT_EQ(after.substr(before.size()), added);
   EXPECT_EQ(added.substr(0, 5), "13,3,");
   EXPECT_EQ(RegisterOfPdf(first), before);
 }
 
+// The register is also one written before cards had codes: the new cards
+// join it without codes, in its columns.
 TEST(CliAppend, ARegisterWithoutItsLastLineEndGetsOneBeforeTheNewCards) {
   TempDir dir;
   const std::string csv = dir.path() + "/registro.csv";
@@ -97,7 +102,7 @@ TEST(CliAppend, ClashesAndMissingRegistersAreRefusedWritingNothing) {
                     "100", "--output", pdf})
                 .status,
             0);
-  EXPECT_EQ(RegisterOfPdf(pdf).substr(sizeof kHeader - 1, 6), "100,2,");
+  EXPECT_EQ(RegisterOfPdf(pdf).substr(sizeof kCodedHeader - 1, 6), "100,2,");
 }
 
 // Runs on the same register and PDF at once: whichever commits last, its

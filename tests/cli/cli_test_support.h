@@ -14,9 +14,10 @@
 namespace cartelle::testing {
 
 struct ProgramResult {
-  int status = -1;  // the exit status; -1 when the program did not exit
-  std::string out;  // standard output
-  std::string err;  // standard error
+  int status = -1;    // the exit status; -1 when the program did not exit
+  std::string out;    // standard output
+  std::string err;    // standard error
+  long peak_kib = 0;  // the program's largest resident memory, in KiB
 };
 
 // Runs `program` (found on PATH when it has no "/") with `args`, no standard

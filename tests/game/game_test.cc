@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cards/card_register.h"
+#include "cards/system_sources.h"
 #include "common/run_error.h"
 #include "game/prize_check.h"
 #include "game_test_support.h"
@@ -82,25 +83,37 @@ TEST(GameTest, ValuesOutsideTheUnitIntervalThrowAndDrawNothing) {
   }
 }
 
-// 90,000 first draws of a fair, seeded source against the uniform law: the
-// chi-square statistic of 89 degrees of freedom has mean 89 and standard
-// deviation 13.3; 160 lies five deviations out, which a fair draw exceeds
-// less than once in a million seeds, and a one-in-ten bias on a single
-// number (about 1,000 times the statistic's spread) cannot hide under.
-TEST(GameTest, FirstDrawIsUniform) {
-  SeededRandom random(90);
-  constexpr int kGames = 90000;
+// The chi-square statistic of `games` first draws from `random` against the
+// uniform law, of 89 degrees of freedom: mean 89, standard deviation 13.3.
+double FirstDrawChiSquare(RandomSource& random, int games) {
   std::array<int, 91> seen{};
-  for (int i = 0; i < kGames; ++i) {
+  for (int i = 0; i < games; ++i) {
     Game game;
     ++seen[game.Draw(random)];
   }
-  const double expected = kGames / 90.0;
+  const double expected = games / 90.0;
   double chi_square = 0.0;
   for (int n = 1; n <= 90; ++n) {
     chi_square += (seen[n] - expected) * (seen[n] - expected) / expected;
   }
-  EXPECT_LT(chi_square, 160.0);
+  return chi_square;
+}
+
+// 90,000 first draws of a fair, seeded source: 160 lies five deviations out,
+// which a fair draw exceeds less than once in a million seeds, and a
+// one-in-ten bias on a single number (about 1,000 times the statistic's
+// spread) cannot hide under.
+TEST(GameTest, FirstDrawIsUniform) {
+  SeededRandom random(90);
+  EXPECT_LT(FirstDrawChiSquare(random, 90000), 160.0);
+}
+
+// A million first draws from the night's own source, the kernel's
+// generator: 200 lies more than eight deviations out, which a fair source
+// exceeds far less than once in a billion runs, while one number coming a
+// sixth more often than its share adds about 250 and cannot hide under it.
+TEST(GameTest, MillionFirstDrawsOfTheNightsSourceAreUniform) {
+  EXPECT_LT(FirstDrawChiSquare(DrawRandom(), 1000000), 200.0);
 }
 
 TEST(GameTest, UndoTakesBackTheLastDrawOnly) {

@@ -46,7 +46,7 @@ TEST_F(RegisterOpeningTest, ReadsTheCardsAndTheirFingerprint) {
   EXPECT_EQ(opened.cards.entries(), cards_);
   EXPECT_EQ(opened.sha256, Sha256Hex(lines_));
 
-  std::string resaved = "cartella;serie;riga1;riga2;riga3\n";
+  std::string resaved = "cartella;serie;codice;riga1;riga2;riga3\n";
   for (const RegisterEntry& entry : cards_) {
     std::string line = RegisterLine(entry);
     for (char& c : line) c = c == ',' ? ';' : c;

@@ -28,9 +28,9 @@ TEST(SoldCardsTest, ReadsRangesAndSerialsInAnyOrderMerged) {
       {"3,3,3", {{3, 3}}, "3"},
       {"1-2,4-5", {{1, 2}, {4, 5}}, "1-2, 4-5"},
       {"12-12", {{12, 12}}, "12"},
-      {"4294967290-4294967295",
-       {{4294967290u, 4294967295u}},
-       "4294967290-4294967295"},
+      {"2147483640-2147483647",
+       {{2147483640u, 2147483647u}},
+       "2147483640-2147483647"},
   };
   for (const Case& c : cases) {
     const SoldCardsReading reading = ParseSoldCards(c.text);
@@ -53,9 +53,10 @@ TEST(SoldCardsTest, RefusesWhatIsNoSerialNamingIt) {
        "scrive dal più basso)."},
       {"0", "le cartelle vendute \"0\": le cartelle si contano da 1."},
       {"0-4", "le cartelle vendute \"0-4\": le cartelle si contano da 1."},
-      {"4294967296",
-       "le cartelle vendute \"4294967296\": il numero più alto di una "
-       "cartella è 4294967295."},
+      {"2147483648",
+       "le cartelle vendute \"2147483648\": il numero più alto di una "
+       "cartella è 2147483647."},
+      {"4294967296", "il numero più alto"},
       {"1-99999999999999999999", "il numero più alto"},
       {"12a", "\"12a\" non sono un numero di cartella né un intervallo"},
       {"1-", "\"1-\" non sono"},

@@ -225,7 +225,8 @@ TEST_F(NightDialogTest, OneSetOfCardsForThePreviewThePdfAndTheRegister) {
   EXPECT_EQ(opened_, QStringList{register_path});
   const std::string written = ReadFile(register_path);
   ASSERT_EQ(dialog->cards().size(), 12u);
-  EXPECT_EQ(written.substr(0, 39), "cartella,serie,riga1,riga2,riga3\r\n41,1,");
+  EXPECT_EQ(written.substr(0, 46),
+            "cartella,serie,codice,riga1,riga2,riga3\r\n41,1,");
 
   // Again: copies of the same cards, the register left as it is.
   dialog->Preview();

@@ -227,9 +227,9 @@ TEST_F(UserLayoutsTest, ABrokenUserFileIsNamedWithItsLine) {
 using testing_support::CountingCards;
 using testing_support::TestCard;
 
-// The calls of one numbered serie run of seven cards, with a header and cut
-// lines, on each built-in layout, against its golden file: one card more
-// than a whole serie, so that every layout turns at least one sheet.
+// The calls of one numbered serie run of seven cards with check codes, with
+// a header and cut lines, on each built-in layout, against its golden file: one
+// card more than a whole serie, so that every layout turns at least one sheet.
 // CARTELLE_UPDATE_GOLDEN=1 writes the files anew, to be read and committed.
 TEST(BuiltInLayouts, RecordedCallsMatchTheirGoldenFiles) {
   for (const BuiltIn& built_in : kBuiltIns) {
@@ -243,6 +243,10 @@ TEST(BuiltInLayouts, RecordedCallsMatchTheirGoldenFiles) {
     RecordedJob job;
     NumberedRunPlan plan{7, true, 41};
     plan.layout = &layout;
+    // A code of its own after each serial, the same at every run.
+    uint64_t next = 0;
+    CardCodes codes([&next] { return next += 0x2f0e1d2c3b; });
+    plan.codes = &codes;
     ASSERT_EQ(NumberedRun(plan, fields, cards, job), RunOutcome::kCompleted);
     job.EndJob();
     EXPECT_EQ(job.page_count(),

@@ -11,9 +11,11 @@
 namespace cartelle::pdf_test {
 
 // The register text (header line, then a CRLF line per card in page order)
-// of the numbered cards in `pdf_path`: each card's serial and serie from its
-// "Serie S - N. K" or "N. K", each row's numbers left to right. A card
-// without a serial, or a number off the card's cells, fails the test.
+// of the numbered cards in `pdf_path`: each card's serial, serie and check
+// code from its "Serie S - N. K · CODE" or "N. K · CODE" (without the
+// "codice" column when the cards carry no code), each row's numbers left to
+// right. A card without a serial, cards with and without codes in one file,
+// or a number off the card's cells, fail the test.
 std::string RegisterOfPdf(const std::string& pdf_path);
 
 }  // namespace cartelle::pdf_test

@@ -408,7 +408,7 @@ TEST_F(TabelloneTest, AnnouncesManyWinnersWithinTheBanner) {
   std::string text = RegisterHeader();
   for (int serial = 1; serial <= 20; ++serial) {
     text += std::to_string(serial) +
-            ",,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90\r\n";
+            ",,,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90\r\n";
   }
   auto window = MakeWindow(WriteFile(QStringLiteral("uguali.csv"), text));
   window->resize(700, 500);
@@ -564,6 +564,57 @@ TEST_F(TabelloneTest, VerifiesACardBySerial) {
     EXPECT_EQ(verdict->text(), c.verdict) << c.typed;
     EXPECT_EQ(card_view->isVisible(), QByteArray(c.typed).trimmed() == "40")
         << c.typed;
+  }
+}
+
+// With a register that keeps the cards' codes, a card shown with another
+// code is a forgery: its sentence, and nothing of the register's card.
+TEST_F(TabelloneTest, AWrongCodeIsAForgedCard) {
+  const std::string coded =
+      "cartella,serie,codice,riga1,riga2,riga3\r\n"
+      "12,,K7F2-QX9M,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90\r\n"
+      "40,,,1 22 46 61 82,15 34 48 73 89,8 18 37 58 80\r\n";
+  auto window = MakeWindow(WriteFile(QStringLiteral("codici.csv"), coded));
+  for (const int n : {14, 33}) Click(*window, n);
+  auto* field = Find<QLineEdit>(*window, "serial_field");
+  auto* code = Find<QLineEdit>(*window, "code_field");
+  auto* verdict = Find<QLabel>(*window, "verdict");
+  auto* card_view = Find<CardView>(*window, "card_view");
+  auto* announce = Find<QPushButton>(*window, "announce_button");
+  EXPECT_EQ(code->accessibleName(), QStringLiteral("Codice cartella"));
+  const QString wins =
+      QStringLiteral("La cartella 12 vince l'ambo: riga 2, all'estrazione 2");
+  struct Case {
+    const char* serial;
+    const char* code;
+    QString verdict;
+    bool card_shown;
+  };
+  const Case cases[] = {
+      {"12", "K7F2-QX9N",
+       QStringLiteral("La cartella 12 non ha il codice K7F2-QX9N: non è una "
+                      "cartella di questa serata"),
+       false},
+      {"12", "xyz",
+       QStringLiteral("La cartella 12 non ha il codice xyz: non è una "
+                      "cartella di questa serata"),
+       false},
+      {"12", "k7f2qx9m", wins, true},
+      {"12", "", wins, true},
+      // A card the register keeps no code for is judged without one.
+      {"40", "K7F2-QX9M",
+       QStringLiteral("La cartella 40 non ha l'ambo: nessuna riga ha due "
+                      "numeri estratti"),
+       true},
+  };
+  for (const Case& c : cases) {
+    field->setText(QString::fromUtf8(c.serial));
+    code->setText(QString::fromUtf8(c.code));
+    code->setFocus();
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_EQ(verdict->text(), c.verdict) << c.code;
+    EXPECT_EQ(card_view->isVisible(), c.card_shown) << c.code;
+    EXPECT_EQ(announce->isVisible(), c.verdict == wins) << c.code;
   }
 }
 

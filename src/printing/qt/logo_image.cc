@@ -3,23 +3,137 @@
 
 #include "printing/qt/logo_image.h"
 
-#include <QFileInfo>
+#include <zlib.h>
+
+#include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "common/run_error.h"
+#include "common/safe_file.h"
 #include "common/shown_value.h"
+#include "printing/card_sheet_layout.h"
 
 namespace cartelle {
 namespace {
 
-QSize AtMostLogoHigh(QSize size) {
-  if (size.height() <= kLogoPixels) return size;
-  const double scale = static_cast<double>(kLogoPixels) / size.height();
-  return QSize(std::max(1, static_cast<int>(std::lround(size.width() * scale))),
-               kLogoPixels);
+// An image embedded in an SVG drawing is decoded whole by the renderer:
+// beyond this many pixels it would cost more memory than a logo deserves.
+constexpr qint64 kMaxEmbeddedPixels = 16 * 1024 * 1024;
+// A raster logo is decoded whole before it is scaled down.
+constexpr qint64 kMaxRasterPixels = 40 * 1000 * 1000;
+
+std::string Quoted(const QString& text) {
+  return QuotedValue(text.toStdString(), 60);
+}
+
+bool IsGzip(const QByteArray& bytes) {
+  return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1f &&
+         static_cast<unsigned char>(bytes[1]) == 0x8b;
+}
+
+// An .svgz drawing uncompressed, held to kMaxLogoBytes however well it
+// compresses; nullopt for data that is no gzip stream or grows beyond.
+std::optional<QByteArray> Gunzip(const QByteArray& packed) {
+  z_stream stream{};
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return std::nullopt;
+  QByteArray out;
+  stream.next_in =
+      reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
+  stream.avail_in = static_cast<uInt>(packed.size());
+  char block[65536];
+  int status = Z_OK;
+  while (status == Z_OK) {
+    stream.next_out = reinterpret_cast<Bytef*>(block);
+    stream.avail_out = sizeof block;
+    status = inflate(&stream, Z_NO_FLUSH);
+    if (status != Z_OK && status != Z_STREAM_END) break;
+    out.append(block, static_cast<qsizetype>(sizeof block - stream.avail_out));
+    if (static_cast<size_t>(out.size()) > kMaxLogoBytes) {
+      status = Z_MEM_ERROR;
+      break;
+    }
+    if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) break;
+  }
+  inflateEnd(&stream);
+  if (status != Z_STREAM_END) return std::nullopt;
+  return out;
+}
+
+// The size an embedded data: image declares, read from its header only.
+std::optional<QSize> EmbeddedImageSize(const QString& uri) {
+  const qsizetype comma = uri.indexOf(u',');
+  if (comma < 0 || !uri.left(comma).endsWith(u";base64")) return std::nullopt;
+  auto decoded = QByteArray::fromBase64Encoding(
+      uri.mid(comma + 1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded) return std::nullopt;
+  QBuffer buffer(&decoded.decoded);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  const QSize size = reader.size();
+  if (!size.isValid()) return std::nullopt;
+  return size;
+}
+
+// Why `uri`, named by an `href` of `element`, would be read from outside the
+// drawing: "" for a part of the drawing itself ("#id"), and for a PNG or
+// JPEG image embedded whole in an <image>.
+std::string HrefProblem(const QString& element, const QString& uri) {
+  const QString value = uri.trimmed();
+  const bool image = element == u"image";
+  if (!image && value.startsWith(u'#')) return {};
+  if (image) {
+    static const QRegularExpression embedded(
+        QStringLiteral("^data:image/(png|jpeg|jpg);"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (embedded.match(value).hasMatch()) {
+      const std::optional<QSize> size = EmbeddedImageSize(value);
+      if (!size) return "un'immagine incorporata che non si legge";
+      if (qint64{size->width()} * size->height() > kMaxEmbeddedPixels) {
+        return "un'immagine incorporata di " + std::to_string(size->width()) +
+               "x" + std::to_string(size->height()) +
+               " pixel, troppo grande per un logo";
+      }
+      return {};
+    }
+    return "l'immagine " + Quoted(value);
+  }
+  return "il riferimento " + Quoted(value);
+}
+
+// The first url(...) or @import in CSS or in an attribute's value that
+// points outside the drawing; "" when there is none.
+std::string CssProblem(const QString& text) {
+  if (text.contains(QStringLiteral("@import"), Qt::CaseInsensitive)) {
+    return "un foglio di stile esterno (@import)";
+  }
+  static const QRegularExpression url(
+      QStringLiteral("url\\s*\\(\\s*['\"]?\\s*([^)'\"]*)"),
+      QRegularExpression::CaseInsensitiveOption);
+  for (auto it = url.globalMatch(text); it.hasNext();) {
+    const QString target = it.next().captured(1).trimmed();
+    if (!target.startsWith(u'#')) return "il riferimento " + Quoted(target);
+  }
+  return {};
+}
+
+// A size for the raster of a logo of `aspect`: kLogoPixels high, or less
+// where kLogoLongest across would not hold it.
+QSize RasterSize(double aspect) {
+  double width = kLogoPixels * aspect;
+  double height = kLogoPixels;
+  if (width > kLogoLongest) {
+    width = kLogoLongest;
+    height = kLogoLongest / aspect;
+  }
+  return QSize(std::max(1, static_cast<int>(std::lround(width))),
+               std::max(1, static_cast<int>(std::lround(height))));
 }
 
 // A logo with holes would go into a PDF as an image and a mask: on a white
@@ -32,49 +146,170 @@ QImage OnWhite(const QImage& image) {
   return opaque;
 }
 
-}  // namespace
+void CheckFits(double aspect, const std::string& shown) {
+  const std::string problem = LogoFitProblem(aspect);
+  if (!problem.empty()) throw RunError(shown + " " + problem + ".");
+}
 
-QImage LoadLogoImage(const std::string& path) {
+bool NamedSvg(const std::string& path) {
   const QString name = QString::fromStdString(path);
-  const std::string shown = "Il logo " + QuotedValue(path);
-  if (!QFileInfo(name).isFile()) {
-    throw RunError(shown + " non c'è, o non è un file.");
-  }
-  if (name.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) ||
-      name.endsWith(QStringLiteral(".svgz"), Qt::CaseInsensitive)) {
-    QSvgRenderer svg(name);
-    if (!svg.isValid()) {
-      throw RunError(shown + " non si legge come disegno SVG.");
+  return name.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) ||
+         name.endsWith(QStringLiteral(".svgz"), Qt::CaseInsensitive);
+}
+
+// The checks of ReadLogo for an SVG drawing, on its bytes.
+void CheckSvg(CheckedLogo& logo, const std::string& shown) {
+  if (IsGzip(logo.bytes)) {
+    const std::optional<QByteArray> plain = Gunzip(logo.bytes);
+    if (!plain) {
+      throw RunError(shown +
+                     " non si legge come SVG compresso, o è più grande di " +
+                     std::to_string(kMaxLogoBytes / (1024 * 1024)) +
+                     " MiB una volta aperto.");
     }
-    QSizeF size = svg.defaultSize();
-    if (size.isEmpty()) size = svg.viewBoxF().size();
-    if (size.isEmpty()) size = QSizeF(kLogoPixels, kLogoPixels);
-    const QSize pixels(
-        std::max(1, static_cast<int>(std::lround(size.width() * kLogoPixels /
-                                                 size.height()))),
-        kLogoPixels);
-    QImage image(pixels, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    svg.render(&painter);
-    return image;
+    logo.bytes = *plain;
   }
-  QImageReader reader(name);
+  // Checked before the renderer sees a byte: the renderer would read every
+  // file the drawing names, and block on a FIFO.
+  const std::string reference = SvgOutsideReference(logo.bytes);
+  if (!reference.empty()) {
+    throw RunError(shown + " non viene stampato: contiene " + reference +
+                   ", e un logo deve disegnare solo se stesso (le immagini "
+                   "vanno incorporate come data:).");
+  }
+  const QSvgRenderer svg(logo.bytes);
+  if (!svg.isValid()) {
+    throw RunError(shown + " non si legge come disegno SVG.");
+  }
+  QSizeF size = svg.defaultSize();
+  if (size.isEmpty()) size = svg.viewBoxF().size();
+  logo.aspect = size.isEmpty() ? 1.0 : size.width() / size.height();
+  CheckFits(logo.aspect, shown);
+}
+
+// The checks of ReadLogo for a raster image, which is decoded here once.
+void CheckRaster(CheckedLogo& logo, const std::string& shown) {
+  QBuffer buffer(&logo.bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
   reader.setAutoTransform(true);
   const QSize size = reader.size();
-  if (size.isValid()) reader.setScaledSize(AtMostLogoHigh(size));
+  if (size.isValid() &&
+      qint64{size.width()} * size.height() > kMaxRasterPixels) {
+    throw RunError(shown + " è di " + std::to_string(size.width()) + "x" +
+                   std::to_string(size.height()) +
+                   " pixel, troppi per un logo: ne bastano " +
+                   std::to_string(kLogoLongest) + " sul lato lungo.");
+  }
   const QImage image = reader.read();
   if (image.isNull()) {
     throw RunError(shown + " non si legge come immagine (" +
                    ShownValue(reader.errorString().toStdString()) +
                    "): servono PNG, JPEG o SVG.");
   }
-  return OnWhite(image.height() > kLogoPixels
-                     ? image.scaled(AtMostLogoHigh(image.size()),
-                                    Qt::IgnoreAspectRatio,
-                                    Qt::SmoothTransformation)
-                     : image);
+  // The aspect as printed, after any turn the photograph's EXIF asks for.
+  logo.aspect = static_cast<double>(image.width()) / image.height();
+  CheckFits(logo.aspect, shown);
+  const QSize pixels = RasterSize(logo.aspect);
+  logo.raster = OnWhite(image.width() > pixels.width()
+                            ? image.scaled(pixels, Qt::IgnoreAspectRatio,
+                                           Qt::SmoothTransformation)
+                            : image);
+  logo.bytes.clear();
+}
+
+}  // namespace
+
+std::string SvgOutsideReference(const QByteArray& svg) {
+  QXmlStreamReader xml(svg);
+  while (!xml.atEnd()) {
+    switch (xml.readNext()) {
+      case QXmlStreamReader::DTD:
+        if (!xml.entityDeclarations().isEmpty() ||
+            !xml.notationDeclarations().isEmpty() ||
+            xml.text().contains(QStringLiteral("<!ENTITY"))) {
+          return "un DOCTYPE che dichiara entità";
+        }
+        break;
+      case QXmlStreamReader::EntityReference:
+        return "l'entità " + Quoted(xml.name().toString());
+      case QXmlStreamReader::ProcessingInstruction:
+        if (xml.processingInstructionTarget().compare(
+                QStringLiteral("xml-stylesheet"), Qt::CaseInsensitive) == 0) {
+          return "un foglio di stile esterno (" +
+                 Quoted(xml.processingInstructionData().toString()) + ")";
+        }
+        break;
+      case QXmlStreamReader::StartElement: {
+        const QString element = xml.name().toString();
+        for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+          std::string problem =
+              attribute.name() == u"href"
+                  ? HrefProblem(element, attribute.value().toString())
+                  : CssProblem(attribute.value().toString());
+          if (!problem.empty()) return problem;
+        }
+        break;
+      }
+      case QXmlStreamReader::Characters: {
+        std::string problem = CssProblem(xml.text().toString());
+        if (!problem.empty()) return problem;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  if (xml.hasError()) {
+    return "un errore alla riga " + std::to_string(xml.lineNumber()) + " (" +
+           ShownValue(xml.errorString().toStdString()) + ")";
+  }
+  return {};
+}
+
+CheckedLogo ReadLogo(const std::string& path) {
+  const std::optional<std::string> text = ReadOwnFile(path, kMaxLogoBytes);
+  if (!text) {
+    throw RunError("Il logo " + QuotedValue(path) +
+                   " non c'è, o non è un file.");
+  }
+  return CheckLogoBytes(
+      QByteArray(text->data(), static_cast<qsizetype>(text->size())),
+      NamedSvg(path), path);
+}
+
+CheckedLogo CheckLogoBytes(QByteArray bytes, bool named_svg,
+                           const std::string& path) {
+  const std::string shown = "Il logo " + QuotedValue(path);
+  CheckedLogo logo;
+  logo.bytes = std::move(bytes);
+  QBuffer buffer(&logo.bytes);
+  buffer.open(QIODevice::ReadOnly);
+  // By its content too: an SVG drawing named logo.png is still one.
+  logo.svg = named_svg || IsGzip(logo.bytes) ||
+             QImageReader::imageFormat(&buffer).startsWith("svg");
+  buffer.close();
+  if (logo.svg) {
+    CheckSvg(logo, shown);
+  } else {
+    CheckRaster(logo, shown);
+  }
+  return logo;
+}
+
+QImage LogoRaster(const CheckedLogo& logo) {
+  if (!logo.svg) return logo.raster;
+  QSvgRenderer svg(logo.bytes);
+  QImage image(RasterSize(logo.aspect), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  svg.render(&painter);
+  return image;
+}
+
+QImage LoadLogoImage(const std::string& path) {
+  return LogoRaster(ReadLogo(path));
 }
 
 }  // namespace cartelle
