@@ -26,6 +26,7 @@ RUN_PACKAGES=(
   # The PDF writer: faces found by fontconfig, read by FreeType, shaped and
   # subset by HarfBuzz, pages compressed by libdeflate.
   libfontconfig-dev libfreetype-dev libharfbuzz-dev libdeflate-dev
+  zlib1g-dev  # compressed SVG logos
   fonts-liberation2 fonts-dejavu-core
   # Configuring names the package's maintainer from the latest commit when
   # DEBEMAIL does not (cmake/Packaging.cmake), also for scripts/run.
@@ -45,7 +46,7 @@ TEST_PACKAGES=(
   # session bus and the accessibility bus, read through pyatspi.
   openbox dbus dbus-x11 at-spi2-core python3-pyatspi python3-gi
   ghostscript  # the ink coverage of the printed PDFs
-  qpdf zlib1g-dev  # the PDF files' structure checked, their streams read
+  qpdf  # the PDF files' structure checked
 )
 
 # The printer tests print through this CUPS queue, which writes every job as a

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <cerrno>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -56,9 +57,14 @@ PdfImage PdfImageOf(const std::string& path, const QImage& image) {
       const QByteArray bytes = file.read(kMaxPassedJpeg + 1);
       const int components = JpegComponents(bytes);
       QImage decoded;
+      // The file read again is the one checked: it decodes, and to the
+      // checked image's shape.
       if ((components == 1 || components == 3) &&
           bytes.size() <= kMaxPassedJpeg &&
-          decoded.loadFromData(bytes, "JPEG")) {
+          decoded.loadFromData(bytes, "JPEG") && !image.isNull() &&
+          std::abs(static_cast<double>(decoded.width()) * image.height() -
+                   static_cast<double>(image.width()) * decoded.height()) <=
+              0.01 * decoded.width() * image.height()) {
         return PdfImage{decoded.width(), decoded.height(), components, true,
                         bytes.toStdString()};
       }
