@@ -3,9 +3,12 @@
 
 #include "tabellone/caller_voice.h"
 
+#include <signal.h>
+
 #include <QLocale>
 #include <QStringList>
 #include <QTextToSpeech>
+#include <QThread>
 #include <QVoice>
 #include <memory>
 #include <utility>
@@ -59,82 +62,202 @@ bool ChooseItalianVoice(QTextToSpeech& speech) {
 
 }  // namespace
 
+// The engine, on the voice's thread. Every call may block for as long as the
+// engine likes; the voice on the window's thread only waits for its answers.
+class SpeechWorker : public QObject {
+  Q_OBJECT
+
+ public:
+  // Opens the first engine with an Italian voice; Opened or OpenFailed
+  // follows, and Alive after each step that talked to an engine.
+  void Open() {
+    QStringList engines = QTextToSpeech::availableEngines();
+    if (engines.removeAll(QString::fromLatin1(kSpeechdEngine)) > 0) {
+      engines.prepend(QString::fromLatin1(kSpeechdEngine));
+    }
+    if (engines.isEmpty()) {
+      emit OpenFailed(QStringLiteral("nessun motore di sintesi vocale. %1")
+                          .arg(QString::fromUtf8(kInstallEngine)));
+      return;
+    }
+    QString failure;
+    for (const QString& name : engines) {
+      emit Alive();
+      auto speech = std::make_unique<QTextToSpeech>(name);
+      emit Alive();
+      if (speech->state() == QTextToSpeech::Error) {
+        if (failure.isEmpty()) {
+          failure = QStringLiteral("la sintesi vocale (%1) non risponde: %2.")
+                        .arg(name, speech->errorString());
+        }
+        continue;
+      }
+      if (!ChooseItalianVoice(*speech)) continue;
+      speech_ = speech.release();
+      speech_->setParent(this);
+      break;
+    }
+    if (speech_ == nullptr) {
+      emit OpenFailed(failure.isEmpty()
+                          ? QStringLiteral("nessuna voce italiana. %1")
+                                .arg(QString::fromUtf8(kInstallItalian))
+                          : failure + QLatin1Char(' ') +
+                                QString::fromUtf8(kInstallEngine));
+      return;
+    }
+    connect(
+        speech_, &QTextToSpeech::stateChanged, this,
+        [this](QTextToSpeech::State state) {
+          if (state == QTextToSpeech::Error) {
+            emit Failed(QStringLiteral("la sintesi vocale si è fermata: %1. %2")
+                            .arg(speech_->errorString(),
+                                 QString::fromUtf8(kInstallEngine)));
+            return;
+          }
+          emit SpeakingChanged(state == QTextToSpeech::Speaking);
+        });
+    emit Opened(speech_->engine(), speech_->voice().name());
+  }
+
+  void Say(const QString& text) {
+    if (speech_ == nullptr) return;
+    speech_->stop();
+    speech_->say(text);
+  }
+
+  void Stop() {
+    if (speech_ != nullptr) speech_->stop();
+  }
+
+ signals:
+  void Alive();
+  // The call with `ticket` has returned.
+  void Answered(int ticket);
+  void Opened(const QString& engine, const QString& voice);
+  void OpenFailed(const QString& reason);
+  void SpeakingChanged(bool speaking);
+  void Failed(const QString& reason);
+
+ private:
+  QTextToSpeech* speech_ = nullptr;  // a child; null until opened
+};
+
 CallerVoice::CallerVoice(Smorfia smorfia, QObject* parent)
     : QObject(parent), smorfia_(std::move(smorfia)) {
-  QStringList engines = QTextToSpeech::availableEngines();
-  if (engines.removeAll(QString::fromLatin1(kSpeechdEngine)) > 0) {
-    engines.prepend(QString::fromLatin1(kSpeechdEngine));
+  answer_timer_.setSingleShot(true);
+  connect(&answer_timer_, &QTimer::timeout, this, [this] {
+    Fail(QStringLiteral("la sintesi vocale non ha risposto entro %1 secondi "
+                        "(speech-dispatcher senza audio?).")
+             .arg(answer_timer_.interval() / 1000));
+  });
+}
+
+CallerVoice::~CallerVoice() {
+  if (thread_ == nullptr) return;
+  QThread* thread = thread_;
+  const bool hanging = answered_ < sent_;
+  Abandon();
+  // An engine that answers lets its thread end at once; one that hangs is
+  // left to the end of the process.
+  if (!hanging && thread->wait(kAnswerWait)) delete thread;
+}
+
+void CallerVoice::Start() {
+  if (state_ != State::kIdle) return;
+  state_ = State::kStarting;
+  // speech-dispatcher's client writes to its socket with write(): a server
+  // that ends, or a hung call's server that goes away, would end the whole
+  // program with SIGPIPE. Its writes then fail instead, and the voice goes
+  // off.
+  struct sigaction pipe_action = {};
+  if (::sigaction(SIGPIPE, nullptr, &pipe_action) == 0 &&
+      pipe_action.sa_handler == SIG_DFL) {
+    pipe_action.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &pipe_action, nullptr);
   }
-  if (engines.isEmpty()) {
-    reason_ = QStringLiteral("Nessun motore di sintesi vocale. %1")
-                  .arg(QString::fromUtf8(kInstallEngine));
-    return;
-  }
-  QString failure;
-  for (const QString& name : engines) {
-    auto speech = std::make_unique<QTextToSpeech>(name);
-    if (speech->state() == QTextToSpeech::Error) {
-      if (failure.isEmpty()) {
-        failure = QStringLiteral("La sintesi vocale (%1) non risponde: %2.")
-                      .arg(name, speech->errorString());
-      }
-      continue;
-    }
-    if (!ChooseItalianVoice(*speech)) continue;
-    speech_ = speech.release();
-    speech_->setParent(this);
-    break;
-  }
-  if (speech_ == nullptr) {
-    reason_ = failure.isEmpty() ? QStringLiteral("Nessuna voce italiana. %1")
-                                      .arg(QString::fromUtf8(kInstallItalian))
-                                : failure + QLatin1Char(' ') +
-                                      QString::fromUtf8(kInstallEngine);
-    return;
-  }
-  connect(speech_, &QTextToSpeech::stateChanged, this,
-          [this](QTextToSpeech::State state) {
-            if (state == QTextToSpeech::Error) {
-              Fail(QStringLiteral("La sintesi vocale si è fermata: %1. %2")
-                       .arg(speech_->errorString(),
-                            QString::fromUtf8(kInstallEngine)));
-              return;
-            }
-            const bool speaking = state == QTextToSpeech::Speaking;
-            if (speaking != speaking_) {
-              speaking_ = speaking;
-              emit SpeakingChanged(speaking);
+  // No parent: a thread whose engine hangs must outlive this object.
+  thread_ = new QThread;
+  thread_->setObjectName(QStringLiteral("voce"));
+  worker_ = new SpeechWorker;
+  worker_->moveToThread(thread_);
+  connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
+  connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
+  connect(worker_, &SpeechWorker::Alive, this, [this] {
+    if (answer_timer_.isActive()) answer_timer_.start();
+  });
+  connect(worker_, &SpeechWorker::Answered, this, &CallerVoice::Answered);
+  connect(worker_, &SpeechWorker::Opened, this,
+          [this](const QString& engine, const QString& voice) {
+            if (state_ != State::kStarting) return;
+            state_ = State::kReady;
+            engine_ = engine;
+            voice_ = voice;
+            emit Ready();
+            if (!waiting_call_.isEmpty()) {
+              const QString text = std::exchange(waiting_call_, QString());
+              Post([text](SpeechWorker& worker) { worker.Say(text); });
             }
           });
+  connect(worker_, &SpeechWorker::OpenFailed, this, &CallerVoice::Fail);
+  connect(worker_, &SpeechWorker::Failed, this, &CallerVoice::Fail);
+  connect(worker_, &SpeechWorker::SpeakingChanged, this, [this](bool on) {
+    if (on == speaking_ || state_ != State::kReady) return;
+    speaking_ = on;
+    emit SpeakingChanged(on);
+  });
+  thread_->start();
+  Post([](SpeechWorker& worker) { worker.Open(); }, kOpenWait);
 }
 
-CallerVoice::~CallerVoice() = default;
-
-QString CallerVoice::engine() const {
-  return speech_ == nullptr ? QString() : speech_->engine();
+template <typename Call>
+void CallerVoice::Post(Call call, int wait) {
+  if (worker_ == nullptr) return;
+  const int ticket = ++sent_;
+  // The clock runs for the oldest call not yet answered.
+  if (!answer_timer_.isActive()) answer_timer_.start(wait);
+  SpeechWorker* worker = worker_;
+  QMetaObject::invokeMethod(
+      worker,
+      [worker, ticket, call] {
+        call(*worker);
+        emit worker->Answered(ticket);
+      },
+      Qt::QueuedConnection);
 }
 
-QString CallerVoice::voice() const {
-  return speech_ == nullptr ? QString() : speech_->voice().name();
+void CallerVoice::Answered(int ticket) {
+  answered_ = ticket;
+  if (answered_ == sent_) {
+    answer_timer_.stop();
+  } else {
+    answer_timer_.start(kAnswerWait);
+  }
 }
 
 void CallerVoice::Say(int number, bool with_smorfia) {
-  if (speech_ == nullptr) return;
-  const std::string call =
-      DrawCall(number, with_smorfia ? smorfia_.Name(number) : std::string());
-  speech_->stop();
-  speech_->say(QString::fromStdString(call));
+  const QString text = QString::fromStdString(
+      DrawCall(number, with_smorfia ? smorfia_.Name(number) : std::string()));
+  if (state_ == State::kStarting) {
+    waiting_call_ = text;
+  } else if (state_ == State::kReady) {
+    Post([text](SpeechWorker& worker) { worker.Say(text); });
+  }
 }
 
 void CallerVoice::Stop() {
-  if (speech_ != nullptr) speech_->stop();
+  waiting_call_.clear();
+  if (state_ == State::kReady) {
+    Post([](SpeechWorker& worker) { worker.Stop(); });
+  }
 }
 
 void CallerVoice::Fail(const QString& reason) {
-  if (speech_ == nullptr) return;
-  speech_->deleteLater();
-  speech_ = nullptr;
+  if (state_ == State::kOff) return;
+  state_ = State::kOff;
   reason_ = reason;
+  answer_timer_.stop();
+  waiting_call_.clear();
+  Abandon();
   if (speaking_) {
     speaking_ = false;
     emit SpeakingChanged(false);
@@ -142,4 +265,14 @@ void CallerVoice::Fail(const QString& reason) {
   emit Unavailable(reason_);
 }
 
+void CallerVoice::Abandon() {
+  if (worker_ == nullptr) return;
+  disconnect(worker_, nullptr, this, nullptr);
+  thread_->quit();
+  worker_ = nullptr;
+  thread_ = nullptr;
+}
+
 }  // namespace cartelle
+
+#include "caller_voice.moc"

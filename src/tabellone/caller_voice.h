@@ -5,23 +5,34 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include "game/smorfia.h"
 
-class QTextToSpeech;
+class QThread;
 
 namespace cartelle {
+
+class SpeechWorker;
 
 // The caller's voice: says each draw aloud in Italian ("quarantasette, il
 // morto") through Qt's text to speech, on Debian speech-dispatcher with
 // espeak-ng's Italian voice.
 //
+// The engine lives on a thread of the voice's own, and every call to it is
+// posted there, so that an engine that hangs (a speech-dispatcher that
+// accepts the connection and never answers, or waits on a sound server that
+// is not there) never holds the window's thread. Each call must be answered
+// in time (kAnswerWait); one that is not, or an engine that reports an error,
+// turns the voice off for good with Unavailable. The thread of an engine that
+// hangs is left to the end of the process: nothing can interrupt it.
+//
 // A window wires it as follows:
-//   - build one CallerVoice once the window is shown (see the constructor),
-//     with the board's smorfia (LoadSmorfia, tabellone/smorfia_file.h);
-//   - when available() is false, disable the "Voce" check box and set
-//     reason() as its tooltip; Unavailable() says the same later, when the
-//     engine reports an error while speaking;
+//   - build one CallerVoice, and call Start() only when "Voce" is on, once
+//     the window has painted: opening the engine may start speech-dispatcher;
+//   - Ready follows once the engine has an Italian voice, Unavailable (once)
+//     when it has none, cannot be had, or stops answering: the window then
+//     shows "Voce" off and says reason() beside the board;
 //   - on each number drawn, with "Voce" ticked, call Say(number, smorfia on);
 //     a new draw cuts off the one still being spoken, and on an undo or a new
 //     game call Stop().
@@ -30,54 +41,82 @@ class CallerVoice : public QObject {
   Q_OBJECT
 
  public:
-  // Opens the first engine that has an Italian voice, speech-dispatcher's
-  // first. This blocks: Qt's speech-dispatcher engine reads every voice of
-  // every module (espeak-ng has thousands), some 1.5 s, and may start the
-  // server. A window therefore builds it once it is on screen
-  // (QTimer::singleShot(0, ...) after show), not in its constructor.
-  // SPEECHD_ADDRESS chooses the server, as for every speech-dispatcher
-  // client: tests point it to a server of their own, or to a socket that
-  // does not exist for a voice that is quickly unavailable and starts no
-  // server.
+  // How long the engine has to answer each call, in ms; its opening, which
+  // reads every voice it has, may take longer on an old computer.
+  static constexpr int kAnswerWait = 2000;
+  static constexpr int kOpenWait = 8000;
+
+  enum class State {
+    kIdle,      // not started
+    kStarting,  // the engine is being opened on its thread
+    kReady,     // Say speaks
+    kOff,       // unavailable for good; reason() says why
+  };
+
+  // Nothing is opened yet.
   explicit CallerVoice(Smorfia smorfia, QObject* parent = nullptr);
   ~CallerVoice() override;
 
-  // Whether Say speaks.
-  bool available() const { return speech_ != nullptr; }
+  // Opens the first engine that has an Italian voice, speech-dispatcher's
+  // first, on the voice's thread; returns at once. Qt's speech-dispatcher
+  // engine reads every voice of every module (espeak-ng has thousands), some
+  // 1.5 s, and may start the server. SPEECHD_ADDRESS chooses the server, as
+  // for every speech-dispatcher client. Does nothing unless idle.
+  void Start();
 
-  // Why the voice is not available, in Italian, ending with the Debian
-  // packages to install; empty when it is.
+  State state() const { return state_; }
+  // Whether Say speaks.
+  bool available() const { return state_ == State::kReady; }
+
+  // Why the voice is off, in Italian, as a sentence that follows "Voce
+  // spenta: " and ends with what to install where that helps; empty while
+  // it is not off.
   const QString& reason() const { return reason_; }
 
   // The engine's name ("speechd") and the voice chosen ("Italian"); empty
-  // when not available.
-  QString engine() const;
-  QString voice() const;
+  // until ready.
+  const QString& engine() const { return engine_; }
+  const QString& voice() const { return voice_; }
 
   // Speaks `number` (1 to 90) in words, then its smorfia name when
-  // `with_smorfia`. Stops what is still being spoken. Does nothing when not
-  // available.
+  // `with_smorfia`, cutting off what is still being spoken. While the engine
+  // is being opened, the last call waits for it; once off, does nothing.
   void Say(int number, bool with_smorfia);
 
-  // Stops speaking.
+  // Stops speaking, and forgets a call still waiting for the engine.
   void Stop();
 
   bool speaking() const { return speaking_; }
 
  signals:
+  void Ready();
   // Speaking began (true) or ended (false), whether finished or stopped.
   void SpeakingChanged(bool speaking);
-
-  // The engine failed; the voice is no longer available and reason() says
-  // why. Emitted once.
+  // The voice is off for good; reason() says why. Emitted once.
   void Unavailable(const QString& reason);
 
  private:
+  // Posts `call` to the engine's thread, expecting its answer within
+  // `wait` ms.
+  template <typename Call>
+  void Post(Call call, int wait = kAnswerWait);
+  void Answered(int ticket);
   void Fail(const QString& reason);
+  // Lets go of the thread: it ends once its engine lets it, and deletes
+  // itself then.
+  void Abandon();
 
   Smorfia smorfia_;
-  QTextToSpeech* speech_ = nullptr;  // a child; null when not available
+  State state_ = State::kIdle;
+  QThread* thread_ = nullptr;       // null until started, and once off
+  SpeechWorker* worker_ = nullptr;  // lives on thread_
+  int sent_ = 0;                    // tickets of calls posted
+  int answered_ = 0;                // and of those answered
+  QTimer answer_timer_;
+  QString waiting_call_;  // said once ready; "" for none
   QString reason_;
+  QString engine_;
+  QString voice_;
   bool speaking_ = false;
 };
 

@@ -26,7 +26,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -369,7 +371,11 @@ void TabelloneWindow::BuildWidgets() {
   });
   connect(voice_box_, &QCheckBox::toggled, this, [this](bool on) {
     QSettings().setValue(kVoiceKey, on);
-    if (!on && voice_ != nullptr) voice_->Stop();
+    if (on) {
+      StartVoice();
+    } else if (voice_ != nullptr) {
+      voice_->Stop();
+    }
   });
   connect(&night_, &GameNight::NumberDrawn, this, [this](int number) {
     if (voice_ != nullptr && voice_box_->isChecked()) {
@@ -458,14 +464,24 @@ void TabelloneWindow::Start(const QString& register_path) {
   const bool resumed = night_.Start(register_path);
   starting_ = false;
   // The notice stays until the operator starts a game of its own.
-  connect(&night_, &GameNight::GameReset, notice_, &QLabel::hide);
+  connect(&night_, &GameNight::GameReset, notice_, [this] {
+    notice_->clear();
+    notice_->setAccessibleDescription(QString());
+    notice_->hide();
+  });
   // The hall shows the header the night's cards were printed with.
   night_.SetHeader(NightDialog::LastHeader());
   connect(&night_, &GameNight::RegisterChanged, this,
           [this] { night_.SetHeader(NightDialog::LastHeader()); });
   const QSettings settings;
   smorfia_box_->setChecked(settings.value(kSmorfiaKey, false).toBool());
-  StartVoice(settings.value(kVoiceKey, false).toBool());
+  // The voice's engine starts once the board has painted, and only when
+  // "Voce" is on: until then the box says what was saved.
+  {
+    const QSignalBlocker quiet(voice_box_);
+    voice_box_->setChecked(settings.value(kVoiceKey, false).toBool());
+  }
+  voice_after_paint_ = voice_box_->isChecked();
   sold_field_->setText(QString::fromStdString(night_.rules().sold.Text()));
   tombolino_box_->setChecked(night_.rules().tombolino);
   QString status = resumed ? QStringLiteral(
@@ -483,20 +499,25 @@ void TabelloneWindow::Start(const QString& register_path) {
   statusBar()->showMessage(status + QStringLiteral("."));
 }
 
-void TabelloneWindow::StartVoice(bool on) {
-  // Once, at start: opening the engine may start speech-dispatcher.
-  if (voice_ == nullptr) voice_ = new CallerVoice(night_.smorfia(), this);
-  const auto unavailable = [this](const QString& reason) {
-    voice_box_->setChecked(false);
-    voice_box_->setEnabled(false);
-    voice_box_->setToolTip(reason);
-  };
-  connect(voice_, &CallerVoice::Unavailable, this, unavailable);
-  if (voice_->available()) {
-    voice_box_->setChecked(on);
-  } else {
-    unavailable(voice_->reason());
+void TabelloneWindow::StartVoice() {
+  if (voice_ != nullptr && voice_->state() != CallerVoice::State::kOff) {
+    voice_->Start();
+    return;
   }
+  // A voice that went off is tried anew when "Voce" is ticked again; the
+  // engine of the one that went off is left to end by itself.
+  delete voice_;
+  voice_ = new CallerVoice(night_.smorfia(), this);
+  connect(voice_, &CallerVoice::Unavailable, this, [this](const QString& why) {
+    const QSignalBlocker quiet(voice_box_);
+    voice_box_->setChecked(false);
+    voice_box_->setToolTip(QStringLiteral("Voce spenta: %1").arg(why));
+    ShowNotice(QStringLiteral("Voce spenta: %1").arg(why));
+  });
+  connect(voice_, &CallerVoice::Ready, this, [this] {
+    voice_box_->setToolTip(QStringLiteral("Ogni numero estratto detto a voce"));
+  });
+  voice_->Start();
 }
 
 void TabelloneWindow::ApplyRules() {
@@ -523,6 +544,19 @@ void TabelloneWindow::ApplyRules() {
   sold_field_->setStyleSheet(QString());
   rules.sold = sold.sold;
   if (rules == night_.rules()) return;
+  // Once numbers are drawn, other cards in play count from the next draw;
+  // the question's default keeps the cards as they are.
+  if (rules.sold != night_.rules().sold && night_.game().count() > 0 &&
+      !Confirm(QStringLiteral("Cambiare le cartelle in gioco a partita "
+                              "iniziata? I premi già vinti restano."),
+               QStringLiteral("Cambia le cartelle in gioco"))) {
+    sold_field_->setText(QString::fromStdString(night_.rules().sold.Text()));
+    statusBar()->showMessage(QStringLiteral("Le cartelle in gioco restano %1.")
+                                 .arg(night_.rules().sold.all()
+                                          ? QStringLiteral("tutte")
+                                          : sold_field_->text()));
+    return;
+  }
   night_.SetRules(rules);
   sold_field_->setText(QString::fromStdString(rules.sold.Text()));
   statusBar()->showMessage(
@@ -543,13 +577,17 @@ void TabelloneWindow::DrawNumber() {
 }
 
 void TabelloneWindow::MarkNumber(int number) {
-  if (night_.game().IsDrawn(number)) {
-    statusBar()->showMessage(
-        QStringLiteral("Il %1 è già estratto.").arg(number));
-    return;
+  switch (night_.Mark(number)) {
+    case Night::Mark::kMarked:
+      statusBar()->showMessage(QStringLiteral("Segnato il %1.").arg(number));
+      break;
+    case Night::Mark::kAlreadyDrawn:
+      statusBar()->showMessage(
+          QStringLiteral("Il %1 è già estratto.").arg(number));
+      break;
+    case Night::Mark::kNotANumber:
+      break;
   }
-  if (!night_.Mark(number)) return;
-  statusBar()->showMessage(QStringLiteral("Segnato il %1.").arg(number));
 }
 
 void TabelloneWindow::UndoLast() {
@@ -770,17 +808,31 @@ QString TabelloneWindow::ChooseRegisterFile() {
 
 void TabelloneWindow::ShowMessage(const QString& message) {
   if (starting_) {
-    const QString shown = notice_->text();
-    notice_->setText(shown.isEmpty() ? message : shown + "\n\n" + message);
-    notice_->show();
+    ShowNotice(message);
     return;
   }
   QMessageBox::warning(this, windowTitle(), message);
 }
 
+void TabelloneWindow::ShowNotice(const QString& message) {
+  const QString shown = notice_->text();
+  if (shown.split(QStringLiteral("\n\n")).contains(message)) return;
+  notice_->setText(shown.isEmpty() ? message : shown + "\n\n" + message);
+  // What a screen reader reads of "Avviso".
+  notice_->setAccessibleDescription(notice_->text());
+  notice_->show();
+}
+
 bool TabelloneWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == announcement_ && event->type() == QEvent::Resize) {
     FitAnnouncement();
+  }
+  if (watched == board_ && event->type() == QEvent::Paint &&
+      voice_after_paint_) {
+    voice_after_paint_ = false;
+    QTimer::singleShot(0, this, [this] {
+      if (voice_box_->isChecked()) StartVoice();
+    });
   }
   // Return on a focused button presses it, as Space does.
   if (event->type() == QEvent::KeyPress) {

@@ -105,7 +105,11 @@ class TabelloneWindow : public QMainWindow {
   void ScaleTexts();
   // The sold cards and the tombolino as the fields say, for the night.
   void ApplyRules();
-  void StartVoice(bool on);
+  // Starts the voice, or starts it anew once it went off.
+  void StartVoice();
+  // Says `message` beside the board, without taking the focus, until a new
+  // game; said once however often it comes.
+  void ShowNotice(const QString& message);
   void OpenHall(bool full_screen);
   void SaveScreens();
   void FitAnnouncement();
@@ -130,7 +134,8 @@ class TabelloneWindow : public QMainWindow {
   QCheckBox* tombolino_box_;
   QCheckBox* smorfia_box_;
   QCheckBox* voice_box_;
-  CallerVoice* voice_ = nullptr;
+  CallerVoice* voice_ = nullptr;    // null until "Voce" is first on
+  bool voice_after_paint_ = false;  // start the voice once the board paints
   QComboBox* prize_choice_;
   QLabel* register_label_;
   QPushButton* accept_register_button_;

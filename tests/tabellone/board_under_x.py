@@ -12,165 +12,26 @@ Run with /usr/bin/python3, whose pyatspi is Debian's.
 """
 import json
 import os
+import random
 import shutil
-import signal
 import subprocess
 import sys
 import time
 
-SKIP = 77
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from x_session import (application, begin, descendants, fail,  # noqa: E402
+                       frame, key, named, run, start, start_x_server,
+                       wait_for, windows)
+import x_session  # noqa: E402
 
-
-def skip(reason):
-    print("SKIP: " + reason)
-    sys.exit(SKIP)
-
-
-for tool in ("Xvfb", "openbox", "xdotool", "xprop", "dbus-run-session"):
-    if shutil.which(tool) is None:
-        skip(tool + " is not installed (scripts/setup.sh installs it)")
 tabellone, tombola, scratch = sys.argv[1:4]
-if os.environ.get("CARTELLE_TEST_BUS") != scratch:
-    # A session bus of the test's own, whose accessibility bus keeps its
-    # socket in the test's own runtime folder.
-    shutil.rmtree(scratch, ignore_errors=True)
-    os.makedirs(os.path.join(scratch, "runtime"), mode=0o700)
-    os.environ.update(CARTELLE_TEST_BUS=scratch,
-                      XDG_RUNTIME_DIR=os.path.join(scratch, "runtime"))
-    os.execvp("dbus-run-session",
-              ["dbus-run-session", "--", sys.executable] + sys.argv)
-try:
-    import gi
-    gi.require_version("Atspi", "2.0")
-    import pyatspi
-except (ImportError, ValueError) as error:
-    skip("pyatspi is missing (python3-pyatspi): %s" % error)
-
-env = dict(os.environ)
-env.update(HOME=os.path.join(scratch, "home"),
-           XDG_DATA_HOME=os.path.join(scratch, "data"),
-           XDG_CONFIG_HOME=os.path.join(scratch, "config"),
-           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-           QT_ACCESSIBILITY="1",
-           # No speech server: the voice stays off.
-           SPEECHD_ADDRESS="unix_socket:/nonexistent/speechd.sock")
-env.pop("QT_QPA_PLATFORM", None)
-env.pop("WAYLAND_DISPLAY", None)
-for folder in ("home", "config/cartelle-tombola"):
-    os.makedirs(os.path.join(scratch, folder))
-saved = os.path.join(env["XDG_DATA_HOME"], "cartelle-tombola", "partita.json")
-settings = os.path.join(env["XDG_CONFIG_HOME"], "cartelle-tombola",
-                        "cartelle-tabellone.conf")
-register = os.path.join(scratch, "cartelle.csv")
-with open(register, "w") as f:
-    f.write("cartella,serie,riga1,riga2,riga3\n"
-            "1,,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90\n"
-            "2,,1 22 46 61 82,15 34 48 73 89,8 18 37 58 80\n")
-
-children = []
-
-
-def cleanup():
-    for child in reversed(children):
-        if child.poll() is None:
-            child.kill()
-            child.wait()
-
-
-def fail(message):
-    print("FAULT: " + message, file=sys.stderr)
-    log = os.path.join(scratch, "app.log")
-    if os.path.exists(log):
-        for line in open(log, errors="replace"):
-            print("  app: " + line.rstrip(), file=sys.stderr)
-    cleanup()
-    sys.exit(1)
-
-
-# Each wait is for a condition, and long enough for a machine that runs many
-# other tests at once: on an idle one it ends in a moment.
-def wait_for(what, test, seconds=60.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = test()
-        if value:
-            return value
-        time.sleep(0.1)
-    fail("timed out waiting for " + what)
-
-
-def start_x_server(number):
-    """Starts Xvfb on display `number`; (process, display) or None.
-
-    The number is the test's own pick, far above the low numbers that
-    servers started with -displayfd scan: a scan that races another
-    server's start can remove that server's lock, and a third server then
-    takes its socket. It never resets (-noreset): by default it resets
-    whenever its last client leaves, and a window that starts in that moment
-    finds no display. The server that answers must be this one, whose number
-    is in the display's lock file.
-    """
-    display = ":%d" % number
-    log = open(os.path.join(scratch, "xvfb.log"), "w")
-    server = subprocess.Popen(
-        ["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-         "-noreset"], stderr=log)
-    for _ in range(300):
-        if server.poll() is not None:
-            return None
-        try:
-            with open("/tmp/.X%d-lock" % number) as lock:
-                ours = lock.read().strip() == str(server.pid)
-        except OSError:
-            ours = False
-        if ours and subprocess.run(["xprop", "-root", "-display", display],
-                                   capture_output=True,
-                                   check=False).returncode == 0:
-            return server, display
-        time.sleep(0.1)
-    server.kill()
-    server.wait()
-    return None
-
-
-for attempt in range(10):
-    started = start_x_server(1000 + (os.getpid() * 7 + attempt * 131) % 30000)
-    if started is not None:
-        break
-else:
-    fail("Xvfb did not start: " +
-         open(os.path.join(scratch, "xvfb.log")).read()[-2000:])
-xvfb, env["DISPLAY"] = started
-children.append(xvfb)
-os.environ["DISPLAY"] = env["DISPLAY"]
-children.append(subprocess.Popen(["openbox"], env=env,
-                                 stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL))
-time.sleep(0.5)
-
-
-def run(*command):
-    return subprocess.run(command, env=env, capture_output=True, text=True,
-                          check=False).stdout
-
-
-def key(*names, delay=None):
-    args = ["xdotool", "key"]
-    if delay is not None:
-        args += ["--delay", str(delay)]
-    run(*(args + list(names)))
-
-
-def windows(title):
-    return run("xdotool", "search", "--name", "^%s$" % title).split()
-
-
-def start(program, *args):
-    log = open(os.path.join(scratch, "app.log"), "a")
-    child = subprocess.Popen([program] + list(args), env=env, stdout=log,
-                             stderr=log)
-    children.append(child)
-    return child
+begin(scratch)
+pyatspi = x_session.pyatspi
+env = x_session.env
+saved = x_session.saved
+settings = x_session.settings
+register = x_session.two_card_register()
+start_x_server()
 
 
 def draws():
@@ -186,50 +47,6 @@ def wait_for_draws(count, after):
         count, after, draws()),
         lambda: len(draws() or []) == count or None)
     return draws()
-
-
-def application(name, child=None):
-    """The program `name` on the accessibility bus; that of `child`, if
-    given, and not one that has just been killed."""
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        try:
-            if (app is not None and app.name == name and
-                    (child is None or app.get_process_id() == child.pid)):
-                return app
-        except Exception:  # a program that went away while it was read
-            continue
-    return None
-
-
-def frame(app, title):
-    for i in range(app.childCount):
-        child = app.getChildAtIndex(i)
-        # A top-level window, not a message that bears the same title.
-        if (child is not None and child.name == title and
-                child.getRoleName() not in ("alert", "dialog")):
-            return child
-    return None
-
-
-def descendants(node, found=None):
-    found = [] if found is None else found
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is None:
-            continue
-        found.append(child)
-        # The board's numbers have no children; other lists are not walked
-        # item by item.
-        if child.getRoleName() not in ("list item", "table cell"):
-            descendants(child, found)
-    return found
-
-
-def named(node, name, role=None):
-    return [n for n in descendants(node)
-            if n.name == name and (role is None or n.getRoleName() == role)]
 
 
 def start_board(*args):
@@ -393,7 +210,6 @@ def random_card(rng):
     return ",".join(rows)
 
 
-import random
 rng = random.Random(17)
 kinds = [random_card(rng) for _ in range(997)]
 million = os.path.join(scratch, "milione.csv")
@@ -444,7 +260,7 @@ wait_for("the card window's fields named %r, not %r" % (
 card_window.kill()
 card_window.wait()
 
-cleanup()
+x_session.cleanup()
 print("The hall, the keys, the screen reader's view, the full screen after "
       "kill -9, the second start, the saved games that are no file and 30 "
       "fast draws over a million cards behave.")

@@ -4,11 +4,14 @@
 #include "tabellone/caller_voice.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -105,6 +108,11 @@ class PrivateSpeechServer {
  public:
   // Why the server cannot run here; empty when it can.
   static QString Missing() {
+    if (!QTextToSpeech::availableEngines().contains(
+            QStringLiteral("speechd"))) {
+      return "Qt has no speech-dispatcher engine "
+             "(qt6-speech-speechd-plugin is not installed)";
+    }
     if (Program().isEmpty()) return "speech-dispatcher is not installed";
     if (!QFileInfo::exists(kEspeakModule)) {
       return "speech-dispatcher-espeak-ng is not installed";
@@ -166,9 +174,16 @@ class PrivateSpeechServer {
     return QString();
   }
 
+  // Stops the server as if it hung (SIGSTOP), or lets it go on.
+  void Pause(bool paused) {
+    ::kill(static_cast<pid_t>(process_.processId()),
+           paused ? SIGSTOP : SIGCONT);
+  }
+
   // Ends the server, which closes the WAV file.
   void Stop() {
     if (process_.state() == QProcess::NotRunning) return;
+    Pause(false);
     process_.terminate();
     if (!process_.waitForFinished(10000)) {
       process_.kill();
@@ -206,6 +221,15 @@ class PrivateSpeechServer {
   QTemporaryDir folder_;
   QProcess process_;
 };
+
+// Starts `voice` and waits until it is ready or off; whether it is ready.
+bool Open(CallerVoice& voice) {
+  voice.Start();
+  return QTest::qWaitFor(
+             [&] { return voice.state() != CallerVoice::State::kStarting; },
+             20000) &&
+         voice.available();
+}
 
 // Points the speech-dispatcher client of this process to `address` while it
 // lives.
@@ -248,10 +272,6 @@ Sound EspeakReading(const std::string& text) {
 // audio output must be sound, not silence, as long as espeak-ng's own
 // Italian reading of the same words, and longer with the name than without.
 TEST(CallerVoiceTest, SpeaksTheDrawInItalianThroughSpeechDispatcher) {
-  if (!QTextToSpeech::availableEngines().contains(QStringLiteral("speechd"))) {
-    GTEST_SKIP() << "Qt has no speech-dispatcher engine "
-                    "(qt6-speech-speechd-plugin is not installed)";
-  }
   if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty()) {
     GTEST_SKIP() << "espeak-ng, the reference reading, is not installed";
   }
@@ -262,8 +282,9 @@ TEST(CallerVoiceTest, SpeaksTheDrawInItalianThroughSpeechDispatcher) {
   const SpeechAddress address(server.address());
 
   CallerVoice voice(BuiltInSmorfia());
-  ASSERT_TRUE(voice.available()) << voice.reason().toStdString() << "\n"
-                                 << server.log().toStdString();
+  EXPECT_EQ(voice.state(), CallerVoice::State::kIdle);
+  ASSERT_TRUE(Open(voice)) << voice.reason().toStdString() << "\n"
+                           << server.log().toStdString();
   EXPECT_EQ(voice.engine(), "speechd");
   EXPECT_TRUE(voice.voice().startsWith("Italian"))
       << voice.voice().toStdString();
@@ -311,14 +332,92 @@ TEST(CallerVoiceTest, SpeaksTheDrawInItalianThroughSpeechDispatcher) {
   EXPECT_GT(named.seconds, plain.seconds + 0.3);
 }
 
+// Whether only speech-dispatcher may speak here, so that a test of its
+// failures cannot be answered by another engine.
+bool OnlySpeechDispatcher() {
+  return QTextToSpeech::availableEngines() == QStringList{"speechd"};
+}
+
+// The time from `start` until the voice is off, in ms; -1 when it is not off
+// within `limit` ms. The window's thread turns all the while: the wait is
+// the event loop's.
+qint64 MillisecondsUntilOff(CallerVoice& voice, qint64 limit) {
+  QElapsedTimer clock;
+  clock.start();
+  if (!QTest::qWaitFor(
+          [&] { return voice.state() == CallerVoice::State::kOff; }, limit)) {
+    return -1;
+  }
+  return clock.elapsed();
+}
+
+// A speech-dispatcher that accepts the connection and never answers, as one
+// waiting on a sound server that is not there: the voice opens it on its
+// own thread, the calls made meanwhile return at once, and after
+// kOpenWait the voice is off, once, saying why.
+TEST(CallerVoiceTest, AServerThatNeverAnswersTurnsTheVoiceOff) {
+  if (!OnlySpeechDispatcher()) {
+    GTEST_SKIP() << "engines other than speech-dispatcher may speak here";
+  }
+  QTemporaryDir folder;
+  QLocalServer silent;
+  ASSERT_TRUE(silent.listen(folder.filePath("speechd.sock")));
+  const SpeechAddress address("unix_socket:" + folder.filePath("speechd.sock"));
+  {
+    CallerVoice voice(BuiltInSmorfia());
+    QStringList reasons;
+    QObject::connect(&voice, &CallerVoice::Unavailable,
+                     [&](const QString& reason) { reasons << reason; });
+    voice.Start();
+    EXPECT_EQ(voice.state(), CallerVoice::State::kStarting);
+    voice.Say(47, true);
+    voice.Stop();
+    voice.Say(48, false);
+    const qint64 off = MillisecondsUntilOff(voice, 30000);
+    ASSERT_GE(off, 0) << "the voice is still "
+                      << static_cast<int>(voice.state());
+    EXPECT_GE(off, CallerVoice::kOpenWait - 100);
+    EXPECT_TRUE(silent.hasPendingConnections());  // the engine did call
+    QTest::qWait(200);
+    EXPECT_EQ(reasons, QStringList{voice.reason()});
+    EXPECT_TRUE(voice.reason().contains("non ha risposto entro 8 secondi"))
+        << voice.reason().toStdString();
+    voice.Say(90, true);  // does nothing now
+    EXPECT_FALSE(voice.speaking());
+  }  // the voice goes, its engine's thread still waiting on the server
+}
+
+// A server that answered, then stops answering in the middle of the night
+// (here it is stopped with SIGSTOP): the draw said then is never answered,
+// and the voice goes off rather than wait on it.
+TEST(CallerVoiceTest, AServerThatStopsAnsweringTurnsTheVoiceOff) {
+  const QString missing = PrivateSpeechServer::Missing();
+  if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+  PrivateSpeechServer server;
+  ASSERT_EQ(server.Start().toStdString(), "");
+  const SpeechAddress address(server.address());
+  CallerVoice voice(BuiltInSmorfia());
+  ASSERT_TRUE(Open(voice)) << voice.reason().toStdString();
+  server.Pause(true);
+  voice.Say(47, false);
+  voice.Say(48, false);
+  const qint64 off = MillisecondsUntilOff(voice, 30000);
+  server.Pause(false);
+  ASSERT_GE(off, 0);
+  EXPECT_TRUE(voice.reason().contains("non ha risposto"))
+      << voice.reason().toStdString();
+}
+
 // With no server to reach, the voice is off and says what to install.
 TEST(CallerVoiceTest, WithoutAServerSaysWhatToInstall) {
-  if (QTextToSpeech::availableEngines() != QStringList{"speechd"}) {
+  if (!OnlySpeechDispatcher()) {
     GTEST_SKIP() << "engines other than speech-dispatcher may speak here";
   }
   QTemporaryDir folder;
   const SpeechAddress address("unix_socket:" + folder.filePath("none.sock"));
   CallerVoice voice(BuiltInSmorfia());
+  voice.Start();
+  ASSERT_GE(MillisecondsUntilOff(voice, 30000), 0);
   EXPECT_FALSE(voice.available());
   EXPECT_TRUE(voice.reason().contains("speech-dispatcher-espeak-ng"))
       << voice.reason().toStdString();
