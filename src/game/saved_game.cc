@@ -20,6 +20,7 @@
 #include "common/safe_file.h"
 #include "common/shown_value.h"
 #include "common/system_reason.h"
+#include "common/user_file.h"
 #include "common/utf8.h"
 #include "common/whole_number.h"
 
@@ -520,26 +521,8 @@ int OpenGameFolder(const std::string& folder, bool make) {
   // followed, as the kernel would): so each folder above it must be the
   // runner's or root's, and not one that everyone may write, unless sticky,
   // where their links are not followed. One that is missing is made here.
-  const bool absolute = !folder.empty() && folder[0] == '/';
-  for (size_t slash = folder.find('/', absolute ? 1 : 0);
-       slash != std::string::npos; slash = folder.find('/', slash + 1)) {
-    const std::string above = folder.substr(0, slash);
-    const int fd = OpenFolder(above, false);
-    if (fd < 0) break;
-    struct stat info {};
-    const bool known = fstat(fd, &info) == 0;
-    close(fd);
-    if (known &&
-        ((info.st_uid != 0 && info.st_uid != geteuid()) ||
-         ((info.st_mode & S_IWOTH) != 0 && (info.st_mode & S_ISVTX) == 0))) {
-      throw RunError("La cartella " + QuotedValue(above) +
-                     (info.st_uid != 0 && info.st_uid != geteuid()
-                          ? " è di un altro utente"
-                          : " può essere scritta da tutti") +
-                     ": la partita in " + QuotedValue(folder) +
-                     " non viene letta né salvata.");
-    }
-  }
+  CheckFoldersAbove(folder, "la partita in " + QuotedValue(folder) +
+                                " non viene letta né salvata");
   const int fd = OpenFolder(folder, make);
   if (fd < 0) return fd;
   struct stat info {};
