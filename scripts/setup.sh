@@ -27,6 +27,7 @@ RUN_PACKAGES=(
   # subset by HarfBuzz, pages compressed by libdeflate.
   libfontconfig-dev libfreetype-dev libharfbuzz-dev libdeflate-dev
   zlib1g-dev  # compressed SVG logos
+  libmicrohttpd-dev  # the live night's HTTP server, cartelle-diretta
   fonts-liberation2 fonts-dejavu-core
   # Configuring names the package's maintainer from the latest commit when
   # DEBEMAIL does not (cmake/Packaging.cmake), also for scripts/run.
@@ -47,6 +48,8 @@ TEST_PACKAGES=(
   openbox dbus dbus-x11 at-spi2-core python3-pyatspi python3-gi
   ghostscript  # the ink coverage of the printed PDFs
   qpdf  # the PDF files' structure checked
+  # The live night's page in a real browser, headless.
+  chromium chromium-driver python3-selenium
 )
 
 # The printer tests print through this CUPS queue, which writes every job as a
