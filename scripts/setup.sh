@@ -26,6 +26,7 @@ RUN_PACKAGES=(
   zlib1g-dev  # the PDF filter that makes black DeviceGray
   libfontconfig-dev  # which face stands in for a missing one
   libmicrohttpd-dev  # the live night's HTTP server, cartelle-diretta
+  libqrencode-dev  # the QR code of the live night's page
   fonts-liberation2 fonts-dejavu-core
   # Configuring names the package's maintainer from the latest commit when
   # DEBEMAIL does not (cmake/Packaging.cmake), also for scripts/run.
