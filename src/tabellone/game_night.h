@@ -42,9 +42,9 @@ class GameNight : public QObject {
                      QObject* parent = nullptr);
   ~GameNight() override;
 
-  // Resumes the saved game with its register, then opens `register_path`
-  // instead when it is not empty. What goes wrong is signalled as Problem.
-  // True when a saved game was resumed.
+  // Starts the night (StartNight): resumes the saved game with its
+  // register, then opens `register_path` instead when it is not empty. What
+  // goes wrong is signalled as Problem. True when a saved game was resumed.
   bool Start(const QString& register_path = QString());
 
   // Draws with the program's fair draw; returns the number, 0 when all 90
@@ -55,12 +55,15 @@ class GameNight : public QObject {
   // Takes back the last draw; its number, 0 when nothing is drawn.
   int Undo();
   void NewGame();
-  // Opens the register at `path` for the game; false, with Problem
-  // signalled and the game's register unchanged, when it cannot be read.
+  // Opens the register at `path` for the game (Night::UseRegister: a batch
+  // added to the game's own joins from the next draw); false, with Problem
+  // signalled and the game's register unchanged, when it cannot be read or
+  // is not the game's.
   bool OpenRegister(const QString& path);
 
   // When the game's own register has changed since the game began (it was
-  // made again between two starts): why, as one sentence ("Il registro
+  // made again), or another was opened once numbers were drawn: why, as one
+  // sentence ("Il registro
   // ... è cambiato dopo l'inizio della partita: ..."); "" otherwise. Until
   // the right register is opened, or the operator goes on with the new one,
   // the saved prizes stay as they are and no claim is judged.
@@ -95,6 +98,15 @@ class GameNight : public QObject {
   const QString& announcement() const { return announcement_; }
   void SetAutoAnnounce(bool on);
   bool auto_announce() const { return auto_announce_; }
+
+  // How the caller runs the board tonight (the live night's address,
+  // automatic calling), saved with the game.
+  void SetBoardSettings(const BoardSettings& settings);
+  const BoardSettings& board_settings() const { return board_settings_; }
+  // The live night's page while it runs ("http://192.168.1.20:8090/"), for
+  // the hall to show; "" while it does not.
+  void SetOnlineUrl(const QString& url);
+  const QString& online_url() const { return online_url_; }
 
   // The night's header, as printed on its cards, for the hall to show; ""
   // for none.
@@ -151,6 +163,8 @@ class GameNight : public QObject {
   QString announcement_;
   bool auto_announce_ = false;
   QString header_;
+  BoardSettings board_settings_;
+  QString online_url_;
 };
 
 // "Cartella 3" or "Cartelle 3, 15"; a long list is cut after `max_serials`,
