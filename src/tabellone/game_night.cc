@@ -44,11 +44,12 @@ QString SerialsText(const std::vector<uint32_t>& serials, int max_serials) {
   return text;
 }
 
-GameNight::GameNight(TabellonePlatform platform, QObject* parent)
+GameNight::GameNight(NightSurroundings surroundings, QObject* parent)
     : QObject(parent),
-      random_(platform.random != nullptr ? *platform.random : DrawRandom()),
-      saved_game_path_(std::move(platform.saved_game_path)),
-      unsaved_reason_(std::move(platform.unsaved_reason)) {}
+      random_(surroundings.random != nullptr ? *surroundings.random
+                                             : DrawRandom()),
+      saved_game_path_(std::move(surroundings.saved_game_path)),
+      unsaved_reason_(std::move(surroundings.unsaved_reason)) {}
 
 GameNight::~GameNight() = default;
 
@@ -59,6 +60,7 @@ bool GameNight::Start(const QString& register_path) {
                      ? std::string()
                      : ToPath(QFileInfo(register_path).absoluteFilePath()));
   night_ = std::move(start.night);
+  board_settings_ = start.board;
   saved_game_path_ = std::move(start.saved_game_path);
   register_change_ = FromUtf8(night_.register_change());
   for (const std::string& problem : start.problems) {
@@ -142,6 +144,19 @@ void GameNight::Announce(const QString& text) { SetAnnouncement(text); }
 
 void GameNight::SetAutoAnnounce(bool on) { auto_announce_ = on; }
 
+void GameNight::SetBoardSettings(const BoardSettings& settings) {
+  if (settings == board_settings_) return;
+  board_settings_ = settings;
+  Save();
+  emit Changed();
+}
+
+void GameNight::SetOnlineUrl(const QString& url) {
+  if (url == online_url_) return;
+  online_url_ = url;
+  emit Changed();
+}
+
 void GameNight::SetHeader(const QString& header) {
   if (header == header_) return;
   header_ = header;
@@ -199,7 +214,9 @@ QString GameNight::LastName() const {
 void GameNight::Save() {
   if (saved_game_path_.empty()) return;
   try {
-    WriteSavedGame(saved_game_path_, night_.Saved());
+    SavedGame game = night_.Saved();
+    game.board = board_settings_;
+    WriteSavedGame(saved_game_path_, game);
     save_failed_ = false;
   } catch (const RunError& error) {
     // Said once, not at every draw; the window keeps showing it.

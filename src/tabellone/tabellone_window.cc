@@ -36,15 +36,18 @@
 #include "common/run_error.h"
 #include "game/card_verdict.h"
 #include "game/sold_cards.h"
+#include "tabellone/auto_call_panel.h"
 #include "tabellone/board_colors.h"
 #include "tabellone/board_widget.h"
 #include "tabellone/caller_voice.h"
 #include "tabellone/card_view.h"
 #include "tabellone/hall_window.h"
 #include "tabellone/last_draws_widget.h"
+#include "tabellone/live_feed.h"
 #include "tabellone/night_dialog.h"
 #include "tabellone/night_menu.h"
 #include "tabellone/night_preparation.h"
+#include "tabellone/online_dialog.h"
 
 namespace cartelle {
 namespace {
@@ -209,6 +212,12 @@ void TabelloneWindow::BuildWidgets() {
   buttons->addWidget(open_register_button_, 2, 0);
   buttons->addWidget(full_screen_button_, 2, 1);
   side->addLayout(buttons);
+  auto_call_ = new AutoCallPanel(night_);
+  side->addWidget(auto_call_);
+  connect(auto_call_, &AutoCallPanel::DrawDue, this,
+          &TabelloneWindow::DrawNumber);
+  connect(auto_call_, &AutoCallPanel::Said, this,
+          [this](const QString& text) { statusBar()->showMessage(text); });
 
   in_play_label_ = new QLabel;
   in_play_label_->setObjectName(QStringLiteral("in_play"));
@@ -441,6 +450,8 @@ void TabelloneWindow::BuildWidgets() {
   add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_N),
                &TabelloneWindow::AskNewGame);
   add_shortcut(QKeySequence(Qt::Key_F11), &TabelloneWindow::ToggleFullScreen);
+  // P pauses and resumes automatic calling; typed in a field, it is a letter.
+  add_shortcut(QKeySequence(Qt::Key_P), [this] { auto_call_->TogglePause(); });
 
   QMenu* hall_menu = menuBar()->addMenu(QStringLiteral("&Sala"));
   hall_action_ = hall_menu->addAction(QStringLiteral("Schermo per la sala"));
@@ -449,6 +460,16 @@ void TabelloneWindow::BuildWidgets() {
   hall_action_->setShortcut(QKeySequence(Qt::Key_F5));
   connect(hall_action_, &QAction::triggered, this,
           &TabelloneWindow::ToggleHall);
+  live_feed_ = new LiveFeed(night_, this);
+  QAction* online_action =
+      hall_menu->addAction(QStringLiteral("Serata online..."));
+  online_action->setObjectName(QStringLiteral("online_action"));
+  online_action->setToolTip(QStringLiteral(
+      "La serata in diretta sui telefoni dei giocatori, in sola lettura"));
+  connect(online_action, &QAction::triggered, this, [this] {
+    OnlineDialog dialog(night_, *live_feed_, this);
+    dialog.exec();
+  });
   auto_announce_action_ =
       hall_menu->addAction(QStringLiteral("Annuncia da solo"));
   auto_announce_action_->setObjectName(QStringLiteral("auto_announce_action"));
@@ -475,10 +496,19 @@ void TabelloneWindow::BuildWidgets() {
   board_->setFocus();
 }
 
+void TabelloneWindow::StartOnline(const QString& target) {
+  SetOnline(night_, *live_feed_, target);
+}
+
 void TabelloneWindow::Start(const QString& register_path) {
   starting_ = true;
   const bool resumed = night_.Start(register_path);
   starting_ = false;
+  auto_call_->Restore();
+  // The live night the game was played with goes on with it.
+  if (!night_.board_settings().online.empty()) {
+    live_feed_->Start(QString::fromStdString(night_.board_settings().online));
+  }
   // The notice stays until the operator starts a game of its own.
   connect(&night_, &GameNight::GameReset, notice_, [this] {
     notice_->clear();
