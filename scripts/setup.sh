@@ -25,6 +25,7 @@ RUN_PACKAGES=(
   libcups2-dev help2man locales
   zlib1g-dev  # the PDF filter that makes black DeviceGray
   libfontconfig-dev  # which face stands in for a missing one
+  libmicrohttpd-dev  # the live night's HTTP server, cartelle-diretta
   fonts-liberation2 fonts-dejavu-core
   # Configuring names the package's maintainer from the latest commit when
   # DEBEMAIL does not (cmake/Packaging.cmake), also for scripts/run.
@@ -47,6 +48,8 @@ TEST_PACKAGES=(
   # The registers' MIME type as a desktop sees it: its database, and
   # xdg-mime asking GIO.
   shared-mime-info xdg-utils libglib2.0-bin
+  # The live night's page in a real browser, headless.
+  chromium chromium-driver python3-selenium
 )
 
 # The printer tests print through this CUPS queue, which writes every job as a
