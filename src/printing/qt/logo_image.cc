@@ -27,7 +27,7 @@ namespace {
 // beyond this many pixels it would cost more memory than a logo deserves.
 constexpr qint64 kMaxEmbeddedPixels = 16 * 1024 * 1024;
 // A raster logo is decoded whole before it is scaled down.
-constexpr qint64 kMaxRasterPixels = 40 * 1000 * 1000;
+constexpr qint64 kMaxRasterPixels = 25 * 1000 * 1000;
 
 std::string Quoted(const QString& text) {
   return QuotedValue(text.toStdString(), 60);
@@ -199,6 +199,15 @@ void CheckRaster(CheckedLogo& logo, const std::string& shown) {
                    std::to_string(size.height()) +
                    " pixel, troppi per un logo: ne bastano " +
                    std::to_string(kLogoLongest) + " sul lato lungo.");
+  }
+  // A shape the header cannot hold either way round (EXIF may turn it) is
+  // refused before a pixel is decoded.
+  if (size.isValid()) {
+    const double aspect = static_cast<double>(size.width()) / size.height();
+    if (!LogoFitProblem(aspect).empty() &&
+        !LogoFitProblem(1.0 / aspect).empty()) {
+      CheckFits(aspect, shown);
+    }
   }
   const QImage image = reader.read();
   if (image.isNull()) {
