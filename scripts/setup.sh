@@ -23,8 +23,10 @@ RUN_PACKAGES=(
   # Debian's qt6-speech-dev does not pull in.
   qt6-declarative-dev
   libcups2-dev help2man locales
-  zlib1g-dev  # the PDF filter that makes black DeviceGray
-  libfontconfig-dev  # which face stands in for a missing one
+  # The PDF writer: faces found by fontconfig, read by FreeType, shaped and
+  # subset by HarfBuzz, pages compressed by libdeflate.
+  libfontconfig-dev libfreetype-dev libharfbuzz-dev libdeflate-dev
+  zlib1g-dev  # compressed SVG logos
   libmicrohttpd-dev  # the live night's HTTP server, cartelle-diretta
   fonts-liberation2 fonts-dejavu-core
   # Configuring names the package's maintainer from the latest commit when
@@ -48,6 +50,7 @@ TEST_PACKAGES=(
   # The registers' MIME type as a desktop sees it: its database, and
   # xdg-mime asking GIO.
   shared-mime-info xdg-utils libglib2.0-bin
+  qpdf  # the PDF files' structure checked
   # The live night's page in a real browser, headless.
   chromium chromium-driver python3-selenium
 )
