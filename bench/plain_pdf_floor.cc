@@ -60,8 +60,9 @@ int main(int argc, char** argv) {
   buffer = "%PDF-1.4\n";
   Object("<</Type/Catalog/Pages 2 0 R>>");
   places.push_back(0);  // 2: the page tree, written last
-  Object("<</Font<</F1<</Type/Font/Subtype/Type1/BaseFont/Times-Roman>>"
-         "/F2<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>>>>>");
+  Object(
+      "<</Font<</F1<</Type/Font/Subtype/Type1/BaseFont/Times-Roman>>"
+      "/F2<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>>>>>");
   std::vector<size_t> pages;
   std::string content;
   char line[128];
@@ -96,17 +97,18 @@ int main(int argc, char** argv) {
       content += line;
     }
     for (int x = 350; x <= 1950; x += 200) {
-      std::snprintf(line, sizeof line, "%d %.0f m %d %.0f l S\n", x, 110 + o,
-                    x, 810 + o);
+      std::snprintf(line, sizeof line, "%d %.0f m %d %.0f l S\n", x, 110 + o, x,
+                    810 + o);
       content += line;
     }
   }
   pages.push_back(places.size() + 1);
   Page(content);
   places[1] = written + static_cast<long>(buffer.size());
-  buffer += "2 0 obj\n<</Type/Pages/Resources 3 0 R/MediaBox[0 0 595.28 "
-            "841.89]/Count " +
-            std::to_string(pages.size()) + "/Kids[";
+  buffer +=
+      "2 0 obj\n<</Type/Pages/Resources 3 0 R/MediaBox[0 0 595.28 "
+      "841.89]/Count " +
+      std::to_string(pages.size()) + "/Kids[";
   for (const size_t page : pages) buffer += std::to_string(page) + " 0 R ";
   buffer += "]>>\nendobj\n";
   const long xref = written + static_cast<long>(buffer.size());

@@ -3,6 +3,7 @@
 
 #include "printing/pdf/pdf_file_body.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -128,10 +129,8 @@ void PdfFileBody::Stream(int32_t number, std::string_view dictionary,
 }
 
 void PdfFileBody::Finish(int32_t root, int32_t info, const std::string& id) {
-  std::vector<uint64_t> late(static_cast<size_t>(objects_) + 1, 0);
-  for (const auto& [number, place] : late_) {
-    late[static_cast<size_t>(number)] = place;
-  }
+  std::sort(late_.begin(), late_.end());
+  auto next_late = late_.begin();
   const uint64_t xref = size();
   buffer_ += "xref\n0 ";
   AppendNumber(buffer_, static_cast<uint64_t>(objects_) + 1);
@@ -141,8 +140,11 @@ void PdfFileBody::Finish(int32_t root, int32_t info, const std::string& id) {
   places_.ForEach([&](uint64_t distance) {
     ++number;
     place += distance;
-    uint64_t at = late[static_cast<size_t>(number)];
-    if (at == 0) at = place;
+    uint64_t at = place;
+    if (next_late != late_.end() && next_late->first == number) {
+      at = next_late->second;
+      ++next_late;
+    }
     char entry[24];
     std::memcpy(entry, "0000000000 00000 n \n", 20);
     for (int digit = 9; digit >= 0 && at != 0; --digit, at /= 10) {
