@@ -86,7 +86,7 @@ int Check(const CheckOptions& check, int in, std::ostream& out,
       err << UsageErrorLine("--sold: " + missing + ".") << '\n';
       return 2;
     }
-    const GameRules rules{check.sold, check.tombolino};
+    const GameRules rules{check.sold, check.tombolino, check.rules};
     const std::vector<PrizeWin> prizes =
         CheckPrizes(cards, drawn.numbers, rules);
     std::string result;

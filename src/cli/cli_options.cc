@@ -52,10 +52,11 @@ constexpr std::string_view kTombolino = "--tombolino";
 constexpr std::string_view kClaim = "--claim";
 constexpr std::string_view kPrize = "--prize";
 constexpr std::string_view kCode = "--code";
+constexpr std::string_view kRules = "--rules";
 
 // The options of a winners check, which make no cards.
 constexpr std::string_view kCheckOptions[] = {kCheck, kDrawn, kSold, kTombolino,
-                                              kClaim, kPrize, kCode};
+                                              kClaim, kPrize, kCode, kRules};
 
 bool IsCheckOption(std::string_view name) {
   return std::find(std::begin(kCheckOptions), std::end(kCheckOptions), name) !=
@@ -131,6 +132,7 @@ struct CheckValues {
   std::optional<std::string> claim;
   std::optional<std::string> prize;
   std::optional<std::string> code;
+  std::optional<std::string> rules;
   bool tombolino = false;
   std::string first_given;  // the first check option given
   std::string other;        // the first option given that is no check's
@@ -156,6 +158,19 @@ ParsedCommand CheckCommand(const CheckValues& values) {
   check.register_path = *values.check;
   check.drawn = *values.drawn;
   check.tombolino = values.tombolino;
+  if (values.rules) {
+    const std::optional<RuleSetId> rules = RuleSetNamed(*values.rules);
+    if (!rules) {
+      return UsageError("--rules " + QuotedValue(*values.rules) +
+                        " non è un gioco: tombola o bingo90.");
+    }
+    check.rules = *rules;
+  }
+  const RuleSet& set = RuleSetOf(check.rules);
+  if (check.tombolino && !set.later) {
+    return UsageError(std::string("--tombolino non va con --rules ") +
+                      set.name + ": il gioco non ha un premio dopo l'ultimo.");
+  }
   if (check.drawn != kStandardStream) {
     const DrawnNumbers numbers = ParseDrawnNumbers(check.drawn);
     if (!numbers.error.empty()) return UsageError("--drawn: " + numbers.error);
@@ -194,12 +209,20 @@ ParsedCommand CheckCommand(const CheckValues& values) {
   if (values.prize) {
     if (!values.claim) return UsageError("--prize va con --claim CARTELLA.");
     check.prize = PrizeNamed(*values.prize);
-    if (!check.prize) {
-      return UsageError("--prize " + QuotedValue(*values.prize) +
-                        " non è un premio: ambo, terno, quaterna, cinquina, "
-                        "tombola o tombolino.");
+    if (!check.prize || !PlaysPrize(set, *check.prize)) {
+      std::string names;
+      for (const Prize prize : set.prizes_with_later) {
+        if (!names.empty()) {
+          names += prize == set.prizes_with_later.back() ? " o " : ", ";
+        }
+        names += PrizeName(prize);
+      }
+      return UsageError(
+          "--prize " + QuotedValue(*values.prize) + " non è un premio " +
+          (set.id == RuleSetId::kTombola ? "della tombola" : "del bingo 90") +
+          ": " + names + ".");
     }
-    if (*check.prize == Prize::kTombolino && !check.tombolino) {
+    if (*check.prize == set.later && !check.tombolino) {
       return UsageError(
           "--prize tombolino vuole anche --tombolino: senza, la partita non "
           "lo gioca.");
@@ -293,6 +316,8 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
       check_values.prize = *value;
     } else if (name == kCode) {
       check_values.code = *value;
+    } else if (name == kRules) {
+      check_values.rules = *value;
     } else if (name == kOutput) {
       output = *value;
     } else if (name == kPrinter) {
@@ -447,7 +472,8 @@ std::string UsageText() {
          "[opzioni]\n"
          "  o: " +
          kCliName +
-         " --check REGISTRO --drawn NUMERI [--sold CARTELLE] [--tombolino]\n"
+         " --check REGISTRO --drawn NUMERI [--rules GIOCO] [--sold CARTELLE]\n"
+         "     [--tombolino]\n"
          "  o: " +
          kCliName +
          " --check REGISTRO --drawn NUMERI --claim CARTELLA [--prize PREMIO]\n"
@@ -531,6 +557,13 @@ std::string UsageText() {
          "                     numeri e intervalli come \"1-60, 73, 80-85\" "
          "(tutte\n"
          "                     se manca o è vuoto)\n"
+         "  --rules GIOCO      con --check, le regole: tombola (ambo, terno,\n"
+         "                     quaterna, cinquina, tombola) o bingo90 "
+         "(one-line,\n"
+         "                     two-lines, full-house: una riga, due righe "
+         "della\n"
+         "                     stessa cartella, tutte e tre); tombola se "
+         "manca\n"
          "  --tombolino        con --check, si gioca anche il tombolino, la "
          "seconda\n"
          "                     tombola\n"
@@ -541,9 +574,11 @@ std::string UsageText() {
          "                     premio, non è venduta o non c'è\n"
          "  --prize PREMIO     con --claim, il premio chiamato: ambo, terno, "
          "quaterna,\n"
-         "                     cinquina, tombola o tombolino (senza, il più "
-         "alto che\n"
-         "                     la cartella ha)\n"
+         "                     cinquina, tombola o tombolino; col bingo90 "
+         "one-line\n"
+         "                     (linea), two-lines (due-linee) o full-house\n"
+         "                     (cartella-piena); senza, il più alto che la\n"
+         "                     cartella ha\n"
          "  --code CODICE      con --claim, il codice stampato sulla cartella "
          "(come\n"
          "                     K7F2-QX9M): se non è quello del registro, la "

@@ -75,6 +75,7 @@ struct CheckOptions {
                       // standard input, read and checked when the check runs
   SoldCards sold;     // --sold: the cards that compete; every card when empty.
                       // Checked against the register when the check runs.
+  RuleSetId rules = RuleSetId::kTombola;  // --rules: the game's rules
   bool tombolino = false;         // --tombolino: the second tombola is played
   std::optional<uint32_t> claim;  // --claim: the serial whose claim is judged
   std::optional<Prize> prize;     // --prize: the prize claimed; without it,
