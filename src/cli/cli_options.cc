@@ -52,11 +52,12 @@ constexpr std::string_view kTombolino = "--tombolino";
 constexpr std::string_view kClaim = "--claim";
 constexpr std::string_view kPrize = "--prize";
 constexpr std::string_view kCode = "--code";
+constexpr std::string_view kGame = "--game";
 constexpr std::string_view kRules = "--rules";
 
 // The options of a winners check, which make no cards.
-constexpr std::string_view kCheckOptions[] = {kCheck, kDrawn, kSold, kTombolino,
-                                              kClaim, kPrize, kCode, kRules};
+constexpr std::string_view kCheckOptions[] = {
+    kCheck, kDrawn, kSold, kTombolino, kClaim, kPrize, kCode, kGame, kRules};
 
 bool IsCheckOption(std::string_view name) {
   return std::find(std::begin(kCheckOptions), std::end(kCheckOptions), name) !=
@@ -132,6 +133,7 @@ struct CheckValues {
   std::optional<std::string> claim;
   std::optional<std::string> prize;
   std::optional<std::string> code;
+  std::optional<std::string> game;
   std::optional<std::string> rules;
   bool tombolino = false;
   std::string first_given;  // the first check option given
@@ -142,21 +144,39 @@ ParsedCommand CheckCommand(const CheckValues& values) {
   if (!values.check) {
     return UsageError(values.first_given + " va con --check REGISTRO.");
   }
-  if (!values.drawn) {
-    return UsageError("--check vuole anche --drawn, i numeri estratti.");
-  }
   if (!values.other.empty()) {
     return UsageError("--check non fa cartelle e non va con " + values.other +
                       ".");
   }
-  if (values.check->empty()) {
-    return UsageError("--check vuole il nome di un file.");
-  }
   ParsedCommand parsed;
   parsed.action = CliAction::kCheck;
   CheckOptions& check = parsed.check;
-  check.register_path = *values.check;
-  check.drawn = *values.drawn;
+  if (values.game) {
+    // The saved game holds the register, the draws and the rules.
+    if (!values.check->empty()) {
+      return UsageError(
+          "--game legge il registro dalla partita: si scrive --check --game "
+          "PARTITA, senza REGISTRO.");
+    }
+    if (values.drawn || values.sold || values.tombolino || values.rules) {
+      return UsageError(
+          "--game legge estratti, cartelle vendute, tombolino e regole dalla "
+          "partita: non va con --drawn, --sold, --tombolino o --rules.");
+    }
+    if (values.game->empty()) {
+      return UsageError("--game vuole il nome del file della partita.");
+    }
+    check.game_path = *values.game;
+  } else {
+    if (!values.drawn) {
+      return UsageError("--check vuole anche --drawn, i numeri estratti.");
+    }
+    if (values.check->empty()) {
+      return UsageError("--check vuole il nome di un file.");
+    }
+    check.register_path = *values.check;
+    check.drawn = *values.drawn;
+  }
   check.tombolino = values.tombolino;
   if (values.rules) {
     const std::optional<RuleSetId> rules = RuleSetNamed(*values.rules);
@@ -171,22 +191,23 @@ ParsedCommand CheckCommand(const CheckValues& values) {
     return UsageError(std::string("--tombolino non va con --rules ") +
                       set.name + ": il gioco non ha un premio dopo l'ultimo.");
   }
-  if (check.drawn != kStandardStream) {
+  if (!check.drawn.empty() && check.drawn != kStandardStream) {
     const DrawnNumbers numbers = ParseDrawnNumbers(check.drawn);
     if (!numbers.error.empty()) return UsageError("--drawn: " + numbers.error);
   }
   if (values.sold) {
-    SoldCardsReading reading = ParseSoldCards(*values.sold);
+    SoldScheduleReading reading = ParseSoldSchedule(*values.sold);
     if (!reading.error.empty()) return UsageError("--sold: " + reading.error);
     // An empty list is every card, as without the option; commas without
     // a serial are a slip, and would otherwise stand for the whole register.
-    if (reading.sold.all() &&
+    if (reading.lists.front().sold.all() &&
         values.sold->find_first_not_of(" \t\n\r\v\f") != std::string::npos) {
       return UsageError("--sold " + QuotedValue(*values.sold) +
                         " non nomina nessuna cartella: scrivi le cartelle "
                         "vendute, come 1-60, 73.");
     }
-    check.sold = std::move(reading.sold);
+    check.sold = std::move(reading.lists.front().sold);
+    check.sold_later.assign(reading.lists.begin() + 1, reading.lists.end());
   }
   if (values.claim) {
     const std::optional<uint64_t> serial =
@@ -209,7 +230,9 @@ ParsedCommand CheckCommand(const CheckValues& values) {
   if (values.prize) {
     if (!values.claim) return UsageError("--prize va con --claim CARTELLA.");
     check.prize = PrizeNamed(*values.prize);
-    if (!check.prize || !PlaysPrize(set, *check.prize)) {
+    // A saved game's own rules judge the prize named, when it is one.
+    if (!check.prize ||
+        (check.game_path.empty() && !PlaysPrize(set, *check.prize))) {
       std::string names;
       for (const Prize prize : set.prizes_with_later) {
         if (!names.empty()) {
@@ -222,7 +245,8 @@ ParsedCommand CheckCommand(const CheckValues& values) {
           (set.id == RuleSetId::kTombola ? "della tombola" : "del bingo 90") +
           ": " + names + ".");
     }
-    if (*check.prize == set.later && !check.tombolino) {
+    if (*check.prize == set.later && !check.tombolino &&
+        check.game_path.empty()) {
       return UsageError(
           "--prize tombolino vuole anche --tombolino: senza, la partita non "
           "lo gioca.");
@@ -296,6 +320,13 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     if (!TakesValue(name)) {
       return UsageError("opzione sconosciuta \"" + ShownValue(name) + "\".");
     }
+    // "--check --game PARTITA": the register is the saved game's.
+    if (!value && name == kCheck && i + 1 < args.size() &&
+        args[i + 1].starts_with(kGame) &&
+        (args[i + 1].size() == kGame.size() ||
+         args[i + 1][kGame.size()] == '=')) {
+      value = "";
+    }
     if (!value) {
       if (i + 1 == args.size()) {
         return UsageError("l'opzione " + name + " vuole un valore.");
@@ -306,6 +337,10 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     given.insert(name);
     if (name == kCheck) {
       check_values.check = *value;
+    } else if (name == kGame) {
+      check_values.game = *value;
+    } else if (name == kRules) {
+      check_values.rules = *value;
     } else if (name == kDrawn) {
       check_values.drawn = *value;
     } else if (name == kSold) {
@@ -316,8 +351,6 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
       check_values.prize = *value;
     } else if (name == kCode) {
       check_values.code = *value;
-    } else if (name == kRules) {
-      check_values.rules = *value;
     } else if (name == kOutput) {
       output = *value;
     } else if (name == kPrinter) {
@@ -444,8 +477,7 @@ bool RegisterNamesOutput(const CliOptions& options) {
 }
 
 std::optional<std::string> ContinueRegister(CliOptions& options,
-                                            const CardRegister& cards) {
-  const RegisterContinuation next = ContinuationOf(cards);
+                                            const RegisterContinuation& next) {
   if (options.first_given && options.first_serial < next.first_serial) {
     return "--first " + std::to_string(options.first_serial) +
            ": il registro " + ShownValue(options.register_path) +
@@ -478,6 +510,9 @@ std::string UsageText() {
          kCliName +
          " --check REGISTRO --drawn NUMERI --claim CARTELLA [--prize PREMIO]\n"
          "     [--code CODICE]\n"
+         "  o: " +
+         kCliName +
+         " --check --game PARTITA [--claim CARTELLA [--prize PREMIO]]\n"
          "\n"
          "DESTINAZIONE è --output FILE oppure --printer NOME.\n"
          "\n"
@@ -556,7 +591,14 @@ std::string UsageText() {
          "vincono:\n"
          "                     numeri e intervalli come \"1-60, 73, 80-85\" "
          "(tutte\n"
-         "                     se manca o è vuoto)\n"
+         "                     se manca o è vuoto); \"181-240@10\" entrano "
+         "in gioco\n"
+         "                     dopo la decima estrazione\n"
+         "  --game PARTITA     con --check, al posto di REGISTRO: registro, "
+         "estratti,\n"
+         "                     cartelle in gioco e premi dalla partita "
+         "salvata del\n"
+         "                     tabellone (partita.json)\n"
          "  --rules GIOCO      con --check, le regole: tombola (ambo, terno,\n"
          "                     quaterna, cinquina, tombola) o bingo90 "
          "(one-line,\n"

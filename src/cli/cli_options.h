@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cards/card_register.h"
+#include "cards/register_file.h"
 #include "common/run_error.h"
 #include "game/prize_check.h"
 #include "game/sold_cards.h"
@@ -75,6 +76,11 @@ struct CheckOptions {
                       // standard input, read and checked when the check runs
   SoldCards sold;     // --sold: the cards that compete; every card when empty.
                       // Checked against the register when the check runs.
+  // --sold with "@k": the whole list from the draw after each k on.
+  std::vector<SoldFrom> sold_later;
+  // --game: the saved game whose register, draws and rules are judged, in
+  // place of register_path and drawn.
+  std::string game_path;
   RuleSetId rules = RuleSetId::kTombola;  // --rules: the game's rules
   bool tombolino = false;         // --tombolino: the second tombola is played
   std::optional<uint32_t> claim;  // --claim: the serial whose claim is judged
@@ -124,7 +130,7 @@ bool RegisterNamesOutput(const CliOptions& options);
 // card of the register already has, or below it, or a last serial beyond
 // kMaxSerial, is a usage error, returned as its sentence.
 std::optional<std::string> ContinueRegister(CliOptions& options,
-                                            const CardRegister& cards);
+                                            const RegisterContinuation& next);
 
 // The text of --layouts: one line for each layout, its name, its paper with
 // its size in millimetres, the cards a sheet holds and its description.

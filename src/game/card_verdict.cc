@@ -216,7 +216,8 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
       }
       verdict.sentence += ",";
     }
-    verdict.sentence += " " + AtDraw(set, win->draw);
+    verdict.sentence += ' ';
+    verdict.sentence += AtDraw(set, win->draw);
     if (win->serials.size() > 1) {
       verdict.sentence +=
           ", insieme " +

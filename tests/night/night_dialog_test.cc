@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,12 +27,15 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -76,15 +80,18 @@ class TestPrintPath : public PrintPath {
 // The dialog with its own dialogs answered by the test.
 class TestDialog : public NightDialog {
  public:
-  TestDialog(std::function<void(const QString&)> opened,
-             PrintPath* path = nullptr, RandomSource* random = nullptr)
-      : NightDialog(std::move(opened), path, random) {}
+  TestDialog(NightBoard board, PrintPath* path = nullptr,
+             RandomSource* random = nullptr)
+      : NightDialog(std::move(board), path, random) {}
 
   QString pdf_answer;
   QString suggested_pdf;
   QStringList messages;
   std::vector<std::vector<PrintCommand>> previews;
   bool real_preview = false;  // Qt's own preview, opened for real
+  QStringList questions;      // before a register is replaced
+  std::vector<bool> asked_in_play;
+  ReplaceAnswer replace_answer = ReplaceAnswer::kReplace;
 
   template <typename T>
   T* Field(const char* name) {
@@ -99,6 +106,11 @@ class TestDialog : public NightDialog {
     return pdf_answer;
   }
   void ShowMessage(const QString& message) override { messages << message; }
+  ReplaceAnswer AskReplace(const QString& question, bool in_play) override {
+    questions << question;
+    asked_in_play.push_back(in_play);
+    return replace_answer;
+  }
   std::optional<Printed> ShowPreview(const RecordedJob& job) override {
     previews.push_back(job.calls());
     if (real_preview) return NightDialog::ShowPreview(job);
@@ -120,7 +132,8 @@ class NightDialogTest : public ::testing::Test {
   std::unique_ptr<TestDialog> MakeDialog(PrintPath* path = nullptr,
                                          RandomSource* random = nullptr) {
     return std::make_unique<TestDialog>(
-        [this](const QString& opened) { opened_ << opened; }, path, random);
+        NightBoard([this](const QString& opened) { opened_ << opened; }), path,
+        random);
   }
 
   QString Path(const QString& name) const { return home_.filePath(name); }
@@ -236,12 +249,30 @@ TEST_F(NightDialogTest, OneSetOfCardsForThePreviewThePdfAndTheRegister) {
   EXPECT_TRUE(dialog->previews[1] == dialog->previews[0]);
   EXPECT_EQ(ReadFile(register_path), written);
 
-  // A changed field draws new cards, and writes their register.
+  // A changed look prints the same cards, their register as written.
+  const std::vector<RegisterEntry> cards = dialog->cards();
   dialog->Field<QLineEdit>("header_field")->setText("Tombolata di Natale");
+  auto* layout = dialog->Field<QComboBox>("layout_field");
+  layout->setCurrentIndex(layout->findData("serie-a4"));
   dialog->SavePdf();
   ASSERT_EQ(path.jobs.size(), 3u);
   EXPECT_FALSE(path.jobs[2] == path.jobs[0]);
-  EXPECT_NE(ReadFile(register_path), written);
+  EXPECT_TRUE(dialog->cards() == cards);
+  EXPECT_EQ(ReadFile(register_path), written);
+  EXPECT_EQ(opened_, QStringList{register_path});
+
+  // A changed count draws new cards, with a register of their own on the
+  // next free name.
+  dialog->Field<QSpinBox>("series_field")->setValue(3);
+  EXPECT_EQ(dialog->Field<QLineEdit>("register_field")->text(),
+            Path("registro-2.csv"));
+  dialog->SavePdf();
+  ASSERT_EQ(path.jobs.size(), 4u);
+  EXPECT_EQ(ReadFile(register_path), written);
+  EXPECT_EQ(dialog->cards().size(), 18u);
+  EXPECT_EQ(opened_, (QStringList{register_path, Path("registro-2.csv")}));
+  EXPECT_EQ(dialog->Field<QLabel>("result_label")->text(),
+            "Salvato: cartelle.pdf (18 cartelle)");
 }
 
 // The default register's folder, Documents/Tombola, is made when the first
@@ -395,6 +426,146 @@ TEST_F(NightDialogTest, ErrorsNameTheFieldAndWriteNothing) {
     EXPECT_TRUE(opened_.isEmpty());
     EXPECT_TRUE(dialog->Request() == before) << "the fields changed";
   }
+}
+
+// A register that exists is replaced only when the user says so: the
+// question names it and its cards, and for the game in progress says what
+// is lost; a new name, or adding to it, keeps it as it was.
+TEST_F(NightDialogTest, AnExistingRegisterIsReplacedOnlyWhenTheUserSaysSo) {
+  const QString register_path = Path("registro.csv");
+  {
+    auto first = MakeDialog();
+    first->Field<QSpinBox>("series_field")->setValue(1);
+    first->Field<QLineEdit>("register_field")->setText(register_path);
+    first->pdf_answer = Path("prima.pdf");
+    first->SavePdf();
+    ASSERT_TRUE(first->questions.isEmpty()) << "nothing was there";
+  }
+  const std::string written = ReadFile(register_path);
+  NightBoard board;
+  std::vector<std::pair<int64_t, int64_t>> added;
+  board.register_written = [this](const QString& path) { opened_ << path; };
+  board.register_in_play = [&register_path] { return register_path; };
+  board.draws_in_play = [] { return 4; };
+  board.cards_added = [&added](int64_t first, int64_t last) {
+    added.emplace_back(first, last);
+  };
+  TestDialog dialog(board);
+  dialog.Field<QSpinBox>("series_field")->setValue(2);
+  dialog.Field<QLineEdit>("register_field")->setText(register_path);
+  dialog.Field<QCheckBox>("append_check")->setChecked(false);
+  dialog.pdf_answer = Path("seconda.pdf");
+
+  dialog.replace_answer = NightDialog::ReplaceAnswer::kKeep;
+  dialog.SavePdf();
+  ASSERT_EQ(dialog.questions.size(), 1);
+  EXPECT_TRUE(dialog.asked_in_play[0]);
+  for (const char* part :
+       {"«registro.csv»", "6 cartelle", "4 numeri", "partita", "premi"}) {
+    EXPECT_TRUE(dialog.questions[0].contains(QString::fromUtf8(part)))
+        << part << " in " << dialog.questions[0].toStdString();
+  }
+  EXPECT_EQ(ReadFile(register_path), written);
+  EXPECT_FALSE(QFile::exists(Path("seconda.pdf")));
+  EXPECT_TRUE(dialog.messages.isEmpty());
+
+  // A new name: the same cards, on the next free name.
+  const std::vector<RegisterEntry> cards = dialog.cards();
+  dialog.replace_answer = NightDialog::ReplaceAnswer::kNewName;
+  dialog.SavePdf();
+  EXPECT_EQ(dialog.questions.size(), 2);
+  EXPECT_TRUE(dialog.cards() == cards);
+  EXPECT_EQ(ReadFile(register_path), written);
+  EXPECT_EQ(RegisterOfPdf(Path("seconda.pdf").toStdString()),
+            ReadFile(Path("registro-2.csv")));
+  EXPECT_EQ(opened_.last(), Path("registro-2.csv"));
+
+  // Adding to it: the register in play, the serials after its last, and
+  // the new cards told to the board for its list of sold cards.
+  dialog.Field<QSpinBox>("series_field")->setValue(1);
+  dialog.Field<QLineEdit>("register_field")->setText(register_path);
+  dialog.replace_answer = NightDialog::ReplaceAnswer::kAppend;
+  dialog.SavePdf();
+  EXPECT_EQ(dialog.questions.size(), 3);
+  EXPECT_TRUE(dialog.Field<QCheckBox>("append_check")->isChecked());
+  EXPECT_EQ(dialog.Field<QLineEdit>("register_field")->text(), register_path);
+  EXPECT_EQ(dialog.Field<QSpinBox>("first_field")->value(), 7);
+  EXPECT_EQ(ReadFile(register_path), written);
+  dialog.pdf_answer = Path("terza.pdf");
+  dialog.SavePdf();
+  EXPECT_EQ(dialog.questions.size(), 3) << "adding replaces nothing";
+  ASSERT_TRUE(dialog.messages.isEmpty())
+      << dialog.messages.join("\n").toStdString();
+  const std::string both = ReadFile(register_path);
+  EXPECT_EQ(both.substr(0, written.size()), written);
+  EXPECT_EQ(added, (std::vector<std::pair<int64_t, int64_t>>{{7, 12}}));
+
+  // Outside the game, the question is plainer, and "yes" replaces.
+  board.draws_in_play = [] { return 0; };
+  TestDialog calm(board);
+  calm.Field<QSpinBox>("series_field")->setValue(1);
+  calm.Field<QCheckBox>("append_check")->setChecked(false);
+  calm.Field<QLineEdit>("register_field")->setText(register_path);
+  calm.pdf_answer = Path("quarta.pdf");
+  calm.SavePdf();
+  ASSERT_EQ(calm.questions.size(), 1);
+  EXPECT_FALSE(calm.asked_in_play[0]);
+  EXPECT_TRUE(calm.questions[0].contains("12 cartelle"))
+      << calm.questions[0].toStdString();
+  EXPECT_EQ(RegisterOfPdf(Path("quarta.pdf").toStdString()),
+            ReadFile(register_path));
+}
+
+// The keyboard and the fields: every Alt key once, a stray Space never
+// blanks a number, each font family once, "Aggiungi al registro" opens an
+// existing register and a path typed in updates "Primo numero".
+TEST_F(NightDialogTest, KeysFieldsAndTheRegisterToAddTo) {
+  auto dialog = MakeDialog();
+  std::map<QChar, QStringList> keys;
+  for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      text = button->text();
+    }
+    const qsizetype amp = text.indexOf(QLatin1Char('&'));
+    if (amp >= 0 && amp + 1 < text.size()) {
+      keys[text[amp + 1].toLower()] << text;
+    }
+  }
+  EXPECT_GE(keys.size(), 15u);
+  for (const auto& [key, owners] : keys) {
+    EXPECT_EQ(owners.size(), 1) << "Alt+" << QString(key).toStdString() << ": "
+                                << owners.join(", ").toStdString();
+  }
+
+  auto* offset = dialog->Field<QLineEdit>("offset_field");
+  dialog->show();
+  offset->setFocus();
+  offset->selectAll();
+  QTest::keyClick(offset, Qt::Key_Space);
+  EXPECT_EQ(offset->text(), "170");
+
+  QStringList faces;
+  auto* face = dialog->Field<QComboBox>("face_field");
+  for (int i = 0; i < face->count(); ++i) faces << face->itemText(i);
+  EXPECT_EQ(faces.removeDuplicates(), 0);
+  EXPECT_FALSE(faces.filter(QRegularExpression(R"( \[.*\]$)")).size() > 0);
+
+  const std::string line =
+      "cartella,serie,riga1,riga2,riga3\r\n"
+      "40,,1 10 20 30 40,2 11 21 31 41,3 12 22 32 42\r\n";
+  std::ofstream(QFile::encodeName(Path("vecchio.csv")).toStdString()) << line;
+  dialog->Field<QCheckBox>("append_check")->setChecked(true);
+  dialog->Field<QLineEdit>("register_field")->setText(Path("vecchio.csv"));
+  EXPECT_EQ(dialog->Field<QSpinBox>("first_field")->value(), 41);
+  QFileDialog::AcceptMode mode = QFileDialog::AcceptSave;
+  WhenShown<QFileDialog>([&mode](QFileDialog& chooser) {
+    mode = chooser.acceptMode();
+    chooser.reject();
+  });
+  dialog->findChild<QPushButton*>("browse_button")->click();
+  EXPECT_EQ(mode, QFileDialog::AcceptOpen);
 }
 
 // The dialog's values come back at the next start; the register comes back
@@ -594,6 +765,79 @@ TEST_F(NightDialogTest, ALargePreparationIsWrittenPageByPageAndKept) {
   EXPECT_EQ(RegisterOfPdf(Path("copia.pdf").toStdString()), written);
 }
 
+// A large preparation saved as a PDF, in a process of its own that the
+// test kills: the dialog as the board runs it, in the folder that
+// CARTELLE_KILLED_NIGHT names.
+constexpr char kKilledNight[] = "CARTELLE_KILLED_NIGHT";
+constexpr int kKilledSeries = 1700;  // 10,200 cards: past the preview
+
+int PrepareTheKilledNight() {
+  const QString folder = qEnvironmentVariable(kKilledNight);
+  TestDialog dialog({});
+  dialog.Field<QSpinBox>("series_field")->setValue(kKilledSeries);
+  dialog.Field<QLineEdit>("register_field")->setText(folder + "/registro.csv");
+  dialog.pdf_answer = folder + "/cartelle.pdf";
+  dialog.SavePdf();
+  for (const QString& message : dialog.messages) {
+    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+  }
+  return dialog.messages.isEmpty() ? 0 : 1;
+}
+
+// A kill -9 at any moment of a large preparation leaves the register and
+// its PDF as they were or both new, never one without the other; the next
+// preparation leaves no temporary file beside them.
+TEST_F(NightDialogTest, AKillAtAnyMomentLeavesTheOldPairOrTheNew) {
+  const QString folder = Path("uccisa");
+  QDir().mkpath(folder);
+  const auto prepare = [&folder](std::chrono::milliseconds kill_after) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kKilledNight), folder);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    EXPECT_TRUE(child.waitForStarted());
+    const auto start = std::chrono::steady_clock::now();
+    if (kill_after.count() > 0 &&
+        !child.waitForFinished(static_cast<int>(kill_after.count()))) {
+      child.kill();  // SIGKILL
+    }
+    if (child.state() != QProcess::NotRunning) {
+      EXPECT_TRUE(child.waitForFinished(60000));
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+  };
+  const QString csv = folder + "/registro.csv";
+  const QString pdf = folder + "/cartelle.pdf";
+  const std::chrono::milliseconds whole = prepare({});
+  std::string pair_csv = ReadFile(csv);
+  std::string pair_pdf = ReadFile(pdf);
+  ASSERT_EQ(RegisterOfPdf(pdf.toStdString()), pair_csv);
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int64_t> moment(1, whole.count() * 11 / 10);
+  int new_pairs = 0;
+  for (int round = 0; round < 20; ++round) {
+    const std::chrono::milliseconds kill_after(moment(random));
+    SCOPED_TRACE("killed after " + std::to_string(kill_after.count()) + " ms");
+    prepare(kill_after);
+    const std::string now_csv = ReadFile(csv);
+    const std::string now_pdf = ReadFile(pdf);
+    if (now_csv == pair_csv && now_pdf == pair_pdf) continue;
+    ASSERT_NE(now_csv, pair_csv) << "new cards with the old register";
+    ASSERT_EQ(RegisterOfPdf(pdf.toStdString()), now_csv) << "not a pair";
+    pair_csv = now_csv;
+    pair_pdf = now_pdf;
+    ++new_pairs;
+  }
+  prepare({});
+  EXPECT_EQ(RegisterOfPdf(pdf.toStdString()), ReadFile(csv));
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{"cartelle.pdf", "registro.csv"}));
+  std::printf("%d of 20 killed preparations left a new pair\n", new_pairs);
+}
+
 // The board window with its questions answered by the test.
 class TestWindow : public TabelloneWindow {
  public:
@@ -678,6 +922,9 @@ int main(int argc, char* argv[]) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("night-test"));
+  if (qEnvironmentVariableIsSet(cartelle::kKilledNight)) {
+    return cartelle::PrepareTheKilledNight();
+  }
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -118,7 +118,7 @@ PrinterJob::PrinterJob(std::string printer_name, PrinterSettings settings)
 
 PrinterJob::~PrinterJob() {
   // The spool file goes with the job; end the painting into it first.
-  AbandonPainting();
+  AbandonJob();
 }
 
 void PrinterJob::CheckQueue(const std::string& printer_name) {
@@ -126,7 +126,7 @@ void PrinterJob::CheckQueue(const std::string& printer_name) {
 }
 
 void PrinterJob::BeginJob() {
-  AbandonPainting();
+  AbandonJob();
   const Queue queue = FindQueue(printer_name_);
   queue_ = queue.name;
   queue_paused_ = queue.paused;
@@ -137,6 +137,16 @@ void PrinterJob::BeginJob() {
 void PrinterJob::EndJob() {
   FinishJob();
   if (!MayEnd()) return;
+  HandOver();
+}
+
+void PrinterJob::EndJobWith(const JobCommit& with) {
+  FinishJob();
+  if (!MayEnd()) return;
+  with(nullptr, [this] { HandOver(); });
+}
+
+void PrinterJob::HandOver() {
   // CUPS reads the finished spool under its temporary name.
   set_path(written_path());
   queue_paused_ = FindQueue(printer_name_).paused;
