@@ -19,13 +19,19 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Uso: cartelle-tabellone [--prepara] [REGISTRO.csv]\n"
+    "Uso: cartelle-tabellone [--prepara] [--diretta INDIRIZZO:PORTA] "
+    "[REGISTRO.csv]\n"
     "Apre il tabellone della tombola; REGISTRO.csv è il registro delle "
     "cartelle stampate.\n"
     "\n"
     "  --prepara          apre subito «Cartelle della serata», per preparare "
     "e\n"
     "                     stampare le cartelle\n"
+    "  --diretta INDIRIZZO:PORTA\n"
+    "                     avvia la serata online, in sola lettura, "
+    "sull'indirizzo\n"
+    "                     IP dato (192.168.1.20:8090), o tutti:8090 per "
+    "tutti\n"
     "  --help             mostra questo aiuto\n"
     "  --version          mostra la versione\n";
 
@@ -51,6 +57,23 @@ int main(int argc, char* argv[]) {
   // Qt has taken its own options (-platform, -style) out of the arguments.
   QStringList arguments = QCoreApplication::arguments();
   const bool prepare = arguments.removeAll(QStringLiteral("--prepara")) > 0;
+  QString online;
+  for (int i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == QStringLiteral("--diretta")) {
+      if (i + 1 == arguments.size()) {
+        std::fputs(kUsage, stderr);
+        return 2;
+      }
+      online = arguments[i + 1];
+      arguments.remove(i, 2);
+      break;
+    }
+    if (arguments[i].startsWith(QStringLiteral("--diretta="))) {
+      online = arguments[i].mid(10);
+      arguments.remove(i);
+      break;
+    }
+  }
   if (arguments.size() > 2 ||
       (arguments.size() == 2 && arguments[1].startsWith(QLatin1Char('-')))) {
     std::fputs(kUsage, stderr);
@@ -96,6 +119,7 @@ int main(int argc, char* argv[]) {
   window.showMaximized();
   window.Start(arguments.size() == 2 ? arguments[1] : QString());
   window.RestoreScreens();
+  if (!online.isEmpty()) window.StartOnline(online);
   if (prepare) {
     QTimer::singleShot(0, &window, [&window] { window.PrepareNight(); });
   }

@@ -27,6 +27,7 @@ class CallerVoice;
 class CardView;
 class HallWindow;
 class LastDrawsWidget;
+class LiveFeed;
 class NightPreparation;
 class NightStart;
 
@@ -46,6 +47,10 @@ class TabelloneWindow : public QMainWindow {
   // Starts the night (GameNight::Start) and reports in the status bar and,
   // for what went wrong, in a message.
   void Start(const QString& register_path = QString());
+  // Starts the live night at `target` ("127.0.0.1:8090"), as
+  // "Serata online..." would, and keeps it with the game.
+  void StartOnline(const QString& target);
+  LiveFeed& live_feed() { return *live_feed_; }
 
   // The actions behind the buttons and keys.
   void DrawNumber();
@@ -156,6 +161,7 @@ class TabelloneWindow : public QMainWindow {
   QPushButton* announce_button_;
   QString winning_claim_;  // "CINQUINA! Cartella 74" for the card checked
   QAction* hall_action_;
+  LiveFeed* live_feed_;
   QAction* auto_announce_action_;
   HallWindow* hall_ = nullptr;
   FullScreen full_screen_;
