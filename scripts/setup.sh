@@ -48,6 +48,9 @@ TEST_PACKAGES=(
   # session bus and the accessibility bus, read through pyatspi.
   openbox dbus dbus-x11 at-spi2-core python3-pyatspi python3-gi
   ghostscript  # the ink coverage of the printed PDFs
+  # The registers' MIME type as a desktop sees it: its database, and
+  # xdg-mime asking GIO.
+  shared-mime-info xdg-utils libglib2.0-bin
   qpdf  # the PDF files' structure checked
   # The live night's page in a real browser, headless.
   chromium chromium-driver python3-selenium
