@@ -65,9 +65,11 @@ int main(int argc, char* argv[]) {
     platform.unsaved_reason = error.what();
   }
   cartelle::SingleBoard single;
+  QString single_notice;
   if (!platform.saved_game_path.empty()) {
     switch (single.Take(platform.saved_game_path)) {
       case cartelle::SingleBoard::Start::kFirst:
+        single_notice = single.reason();
         break;
       case cartelle::SingleBoard::Start::kOtherRaised:
         std::fputs(
@@ -76,6 +78,8 @@ int main(int argc, char* argv[]) {
             stderr);
         return 0;
       case cartelle::SingleBoard::Start::kOtherHolds:
+        // Said where it was started from too, for a start from a terminal.
+        std::fprintf(stderr, "%s\n", single.reason().toUtf8().constData());
         QMessageBox::information(nullptr, QStringLiteral("Tabellone Tombola"),
                                  single.reason());
         return 0;
@@ -96,6 +100,7 @@ int main(int argc, char* argv[]) {
   window.showMaximized();
   window.Start(arguments.size() == 2 ? arguments[1] : QString());
   window.RestoreScreens();
+  if (!single_notice.isEmpty()) window.ShowNotice(single_notice);
   if (prepare) {
     QTimer::singleShot(0, &window, [&window] { window.PrepareNight(); });
   }

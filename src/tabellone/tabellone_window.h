@@ -75,6 +75,10 @@ class TabelloneWindow : public QMainWindow {
   // and the hall's window with its screen and full screen.
   void RestoreScreens();
 
+  // Says `message` beside the board, without taking the focus, until a new
+  // game; said once however often it comes.
+  void ShowNotice(const QString& message);
+
   // The hall's window, null before it is first opened.
   HallWindow* hall() const { return hall_; }
 
@@ -107,9 +111,6 @@ class TabelloneWindow : public QMainWindow {
   void ApplyRules();
   // Starts the voice, or starts it anew once it went off.
   void StartVoice();
-  // Says `message` beside the board, without taking the focus, until a new
-  // game; said once however often it comes.
-  void ShowNotice(const QString& message);
   void OpenHall(bool full_screen);
   void SaveScreens();
   void FitAnnouncement();
