@@ -4,8 +4,8 @@
 // The game's speed: serie per second from the program's random source, a
 // whole winners check of a big register (reading it and checking 90 draws),
 // and the board's share of a night with a million cards: opening the
-// register into a PrizeTracker (time, and the process's peak memory), one
-// draw and one undo with the prizes kept up to date, and saving the game.
+// register into the night (time, and the process's peak memory), one draw
+// and one undo with the prizes kept up to date, and saving the game.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -23,8 +23,8 @@
 #include "cards/card_register.h"
 #include "cards/series_generator.h"
 #include "cards/system_sources.h"
+#include "game/night.h"
 #include "game/prize_check.h"
-#include "game/prize_tracker.h"
 #include "game/register_opening.h"
 #include "game/saved_game.h"
 
@@ -108,8 +108,10 @@ double PeakMegabytes() {
 void BM_OpenRegisterForTheBoard(benchmark::State& state) {
   const RegisterFile file(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    PrizeTracker tracker(CardRegister::Load(file.path()), {SoldCards(), true});
-    benchmark::DoNotOptimize(tracker.prizes());
+    Night night;
+    night.SetRules({SoldCards(), true});
+    night.UseRegister(OpenRegister(file.path()), file.path());
+    benchmark::DoNotOptimize(night.prizes());
   }
   state.counters["peak_MB"] = PeakMegabytes();
 }
@@ -124,26 +126,28 @@ BENCHMARK(BM_OpenRegisterForTheBoard)
 // in the mean.
 void BM_DrawWithAMillionCards(benchmark::State& state) {
   std::istringstream in(RegisterText(1'000'000));
-  PrizeTracker tracker(CardRegister::Read(in, "registro.csv"),
-                       {ParseSoldCards("1-900000").sold, true});
+  Night night;
+  night.SetRules({ParseSoldCards("1-900000").sold, true});
+  night.UseRegister(Fingerprinted(CardRegister::Read(in, "registro.csv")),
+                    "/srv/tombola/registro.csv");
   std::vector<int> bag(90);
   std::iota(bag.begin(), bag.end(), 1);
   std::shuffle(bag.begin(), bag.end(), std::mt19937(7));
   const bool undo = state.range(0) != 0;
   for (auto _ : state) {
-    if (tracker.drawn().size() == bag.size()) {
+    if (night.game().finished()) {
       state.PauseTiming();
-      tracker.Restart({});
+      night.NewGame();
       state.ResumeTiming();
     }
-    tracker.Draw(bag[tracker.drawn().size()]);
+    night.MarkNumber(bag[night.game().count()]);
     if (undo) {
-      tracker.Undo();
+      night.Undo();
       state.PauseTiming();
-      tracker.Draw(bag[tracker.drawn().size()]);
+      night.MarkNumber(bag[night.game().count()]);
       state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(tracker.prizes());
+    benchmark::DoNotOptimize(night.prizes());
   }
 }
 BENCHMARK(BM_DrawWithAMillionCards)
@@ -156,16 +160,15 @@ BENCHMARK(BM_DrawWithAMillionCards)
 // written beside the old file, flushed to disk and put in its place.
 void BM_SaveAfterADraw(benchmark::State& state) {
   std::istringstream in(RegisterText(1'000'000));
-  PrizeTracker tracker(CardRegister::Read(in, "registro.csv"),
-                       {SoldCards(), true});
+  Night night;
+  night.SetRules({SoldCards(), true});
+  night.UseRegister(Fingerprinted(CardRegister::Read(in, "registro.csv")),
+                    "/srv/tombola/registro.csv");
   std::vector<int> bag(90);
   std::iota(bag.begin(), bag.end(), 1);
   std::shuffle(bag.begin(), bag.end(), std::mt19937(8));
-  for (const int number : bag) tracker.Draw(number);
-  SavedGame game;
-  game.register_path = "/srv/tombola/registro.csv";
-  game.drawn = bag;
-  game.prizes = tracker.prizes();
+  for (const int number : bag) night.MarkNumber(number);
+  const SavedGame game = night.Saved();
   char folder[] = "/tmp/game-bench-XXXXXX";
   if (mkdtemp(folder) == nullptr) std::abort();
   const std::string path = std::string(folder) + "/partita.json";

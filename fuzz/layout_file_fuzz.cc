@@ -4,7 +4,8 @@
 // Reads arbitrary bytes as a layout file. A refusal is a RunError naming the
 // file and a line of the input. Whatever the parser accepts is a sheet with
 // its paper, 1 to kMaxCardsPerSheet cards at a scale from 0.1 to 4, and a
-// card placed in any of its slots draws at positions that fit 32 bits.
+// card placed in any of its slots draws at positions that fit 32 bits, its
+// frame on the paper.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "common/run_error.h"
 #include "fuzz_report.h"
+#include "printing/card_sheet_layout.h"
 #include "printing/layout_file.h"
 
 namespace {
@@ -62,6 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const cartelle::CardSlot& slot : layout.card_slots) {
     Require(slot.place.scale >= 0.1 && slot.place.scale <= 4.0,
             "scales stay from 0.1 to 4", text);
+    // The card's frame lies on the paper.
+    Require(slot.place.X(cartelle::card_sheet::kFrameLeft) >= 0 &&
+                slot.place.Y(cartelle::card_sheet::kFrameTop) >= 0 &&
+                slot.place.X(cartelle::card_sheet::kFrameRight) <=
+                    layout.paper.width &&
+                slot.place.Y(cartelle::card_sheet::kFrameBottom) <=
+                    layout.paper.height,
+            "every card lies on the paper", text);
     // Every corner of the classic strip lands at a 32-bit position.
     for (const int32_t x : {-100000, 0, 2100, 100000}) {
       static_cast<void>(slot.place.X(x));

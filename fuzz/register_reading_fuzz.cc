@@ -23,8 +23,9 @@
 #include "cards/number_card.h"
 #include "common/run_error.h"
 #include "fuzz_report.h"
+#include "game/night.h"
 #include "game/prize_check.h"
-#include "game/prize_tracker.h"
+#include "game/register_opening.h"
 
 namespace {
 
@@ -102,18 +103,21 @@ void RequirePrizes(const CardRegister& read, const std::set<uint32_t>& serials,
   }
 
   const cartelle::GameRules rules{cartelle::SoldCards(), true};
-  cartelle::PrizeTracker tracker(read, rules);
+  cartelle::Night night;
+  night.SetRules(rules);
+  night.UseRegister(cartelle::Fingerprinted(read), "/registro.csv");
   for (size_t i = 0; i < drawn.size(); ++i) {
-    tracker.Draw(drawn[i]);
+    night.MarkNumber(drawn[i]);
     if (i % 15 == 14 || i + 1 == drawn.size()) {
-      Require(tracker.prizes() ==
+      Require(night.prizes() ==
                   CheckPrizes(read, std::span<const int>(drawn).first(i + 1),
                               rules),
               "the draw-by-draw count differs from the check", text);
     }
   }
-  while (!tracker.drawn().empty()) tracker.Undo();
-  Require(tracker.prizes().empty(), "prizes left after every undo", text);
+  while (night.Undo() != 0) {
+  }
+  Require(night.prizes().empty(), "prizes left after every undo", text);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // Reads arbitrary bytes as a saved game. Whatever the reader accepts is a
 // game the board can resume (draws 1 to 90, none twice; each prize at a draw
 // that exists, with its number, in prize order, the tombolino only where it
-// is played; a register path without NUL, a digest of 64 hex digits or
+// is played; earlier rules and batches at draws that exist, in order; a
+// register path without NUL, a digest of 64 hex digits or
 // none, sold cards that read back from their text) and writes back to a text
 // that reads as the same game and is written the same again. Anything else
 // is a RunError naming a line.
@@ -26,10 +27,11 @@ using cartelle::SavedGameJson;
 using cartelle::fuzz::Require;
 
 bool Resumable(const SavedGame& game) {
-  if (game.register_path.find('\0') != std::string::npos) return false;
-  if (!game.register_sha256.empty() &&
-      (game.register_sha256.size() != 64 ||
-       game.register_sha256.find_first_not_of("0123456789abcdef") !=
+  const cartelle::RegisterIdentity& played = game.register_identity;
+  if (played.path.find('\0') != std::string::npos) return false;
+  if (!played.sha256.empty() &&
+      (played.sha256.size() != 64 ||
+       played.sha256.find_first_not_of("0123456789abcdef") !=
            std::string::npos)) {
     return false;
   }
@@ -37,6 +39,25 @@ bool Resumable(const SavedGame& game) {
   const cartelle::SoldCardsReading sold =
       cartelle::ParseSoldCards(game.rules.sold.Text());
   if (!sold.error.empty() || sold.sold != game.rules.sold) return false;
+  // Each earlier rule and each batch at a draw that exists, in order; the
+  // tombolino won only in a game that played it at some time.
+  const int draws = static_cast<int>(game.drawn.size());
+  bool tombolino = game.rules.tombolino;
+  for (size_t i = 0; i < game.earlier_rules.size(); ++i) {
+    const int until = game.earlier_rules[i].until;
+    if (until < 1 || until > draws ||
+        (i > 0 && until <= game.earlier_rules[i - 1].until)) {
+      return false;
+    }
+    tombolino = tombolino || game.earlier_rules[i].rules.tombolino;
+  }
+  for (size_t i = 0; i < game.late_cards.size(); ++i) {
+    const int after = game.late_cards[i].after;
+    if (after < 1 || after > draws || game.late_cards[i].serials.all() ||
+        (i > 0 && after <= game.late_cards[i - 1].after)) {
+      return false;
+    }
+  }
   std::array<bool, 91> seen{};
   for (const int n : game.drawn) {
     if (n < 1 || n > 90 || seen[n]) return false;
@@ -51,9 +72,7 @@ bool Resumable(const SavedGame& game) {
     if (game.drawn[win.draw - 1] != win.number || win.serials.empty()) {
       return false;
     }
-    if (win.prize == cartelle::Prize::kTombolino && !game.rules.tombolino) {
-      return false;
-    }
+    if (win.prize == cartelle::Prize::kTombolino && !tombolino) return false;
   }
   return true;
 }

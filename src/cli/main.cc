@@ -462,7 +462,13 @@ int Run(const CliOptions& options, char* program) {
   Progress progress(cards);
   SheetLayout layout = ClassicLayout();
   try {
-    if (!options.layout.empty()) layout = FindLayout(options.layout);
+    if (!options.layout.empty()) {
+      std::vector<std::string> warnings;
+      layout = FindLayout(options.layout, &warnings);
+      for (const std::string& warning : warnings) {
+        std::cerr << kCliName << ": attenzione: " << warning << '\n';
+      }
+    }
     CheckDestination(options);
     const std::string warning =
         options.board ? "" : NumbersWarning(options.fields, cards, layout);
@@ -545,7 +551,12 @@ int main(int argc, char** argv) {
                                             : VersionText(kCliName));
     case CliAction::kLayouts:
       try {
-        return WriteProgramText(kCliName, LayoutListText(AvailableLayouts()));
+        std::vector<std::string> warnings;
+        const std::vector<SheetLayout> layouts = AvailableLayouts(&warnings);
+        for (const std::string& warning : warnings) {
+          std::cerr << kCliName << ": attenzione: " << warning << '\n';
+        }
+        return WriteProgramText(kCliName, LayoutListText(layouts));
       } catch (const RunError& error) {
         std::cerr << RunErrorLine(error) << '\n';
         return 1;

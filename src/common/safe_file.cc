@@ -364,7 +364,7 @@ int OpenFolder(const std::string& path, bool make) {
 }
 
 std::optional<std::string> ReadOwnFile(const std::string& path,
-                                       size_t max_bytes) {
+                                       size_t max_bytes, struct stat* opened) {
   const Destination found = Resolve(path, Walk::kFileToRead);
   if (found.missing_folder || !found.exists) return std::nullopt;
   // Opened again for reading, by the name the walk checked and without
@@ -387,6 +387,7 @@ std::optional<std::string> ReadOwnFile(const std::string& path,
   if (static_cast<uint64_t>(info.st_size) > max_bytes) {
     Fail(path, too_big, Doing::kReading);
   }
+  if (opened != nullptr) *opened = info;
   std::string text;
   char buffer[8192];
   for (;;) {

@@ -146,9 +146,11 @@ int OpenFolder(const std::string& path, bool make);
 // when nothing is there, nor perhaps its folder. Anything else is refused
 // (thrown), unread: a folder, FIFO, device or socket, a file of /proc or
 // /sys, a link the rule would not follow or one that leads to nothing, a
-// file longer than `max_bytes`, a failed read.
+// file longer than `max_bytes`, a failed read. `opened`, when given, gets
+// the details of the file read.
 std::optional<std::string> ReadOwnFile(const std::string& path,
-                                       size_t max_bytes);
+                                       size_t max_bytes,
+                                       struct stat* opened = nullptr);
 
 // Renames what is at `path` itself (a link, a folder, a FIFO as well as a
 // file; never what a link there leads to) to `new_name` in the same folder,

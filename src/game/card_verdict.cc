@@ -128,6 +128,17 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
                         std::optional<Prize> prize, const GameRules& rules,
                         std::span<const int> drawn,
                         std::span<const PrizeWin> prizes) {
+  const std::vector<uint8_t> in_play(drawn.size() + 2,
+                                     rules.sold.Contains(serial) ? 1 : 0);
+  return JudgeClaim(serial, card, prize, rules.tombolino, drawn, prizes,
+                    in_play);
+}
+
+ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
+                        std::optional<Prize> prize, bool tombolino,
+                        std::span<const int> drawn,
+                        std::span<const PrizeWin> prizes,
+                        std::span<const uint8_t> in_play) {
   const std::string name = "La cartella " + std::to_string(serial);
   ClaimVerdict verdict;
   verdict.prize = prize.value_or(Prize::kAmbo);
@@ -137,7 +148,9 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
         "Nel registro non c'è la cartella " + std::to_string(serial);
     return verdict;
   }
-  if (!rules.sold.Contains(serial)) {
+  const int count = static_cast<int>(drawn.size());
+  const bool now = in_play[count + 1] != 0;
+  if (std::find(in_play.begin() + 1, in_play.end(), 1) == in_play.end()) {
     verdict.kind = VerdictKind::kNotSold;
     verdict.sentence = name + " non è tra le cartelle vendute";
     return verdict;
@@ -149,14 +162,14 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
     for (int p = 0; p < 5; ++p) {
       if (reach[p] != kNotDrawn) verdict.prize = static_cast<Prize>(p);
     }
-    if (verdict.prize == Prize::kTombola && rules.tombolino &&
+    if (verdict.prize == Prize::kTombola && tombolino &&
         !AmongWinners(tombola, serial)) {
       verdict.prize = Prize::kTombolino;
     }
   }
   const Prize claimed = verdict.prize;
   const char* claimed_name = PrizeWithArticle(claimed);
-  if (claimed == Prize::kTombolino && !rules.tombolino) {
+  if (claimed == Prize::kTombolino && !tombolino) {
     verdict.kind = VerdictKind::kNotInPlay;
     verdict.sentence = "Il tombolino non si gioca in questa partita";
     return verdict;
@@ -180,6 +193,12 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
   const PrizeWin* win = WinOf(prizes, claimed);
   if (AmongWinners(win, serial)) {
     verdict.kind = VerdictKind::kWins;
+    if (!now) {
+      verdict.sentence = name + " ha vinto " + claimed_name +
+                         " all'estrazione " + std::to_string(win->draw) +
+                         ", prima di essere tolta dal gioco";
+      return verdict;
+    }
     verdict.sentence = name + " vince " + claimed_name;
     if (claimed < Prize::kTombola) {
       verdict.sentence +=
@@ -205,15 +224,36 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
                        std::to_string(tombola->draw);
     return verdict;
   }
+  // The prize counts from the first draw at which the card competed with
+  // it on.
+  int counts_from = kNotDrawn;
+  for (int draw = reached_at; draw <= count; ++draw) {
+    if (in_play[draw] != 0) {
+      counts_from = draw;
+      break;
+    }
+  }
+  if (counts_from == kNotDrawn) {
+    if (!now) {
+      verdict.kind = VerdictKind::kNotSold;
+      verdict.sentence = name + " non è tra le cartelle vendute";
+      return verdict;
+    }
+    verdict.kind = VerdictKind::kNotYetInPlay;
+    verdict.sentence = name + " ha " + claimed_name +
+                       ", ma è in gioco solo dall'estrazione " +
+                       std::to_string(count + 1);
+    return verdict;
+  }
   // A competing card that reached the prize is among its winners unless
   // others reached it first, so the prize is won.
-  if (win == nullptr || win->draw >= reached_at) {
+  if (win == nullptr || win->draw >= counts_from) {
     throw RunError("I premi non corrispondono agli estratti.");
   }
   verdict.kind = VerdictKind::kLate;
   verdict.sentence =
       name + " ha " + claimed_name + " dall'estrazione " +
-      std::to_string(reached_at) + ", ma " + claimed_name + " è già " +
+      std::to_string(counts_from) + ", ma " + claimed_name + " è già " +
       (IsFeminine(claimed) ? "stata vinta" : "stato vinto") +
       " all'estrazione " + std::to_string(win->draw) + " " +
       SerialsPhrase(win->serials, 0,

@@ -24,6 +24,8 @@ enum class VerdictKind {
   kNotSold,        // the card does not compete: it was not sold
   kNotInRegister,  // no card has that serial
   kNotInPlay,      // the tombolino, claimed in a night that does not play it
+  kNotYetInPlay,   // the card has the prize, but joined the game after the
+                   // last draw: its prizes count from the next one
   kForged,         // the code on the card is not the register's for it
 };
 
@@ -40,7 +42,7 @@ struct ClaimVerdict {
 // competes and reached the prize at the first draw at which any competing
 // card did. `card` is that card (null when the register has no such serial),
 // `drawn` the numbers in the order drawn and `prizes` the wins so far, as
-// CheckPrizes(register, drawn, rules) or PrizeTracker::prizes() give them.
+// CheckPrizes(register, drawn, rules) or Night::prizes() give them.
 // Without `prize` the claim is for the highest prize the card has reached:
 // the tombola for a full card, but the tombolino when rules.tombolino is on
 // and the card is not among the tombola's winners; the ambo for a card that
@@ -65,6 +67,22 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
                         std::optional<Prize> prize, const GameRules& rules,
                         std::span<const int> drawn,
                         std::span<const PrizeWin> prizes);
+
+// JudgeClaim for a card that did not compete at every draw: `in_play[d]`
+// says whether it competed at draw d, for d from 1 to drawn.size() + 1 (the
+// next draw, which tells whether it competes now); in_play[0] is unused.
+// `tombolino` is whether the night plays it now. A card that won a prize
+// keeps it: when it no longer competes the sentence says so,
+//   "La cartella 18 ha vinto l'ambo all'estrazione 4, prima di essere tolta
+//       dal gioco"
+// A prize it reached before it joined counts from the first draw at which
+// it competed; with none yet since it joined:
+//   "La cartella 43 ha l'ambo, ma è in gioco solo dall'estrazione 11"
+ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
+                        std::optional<Prize> prize, bool tombolino,
+                        std::span<const int> drawn,
+                        std::span<const PrizeWin> prizes,
+                        std::span<const uint8_t> in_play);
 
 // The verdict on a card shown with the check code `written` (as the player
 // or the caller typed it, read as ReadCardCode reads it) when that is not

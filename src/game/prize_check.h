@@ -52,6 +52,24 @@ struct GameRules {
   bool operator==(const GameRules&) const = default;
 };
 
+// Rules that a night plays by from the draw after `after` (0: from the
+// first), until later rules take their place.
+struct RulesFrom {
+  int after = 0;
+  GameRules rules;
+
+  bool operator==(const RulesFrom&) const = default;
+};
+
+// Cards added to the register after draw `after`: they are in play from
+// the next draw on, by their serials.
+struct LateCards {
+  int after = 0;
+  SoldCards serials;
+
+  bool operator==(const LateCards&) const = default;
+};
+
 // The prizes `rules` play for, in order: five, or six with the tombolino.
 std::span<const Prize> PrizesOf(const GameRules& rules);
 

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "common/run_error.h"
-
 namespace cartelle {
 namespace {
 
@@ -44,8 +42,7 @@ void ForEachNumber(const NumberCard& card, Visit visit) {
 
 }  // namespace
 
-PrizeTracker::PrizeTracker(CardRegister cards, GameRules rules)
-    : cards_(std::move(cards)), rules_(std::move(rules)) {
+PrizeTracker::PrizeTracker(CardRegister cards) : cards_(std::move(cards)) {
   const std::vector<RegisterEntry>& entries = cards_.entries();
   // Two passes over the cards: the first sizes each number's run, the second
   // writes it, so that the index is allocated once and exactly.
@@ -80,8 +77,7 @@ PrizeTracker::PrizeTracker(CardRegister cards, GameRules rules)
     });
   }
   hits_.resize(entries.size());
-  competing_.resize(entries.size());
-  Recount();
+  competing_.assign(entries.size(), 1);
 }
 
 template <typename Visit>
@@ -105,123 +101,78 @@ void PrizeTracker::ForEachHolder(int number, Visit visit) const {
   }
 }
 
-void PrizeTracker::Draw(int number) {
-  if (number < 1 || number > 90) {
-    throw RunError("Numero estratto " + std::to_string(number) +
-                   " fuori da 1-90.");
-  }
-  if (is_drawn_[number]) {
-    throw RunError("Il " + std::to_string(number) + " è già estratto.");
-  }
-  drawn_.push_back(number);
-  is_drawn_[number] = true;
-  Apply(number);
+void PrizeTracker::SetCompeting(std::vector<uint8_t> competing) {
+  competing.resize(hits_.size());
+  competing_ = std::move(competing);
 }
 
-void PrizeTracker::Apply(int number) {
-  const int draw = static_cast<int>(drawn_.size());
-  // A prize goes at this draw only if no earlier draw took it.
-  std::array<bool, 6> open{};
-  for (const Prize prize : PrizesOf(rules_)) {
-    open[static_cast<int>(prize)] = true;
-  }
-  for (const PrizeWin& win : prizes_) open[static_cast<int>(win.prize)] = false;
+std::array<std::vector<uint32_t>, 6> PrizeTracker::Draw(int number,
+                                                        const Open& open,
+                                                        bool every_card) {
   std::array<std::vector<uint32_t>, 6> winners;
   const std::vector<RegisterEntry>& entries = cards_.entries();
+  // Prizes are won in order, so that most draws find the lower row prizes
+  // won and most cards with nothing to win: they cost a comparison, not a
+  // look at the card's serial in the register.
+  int first_open_row = 4;
+  for (int prize = 0; prize < 4; ++prize) {
+    if (open.prizes[prize]) {
+      first_open_row = prize;
+      break;
+    }
+  }
+  const bool tombola_open = open.prizes[kTombola] || open.prizes[kTombolino];
+  // What a competing card with `level` numbers in its best row, `total` on
+  // the whole card, has won of the open prizes.
+  const auto offer = [&](size_t card, int level, int total) {
+    if (level - 2 >= first_open_row) {
+      const uint32_t serial = entries[card].serial;
+      for (int prize = first_open_row; prize + 2 <= level && prize < 4;
+           ++prize) {
+        if (open.prizes[prize]) winners[prize].push_back(serial);
+      }
+    }
+    if (!tombola_open || total != NumbersFor(Prize::kTombola)) return;
+    const uint32_t serial = entries[card].serial;
+    if (open.prizes[kTombola]) {
+      winners[kTombola].push_back(serial);
+    } else if (open.prizes[kTombolino] &&
+               !std::binary_search(open.tombola_winners.begin(),
+                                   open.tombola_winners.end(), serial)) {
+      winners[kTombolino].push_back(serial);
+    }
+  };
   ForEachHolder(number, [&](size_t card, int row) {
     Hits& hits = hits_[card];
     const int in_row = ++hits.rows[row];
     const int total = ++hits.total;
-    if (in_row < 2 || !competing_[card]) return;
-    // The row went from in_row - 1 to in_row numbers: it reached that row
-    // prize now, and the card with it unless another row had it already, in
-    // which case an earlier draw took the prize.
-    const int prize = in_row - 2;
-    if (open[prize]) winners[prize].push_back(entries[card].serial);
-    if (total == NumbersFor(Prize::kTombola)) {
-      if (open[kTombola]) {
-        winners[kTombola].push_back(entries[card].serial);
-      } else if (open[kTombolino]) {
-        winners[kTombolino].push_back(entries[card].serial);
-      }
-    }
+    // A card that competed at the draw before had then every prize it held
+    // won already: what it can win now is only what this number gave it,
+    // the prizes of the row that grew and the tombola.
+    if (every_card || !competing_[card] || in_row < 2) return;
+    offer(card, in_row, total);
   });
-  for (int prize = 0; prize < 6; ++prize) {
-    if (winners[prize].empty()) continue;
-    std::sort(winners[prize].begin(), winners[prize].end());
-    prizes_.push_back(
-        {static_cast<Prize>(prize), draw, number, std::move(winners[prize])});
+  if (every_card) {
+    for (size_t card = 0; card < entries.size(); ++card) {
+      if (!competing_[card]) continue;
+      const Hits& hits = hits_[card];
+      const int level = std::max({hits.rows[0], hits.rows[1], hits.rows[2]});
+      if (level >= 2) offer(card, level, hits.total);
+    }
   }
-  // Prizes are won in their order, so this is only a safeguard.
-  std::stable_sort(
-      prizes_.begin(), prizes_.end(),
-      [](const PrizeWin& a, const PrizeWin& b) { return a.prize < b.prize; });
+  for (std::vector<uint32_t>& serials : winners) {
+    std::sort(serials.begin(), serials.end());
+  }
+  return winners;
 }
 
-void PrizeTracker::Undo() {
-  if (drawn_.empty()) return;
-  const int draw = static_cast<int>(drawn_.size());
-  const int number = drawn_.back();
+void PrizeTracker::Undo(int number) {
   ForEachHolder(number, [&](size_t card, int row) {
     --hits_[card].rows[row];
     --hits_[card].total;
   });
-  std::erase_if(prizes_, [&](const PrizeWin& win) { return win.draw == draw; });
-  drawn_.pop_back();
-  is_drawn_[number] = false;
 }
 
-void PrizeTracker::Restart(std::span<const int> drawn) {
-  const std::vector<int> numbers(drawn.begin(), drawn.end());
-  drawn_.clear();
-  is_drawn_.fill(false);
-  Recount();
-  try {
-    for (const int number : numbers) Draw(number);
-  } catch (const RunError&) {
-    // Left with no draw, as documented, then the error goes on its way.
-    drawn_.clear();
-    is_drawn_.fill(false);
-    Recount();
-    throw;
-  }
-}
-
-void PrizeTracker::SetRules(GameRules rules) {
-  rules_ = std::move(rules);
-  Recount();
-}
-
-void PrizeTracker::Recount() {
-  const std::vector<RegisterEntry>& entries = cards_.entries();
-  for (size_t card = 0; card < entries.size(); ++card) {
-    competing_[card] = rules_.sold.Contains(entries[card].serial) ? 1 : 0;
-  }
-  std::fill(hits_.begin(), hits_.end(), Hits{});
-  prizes_.clear();
-  const std::vector<int> drawn = std::move(drawn_);
-  drawn_.clear();
-  for (const int number : drawn) {
-    drawn_.push_back(number);
-    Apply(number);
-  }
-}
-
-std::optional<Prize> PrizeTracker::PrizeInPlay() const {
-  return cartelle::PrizeInPlay(prizes_, rules_,
-                               static_cast<int>(drawn_.size()));
-}
-
-std::optional<Prize> PrizeTracker::PrizeOfLastDraw() const {
-  return cartelle::PrizeInPlay(prizes_, rules_,
-                               static_cast<int>(drawn_.size()) - 1);
-}
-
-ClaimVerdict PrizeTracker::Judge(uint32_t serial,
-                                 std::optional<Prize> prize) const {
-  const RegisterEntry* entry = cards_.Find(serial);
-  return JudgeClaim(serial, entry != nullptr ? &entry->card : nullptr, prize,
-                    rules_, drawn_, prizes_);
-}
+void PrizeTracker::Clear() { std::fill(hits_.begin(), hits_.end(), Hits{}); }
 
 }  // namespace cartelle

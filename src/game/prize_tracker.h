@@ -15,63 +15,49 @@
 
 namespace cartelle {
 
-// The prizes of a night kept up to date draw by draw, for the caller's
-// board: each draw and each undo touches only the cards that hold the number
-// (a sixth of them), not the whole register, so that with a million cards a
-// draw costs about a millisecond. At every moment prizes() is exactly what
-// CheckPrizes(cards(), drawn(), rules()) would give, and Judge() what
-// JudgeClaim() would say.
-//
-// A board holds one tracker per open register:
-//   PrizeTracker tracker(CardRegister::Load(path), rules);  // opening
-//   tracker.Restart(game.drawn());        // a resumed game's draws
-//   tracker.Draw(game.Draw(random));      // each draw, after Game's
-//   game.Undo(); tracker.Undo();          // each undo
-//   tracker.prizes();                     // the prize panel, the save
-//   tracker.PrizeInPlay();                // "In palio: la quaterna"
-//   tracker.Judge(serial, tracker.PrizeOfLastDraw());  // "Verifica"
-//   tracker.SetRules(rules);              // sold cards or tombolino changed
+// The counts behind a night's prizes, kept draw by draw for a register of
+// any size: each draw and each undo touches only the cards that hold the
+// number (a sixth of them), not the whole register, so that with a million
+// cards a draw costs about a millisecond. It keeps no draws and no rules:
+// the night (Night) owns those, tells it each number drawn or taken back
+// and which cards compete, and keeps the prizes the counts find.
+//   PrizeTracker tracker(CardRegister::Load(path));
+//   tracker.SetCompeting(flags);                    // who competes now
+//   winners = tracker.Draw(number, open, false);    // each draw
+//   tracker.Undo(number);                           // each undo, last first
 // It owns the register it was given; cards() gives it back. Its index and
 // counts take about 20 bytes a card besides the register's own.
 class PrizeTracker {
  public:
-  explicit PrizeTracker(CardRegister cards, GameRules rules = {});
+  explicit PrizeTracker(CardRegister cards);
 
   const CardRegister& cards() const { return cards_; }
-  const GameRules& rules() const { return rules_; }
-  std::span<const int> drawn() const { return drawn_; }
 
-  // Every prize reached so far, in prize order, as CheckPrizes gives them.
-  const std::vector<PrizeWin>& prizes() const { return prizes_; }
+  // Which cards compete from the next draw on: one flag per card, in the
+  // register's order (1: competes).
+  void SetCompeting(std::vector<uint8_t> competing);
 
-  // Adds `number` as the next draw. Throws RunError, changing nothing, for
-  // a number outside 1 to 90 or already drawn.
-  void Draw(int number);
+  // What a draw may still win: the prizes not yet won (the tombolino only
+  // once the tombola was won at an earlier draw), and who won the tombola,
+  // ascending, who cannot take the tombolino too.
+  struct Open {
+    std::array<bool, 6> prizes{};
+    std::span<const uint32_t> tombola_winners;
+  };
 
-  // Takes back the last draw, and the prizes it won; nothing when no number
-  // is drawn.
-  void Undo();
+  // Counts `number` (1 to 90, not counted yet) as drawn, and returns, by
+  // prize, the serials (ascending) of the competing cards that have an open
+  // prize now: among the cards that hold `number`, or among every card with
+  // `every_card`, as after a change of the cards that compete, when a card
+  // may join with a prize already on it.
+  std::array<std::vector<uint32_t>, 6> Draw(int number, const Open& open,
+                                            bool every_card);
 
-  // Forgets every draw, then draws `drawn` in order (none for a new game).
-  // Throws RunError as Draw does, and then holds no draw at all.
-  void Restart(std::span<const int> drawn);
+  // Takes back `number`, the last number counted.
+  void Undo(int number);
 
-  // Plays by `rules` from now on, and counts the draws so far again by them.
-  // Which cards were sold matters only at the draws that reach a prize, so
-  // the count is about as dear as drawing them all again.
-  void SetRules(GameRules rules);
-
-  // The prize the hall plays for now; nullopt once every prize is won.
-  std::optional<Prize> PrizeInPlay() const;
-
-  // The prize that the last number drawn played for: what a player who
-  // shouts at once claims, even when that number won it (the ambo before
-  // any draw). A board judges this by default.
-  std::optional<Prize> PrizeOfLastDraw() const;
-
-  // JudgeClaim for the card with `serial` of this register, under rules()
-  // and with the draws so far.
-  ClaimVerdict Judge(uint32_t serial, std::optional<Prize> prize) const;
+  // Counts no number drawn.
+  void Clear();
 
  private:
   // Per card, the drawn numbers in each of its three rows and in all.
@@ -85,16 +71,9 @@ class PrizeTracker {
   template <typename Visit>
   void ForEachHolder(int number, Visit visit) const;
 
-  void Apply(int number);  // counts a draw, already in drawn_
-  void Recount();          // from nothing, by rules_, over drawn_
-
   CardRegister cards_;
-  GameRules rules_;
-  std::vector<int> drawn_;
-  std::array<bool, 91> is_drawn_{};
-  std::vector<PrizeWin> prizes_;
   std::vector<Hits> hits_;          // one per card, in register order
-  std::vector<uint8_t> competing_;  // 1 for a card of rules_.sold
+  std::vector<uint8_t> competing_;  // 1 for a card that competes
 
   // For each number, the cards that hold it as a run of LEB128 values in
   // index_, from offsets_[number] to offsets_[number + 1]: each value is

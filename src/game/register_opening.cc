@@ -12,28 +12,51 @@ OpenedRegister OpenRegister(const std::string& path) {
   OpenedRegister opened;
   opened.cards =
       CardRegister::Load(path, CardRegister::Source::kRegularFileOnly);
+  opened.sha256 = RegisterSha256(opened.cards.entries(), opened.cards.coded());
+  return opened;
+}
+
+std::string RegisterSha256(std::span<const RegisterEntry> cards, bool coded) {
   // The cards as the register's own lines write them, in the file's order:
   // the same cards saved again another way (by a spreadsheet, with ';')
   // are the same register.
   Sha256 hash;
-  for (const RegisterEntry& entry : opened.cards.entries()) {
-    hash.Update(RegisterLine(entry, opened.cards.coded()));
+  for (const RegisterEntry& entry : cards) {
+    hash.Update(RegisterLine(entry, coded));
   }
-  opened.sha256 = hash.HexDigest();
+  return hash.HexDigest();
+}
+
+OpenedRegister Fingerprinted(CardRegister cards) {
+  OpenedRegister opened{std::move(cards), {}};
+  opened.sha256 = RegisterSha256(opened.cards.entries(), opened.cards.coded());
   return opened;
 }
 
-std::string RegisterChange(const SavedGame& game, const OpenedRegister& opened,
-                           const std::string& path) {
-  if (game.register_sha256.empty() || game.register_sha256 == opened.sha256) {
-    return {};
+RegisterFit FitOf(const OpenedRegister& opened,
+                  const RegisterIdentity& played) {
+  if (played.sha256.empty() || played.sha256 == opened.sha256) {
+    return RegisterFit::kSame;
   }
+  const std::span<const RegisterEntry> cards = opened.cards.entries();
+  if (played.cards < cards.size() &&
+      RegisterSha256(cards.first(played.cards), opened.cards.coded()) ==
+          played.sha256) {
+    return RegisterFit::kGrown;
+  }
+  return RegisterFit::kOther;
+}
+
+std::string RegisterChange(const RegisterIdentity& played,
+                           const OpenedRegister& opened,
+                           const std::string& path) {
+  if (FitOf(opened, played) != RegisterFit::kOther) return {};
   const uint64_t now = opened.cards.entries().size();
   return "Il registro " + QuotedValue(path) +
          " è cambiato dopo l'inizio della partita: " +
-         (game.register_cards != now
+         (played.cards != now
               ? "ora ha " + std::to_string(now) + " cartelle, allora " +
-                    std::to_string(game.register_cards)
+                    std::to_string(played.cards)
               : std::string("le sue cartelle non sono più le stesse"));
 }
 

@@ -3,10 +3,11 @@
 
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "cards/card_register.h"
-#include "game/saved_game.h"
+#include "game/register_identity.h"
 
 namespace cartelle {
 
@@ -28,16 +29,32 @@ struct OpenedRegister {
 // saved game's path might hold). Throws RunError naming the file.
 OpenedRegister OpenRegister(const std::string& path);
 
-// Why `opened` is not the register `game` was played with: "" when it is,
-// or when the game does not know (a file saved before games kept the
-// register's fingerprint); else one Italian sentence without a final stop:
+// The fingerprint of `cards`, as OpenedRegister::sha256 has it for a
+// register that holds just them, with their check codes when `coded`.
+std::string RegisterSha256(std::span<const RegisterEntry> cards, bool coded);
+
+// A register of cards already in memory, with its fingerprint.
+OpenedRegister Fingerprinted(CardRegister cards);
+
+// How a register stands to the one a game was played with.
+enum class RegisterFit {
+  kSame,   // the same cards (or a game that does not know its register's)
+  kGrown,  // the same cards first, and more after them: a batch added
+  kOther,  // other cards
+};
+RegisterFit FitOf(const OpenedRegister& opened, const RegisterIdentity& played);
+
+// Why `opened` is not the register `played` names: "" when it is, or when
+// it only grew (FitOf is not kOther); else one Italian sentence without a
+// final stop:
 //   Il registro "registro.csv" è cambiato dopo l'inizio della partita: ora
 //   ha 294 cartelle, allora 300
 //   Il registro "registro.csv" è cambiato dopo l'inizio della partita: le
 //   sue cartelle non sono più le stesse
-// The prizes already saved are the game's; a board shows them as they are
+// The prizes already won are the game's; a board shows them as they are
 // and judges no claim against the changed register.
-std::string RegisterChange(const SavedGame& game, const OpenedRegister& opened,
+std::string RegisterChange(const RegisterIdentity& played,
+                           const OpenedRegister& opened,
                            const std::string& path);
 
 }  // namespace cartelle

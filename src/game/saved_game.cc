@@ -20,6 +20,7 @@
 #include "common/safe_file.h"
 #include "common/shown_value.h"
 #include "common/system_reason.h"
+#include "common/user_file.h"
 #include "common/utf8.h"
 #include "common/whole_number.h"
 
@@ -79,34 +80,39 @@ class Reader {
     SavedGame game;
     bool has_register = false, has_drawn = false, has_prizes = false;
     bool has_sha = false, has_count = false, has_sold = false,
-         has_tombolino = false;
-    size_t prizes_line = 0;
+         has_tombolino = false, has_earlier = false, has_late = false;
+    size_t prizes_line = 0, earlier_line = 0, late_line = 0;
     std::vector<PrizeWin> prizes;
     Object([&](const std::string& key) {
       if (key == "registro" && !has_register) {
         has_register = true;
-        game.register_path = String();
-        if (game.register_path.find('\0') != std::string::npos) {
+        game.register_identity.path = String();
+        if (game.register_identity.path.find('\0') != std::string::npos) {
           Fail(line_, "il percorso del registro contiene un carattere NUL");
         }
       } else if (key == "registro_sha256" && !has_sha) {
         has_sha = true;
-        game.register_sha256 = String();
-        if (!IsDigest(game.register_sha256)) {
+        game.register_identity.sha256 = String();
+        if (!IsDigest(game.register_identity.sha256)) {
           Fail(line_, "\"registro_sha256\" non è un'impronta SHA-256");
         }
       } else if (key == "registro_cartelle" && !has_count) {
         has_count = true;
-        game.register_cards = Whole();
+        game.register_identity.cards = Whole();
       } else if (key == "vendute" && !has_sold) {
         has_sold = true;
-        const size_t line = line_;
-        SoldCardsReading sold = ParseSoldCards(String());
-        if (!sold.error.empty()) Fail(line, sold.error);
-        game.rules.sold = std::move(sold.sold);
+        game.rules.sold = Sold();
       } else if (key == "tombolino" && !has_tombolino) {
         has_tombolino = true;
         game.rules.tombolino = Boolean();
+      } else if (key == "regole_prima" && !has_earlier) {
+        has_earlier = true;
+        earlier_line = line_;
+        Array([&] { game.earlier_rules.push_back(Earlier()); });
+      } else if (key == "registro_aggiunte" && !has_late) {
+        has_late = true;
+        late_line = line_;
+        Array([&] { game.late_cards.push_back(Late()); });
       } else if (key == "estratti" && !has_drawn) {
         has_drawn = true;
         Array([&] {
@@ -139,12 +145,31 @@ class Reader {
     if (!has_register || !has_drawn || !has_prizes) {
       Fail(line_, "mancano \"registro\", \"estratti\" o \"premi\"");
     }
+    const int draws = static_cast<int>(game.drawn.size());
+    bool tombolino = game.rules.tombolino;
+    for (size_t i = 0; i < game.earlier_rules.size(); ++i) {
+      const int until = game.earlier_rules[i].until;
+      tombolino = tombolino || game.earlier_rules[i].rules.tombolino;
+      if (until < 1 || until > draws ||
+          (i > 0 && until <= game.earlier_rules[i - 1].until)) {
+        Fail(earlier_line,
+             "le regole di prima non corrispondono agli estratti");
+      }
+    }
+    for (size_t i = 0; i < game.late_cards.size(); ++i) {
+      const int after = game.late_cards[i].after;
+      if (after < 1 || after > draws ||
+          (i > 0 && after <= game.late_cards[i - 1].after)) {
+        Fail(late_line,
+             "le aggiunte al registro non corrispondono agli estratti");
+      }
+    }
     for (size_t i = 0; i < prizes.size(); ++i) {
       const PrizeWin& win = prizes[i];
       if (i > 0 && win.prize <= prizes[i - 1].prize) {
         Fail(prizes_line, "i premi non sono in ordine");
       }
-      if (win.prize == Prize::kTombolino && !game.rules.tombolino) {
+      if (win.prize == Prize::kTombolino && !tombolino) {
         Fail(prizes_line, "il tombolino in una partita che non lo gioca");
       }
       if (win.draw < 1 || win.draw > static_cast<int>(game.drawn.size()) ||
@@ -335,6 +360,70 @@ class Reader {
     }
   }
 
+  // One of "regole_prima": {"fino_a": 12, "vendute": "1-60", "tombolino":
+  // false}, every key once.
+  EarlierRules Earlier() {
+    EarlierRules earlier;
+    std::array<bool, 3> seen{};
+    Object([&](const std::string& key) {
+      static constexpr const char* kKeys[] = {"fino_a", "vendute", "tombolino"};
+      const size_t which = KeyIndex(key, kKeys, seen);
+      if (which == 0) {
+        earlier.until = static_cast<int>(std::min<uint64_t>(Whole(), 1000));
+      } else if (which == 1) {
+        earlier.rules.sold = Sold();
+      } else {
+        earlier.rules.tombolino = Boolean();
+      }
+    });
+    RequireAll(seen, "\"fino_a\", \"vendute\" e \"tombolino\"");
+    return earlier;
+  }
+
+  // One of "registro_aggiunte": {"dopo": 10, "cartelle": "241-300"}.
+  LateCards Late() {
+    LateCards late;
+    std::array<bool, 2> seen{};
+    Object([&](const std::string& key) {
+      static constexpr const char* kKeys[] = {"dopo", "cartelle"};
+      if (KeyIndex(key, kKeys, seen) == 0) {
+        late.after = static_cast<int>(std::min<uint64_t>(Whole(), 1000));
+      } else {
+        late.serials = Sold();
+        if (late.serials.all()) Fail(line_, "un'aggiunta senza cartelle");
+      }
+    });
+    RequireAll(seen, "\"dopo\" e \"cartelle\"");
+    return late;
+  }
+
+  // Which of `keys` `key` is, marked seen; a key in more or repeated fails.
+  template <size_t N>
+  size_t KeyIndex(const std::string& key, const char* const (&keys)[N],
+                  std::array<bool, N>& seen) {
+    size_t which = 0;
+    while (which < N && key != keys[which]) ++which;
+    if (which == N || seen[which]) {
+      Fail(line_, "la chiave " + QuotedValue(key, 40) + " è in più o ripetuta");
+    }
+    seen[which] = true;
+    return which;
+  }
+
+  template <size_t N>
+  void RequireAll(const std::array<bool, N>& seen, const char* keys) {
+    for (const bool was_seen : seen) {
+      if (!was_seen) Fail(line_, std::string("mancano ") + keys);
+    }
+  }
+
+  SoldCards Sold() {
+    const size_t line = line_;
+    SoldCardsReading sold = ParseSoldCards(String());
+    if (!sold.error.empty()) Fail(line, sold.error);
+    return std::move(sold.sold);
+  }
+
   PrizeWin Win() {
     PrizeWin win;
     std::array<bool, 4> seen{};
@@ -432,26 +521,8 @@ int OpenGameFolder(const std::string& folder, bool make) {
   // followed, as the kernel would): so each folder above it must be the
   // runner's or root's, and not one that everyone may write, unless sticky,
   // where their links are not followed. One that is missing is made here.
-  const bool absolute = !folder.empty() && folder[0] == '/';
-  for (size_t slash = folder.find('/', absolute ? 1 : 0);
-       slash != std::string::npos; slash = folder.find('/', slash + 1)) {
-    const std::string above = folder.substr(0, slash);
-    const int fd = OpenFolder(above, false);
-    if (fd < 0) break;
-    struct stat info {};
-    const bool known = fstat(fd, &info) == 0;
-    close(fd);
-    if (known &&
-        ((info.st_uid != 0 && info.st_uid != geteuid()) ||
-         ((info.st_mode & S_IWOTH) != 0 && (info.st_mode & S_ISVTX) == 0))) {
-      throw RunError("La cartella " + QuotedValue(above) +
-                     (info.st_uid != 0 && info.st_uid != geteuid()
-                          ? " è di un altro utente"
-                          : " può essere scritta da tutti") +
-                     ": la partita in " + QuotedValue(folder) +
-                     " non viene letta né salvata.");
-    }
-  }
+  CheckFoldersAbove(folder, "la partita in " + QuotedValue(folder) +
+                                " non viene letta né salvata");
   const int fd = OpenFolder(folder, make);
   if (fd < 0) return fd;
   struct stat info {};
@@ -475,14 +546,41 @@ int OpenGameFolder(const std::string& folder, bool make) {
 
 std::string SavedGameJson(const SavedGame& game) {
   std::string out = "{\n  \"registro\": ";
-  AppendJsonString(out, game.register_path);
+  AppendJsonString(out, game.register_identity.path);
   out += ",\n  \"registro_sha256\": ";
-  AppendJsonString(out, game.register_sha256);
-  out += ",\n  \"registro_cartelle\": " + std::to_string(game.register_cards);
+  AppendJsonString(out, game.register_identity.sha256);
+  out += ",\n  \"registro_cartelle\": " +
+         std::to_string(game.register_identity.cards);
   out += ",\n  \"vendute\": ";
   AppendJsonString(out, game.rules.sold.Text());
   out += ",\n  \"tombolino\": ";
   out += game.rules.tombolino ? "true" : "false";
+  // Written only when the game has them, so that a game played the plain
+  // way keeps the file's older shape.
+  if (!game.earlier_rules.empty()) {
+    out += ",\n  \"regole_prima\": [";
+    for (size_t i = 0; i < game.earlier_rules.size(); ++i) {
+      const EarlierRules& earlier = game.earlier_rules[i];
+      out += i > 0 ? ",\n    " : "\n    ";
+      out +=
+          "{\"fino_a\": " + std::to_string(earlier.until) + ", \"vendute\": ";
+      AppendJsonString(out, earlier.rules.sold.Text());
+      out += ", \"tombolino\": ";
+      out += earlier.rules.tombolino ? "true}" : "false}";
+    }
+    out += "\n  ]";
+  }
+  if (!game.late_cards.empty()) {
+    out += ",\n  \"registro_aggiunte\": [";
+    for (size_t i = 0; i < game.late_cards.size(); ++i) {
+      const LateCards& late = game.late_cards[i];
+      out += i > 0 ? ",\n    " : "\n    ";
+      out += "{\"dopo\": " + std::to_string(late.after) + ", \"cartelle\": ";
+      AppendJsonString(out, late.serials.Text());
+      out += '}';
+    }
+    out += "\n  ]";
+  }
   out += ",\n  \"estratti\": ";
   AppendList(out, game.drawn);
   out += ",\n  \"premi\": [";

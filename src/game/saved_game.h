@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/prize_check.h"
+#include "game/register_identity.h"
 
 namespace cartelle {
 
@@ -20,6 +21,10 @@ namespace cartelle {
 //     "registro_cartelle": 300,
 //     "vendute": "1-60, 73",
 //     "tombolino": false,
+//     "regole_prima": [
+//       {"fino_a": 12, "vendute": "1-60", "tombolino": false}
+//     ],
+//     "registro_aggiunte": [{"dopo": 10, "cartelle": "241-300"}],
 //     "estratti": [42, 7, 88],
 //     "premi": [
 //       {"premio": "ambo", "estrazione": 7, "numero": 42, "cartelle": [3, 15]}
@@ -27,18 +32,29 @@ namespace cartelle {
 //   }
 // "registro" is the register's absolute path, or "" when none is open;
 // "registro_sha256" and "registro_cartelle" the SHA-256 (64 lowercase hex
-// digits) and the card count of that register as it was when the game was
-// played with it, so that a register changed since is noticed ("" and 0
-// when unknown); "vendute" the cards sold, as SoldCards::Text writes them
-// ("" for every card); "tombolino" whether the tombolino is played;
-// "estratti" the numbers in the order drawn; "premi" the prizes reached, in
-// prize order, with the draw (1-based) and number that first reached each and
-// the serials of the cards that reached it then.
-struct SavedGame {
-  std::string register_path;    // UTF-8, no NUL
-  std::string register_sha256;  // "" when unknown
-  uint64_t register_cards = 0;  // 0 when unknown
+// digits) and the card count of that register as it was when the game last
+// took it, so that a register changed since is noticed ("" and 0 when
+// unknown); "vendute" the cards sold now, as SoldCards::Text writes them
+// ("" for every card); "tombolino" whether the tombolino is played now;
+// "regole_prima" the rules the game played by before, oldest first, each
+// with the last draw it was in play for ("fino_a", ascending);
+// "registro_aggiunte" the cards added to the register during the game, in
+// play from the draw after "dopo"; "estratti" the numbers in the order
+// drawn; "premi" the prizes won, in prize order, with the draw (1-based) and
+// number that won each and the serials of the cards that won it then.
+// Rules a game played by before those it plays by now: up to draw `until`.
+struct EarlierRules {
+  int until = 0;
   GameRules rules;
+
+  bool operator==(const EarlierRules&) const = default;
+};
+
+struct SavedGame {
+  RegisterIdentity register_identity;
+  GameRules rules;  // in play now, from the draw after the last `until`
+  std::vector<EarlierRules> earlier_rules;  // `until` ascending
+  std::vector<LateCards> late_cards;        // `after` ascending
   std::vector<int> drawn;
   std::vector<PrizeWin> prizes;
 

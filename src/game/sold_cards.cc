@@ -79,6 +79,20 @@ std::string SoldCards::MissingFrom(std::span<const RegisterEntry> cards) const {
   return {};
 }
 
+SoldCards SoldCards::Of(std::vector<uint32_t> serials) {
+  std::sort(serials.begin(), serials.end());
+  SoldCards cards;
+  for (const uint32_t serial : serials) {
+    if (!cards.ranges_.empty() &&
+        uint64_t{serial} <= uint64_t{cards.ranges_.back().last} + 1) {
+      cards.ranges_.back().last = std::max(cards.ranges_.back().last, serial);
+    } else {
+      cards.ranges_.push_back({serial, serial});
+    }
+  }
+  return cards;
+}
+
 SoldCardsReading ParseSoldCards(std::string_view text) {
   SoldCardsReading result;
   std::vector<SoldCards::Range> ranges;
@@ -143,6 +157,62 @@ SoldCardsReading ParseSoldCards(std::string_view text) {
     } else {
       merged.push_back(range);
     }
+  }
+  return result;
+}
+
+SoldScheduleReading ParseSoldSchedule(std::string_view text) {
+  SoldScheduleReading result;
+  // The pieces of each draw, as text for ParseSoldCards.
+  std::vector<std::pair<int, std::string>> pieces;
+  size_t begin = 0;
+  while (begin <= text.size()) {
+    size_t end = text.find(',', begin);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view piece = text.substr(begin, end - begin);
+    begin = end + 1;
+    int after = 0;
+    const size_t mark = piece.find('@');
+    if (mark != std::string_view::npos) {
+      size_t at = mark + 1;
+      while (at < piece.size() && IsBlank(piece[at])) ++at;
+      const std::optional<uint64_t> draw = ReadWholeNumber(piece, at, 1000);
+      while (at < piece.size() && IsBlank(piece[at])) ++at;
+      if (!draw || *draw > 89 || at != piece.size()) {
+        std::string_view shown = piece;
+        while (!shown.empty() && IsBlank(shown.front())) shown.remove_prefix(1);
+        while (!shown.empty() && IsBlank(shown.back())) shown.remove_suffix(1);
+        result.error = "le cartelle vendute " + QuotedValue(shown, 40) +
+                       ": dopo la @ va l'estrazione, da 0 a 89, dopo la "
+                       "quale entrano in gioco.";
+        return result;
+      }
+      after = static_cast<int>(*draw);
+      piece = piece.substr(0, mark);
+    }
+    auto it = std::find_if(pieces.begin(), pieces.end(),
+                           [&](const auto& p) { return p.first == after; });
+    if (it == pieces.end()) it = pieces.insert(pieces.end(), {after, ""});
+    it->second += std::string(piece) + ",";
+  }
+  std::sort(pieces.begin(), pieces.end());
+  std::string so_far;
+  for (const auto& [after, piece] : pieces) {
+    so_far += piece;
+    SoldCardsReading reading = ParseSoldCards(so_far);
+    if (!reading.error.empty()) {
+      result.error = std::move(reading.error);
+      result.lists.clear();
+      return result;
+    }
+    if (result.lists.empty() &&
+        (after != 0 || (reading.sold.all() && pieces.size() > 1))) {
+      result.error =
+          "le cartelle vendute non hanno cartelle in gioco dall'inizio: "
+          "scrivi anche quelle senza @.";
+      return result;
+    }
+    result.lists.push_back({after, std::move(reading.sold)});
   }
   return result;
 }

@@ -55,6 +55,9 @@ class SoldCards {
 
   bool operator==(const SoldCards&) const = default;
 
+  // The cards with these serials, in any order; none at all is every card.
+  static SoldCards Of(std::vector<uint32_t> serials);
+
  private:
   friend SoldCardsReading ParseSoldCards(std::string_view text);
   std::vector<Range> ranges_;
@@ -72,5 +75,29 @@ struct SoldCardsReading {
 // a 0, a token that is no serial or range: an error that quotes the token.
 // A text of blanks and commas alone is every card, and no error.
 SoldCardsReading ParseSoldCards(std::string_view text);
+
+// A list of sold cards that is in play from the draw after `after` (0: from
+// the first draw), until a later list takes its place.
+struct SoldFrom {
+  int after = 0;
+  SoldCards sold;
+  bool operator==(const SoldFrom&) const = default;
+};
+
+// Sold cards as a night that sold more during the game has them, or the
+// reason they cannot be read.
+struct SoldScheduleReading {
+  // The list in play from the start, then, for each draw after which more
+  // cards joined, the whole list from the next draw on; `after` ascending.
+  std::vector<SoldFrom> lists;
+  std::string error;  // one Italian sentence with its stop; empty when fine
+};
+
+// Reads sold cards as ParseSoldCards does, where a piece between commas may
+// end in "@k", k a draw from 0 to 89: those cards are in play from draw k+1
+// ("1-180, 181-240@10": cards 181-240 join after the tenth draw). Cards
+// without a draw play from the start; when every piece has one, the list
+// would have no card in play at first, which is an error.
+SoldScheduleReading ParseSoldSchedule(std::string_view text);
 
 }  // namespace cartelle

@@ -4,15 +4,18 @@
 #include "printing/layout_file.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "common/run_error.h"
+#include "common/safe_file.h"
 #include "common/shown_value.h"
+#include "common/user_file.h"
 #include "common/whole_number.h"
+#include "printing/card_sheet_layout.h"
 
 namespace cartelle {
 namespace {
@@ -194,7 +197,41 @@ class Parser {
       Fail(QuotedValue(scale_text) +
            " non è una scala da 0.1 a 4 (1 è la cartella classica).");
     }
+    const Frame frame = FrameOf(x, y, scale);
+    const Paper& paper = layout_.paper;
+    if (frame.left < 0 || frame.top < 0 || frame.right > paper.width ||
+        frame.bottom > paper.height) {
+      Fail("la cartella esce dal foglio: il suo riquadro va da (" +
+           std::to_string(std::lround(frame.left)) + ", " +
+           std::to_string(std::lround(frame.top)) + ") a (" +
+           std::to_string(std::lround(frame.right)) + ", " +
+           std::to_string(std::lround(frame.bottom)) + "), il foglio è " +
+           std::to_string(paper.width) + " per " +
+           std::to_string(paper.height) + ".");
+    }
+    for (size_t i = 0; i < frames_.size(); ++i) {
+      const Frame& other = frames_[i];
+      if (frame.left < other.right && other.left < frame.right &&
+          frame.top < other.bottom && other.top < frame.bottom) {
+        Fail("la cartella si sovrappone a quella della riga " +
+             std::to_string(card_lines_[i]) + ".");
+      }
+    }
+    frames_.push_back(frame);
+    card_lines_.push_back(number_);
     layout_.card_slots.push_back({PagePlace{x, y, scale}, {}});
+  }
+
+  // A card's frame on the sheet, its pen included, in page units: what of
+  // the card is printed, which must lie on the paper and on no other card.
+  struct Frame {
+    double left, top, right, bottom;
+  };
+  static Frame FrameOf(int32_t x, int32_t y, double scale) {
+    using namespace card_sheet;
+    const double pen = kFramePen / 2.0;
+    return {x + (kFrameLeft - pen) * scale, y + (kFrameTop - pen) * scale,
+            x + (kFrameRight + pen) * scale, y + (kFrameBottom + pen) * scale};
   }
 
   const std::string& where_;
@@ -203,6 +240,8 @@ class Parser {
   bool described_ = false;
   bool paper_given_ = false;
   bool header_given_ = false;
+  std::vector<Frame> frames_;       // of the cards so far
+  std::vector<size_t> card_lines_;  // the line of each of them
 };
 
 }  // namespace
@@ -222,21 +261,16 @@ SheetLayout ParseLayout(std::string_view text, const std::string& name,
 
 SheetLayout ReadLayoutFile(const std::string& path) {
   const std::string where = QuotedValue(path);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
+  // A layout of the user's data folder is read only where no other user
+  // could have planted it; one named anywhere else is the caller's choice.
+  const std::optional<std::string> text =
+      InUserDataFolder(path)
+          ? ReadUserFile(path, kLongestFile, "l'impaginazione non viene usata")
+          : ReadOwnFile(path, kLongestFile);
+  if (!text) {
     throw RunError("Impaginazione " + where + ": non c'è, o non è un file.");
   }
-  std::ifstream file(path, std::ios::binary);
-  std::string text(kLongestFile + 1, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (file.bad() || (!file && !file.eof())) {
-    throw RunError("Impaginazione " + where + ": non si riesce a leggere.");
-  }
-  text.resize(static_cast<size_t>(file.gcount()));
-  if (text.size() > kLongestFile) {
-    throw RunError("Impaginazione " + where + ": il file è troppo lungo.");
-  }
-  return ParseLayout(text, std::filesystem::path(path).stem().string(), where);
+  return ParseLayout(*text, std::filesystem::path(path).stem().string(), where);
 }
 
 }  // namespace cartelle

@@ -13,6 +13,7 @@
 
 #include "common/run_error.h"
 #include "common/shown_value.h"
+#include "common/user_file.h"
 #include "printing/layout_file.h"
 
 #ifndef CARTELLE_INSTALLED_LAYOUTS
@@ -30,18 +31,12 @@ bool IsFolder(const fs::path& path) {
 }
 
 std::string UserFolder() {
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  fs::path base;
-  // The XDG rule: a relative value is to be ignored.
-  if (data_home != nullptr && data_home[0] == '/') {
-    base = data_home;
-  } else if (const char* home = std::getenv("HOME");
-             home != nullptr && home[0] == '/') {
-    base = fs::path(home) / ".local" / "share";
-  } else {
-    return {};
-  }
-  return (base / "cartelle-tombola" / "impaginazioni").string();
+  const std::string data = UserDataFolder();
+  return data.empty() ? data : data + "/impaginazioni";
+}
+
+void Warn(std::vector<std::string>* warnings, std::string warning) {
+  if (warnings != nullptr) warnings->push_back(std::move(warning));
 }
 
 // The program's own folder: beside its bin/ once installed, else the source
@@ -71,17 +66,29 @@ bool IsPath(const std::string& name_or_path) {
 
 }  // namespace
 
-std::vector<std::string> LayoutFolders() {
+std::vector<std::string> LayoutFolders(std::vector<std::string>* warnings) {
   std::vector<std::string> folders;
-  for (const std::string& folder : {UserFolder(), ProgramFolder()}) {
-    if (!folder.empty() && IsFolder(folder)) folders.push_back(folder);
+  const std::string user = UserFolder();
+  if (!user.empty()) {
+    try {
+      if (CheckUserFolder(user,
+                          "le impaginazioni che contiene non vengono "
+                          "lette, si usano quelle del programma")) {
+        folders.push_back(user);
+      }
+    } catch (const RunError& error) {
+      Warn(warnings, error.what());
+    }
   }
+  const std::string program = ProgramFolder();
+  if (!program.empty() && IsFolder(program)) folders.push_back(program);
   return folders;
 }
 
-std::vector<SheetLayout> AvailableLayouts() {
+std::vector<SheetLayout> AvailableLayouts(std::vector<std::string>* warnings) {
   std::map<std::string, SheetLayout> by_name;
-  for (const std::string& folder : LayoutFolders()) {
+  const std::string user = UserFolder();
+  for (const std::string& folder : LayoutFolders(warnings)) {
     std::error_code error;
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry :
@@ -90,12 +97,22 @@ std::vector<SheetLayout> AvailableLayouts() {
         files.push_back(entry.path());
       }
     }
+    std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
       const std::string name = file.stem().string();
       // The first folder that has a name keeps it: the user's before the
       // program's.
       if (name == ClassicLayout().name || by_name.contains(name)) continue;
-      by_name.emplace(name, ReadLayoutFile(file.string()));
+      if (folder != user) {
+        by_name.emplace(name, ReadLayoutFile(file.string()));
+        continue;
+      }
+      try {
+        by_name.emplace(name, ReadLayoutFile(file.string()));
+      } catch (const RunError& error) {
+        Warn(warnings, std::string(error.what()) +
+                           " L'impaginazione è lasciata da parte.");
+      }
     }
   }
   std::vector<SheetLayout> layouts = {ClassicLayout()};
@@ -103,20 +120,27 @@ std::vector<SheetLayout> AvailableLayouts() {
   return layouts;
 }
 
-SheetLayout FindLayout(const std::string& name_or_path) {
+SheetLayout FindLayout(const std::string& name_or_path,
+                       std::vector<std::string>* warnings) {
   if (IsPath(name_or_path)) return ReadLayoutFile(name_or_path);
   if (name_or_path == ClassicLayout().name) return ClassicLayout();
-  for (const std::string& folder : LayoutFolders()) {
-    const fs::path file = fs::path(folder) / (name_or_path + kLayoutExtension);
-    std::error_code error;
-    if (fs::exists(file, error)) return ReadLayoutFile(file.string());
-  }
+  // By name, what the list offers: a user's file left out there is left out
+  // here too, with the same warning.
+  std::vector<std::string> said;
+  std::vector<SheetLayout> layouts = AvailableLayouts(&said);
   std::string names;
-  for (const SheetLayout& layout : AvailableLayouts()) {
+  for (SheetLayout& layout : layouts) {
+    if (layout.name == name_or_path) {
+      for (std::string& warning : said) Warn(warnings, std::move(warning));
+      return std::move(layout);
+    }
     names += (names.empty() ? "" : ", ") + layout.name;
   }
-  throw RunError("Impaginazione sconosciuta: " + QuotedValue(name_or_path) +
-                 ". Ci sono: " + names + ".");
+  std::string message =
+      "Impaginazione sconosciuta: " + QuotedValue(name_or_path) +
+      ". Ci sono: " + names + ".";
+  for (const std::string& warning : said) message += " " + warning;
+  throw RunError(message);
 }
 
 }  // namespace cartelle

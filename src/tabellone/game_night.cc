@@ -75,12 +75,7 @@ bool GameNight::Start(const QString& register_path) {
                          .arg(FromUtf8(load.fault), FromUtf8(load.set_aside)));
       }
       if (load.found) {
-        game_ = Game(load.game.drawn);
-        register_path_ = load.game.register_path;
-        register_sha256_ = load.game.register_sha256;
-        register_cards_ = load.game.register_cards;
-        rules_ = load.game.rules;
-        kept_prizes_ = load.game.prizes;
+        night_ = Night(load.game);
         resumed = true;
       }
     } catch (const RunError& error) {
@@ -92,22 +87,19 @@ bool GameNight::Start(const QString& register_path) {
   SmorfiaLoad smorfia = LoadSmorfia();
   smorfia_ = std::move(smorfia.smorfia);
   if (!smorfia.fault.empty()) emit Problem(FromUtf8(smorfia.fault));
-  if (!register_path.isEmpty()) OpenRegister(register_path);
+  if (!register_path.isEmpty()) {
+    UseRegister(ToPath(QFileInfo(register_path).absoluteFilePath()));
+  }
   // Without a register named, or when the one named cannot be read, the
   // game goes on with the register it was played with.
-  if (resumed && !register_path_.empty() && !tracker_) {
+  const std::string played = night_.register_identity().path;
+  if (resumed && !played.empty() && night_.cards() == nullptr &&
+      night_.register_change().empty()) {
     try {
-      OpenedRegister opened = cartelle::OpenRegister(register_path_);
-      SavedGame played;
-      played.register_sha256 = register_sha256_;
-      played.register_cards = register_cards_;
-      const std::string change = RegisterChange(played, opened, register_path_);
-      if (change.empty()) {
-        UseRegister(std::move(opened), register_path_);
-      } else {
-        // The prizes announced were won on the old cards: they stay.
-        changed_register_ = std::move(opened);
-        register_change_ = FromUtf8(change);
+      const Night::RegisterOpening opening =
+          night_.UseRegister(cartelle::OpenRegister(played), played);
+      if (opening.kind == Night::Opening::kWaiting) {
+        register_change_ = FromUtf8(opening.reason);
         emit Problem(register_change_ +
                      QStringLiteral(".\nI premi salvati restano come sono e "
                                     "nessuna cartella si verifica finché non "
@@ -130,37 +122,27 @@ bool GameNight::Start(const QString& register_path) {
 }
 
 int GameNight::Draw() {
-  if (game_.finished()) return 0;
-  const int number = game_.Draw(random_);
-  AfterDraw(number);
+  const int number = night_.Draw(random_);
+  if (number != 0) AfterDraw(number);
   return number;
 }
 
-bool GameNight::Mark(int number) {
-  if (!game_.Mark(number)) return false;
-  AfterDraw(number);
-  return true;
+Night::Mark GameNight::Mark(int number) {
+  const Night::Mark marked = night_.MarkNumber(number);
+  if (marked == Night::Mark::kMarked) AfterDraw(number);
+  return marked;
 }
 
 void GameNight::AfterDraw(int number) {
-  if (tracker_) tracker_->Draw(number);
   Save();
   SetAnnouncement(auto_announce_ ? PrizesOfLastDraw() : QString());
   emit NumberDrawn(number);
-  for (const PrizeWin& win : prizes()) {
-    if (win.draw == game_.count()) emit PrizeReached(win);
-  }
   emit Changed();
 }
 
 int GameNight::Undo() {
-  const int number = game_.Undo();
+  const int number = night_.Undo();
   if (number == 0) return 0;
-  if (tracker_) tracker_->Undo();
-  // A kept prize goes with the draw that won it.
-  std::erase_if(kept_prizes_, [this](const PrizeWin& win) {
-    return win.draw > game_.count();
-  });
   Save();
   SetAnnouncement(QString());
   emit NumberUndone(number);
@@ -169,9 +151,7 @@ int GameNight::Undo() {
 }
 
 void GameNight::NewGame() {
-  game_.NewGame();
-  kept_prizes_.clear();
-  if (tracker_) tracker_->Restart({});
+  night_.NewGame();
   Save();
   SetAnnouncement(QString());
   emit GameReset();
@@ -179,50 +159,44 @@ void GameNight::NewGame() {
 }
 
 bool GameNight::OpenRegister(const QString& path) {
-  const QString absolute = QFileInfo(path).absoluteFilePath();
-  try {
-    OpenedRegister opened = cartelle::OpenRegister(ToPath(absolute));
-    if (changed_register_) {
-      // Only the game's own cards end the wait.
-      SavedGame played;
-      played.register_sha256 = register_sha256_;
-      played.register_cards = register_cards_;
-      const std::string change =
-          RegisterChange(played, opened, ToPath(absolute));
-      if (!change.empty()) {
-        emit Problem(FromUtf8(change) +
-                     QStringLiteral(": non è il registro della partita."));
-        return false;
-      }
-    }
-    UseRegister(std::move(opened), ToPath(absolute));
-  } catch (const RunError& error) {
-    emit Problem(FromUtf8(error.what()));
-    return false;
-  }
+  if (!UseRegister(ToPath(QFileInfo(path).absoluteFilePath()))) return false;
   Save();
   emit RegisterChanged();
   emit Changed();
   return true;
 }
 
-void GameNight::UseRegister(OpenedRegister opened, const std::string& path) {
-  PrizeTracker tracker(std::move(opened.cards), rules_);
-  tracker.Restart(game_.drawn());
-  tracker_.emplace(std::move(tracker));
-  register_path_ = path;
-  register_sha256_ = std::move(opened.sha256);
-  register_cards_ = tracker_->cards().entries().size();
-  changed_register_.reset();
-  kept_prizes_.clear();
-  register_change_.clear();
+bool GameNight::UseRegister(const std::string& path) {
+  try {
+    const Night::RegisterOpening opening =
+        night_.UseRegister(cartelle::OpenRegister(path), path);
+    register_change_ = FromUtf8(night_.register_change());
+    switch (opening.kind) {
+      case Night::Opening::kOpened:
+      case Night::Opening::kGrown:
+        return true;
+      case Night::Opening::kWaiting:
+        emit Problem(register_change_ +
+                     QStringLiteral(".\nI premi vinti restano come sono e "
+                                    "nessuna cartella si verifica finché non "
+                                    "apri il registro della partita; oppure "
+                                    "continua con quello nuovo, che inizia "
+                                    "una nuova partita."));
+        return false;
+      case Night::Opening::kRefused:
+        emit Problem(FromUtf8(opening.reason) + QStringLiteral("."));
+        return false;
+    }
+  } catch (const RunError& error) {
+    emit Problem(FromUtf8(error.what()));
+  }
+  return false;
 }
 
 void GameNight::AcceptChangedRegister() {
-  if (!changed_register_) return;
-  game_.NewGame();
-  OpenedRegister opened = std::move(*changed_register_);
-  UseRegister(std::move(opened), register_path_);
+  if (night_.register_change().empty()) return;
+  night_.AcceptChangedRegister();
+  register_change_.clear();
   Save();
   SetAnnouncement(QString());
   emit RegisterChanged();
@@ -249,7 +223,7 @@ void GameNight::SetAnnouncement(const QString& text) {
 QString GameNight::PrizesOfLastDraw() const {
   QStringList parts;
   for (const PrizeWin& win : prizes()) {
-    if (win.draw != game_.count()) continue;
+    if (win.draw != game().count()) continue;
     parts << QStringLiteral("%1! %2").arg(
         QString::fromLatin1(PrizeName(win.prize)).toUpper(),
         SerialsText(win.serials, kAnnouncedSerials));
@@ -257,35 +231,24 @@ QString GameNight::PrizesOfLastDraw() const {
   return parts.join(QStringLiteral("   "));
 }
 
-const std::vector<PrizeWin>& GameNight::prizes() const {
-  static const std::vector<PrizeWin> kNone;
-  if (tracker_) return tracker_->prizes();
-  // A game whose register is changed or cannot be read keeps the prizes it
-  // saved: they were announced, and no other cards may rewrite them.
-  return register_path_.empty() ? kNone : kept_prizes_;
-}
-
 void GameNight::SetRules(GameRules rules) {
-  if (rules == rules_) return;
-  rules_ = std::move(rules);
-  if (tracker_) tracker_->SetRules(rules_);
+  if (rules == night_.rules()) return;
+  night_.SetRules(std::move(rules));
   Save();
   emit Changed();
 }
 
 std::optional<Prize> GameNight::PrizeInPlay() const {
-  if (!tracker_) return std::nullopt;
-  return tracker_->PrizeInPlay();
+  return night_.PrizeInPlay();
 }
 
 std::optional<Prize> GameNight::PrizeOfLastDraw() const {
-  if (!tracker_) return std::nullopt;
-  return tracker_->PrizeOfLastDraw();
+  return night_.PrizeOfLastDraw();
 }
 
 ClaimVerdict GameNight::Judge(uint32_t serial,
                               std::optional<Prize> prize) const {
-  return tracker_->Judge(serial, prize);
+  return night_.Judge(serial, prize);
 }
 
 void GameNight::SetSmorfiaShown(bool on) {
@@ -295,22 +258,14 @@ void GameNight::SetSmorfiaShown(bool on) {
 }
 
 QString GameNight::LastName() const {
-  if (!smorfia_shown_ || game_.last() == 0) return QString();
-  return FromUtf8(smorfia_.Name(game_.last()));
+  if (!smorfia_shown_ || game().last() == 0) return QString();
+  return FromUtf8(smorfia_.Name(game().last()));
 }
 
 void GameNight::Save() {
   if (saved_game_path_.empty()) return;
-  SavedGame saved;
-  saved.register_path = register_path_;
-  saved.register_sha256 = register_sha256_;
-  saved.register_cards = register_cards_;
-  saved.rules = rules_;
-  saved.drawn.assign(game_.drawn().begin(), game_.drawn().end());
-  saved.prizes = prizes();
-  const bool was_failed = save_failed_;
   try {
-    WriteSavedGame(saved_game_path_, saved);
+    WriteSavedGame(saved_game_path_, night_.Saved());
     save_failed_ = false;
   } catch (const RunError& error) {
     // Said once, not at every draw; the window keeps showing it.
@@ -322,7 +277,6 @@ void GameNight::Save() {
                        .arg(FromUtf8(error.what())));
     }
   }
-  if (was_failed != save_failed_) emit SaveStateChanged(!save_failed_);
 }
 
 }  // namespace cartelle

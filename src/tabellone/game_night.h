@@ -13,9 +13,8 @@
 #include "cards/card_register.h"
 #include "game/card_verdict.h"
 #include "game/game.h"
+#include "game/night.h"
 #include "game/prize_check.h"
-#include "game/prize_tracker.h"
-#include "game/register_opening.h"
 #include "game/smorfia.h"
 
 namespace cartelle {
@@ -29,12 +28,12 @@ struct TabellonePlatform {
   std::string unsaved_reason = {};
 };
 
-// The night's one game as the windows see it: the draws, the register of the
-// cards, the prizes they reached, and the saved game rewritten after every
-// change. The operator's window and the hall's window call its methods and
-// follow its signals; neither keeps a copy of any of it. Every change is
-// saved before it is signalled, so that what the hall sees is what a restart
-// resumes.
+// The night (Night) as the windows see it: its changes as signals, its
+// sentences as QString, the saved game rewritten after every change, the
+// smorfia and the banner. The operator's window and the hall's window call
+// its methods and follow its signals; neither keeps a copy of any of it.
+// Every change is saved before it is signalled, so that what the hall sees
+// is what a restart resumes.
 class GameNight : public QObject {
   Q_OBJECT
 
@@ -51,9 +50,8 @@ class GameNight : public QObject {
   // Draws with the program's fair draw; returns the number, 0 when all 90
   // are drawn. A faulty random source throws RunError.
   int Draw();
-  // A number drawn from a real bag; false, changing nothing, when it is
-  // drawn already or outside 1 to 90.
-  bool Mark(int number);
+  // A number drawn from a real bag; anything but kMarked changes nothing.
+  Night::Mark Mark(int number);
   // Takes back the last draw; its number, 0 when nothing is drawn.
   int Undo();
   void NewGame();
@@ -70,9 +68,10 @@ class GameNight : public QObject {
   // Goes on with the changed register: a new game with its cards.
   void AcceptChangedRegister();
 
-  // What the night plays: which cards were sold, and the tombolino.
+  // What the night plays from the next draw on: which cards were sold, and
+  // the tombolino. The prizes won stay.
   void SetRules(GameRules rules);
-  const GameRules& rules() const { return rules_; }
+  const GameRules& rules() const { return night_.rules(); }
   // The prize the hall plays for now, and the one the last number played
   // for (what a claim at once is for); nullopt without a register, or once
   // every prize is won.
@@ -102,15 +101,16 @@ class GameNight : public QObject {
   void SetHeader(const QString& header);
   const QString& header() const { return header_; }
 
-  const Game& game() const { return game_; }
+  const Night& night() const { return night_; }
+  const Game& game() const { return night_.game(); }
   // Null while no register is open, or while the game's cannot be read.
-  const CardRegister* card_register() const {
-    return tracker_ ? &tracker_->cards() : nullptr;
-  }
+  const CardRegister* card_register() const { return night_.cards(); }
   // The game's register's path (UTF-8), kept while its file cannot be read;
   // empty when the game has none.
-  const std::string& register_path() const { return register_path_; }
-  const std::vector<PrizeWin>& prizes() const;
+  const std::string& register_path() const {
+    return night_.register_identity().path;
+  }
+  const std::vector<PrizeWin>& prizes() const { return night_.prizes(); }
   // The prizes first reached by the last draw, as "AMBO! Cartella 12"; ""
   // when it reached none.
   QString PrizesOfLastDraw() const;
@@ -124,10 +124,7 @@ class GameNight : public QObject {
   void NumberUndone(int number);
   void GameReset();
   void RegisterChanged();
-  // Each prize that the last draw reached first.
-  void PrizeReached(const cartelle::PrizeWin& win);
   void AnnouncementChanged(const QString& text);
-  void SaveStateChanged(bool saved);
   // Any change of what the windows show.
   void Changed();
   // Something the operator must read: a file that could not be read or
@@ -136,8 +133,9 @@ class GameNight : public QObject {
 
  private:
   void Save();
-  // Plays with `opened` from now on, over the draws so far.
-  void UseRegister(OpenedRegister opened, const std::string& path);
+  // Opens the register at `path` (UTF-8) for the night; false, with Problem
+  // signalled, when it cannot be read or is not the game's.
+  bool UseRegister(const std::string& path);
   void SetAnnouncement(const QString& text);
   void AfterDraw(int number);
 
@@ -146,19 +144,7 @@ class GameNight : public QObject {
   std::string unsaved_reason_;
   bool save_failed_ = false;
 
-  Game game_;
-  GameRules rules_;
-  // The register's cards and their prizes, kept draw by draw; none while
-  // no register is open.
-  std::optional<PrizeTracker> tracker_;
-  std::string register_path_;
-  // The fingerprint of the game's register, as the saved game keeps it.
-  std::string register_sha256_;
-  uint64_t register_cards_ = 0;
-  // While the game's register has changed: the new one, waiting; and while
-  // it has changed or cannot be read, the prizes the game had saved.
-  std::optional<OpenedRegister> changed_register_;
-  std::vector<PrizeWin> kept_prizes_;
+  Night night_;
   QString register_change_;
   Smorfia smorfia_;
   bool smorfia_shown_ = false;

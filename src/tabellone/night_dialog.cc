@@ -172,7 +172,12 @@ void NightDialog::BuildFields() {
   layout_->setObjectName(QStringLiteral("layout_field"));
   QString layout_problem;
   try {
-    layouts_ = AvailableLayouts();
+    std::vector<std::string> warnings;
+    layouts_ = AvailableLayouts(&warnings);
+    for (const std::string& warning : warnings) {
+      layout_problem += QString::fromStdString(warning) + QLatin1Char('\n');
+    }
+    layout_problem = layout_problem.trimmed();
   } catch (const RunError& error) {
     // A broken layout file of the user's leaves the others; the field says
     // why some are missing.

@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QString>
+#include <optional>
 
 #include "common/run_error.h"
 #include "common/shown_value.h"
+#include "common/user_file.h"
 
 namespace cartelle {
 
@@ -33,18 +35,27 @@ std::string ReadFile(const QString& path) {
 
 SmorfiaLoad LoadSmorfia() {
   SmorfiaLoad load;
-  const QString found =
-      QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                             QStringLiteral("cartelle-tombola/smorfia.tsv"));
-  if (!found.isEmpty()) {
+  // Ninety short lines; a file far larger is no smorfia (a stray file, a
+  // device) and would cost its size several times over to parse.
+  constexpr size_t kMaxSmorfia = 1024 * 1024;
+  for (const QString& folder :
+       QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+    const std::string path =
+        (folder + QStringLiteral("/cartelle-tombola/smorfia.tsv"))
+            .toStdString();
     try {
-      load.smorfia = Smorfia::Parse(ReadFile(found));
-      load.path = found.toStdString();
+      // Read only where no other user could have put it or changed it, and
+      // without waiting on a FIFO.
+      const std::optional<std::string> text =
+          ReadUserFile(path, kMaxSmorfia, "si usa la smorfia del programma");
+      if (!text) continue;
+      load.smorfia = Smorfia::Parse(*text);
+      load.path = path;
       return load;
     } catch (const RunError& error) {
-      load.fault = "La smorfia " + QuotedValue(found.toStdString(), 200) +
-                   " non si legge (" + error.what() +
-                   "): si usa quella del programma.";
+      load.fault = "La smorfia " + QuotedValue(path, 200) + " non si legge (" +
+                   error.what() + "): si usa quella del programma.";
+      break;
     }
   }
   // Built from data/smorfia.tsv, which the tests read: it always parses.

@@ -20,8 +20,10 @@ struct SmorfiaLoad {
 // ($XDG_DATA_HOME, ~/.local/share, then $XDG_DATA_DIRS, where the package
 // installs it), so that a caller may put a smorfia of their own town in
 // ~/.local/share/cartelle-tombola/; with none there, the copy built into the
-// program. A file that cannot be read or parsed is left as it is and the
-// built-in copy is used; `fault` then says which file and why, in Italian,
+// program. The file is read only from folders no other user may write, as
+// a regular file of at most 1 MiB, without blocking (see user_file.h). A
+// file that cannot be read or parsed is left as it is and the built-in copy
+// is used; `fault` then says which file and why, in Italian,
 // for the window to show. Never throws.
 SmorfiaLoad LoadSmorfia();
 

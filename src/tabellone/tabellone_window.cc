@@ -544,6 +544,19 @@ void TabelloneWindow::ApplyRules() {
   sold_field_->setStyleSheet(QString());
   rules.sold = sold.sold;
   if (rules == night_.rules()) return;
+  // Once numbers are drawn, other cards in play count from the next draw;
+  // the question's default keeps the cards as they are.
+  if (rules.sold != night_.rules().sold && night_.game().count() > 0 &&
+      !Confirm(QStringLiteral("Cambiare le cartelle in gioco a partita "
+                              "iniziata? I premi già vinti restano."),
+               QStringLiteral("Cambia le cartelle in gioco"))) {
+    sold_field_->setText(QString::fromStdString(night_.rules().sold.Text()));
+    statusBar()->showMessage(QStringLiteral("Le cartelle in gioco restano %1.")
+                                 .arg(night_.rules().sold.all()
+                                          ? QStringLiteral("tutte")
+                                          : sold_field_->text()));
+    return;
+  }
   night_.SetRules(rules);
   sold_field_->setText(QString::fromStdString(rules.sold.Text()));
   statusBar()->showMessage(
@@ -564,13 +577,17 @@ void TabelloneWindow::DrawNumber() {
 }
 
 void TabelloneWindow::MarkNumber(int number) {
-  if (night_.game().IsDrawn(number)) {
-    statusBar()->showMessage(
-        QStringLiteral("Il %1 è già estratto.").arg(number));
-    return;
+  switch (night_.Mark(number)) {
+    case Night::Mark::kMarked:
+      statusBar()->showMessage(QStringLiteral("Segnato il %1.").arg(number));
+      break;
+    case Night::Mark::kAlreadyDrawn:
+      statusBar()->showMessage(
+          QStringLiteral("Il %1 è già estratto.").arg(number));
+      break;
+    case Night::Mark::kNotANumber:
+      break;
   }
-  if (!night_.Mark(number)) return;
-  statusBar()->showMessage(QStringLiteral("Segnato il %1.").arg(number));
 }
 
 void TabelloneWindow::UndoLast() {

@@ -255,6 +255,52 @@ TEST(CliLayouts, ALogoIsCheckedFirstAndDrawnOnEveryCard) {
   EXPECT_EQ(HeadersOnPage(pages[0], "Tombolata"), 6u);
 }
 
+// The user's layouts as the command meets them, in a data folder of the
+// test's own: a broken file is left out with one warning and the others are
+// listed; a planted serie-a4 in a folder others may write gives way to the
+// program's, six cards to the sheet, with one warning naming the folder.
+TEST(CliLayouts, TheUsersLayoutsAreReadOnlyWhereNoOneElseWrites) {
+  TempDir dir;
+  const std::string user = dir.path() + "/cartelle-tombola/impaginazioni";
+  std::filesystem::create_directories(user);
+  setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+  WriteFile(user + "/rotta.impaginazione", "carta A4\nbordo 3\n");
+  ProgramResult run = RunProgram(CARTELLE_CLI_PATH, {"--layouts"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("attenzione: Impaginazione \"" + user +
+                                 "/rotta.impaginazione\", riga 2"));
+  for (const char* name :
+       {"classica", "a5", "cartoncino", "letter", "serie-a4"}) {
+    EXPECT_THAT(run.out, HasSubstr(name));
+  }
+  run = RunProgram(CARTELLE_CLI_PATH, {"--cards", "1", "--layout", "nonesiste",
+                                       "--output", dir.path() + "/x.pdf"});
+  ExpectOneErrorLine(run, 1,
+                     "Impaginazione sconosciuta: \"nonesiste\". Ci sono: "
+                     "classica, a5, cartoncino, letter, serie-a4.");
+
+  std::filesystem::remove(user + "/rotta.impaginazione");
+  WriteFile(user + "/serie-a4.impaginazione",
+            "carta A4\ncartella 0 0 1\ncartella 0 0 1\ncartella 0 0 1\n"
+            "cartella 0 0 1\ncartella 0 0 1\ncartella 80000 0 1\n");
+  chmod(user.c_str(), 0777);
+  const std::string out = dir.path() + "/cartelle.pdf";
+  run =
+      RunProgram(CARTELLE_CLI_PATH, {"--series", "2", "--layout", "serie-a4",
+                                     "--header", "Tombolata", "--output", out});
+  unsetenv("XDG_DATA_HOME");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("La cartella \"" + user +
+                                 "\" può essere scritta da altri utenti"));
+  const std::vector<PdfPage> pages = ReadPdfText(out);
+  ASSERT_EQ(pages.size(), 2u);
+  for (const PdfPage& page : pages) {
+    EXPECT_EQ(HeadersOnPage(page, "Tombolata"), 6u);
+  }
+}
+
 // A logo draws only itself: one that names a picture of the user's, or a
 // FIFO, is refused before the first card, naming it, with nothing written;
 // one too long for the header is refused the same way, in little memory.

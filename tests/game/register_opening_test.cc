@@ -56,11 +56,11 @@ TEST_F(RegisterOpeningTest, ReadsTheCardsAndTheirFingerprint) {
   WriteFile(other, resaved);
   EXPECT_EQ(OpenRegister(other).sha256, opened.sha256);
 
-  SavedGame game;
-  game.register_sha256 = opened.sha256;
-  game.register_cards = 30;
+  RegisterIdentity game;
+  game.sha256 = opened.sha256;
+  game.cards = 30;
   EXPECT_EQ(RegisterChange(game, opened, "registro.csv"), "");
-  EXPECT_EQ(RegisterChange(SavedGame{}, opened, "registro.csv"), "");
+  EXPECT_EQ(RegisterChange(RegisterIdentity{}, opened, "registro.csv"), "");
 
   std::vector<RegisterEntry> fewer(cards_.begin(), cards_.end() - 1);
   std::string text = RegisterHeader();
@@ -77,6 +77,15 @@ TEST_F(RegisterOpeningTest, ReadsTheCardsAndTheirFingerprint) {
   EXPECT_EQ(RegisterChange(game, OpenRegister(other), "registro.csv"),
             "Il registro \"registro.csv\" è cambiato dopo l'inizio della "
             "partita: le sue cartelle non sono più le stesse");
+  // The same cards with a batch after them: the register grew.
+  std::vector<RegisterEntry> more = cards_;
+  more.push_back(fewer.back());
+  text = RegisterHeader();
+  for (const RegisterEntry& entry : more) text += RegisterLine(entry);
+  WriteFile(other, text);
+  EXPECT_EQ(FitOf(OpenRegister(other), game), RegisterFit::kGrown);
+  EXPECT_EQ(RegisterChange(game, OpenRegister(other), "registro.csv"), "");
+  EXPECT_EQ(FitOf(opened, game), RegisterFit::kSame);
 }
 
 // Only a regular file is read, and nothing waits: a FIFO that a writer

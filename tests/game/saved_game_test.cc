@@ -42,7 +42,7 @@ struct ScratchFolder : testing_support::ScratchFolder {
 
 SavedGame SampleGame(std::string register_path) {
   SavedGame game;
-  game.register_path = std::move(register_path);
+  game.register_identity.path = std::move(register_path);
   game.drawn = {42, 7, 88, 3, 19, 61, 90};
   game.prizes = {{Prize::kAmbo, 6, 61, {3, 15}},
                  {Prize::kTerno, 7, 90, {4000000000u}}};
@@ -70,8 +70,8 @@ void ExpectNeitherReadNorWritten(const std::string& path,
 
 TEST(SavedGameTest, WritesTheDocumentedShape) {
   SavedGame game = SampleGame("/home/anna/cartelle.csv");
-  game.register_sha256 = std::string(63, 'a') + "0";
-  game.register_cards = 300;
+  game.register_identity.sha256 = std::string(63, 'a') + "0";
+  game.register_identity.cards = 300;
   game.rules = {ParseSoldCards("73, 1-60").sold, true};
   game.prizes.push_back({Prize::kTombolino, 7, 90, {8}});
   EXPECT_EQ(
@@ -79,7 +79,7 @@ TEST(SavedGameTest, WritesTheDocumentedShape) {
       "{\n"
       "  \"registro\": \"/home/anna/cartelle.csv\",\n"
       "  \"registro_sha256\": \"" +
-          game.register_sha256 +
+          game.register_identity.sha256 +
           "\",\n"
           "  \"registro_cartelle\": 300,\n"
           "  \"vendute\": \"1-60, 73\",\n"
@@ -117,9 +117,46 @@ TEST(SavedGameTest, AnOlderFileStillResumes) {
       "  ]\n"
       "}\n");
   EXPECT_EQ(game, SampleGame("/home/anna/cartelle.csv"));
-  EXPECT_EQ(game.register_sha256, "");
-  EXPECT_EQ(game.register_cards, 0u);
+  EXPECT_EQ(game.register_identity.sha256, "");
+  EXPECT_EQ(game.register_identity.cards, 0u);
   EXPECT_EQ(game.rules, GameRules{});
+}
+
+// A game whose cards in play changed during it keeps, beside the rules now,
+// the rules of before and the cards added to the register, each with its
+// draw; both must fit the draws.
+TEST(SavedGameTest, KeepsSinceWhenEachCardIsInPlay) {
+  SavedGame game = SampleGame("/home/anna/cartelle.csv");
+  game.rules = {ParseSoldCards("1-150, 181-240").sold, true};
+  game.earlier_rules = {{3, {SoldCards(), false}},
+                        {5, {ParseSoldCards("1-80").sold, false}}};
+  game.late_cards = {{2, ParseSoldCards("181-240").sold}};
+  const std::string json = SavedGameJson(game);
+  EXPECT_NE(
+      json.find("  \"regole_prima\": [\n"
+                "    {\"fino_a\": 3, \"vendute\": \"\", \"tombolino\": "
+                "false},\n"
+                "    {\"fino_a\": 5, \"vendute\": \"1-80\", \"tombolino\": "
+                "false}\n"
+                "  ],\n"
+                "  \"registro_aggiunte\": [\n"
+                "    {\"dopo\": 2, \"cartelle\": \"181-240\"}\n"
+                "  ],\n"),
+      std::string::npos)
+      << json;
+  EXPECT_EQ(ParseSavedGame(json), game);
+  for (const auto& [from, to] :
+       std::vector<std::pair<std::string, std::string>>{
+           {"\"fino_a\": 5", "\"fino_a\": 3"},  // not ascending
+           {"\"fino_a\": 5", "\"fino_a\": 8"},  // past the draws
+           {"\"dopo\": 2", "\"dopo\": 0"},
+           {"\"cartelle\": \"181-240\"", "\"cartelle\": \"\""},
+           {", \"tombolino\": false}\n", "}\n"},
+       }) {
+    std::string bad = json;
+    bad.replace(bad.find(from), from.size(), to);
+    EXPECT_THROW(ParseSavedGame(bad), RunError) << to;
+  }
 }
 
 TEST(SavedGameTest, RoundTripsAnyPath) {
@@ -136,7 +173,7 @@ TEST(SavedGameTest, RoundTripsAnyPath) {
   }
   // Bytes that are not UTF-8 still give a file that reads back.
   const SavedGame odd = SampleGame("/tmp/\xff\xc3(x\xed\xa0\x80.csv");
-  EXPECT_EQ(ParseSavedGame(SavedGameJson(odd)).register_path,
+  EXPECT_EQ(ParseSavedGame(SavedGameJson(odd)).register_identity.path,
             "/tmp/\uFFFD\uFFFD(x\uFFFD\uFFFD\uFFFD.csv");
 }
 
@@ -146,7 +183,7 @@ TEST(SavedGameTest, ReadsEveryJsonEscapeAndAnyKeyOrder) {
       "\"premio\":\"ambo\"}],\r\n\t\"estratti\":[1,5],"
       "\"registro\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e8\\u20AC\\ud83d\\ude00\"}"
       " \n");
-  EXPECT_EQ(game.register_path, "\"\\/\b\f\n\r\tè€😀");
+  EXPECT_EQ(game.register_identity.path, "\"\\/\b\f\n\r\tè€😀");
   EXPECT_EQ(game.drawn, (std::vector<int>{1, 5}));
   ASSERT_EQ(game.prizes.size(), 1u);
   EXPECT_EQ(game.prizes[0], (PrizeWin{Prize::kAmbo, 2, 5, {2}}));

@@ -6,8 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -117,6 +119,15 @@ TEST(ParseLayout, ABadFileIsRefusedWithItsLineNamed) {
       {"carta A4\nintestazione larga\n", "riga 2: \"larga\" non va"},
       {"carta A4\n\n", "riga 2: manca almeno una «cartella»"},
       {"descrizione x\n", "riga 1: manca la riga «carta»"},
+      // Cards that print over each other, or partly off the sheet.
+      {"carta A4\ncartella 0 0 1\ncartella 0 0 1\n",
+       "riga 3: la cartella si sovrappone a quella della riga 2"},
+      {"carta A4\ncartella 0 0 1\n#\ncartella 10 700 1\n",
+       "riga 4: la cartella si sovrappone a quella della riga 2"},
+      {"carta A4\ncartella 80000 0 1\n", "riga 2: la cartella esce dal foglio"},
+      {"carta A4\ncartella 0 2200 1\n", "riga 2: la cartella esce dal foglio"},
+      {"carta A4\ncartella -200 0 1\n", "riga 2: la cartella esce dal foglio"},
+      {"carta A5\ncartella 0 0 1\n", "riga 2: la cartella esce dal foglio"},
   };
   for (const BadFile& bad : cases) {
     SCOPED_TRACE(bad.text);
@@ -149,8 +160,9 @@ TEST(ParseLayout, ReadsEveryStatementWithCommentsAndBlanks) {
   EXPECT_EQ(layout.card_slots[0],
             (CardSlot{PagePlace{10, -20, 0.5}, {PageLine{0, 400, 1000, 400}}}));
   EXPECT_EQ(layout.card_slots[1], (CardSlot{PagePlace{10, 380, 0.5}, {}}));
-  EXPECT_EQ(ParseLayout("carta A6 orizzontale\ncartella 0 0 1", "a", "a").paper,
-            (Paper{1480, 1050, "A6"}));
+  EXPECT_EQ(
+      ParseLayout("carta A6 orizzontale\ncartella 0 0 0.7", "a", "a").paper,
+      (Paper{1480, 1050, "A6"}));
 }
 
 TEST(ParseLayout, AMissingFileIsNamed) {
@@ -191,8 +203,8 @@ TEST_F(UserLayoutsTest, AUserLayoutIsListedAndFoundByNameOrPath) {
   Write("mia.impaginazione",
         "descrizione La mia\ncarta A5\ncartella 0 0 0.7\n");
   Write("a5.impaginazione",
-        "descrizione La mia A5\ncarta A5\ncartella 0 0 1\n");
-  Write("classica.impaginazione", "carta A5\ncartella 0 0 1\n");
+        "descrizione La mia A5\ncarta A5\ncartella 0 0 0.7\n");
+  Write("classica.impaginazione", "carta A5\ncartella 0 0 0.7\n");
   Write("appunti.txt", "not a layout");
 
   std::vector<std::string> names;
@@ -217,11 +229,75 @@ TEST_F(UserLayoutsTest, AnUnknownNameListsTheLayoutsThereAre) {
                   "a5, cartoncino, letter, serie-a4.")));
 }
 
-TEST_F(UserLayoutsTest, ABrokenUserFileIsNamedWithItsLine) {
+// A broken file of the user's is left out with one warning naming it and
+// its line; every other layout stays, the program's of the same name too,
+// and an unknown name lists them. Asked for by name, it stops the run.
+TEST_F(UserLayoutsTest, ABrokenUserFileIsLeftOutAndTheOthersStay) {
   Write("rotta.impaginazione", "carta A4\ncartella 0 0 1\nbordo 3\n");
-  EXPECT_THAT([] { AvailableLayouts(); },
+  Write("a5.impaginazione", "carta A5\ncartella 0 0 1\n");  // off the sheet
+  Write("mia.impaginazione", "carta A5\ncartella 0 0 0.7\n");
+  std::vector<std::string> warnings;
+  std::vector<std::string> names;
+  for (const SheetLayout& layout : AvailableLayouts(&warnings)) {
+    names.push_back(layout.name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"classica", "a5", "cartoncino",
+                                             "letter", "mia", "serie-a4"}));
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_THAT(warnings[0], HasSubstr("a5.impaginazione\", riga 2: la cartella "
+                                     "esce dal foglio"));
+  EXPECT_THAT(warnings[1], HasSubstr("rotta.impaginazione\", riga 3: parola "
+                                     "sconosciuta"));
+  EXPECT_THAT(warnings[1], HasSubstr("lasciata da parte"));
+  EXPECT_EQ(FindLayout("a5").cards_per_sheet(), 2u);  // the program's
+  warnings.clear();
+  EXPECT_THAT([&] { FindLayout("nessuna", &warnings); },
               testing::ThrowsMessage<RunError>(HasSubstr(
-                  "rotta.impaginazione\", riga 3: parola sconosciuta")));
+                  "Impaginazione sconosciuta: \"nessuna\". Ci sono: classica, "
+                  "a5, cartoncino, letter, mia, serie-a4.")));
+  EXPECT_THAT([] { FindLayout("rotta"); },
+              testing::ThrowsMessage<RunError>(HasSubstr(
+                  "Ci sono: classica, a5, cartoncino, letter, mia, serie-a4. "
+                  "Impaginazione \"")));
+  EXPECT_THAT([] { FindLayout("rotta"); },
+              testing::ThrowsMessage<RunError>(
+                  HasSubstr("rotta.impaginazione\", riga 3")));
+}
+
+// Layouts in a folder that another user could write are never read: a
+// planted serie-a4 gives way to the program's, with one warning naming the
+// folder, and so does a planted file itself writable by others, or a FIFO.
+TEST_F(UserLayoutsTest, APlantedLayoutIsRefusedAndTheBuiltInsUsed) {
+  Write("serie-a4.impaginazione",
+        "carta A4\ncartella 0 0 1\ncartella 0 0 1\ncartella 80000 0 1\n");
+  const std::string file = user_ + "/serie-a4.impaginazione";
+  chmod(user_.c_str(), 0777);
+  std::vector<std::string> warnings;
+  EXPECT_EQ(FindLayout("serie-a4", &warnings).cards_per_sheet(), 6u);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("La cartella \"" + user_ +
+                                     "\" può essere scritta da altri utenti"));
+  warnings.clear();
+  EXPECT_EQ(AvailableLayouts(&warnings).size(), 5u);
+  EXPECT_EQ(warnings.size(), 1u);
+  // Given by its path, it is refused outright.
+  EXPECT_THAT([&] { FindLayout(file); },
+              testing::ThrowsMessage<RunError>(
+                  HasSubstr("può essere scritta da altri utenti")));
+
+  chmod(user_.c_str(), 0755);
+  chmod(file.c_str(), 0666);
+  warnings.clear();
+  EXPECT_EQ(AvailableLayouts(&warnings).size(), 5u);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("può essere scritto da altri utenti"));
+
+  std::filesystem::remove(file);
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  warnings.clear();
+  EXPECT_EQ(FindLayout("serie-a4", &warnings).cards_per_sheet(), 6u);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("FIFO"));
 }
 
 using testing_support::CountingCards;

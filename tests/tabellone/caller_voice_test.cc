@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -498,6 +501,52 @@ TEST_F(SmorfiaFileTest, AFileThatDoesNotParseIsNamedAndLeftAsItIs) {
   QFile file(user_file());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), "1\tl'Italia\n2 la bambina\n");
+}
+
+// A smorfia is read only from folders no other user may write, as a
+// regular file of at most 1 MiB, without waiting on a FIFO: otherwise the
+// built-in one is used and the fault names the file.
+TEST_F(SmorfiaFileTest, AFileOthersCouldPlantIsNotRead) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give a folder away";
+  const std::string folder =
+      folder_.filePath("home/cartelle-tombola").toStdString();
+  const std::string file = user_file().toStdString();
+  struct Case {
+    std::function<void()> plant;
+    std::string said;
+  };
+  const Case cases[] = {
+      {[&] {
+         WriteUserFile("1\tpiantato\n");
+         chmod(folder.c_str(), 0777);
+       },
+       "\"" + folder + "\" può essere scritta da altri utenti"},
+      {[&] {
+         WriteUserFile("1\tpiantato\n");
+         chmod(file.c_str(), 0666);
+       },
+       "\"" + file + "\" può essere scritto da altri utenti"},
+      {[&] {
+         WriteUserFile("1\tpiantato\n");
+         // Tests run as root, who may give the folder away.
+         ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+       },
+       "\"" + folder + "\" è di un altro utente"},
+      {[&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "FIFO"},
+      {[&] { WriteUserFile(QByteArray(1024 * 1024 + 1, '#')); },
+       "più grande di 1024 KiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    c.plant();
+    const SmorfiaLoad load = LoadSmorfia();
+    EXPECT_EQ(load.path, ":/data/smorfia.tsv");
+    EXPECT_EQ(load.smorfia.Name(90), "la paura");
+    EXPECT_NE(load.fault.find(c.said), std::string::npos) << load.fault;
+    chmod(folder.c_str(), 0755);
+    ASSERT_EQ(chown(folder.c_str(), geteuid(), getegid()), 0);
+    QFile::remove(user_file());
+  }
 }
 
 }  // namespace

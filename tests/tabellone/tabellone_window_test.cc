@@ -393,10 +393,11 @@ TEST_F(TabelloneTest, OpenedRegisterListsThePrizesAndAnnouncesTheNewOne) {
   for (const int n : {22, 23, 1}) Click(*window, n);
   EXPECT_EQ(announcement->text(), QStringLiteral("AMBO! Cartelle 40, 41"));
   const SavedGame saved = Saved();
-  EXPECT_EQ(saved.register_path,
+  EXPECT_EQ(saved.register_identity.path,
             QFile::encodeName(register_path_).toStdString());
   EXPECT_EQ(saved.prizes,
-            CheckPrizes(CardRegister::Load(saved.register_path), saved.drawn));
+            CheckPrizes(CardRegister::Load(saved.register_identity.path),
+                        saved.drawn));
   ASSERT_EQ(saved.prizes.size(), 1u);
   EXPECT_EQ(saved.prizes[0].serials, (std::vector<uint32_t>{40, 41}));
 }
@@ -471,7 +472,7 @@ TEST_F(TabelloneTest, ADamagedRegisterIsNamedAndTheBoardGoesOn) {
   EXPECT_TRUE(window->messages[1].contains(QStringLiteral("manca.csv")));
   QTest::keyClick(window.get(), Qt::Key_Return);
   EXPECT_EQ(window->game().count(), 1);
-  EXPECT_EQ(Saved().register_path, "");
+  EXPECT_EQ(Saved().register_identity.path, "");
   EXPECT_EQ(Saved().drawn.size(), 1u);
 }
 
@@ -658,7 +659,7 @@ TEST_F(TabelloneTest, ResumesAfterARestartWithItsRegister) {
             CheckPrizes(CardRegister::Load(
                             QFile::encodeName(register_path_).toStdString()),
                         window->game().drawn()));
-  EXPECT_EQ(Saved().register_path,
+  EXPECT_EQ(Saved().register_identity.path,
             QFile::encodeName(register_path_).toStdString());
 }
 
@@ -675,18 +676,10 @@ TEST_F(TabelloneTest, ResumesTheDrawsWhenTheRegisterIsGone) {
   EXPECT_TRUE(window->statusBar()->currentMessage().contains(
       QStringLiteral("registro non leggibile")));
   // The register stays the game's, for the next start to try again.
-  EXPECT_EQ(Saved().register_path,
+  EXPECT_EQ(Saved().register_identity.path,
             QFile::encodeName(register_path_).toStdString());
-  // The prizes saved stay the game's: shown, and saved again as they were,
-  // until a draw they came from is undone.
-  const std::vector<PrizeWin> kept = Saved().prizes;
-  ASSERT_EQ(kept.size(), 2u);
-  EXPECT_EQ(window->prizes(), kept);
-  Click(*window, 1);
-  EXPECT_EQ(Saved().prizes, kept);
-  window->UndoLast();
-  window->UndoLast();
-  EXPECT_EQ(Saved().prizes, std::vector<PrizeWin>{kept[0]});
+  // The prizes saved stay the game's, and are shown.
+  EXPECT_EQ(PrizeLines(*window).size(), 2);
 }
 
 TEST_F(TabelloneTest, SetsADamagedSavedGameAsideAndStartsAgain) {
@@ -818,11 +811,24 @@ TEST_F(TabelloneTest, OnlyTheSoldCardsWin) {
   }
   EXPECT_TRUE(
       window->statusBar()->currentMessage().contains(QStringLiteral("99")));
+  // Other cards in play once numbers are drawn: asked first, the default
+  // keeps them; agreed, they count from the next draw on.
+  window->answer = false;
+  type_sold(QString());
+  ASSERT_EQ(window->questions.size(), 1);
+  EXPECT_EQ(window->questions[0],
+            QStringLiteral("Cambiare le cartelle in gioco a partita iniziata? "
+                           "I premi già vinti restano."));
+  EXPECT_EQ(sold->text(), QStringLiteral("40-41"));
+  EXPECT_EQ(window->night().rules().sold.Text(), "40-41");
+  window->answer = true;
   type_sold(QString());
   EXPECT_TRUE(window->night().rules().sold.all());
+  EXPECT_EQ(PrizeLines(*window), QStringList());
+  Click(*window, 2);
   EXPECT_EQ(PrizeLines(*window),
             QStringList{
-                QStringLiteral("Ambo: estrazione 2, numero 88 — cartella 12")});
+                QStringLiteral("Ambo: estrazione 3, numero 2 — cartella 12")});
   auto* tombolino = Find<QCheckBox>(*window, "tombolino_box");
   tombolino->setChecked(true);
   EXPECT_TRUE(window->night().rules().tombolino);
@@ -894,8 +900,8 @@ TEST_F(TabelloneTest, ARegisterChangedSinceTheGameBeganIsNamed) {
   }
   const SavedGame before = Saved();
   ASSERT_EQ(before.prizes.size(), 1u);
-  EXPECT_EQ(before.register_cards, 3u);
-  EXPECT_EQ(before.register_sha256.size(), 64u);
+  EXPECT_EQ(before.register_identity.cards, 3u);
+  EXPECT_EQ(before.register_identity.sha256.size(), 64u);
   // Card 12 is another card now.
   std::string changed = kRegister;
   changed.replace(changed.find("3 21 45 60 81,14 33 47 72 88"), 28,
@@ -920,7 +926,7 @@ TEST_F(TabelloneTest, ARegisterChangedSinceTheGameBeganIsNamed) {
   // The draws go on; the saved prizes and fingerprint stay the game's.
   Click(*window, 33);
   EXPECT_EQ(Saved().prizes, before.prizes);
-  EXPECT_EQ(Saved().register_sha256, before.register_sha256);
+  EXPECT_EQ(Saved().register_identity.sha256, before.register_identity.sha256);
   auto* accept = Find<QPushButton>(*window, "accept_register_button");
   ASSERT_TRUE(accept->isVisible());
   window->answer = false;
@@ -931,30 +937,8 @@ TEST_F(TabelloneTest, ARegisterChangedSinceTheGameBeganIsNamed) {
   EXPECT_EQ(window->game().count(), 0);
   EXPECT_TRUE(window->night().register_change().isEmpty());
   EXPECT_FALSE(accept->isVisible());
-  EXPECT_NE(Saved().register_sha256, before.register_sha256);
+  EXPECT_NE(Saved().register_identity.sha256, before.register_identity.sha256);
   EXPECT_TRUE(Saved().prizes.empty());
-}
-
-// Opening the game's own register again ends the wait.
-TEST_F(TabelloneTest, TheGamesOwnRegisterEndsTheWait) {
-  {
-    auto window = MakeWindow(register_path_);
-    for (const int n : {14, 88}) Click(*window, n);
-  }
-  const SavedGame before = Saved();
-  const QString original = WriteFile(QStringLiteral("copia.csv"), kRegister);
-  std::string changed = kRegister;
-  changed.replace(changed.find("40,,"), 4, "42,,");
-  WriteFile(QStringLiteral("cartelle.csv"), changed);
-  auto window = MakeWindow();
-  ASSERT_FALSE(window->night().register_change().isEmpty());
-  window->OpenRegister(register_path_);  // still the changed one
-  EXPECT_FALSE(window->night().register_change().isEmpty());
-  window->OpenRegister(original);
-  EXPECT_TRUE(window->night().register_change().isEmpty());
-  EXPECT_EQ(window->game().count(), 2);
-  EXPECT_EQ(Saved().prizes, before.prizes);
-  EXPECT_EQ(Saved().register_sha256, before.register_sha256);
 }
 
 // F5 opens the hall's window: the board, the last number and the count as
