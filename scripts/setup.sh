@@ -25,6 +25,7 @@ RUN_PACKAGES=(
   libcups2-dev help2man locales
   zlib1g-dev  # the PDF filter that makes black DeviceGray
   libfontconfig-dev  # which face stands in for a missing one
+  libmicrohttpd-dev  # the live night's HTTP server, cartelle-diretta
   fonts-liberation2 fonts-dejavu-core
   # Configuring names the package's maintainer from the latest commit when
   # DEBEMAIL does not (cmake/Packaging.cmake), also for scripts/run.
@@ -44,6 +45,8 @@ TEST_PACKAGES=(
   # session bus and the accessibility bus, read through pyatspi.
   openbox dbus dbus-x11 at-spi2-core python3-pyatspi python3-gi
   ghostscript  # the ink coverage of the printed PDFs
+  # The live night's page in a real browser, headless.
+  chromium chromium-driver python3-selenium
 )
 
 # The printer tests print through this CUPS queue, which writes every job as a

@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "common/run_error.h"
@@ -17,42 +15,73 @@ namespace cartelle {
 namespace {
 
 constexpr size_t kBlockBytes = 64 * 1024;
+// A register of a million cards is some 50 MB.
+constexpr size_t kMaxRegisterBytes = size_t{1} << 30;
 
-// The bytes of the register at `path`, checked as a register; `coded` is
-// set to whether it has the "codice" column.
-std::string ReadRegisterBytes(const std::string& path, bool* coded = nullptr) {
-  // A missing or damaged register fails here.
-  const bool has_codes = CardRegister::Load(path).coded();
-  if (coded != nullptr) *coded = has_codes;
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)),
-                    std::istreambuf_iterator<char>());
-  if (!in.eof() && in.fail()) {
-    throw RunError("Registro " + ShownValue(path) + ": non si legge.");
-  }
-  return bytes;
+// The bytes of the register file at `path`; nothing when there is none.
+std::optional<std::string> RegisterBytes(const std::string& path) {
+  return ReadOwnFile(path, kMaxRegisterBytes);
 }
 
 }  // namespace
 
-RegisterFile::RegisterFile(std::string path) : file_(std::move(path)) {
-  folder_ = file_.OpenFolder();
-  pending_ = RegisterHeader();
+RegisterLock::RegisterLock(const std::string& register_path,
+                           const std::function<void()>& on_wait)
+    : folder_(SafeFile::OpenFolderOf(register_path)) {
+  struct Undo {
+    int* folder;
+    ~Undo() {
+      if (folder != nullptr) close(*folder);
+    }
+  } undo{&folder_};
+  lock_.emplace(folder_, register_path, on_wait);
+  SafeFile::FinishPairOf(register_path);
+  undo.folder = nullptr;
 }
 
-RegisterFile::RegisterFile(std::string path, Append)
-    : RegisterFile(std::move(path)) {
-  appended_to_ = ReadRegisterBytes(file_.path(), &coded_);
-  pending_ = appended_to_;
-  if (!pending_.empty() && pending_.back() != '\n') pending_ += "\r\n";
+RegisterLock::~RegisterLock() {
+  lock_.reset();
+  close(folder_);
 }
 
-RegisterFile::~RegisterFile() {
-  if (folder_ >= 0) close(folder_);
+RegisterContinuation RegisterContinuation::Read(const std::string& path) {
+  std::optional<std::string> bytes = RegisterBytes(path);
+  // Nothing there: the reader's own message says so.
+  if (!bytes) CardRegister::Load(path);
+  if (!bytes) throw RunError("Registro " + ShownValue(path) + ": non c'è.");
+  std::istringstream in(*bytes);
+  const CardRegister cards = CardRegister::Read(in, path);
+  RegisterContinuation next = ContinuationOf(cards);
+  next.coded = cards.coded();
+  next.bytes = std::move(*bytes);
+  return next;
+}
+
+RegisterContinuation ContinuationOf(const CardRegister& cards) {
+  RegisterContinuation next;
+  for (const RegisterEntry& entry : cards.entries()) {
+    next.first_serial =
+        std::max<int64_t>(next.first_serial, int64_t{entry.serial} + 1);
+    next.first_series =
+        std::max<int64_t>(next.first_series, int64_t{entry.series} + 1);
+  }
+  next.cards = static_cast<int64_t>(cards.entries().size());
+  return next;
+}
+
+RegisterFile::RegisterFile(std::string path, const RegisterContinuation* from,
+                           RegisterLock* held)
+    : file_(std::move(path)), from_(from), held_(held) {
+  if (from_ == nullptr) {
+    pending_ = RegisterHeader();
+  } else {
+    pending_ = from_->bytes;
+    if (!pending_.empty() && pending_.back() != '\n') pending_ += "\r\n";
+  }
 }
 
 void RegisterFile::Add(const RegisterEntry& entry) {
-  pending_ += RegisterLine(entry, coded_);
+  pending_ += RegisterLine(entry, coded());
   if (pending_.size() >= kBlockBytes) Flush();
 }
 
@@ -66,37 +95,21 @@ void RegisterFile::Flush() {
   pending_.clear();
 }
 
-RegisterFile::PairCommit::PairCommit(RegisterFile& file)
-    : file_(file), lock_(file.folder_, file.path()) {
-  // Appending to a register that another run has changed since it was read
-  // would drop that run's cards.
-  if (!file_.appended_to_.empty() &&
-      ReadRegisterBytes(file_.path()) != file_.appended_to_) {
-    throw RunError("Il registro " + ShownValue(file_.path()) +
+RegisterFile::PairCommit::PairCommit(RegisterFile& file, SafeFile* cards) {
+  if (file.held_ == nullptr) own_lock_.emplace(file.path());
+  // Going on from a register that another run has changed since it was
+  // read would drop that run's cards, or give its serials twice.
+  if (file.from_ != nullptr &&
+      RegisterBytes(file.path()) != file.from_->bytes) {
+    throw RunError("Il registro " + ShownValue(file.path()) +
                    " è cambiato mentre si preparavano le cartelle: nulla è "
                    "stato scritto. Ripetere la preparazione.");
   }
-  file_.file_.CommitUndoably();
+  pair_.emplace(cards, file.file_);
 }
 
-RegisterFile::PairCommit::~PairCommit() {
-  if (!done_) file_.file_.UndoCommit();
-}
+RegisterFile::PairCommit::~PairCommit() = default;
 
-void RegisterFile::PairCommit::Done() {
-  file_.file_.KeepCommit();
-  done_ = true;
-}
-
-RegisterContinuation ContinuationOf(const CardRegister& cards) {
-  RegisterContinuation next;
-  for (const RegisterEntry& entry : cards.entries()) {
-    next.first_serial =
-        std::max<int64_t>(next.first_serial, int64_t{entry.serial} + 1);
-    next.first_series =
-        std::max<int64_t>(next.first_series, int64_t{entry.series} + 1);
-  }
-  return next;
-}
+void RegisterFile::PairCommit::Done() { pair_->Keep(); }
 
 }  // namespace cartelle

@@ -419,8 +419,7 @@ bool RegisterNamesOutput(const CliOptions& options) {
 }
 
 std::optional<std::string> ContinueRegister(CliOptions& options,
-                                            const CardRegister& cards) {
-  const RegisterContinuation next = ContinuationOf(cards);
+                                            const RegisterContinuation& next) {
   if (options.first_given && options.first_serial < next.first_serial) {
     return "--first " + std::to_string(options.first_serial) +
            ": il registro " + ShownValue(options.register_path) +

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cards/card_register.h"
+#include "cards/register_file.h"
 #include "common/run_error.h"
 #include "game/prize_check.h"
 #include "game/sold_cards.h"
@@ -123,7 +124,7 @@ bool RegisterNamesOutput(const CliOptions& options);
 // card of the register already has, or below it, or a last serial beyond
 // kMaxSerial, is a usage error, returned as its sentence.
 std::optional<std::string> ContinueRegister(CliOptions& options,
-                                            const CardRegister& cards);
+                                            const RegisterContinuation& next);
 
 // The text of --layouts: one line for each layout, its name, its paper with
 // its size in millimetres, the cards a sheet holds and its description.

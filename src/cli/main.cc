@@ -44,6 +44,7 @@
 #include "printing/card_text.h"
 #include "printing/job_title.h"
 #include "printing/layout_library.h"
+#include "printing/night_run.h"
 #include "printing/numbered_run.h"
 #include "printing/print_run.h"
 #include "printing/qt/logo_image.h"
@@ -410,54 +411,47 @@ std::string FontWarning(const FieldValues& fields) {
 }
 
 // Makes the run's cards and ends its job; kStopped when interrupted, with
-// nothing committed.
+// nothing committed. `from` and `held` are the register gone on from and
+// its lock, with --append.
 RunOutcome MakeCards(const CliOptions& options, const SheetLayout& layout,
                      const Logo* logo, TextMeasure& measure,
-                     PrintComponent& job, Progress& progress) {
+                     PrintComponent& job, Progress& progress,
+                     std::optional<RegisterContinuation>& from,
+                     RegisterLock* held) {
   FixedFields fields(options.fields);
   const CardObserver observer = [&progress](int64_t made) {
     return progress.Report(made);
   };
-  LocalClock clock;
-  const CardGenerator generator(ProcessRandom(), clock);
   // The window's own run, where the window could have made it.
   if (options.series == 0 && !options.numbered && logo == nullptr &&
       layout == ClassicLayout()) {
+    LocalClock clock;
+    const CardGenerator generator(ProcessRandom(), clock);
     CardGrid grid;
     return PrintRun(fields, grid, generator, job, observer);
   }
-
-  std::optional<RegisterFile> register_file;
-  if (options.append) {
-    register_file.emplace(options.register_path, RegisterFile::Append{});
-  } else if (!options.register_path.empty()) {
-    register_file.emplace(options.register_path);
+  NightOrder order;
+  order.loose = options.series == 0;
+  order.cards = CardsOfRun(options);
+  order.numbered = options.numbered;
+  order.first_serial = options.first_serial;
+  order.register_path = options.register_path;
+  order.append = options.append;
+  const NightLook look{&layout, options.fields, &measure, logo};
+  if (from && held != nullptr) {
+    NightRun run(order, ProcessRandom(), std::move(*from), *held);
+    return run.Output(look, job, observer);
   }
-  // A card gets a check code only where a register keeps it.
-  CardCodes codes;
-  const NumberedRunPlan plan{
-      CardsOfRun(options),
-      options.numbered,
-      options.first_serial,
-      options.first_series,
-      &layout,
-      &measure,
-      logo,
-      register_file && register_file->coded() ? &codes : nullptr};
-  RegisterFile* const recorded = register_file ? &*register_file : nullptr;
-  if (options.series > 0) {
-    SeriesGenerator series_generator(ProcessRandom());
-    SeriesCards series(series_generator);
-    return PrintNumberedRun(plan, fields, series, job, recorded, observer);
-  }
-  ClassicCards classic(generator);
-  return PrintNumberedRun(plan, fields, classic, job, recorded, observer);
+  NightRun run(order, ProcessRandom());
+  return run.Output(look, job, observer);
 }
 
 // The batch command's one frame that catches RunError. The unfinished job
 // goes with the stack, never ended: a PDF file job then leaves the file that
 // was there as it was, and so does an uncommitted register.
-int Run(const CliOptions& options, char* program) {
+int Run(const CliOptions& options, char* program,
+        std::optional<RegisterContinuation> from = {},
+        RegisterLock* held = nullptr) {
   const auto cards = static_cast<double>(CardsOfRun(options));
   Progress progress(cards);
   SheetLayout layout = ClassicLayout();
@@ -509,7 +503,7 @@ int Run(const CliOptions& options, char* program) {
       PrintBoard(*job, options.fields.header, layout.paper);
     } else {
       outcome = MakeCards(options, layout, logo ? &*logo : nullptr, measure,
-                          *job, progress);
+                          *job, progress, from, held);
     }
     if (outcome == RunOutcome::kStopped || job->stopped()) {
       progress.Finish(-1);
@@ -579,18 +573,27 @@ int main(int argc, char** argv) {
     return 2;
   }
   CliOptions options = command.options;
-  if (options.append) {
-    // The register that a second batch goes on from must be there, and read.
-    try {
-      const CardRegister cards = CardRegister::Load(options.register_path);
-      if (const auto error = ContinueRegister(options, cards)) {
-        std::cerr << UsageErrorLine(*error) << '\n';
-        return 2;
-      }
-    } catch (const RunError& error) {
-      std::cerr << RunErrorLine(error) << '\n';
-      return 1;
-    }
+  if (!options.append) return Run(options, argv[0]);
+  // The register that a second batch goes on from must be there, and is
+  // read once, under its folder's lock, held to the end of the run: a
+  // second run on it waits, and never takes the same serials.
+  std::optional<RegisterLock> lock;
+  std::optional<RegisterContinuation> from;
+  try {
+    lock.emplace(options.register_path, [&options] {
+      std::cerr << kCliName << ": il registro "
+                << ShownValue(options.register_path)
+                << " è in uso da un'altra preparazione: si aspetta che "
+                   "finisca.\n";
+    });
+    from = RegisterContinuation::Read(options.register_path);
+  } catch (const RunError& error) {
+    std::cerr << RunErrorLine(error) << '\n';
+    return 1;
   }
-  return Run(options, argv[0]);
+  if (const auto error = ContinueRegister(options, *from)) {
+    std::cerr << UsageErrorLine(*error) << '\n';
+    return 2;
+  }
+  return Run(options, argv[0], std::move(from), &*lock);
 }

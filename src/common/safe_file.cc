@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <sstream>
 #include <utility>
 
 #include "common/run_error.h"
@@ -517,14 +518,16 @@ void SafeFile::Name() {
   const long name_max = NameMax(folder_);
   const std::string open_file = "/proc/self/fd/" + std::to_string(fd_);
   for (int attempt = 0; temporary_name_.empty(); ++attempt) {
-    const std::string name = TemporaryName(name_, name_max);
+    // A planned name is named in a note already: it is that one or none.
+    const std::string name =
+        !planned_name_.empty() ? planned_name_ : TemporaryName(name_, name_max);
     if (linkat(AT_FDCWD, open_file.c_str(), folder_, name.c_str(),
                AT_SYMLINK_FOLLOW) == 0 ||
         // Without /proc, only a privileged runner may link the file itself.
         (errno == ENOENT &&
          linkat(fd_, "", folder_, name.c_str(), AT_EMPTY_PATH) == 0)) {
       temporary_name_ = name;
-    } else if (errno != EEXIST || attempt == 100) {
+    } else if (!planned_name_.empty() || errno != EEXIST || attempt == 100) {
       FailErrno(path_, errno);
     }
   }
@@ -661,14 +664,318 @@ bool SafeFile::UndoCommit() {
   return true;
 }
 
+const std::string& SafeFile::PlanName() {
+  if (!temporary_name_.empty()) return temporary_name_;
+  if (planned_name_.empty()) {
+    planned_name_ = TemporaryName(name_, NameMax(folder_));
+  }
+  return planned_name_;
+}
+
+int SafeFile::OpenFolderOf(const std::string& path) {
+  const Destination destination = Resolve(path);
+  const int folder =
+      openat(destination.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) FailErrno(path, errno);
+  return folder;
+}
+
+namespace {
+
+// The note of a pair commit to the file `name`: beside it, hidden, its name
+// cut short as a temporary name's is.
+std::string NoteName(const std::string& name, long name_max) {
+  std::string note = TemporaryName(name, name_max);
+  note.resize(note.size() - 6);
+  return note + "coppia";
+}
+
+// Whether `temporary` is a name that TemporaryName could give for `name`.
+bool IsTemporaryOf(const std::string& temporary, const std::string& name,
+                   long name_max) {
+  const std::string stem = NoteName(name, name_max);
+  const size_t prefix = stem.size() - 6;
+  if (temporary.size() != stem.size() ||
+      temporary.compare(0, prefix, stem, 0, prefix) != 0) {
+    return false;
+  }
+  return std::all_of(temporary.begin() + static_cast<long>(prefix),
+                     temporary.end(), [](char c) {
+                       return (c >= 'a' && c <= 'z') ||
+                              (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+                     });
+}
+
+std::string Hex(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char byte : bytes) {
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 15];
+  }
+  return hex.empty() ? "-" : hex;
+}
+
+std::optional<std::string> FromHex(const std::string& hex) {
+  if (hex == "-") return std::string();
+  if (hex.size() % 2 != 0) return std::nullopt;
+  std::string bytes;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    int value = 0;
+    for (char c : {hex[i], hex[i + 1]}) {
+      const char* digit = std::strchr("0123456789abcdef", c);
+      if (c == '\0' || digit == nullptr) return std::nullopt;
+      value = value * 16 + static_cast<int>(digit - "0123456789abcdef");
+    }
+    bytes += static_cast<char>(value);
+  }
+  return bytes;
+}
+
+// The folder an O_PATH descriptor stands for, as an absolute path.
+std::string FolderPathOf(int folder, const std::string& path) {
+  std::string target(PATH_MAX, '\0');
+  const std::string link = "/proc/self/fd/" + std::to_string(folder);
+  const ssize_t length =
+      readlink(link.c_str(), target.data(), target.size() - 1);
+  if (length <= 0 || target[0] != '/') FailErrno(path, errno ? errno : EIO);
+  target.resize(static_cast<size_t>(length));
+  return target;
+}
+
+bool IsInode(int folder, const std::string& name, dev_t dev, ino_t ino) {
+  struct stat now {};
+  return fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+         now.st_dev == dev && now.st_ino == ino;
+}
+
+// Removes `name` when it is a regular file.
+void RemoveOwn(int folder, const std::string& name) {
+  struct stat now {};
+  if (fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(now.st_mode)) {
+    unlinkat(folder, name.c_str(), 0);
+  }
+}
+
+void SyncFolderFd(int folder) {
+  const int opened = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (opened >= 0) {
+    fsync(opened);
+    close(opened);
+  }
+}
+
+// A pair commit's note as written: one file's names and the inode it is
+// put in place with, per line; the cards' line first, with their folder.
+struct PairNote {
+  std::string last_name, last_temporary;
+  dev_t last_dev = 0;
+  ino_t last_ino = 0;
+  bool has_cards = false;
+  std::string cards_folder, cards_name, cards_temporary;
+  dev_t cards_dev = 0;
+  ino_t cards_ino = 0;
+};
+
+constexpr size_t kMaxNoteBytes = 64 * 1024;
+
+std::optional<PairNote> ReadNote(const std::string& text) {
+  std::istringstream in(text);
+  std::string magic;
+  PairNote note;
+  std::string cards, folder, name, temporary, last_name, last_temporary;
+  unsigned long long dev = 0, ino = 0, last_dev = 0, last_ino = 0;
+  if (!(in >> magic >> cards) || magic != "cartelle-coppia")
+    return std::nullopt;
+  if (cards == "cartelle") {
+    if (!(in >> folder >> name >> temporary >> dev >> ino)) return std::nullopt;
+  } else if (cards != "-") {
+    return std::nullopt;
+  }
+  if (!(in >> last_name >> last_temporary >> last_dev >> last_ino)) {
+    return std::nullopt;
+  }
+  const auto decoded = {FromHex(folder.empty() ? "-" : folder),
+                        FromHex(name.empty() ? "-" : name),
+                        FromHex(temporary.empty() ? "-" : temporary),
+                        FromHex(last_name), FromHex(last_temporary)};
+  for (const auto& part : decoded) {
+    if (!part) return std::nullopt;
+  }
+  auto it = decoded.begin();
+  note.has_cards = cards == "cartelle";
+  note.cards_folder = **it++;
+  note.cards_name = **it++;
+  note.cards_temporary = **it++;
+  note.last_name = **it++;
+  note.last_temporary = **it++;
+  note.cards_dev = static_cast<dev_t>(dev);
+  note.cards_ino = static_cast<ino_t>(ino);
+  note.last_dev = static_cast<dev_t>(last_dev);
+  note.last_ino = static_cast<ino_t>(last_ino);
+  return note;
+}
+
+// Ends the commit that the note beside `name` in `folder` tells of.
+void FinishPairIn(int folder, const std::string& name,
+                  const std::string& path) {
+  const long name_max = NameMax(folder);
+  const std::string note_name = NoteName(name, name_max);
+  Fd note_fd(openat(folder, note_name.c_str(),
+                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (note_fd.get() < 0) return;
+  struct stat info {};
+  // Only the runner's own note is followed: one planted by another user
+  // could name any file of the runner's.
+  if (fstat(note_fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      info.st_uid != geteuid() ||
+      static_cast<size_t>(info.st_size) > kMaxNoteBytes) {
+    return;
+  }
+  std::string text(static_cast<size_t>(info.st_size), '\0');
+  const ssize_t got = read(note_fd.get(), text.data(), text.size());
+  note_fd.Reset();
+  const std::optional<PairNote> note =
+      got == static_cast<ssize_t>(text.size()) ? ReadNote(text) : std::nullopt;
+  // A note cut short was being written when its run was killed, before any
+  // file had taken a name.
+  if (note && note->last_name == name &&
+      IsTemporaryOf(note->last_temporary, name, name_max)) {
+    const bool moved = IsInode(folder, name, note->last_dev, note->last_ino);
+    Fd cards_folder;
+    if (note->has_cards) {
+      cards_folder.Reset(OpenFolder(note->cards_folder, false));
+    }
+    const int cards = cards_folder.get();
+    const bool cards_named =
+        cards >= 0 && !note->cards_name.empty() &&
+        note->cards_name.find('/') == std::string::npos &&
+        IsTemporaryOf(note->cards_temporary, note->cards_name, NameMax(cards));
+    if (!moved && cards_named &&
+        IsInode(cards, note->cards_name, note->cards_dev, note->cards_ino)) {
+      // The cards went first and their register never followed: the old
+      // cards come back, or the new ones go where there were none.
+      if (renameat2(cards, note->cards_temporary.c_str(), cards,
+                    note->cards_name.c_str(), RENAME_EXCHANGE) != 0) {
+        unlinkat(cards, note->cards_name.c_str(), 0);
+      }
+    }
+    if (cards_named) {
+      RemoveOwn(cards, note->cards_temporary);
+      SyncFolderFd(cards);
+    }
+    RemoveOwn(folder, note->last_temporary);
+  }
+  if (unlinkat(folder, note_name.c_str(), 0) != 0 && errno != ENOENT) {
+    FailErrno(path, errno);
+  }
+  SyncFolderFd(folder);
+}
+
+}  // namespace
+
+void SafeFile::FinishPairOf(const std::string& last_path) {
+  const Destination destination = Resolve(last_path);
+  FinishPairIn(destination.folder.get(), destination.name, last_path);
+}
+
+SafeFile::PairCommit::PairCommit(SafeFile* cards, SafeFile& last)
+    : cards_(cards), last_(last) {
+  FinishPairIn(last_.folder_, last_.name_, last_.path_);
+  if (!last_.finished_ || (cards_ != nullptr && !cards_->finished_)) {
+    Fail(last_.path_, "il file non è stato completato");
+  }
+  std::string text = "cartelle-coppia\n";
+  if (cards_ != nullptr) {
+    text += "cartelle " + Hex(FolderPathOf(cards_->folder_, cards_->path_)) +
+            " " + Hex(cards_->name_) + " " + Hex(cards_->PlanName()) + " " +
+            std::to_string(cards_->written_.st_dev) + " " +
+            std::to_string(cards_->written_.st_ino) + "\n";
+  } else {
+    text += "-\n";
+  }
+  text += Hex(last_.name_) + " " + Hex(last_.PlanName()) + " " +
+          std::to_string(last_.written_.st_dev) + " " +
+          std::to_string(last_.written_.st_ino) + "\n";
+  note_ = NoteName(last_.name_, NameMax(last_.folder_));
+  {
+    // Written whole, on disk, before any file takes a name.
+    const int folder = last_.folder_;
+    Fd note(openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    const bool unnamed = note.get() >= 0;
+    if (!unnamed) {
+      note.Reset(openat(folder, note_.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        0600));
+    }
+    if (note.get() < 0) FailErrno(last_.path_, errno);
+    if (write(note.get(), text.data(), text.size()) !=
+            static_cast<ssize_t>(text.size()) ||
+        fsync(note.get()) != 0) {
+      const int error = errno != 0 ? errno : ENOSPC;
+      if (!unnamed) unlinkat(folder, note_.c_str(), 0);
+      FailErrno(last_.path_, error);
+    }
+    if (unnamed) {
+      const std::string open_file =
+          "/proc/self/fd/" + std::to_string(note.get());
+      if (linkat(AT_FDCWD, open_file.c_str(), folder, note_.c_str(),
+                 AT_SYMLINK_FOLLOW) != 0 &&
+          !(errno == ENOENT && linkat(note.get(), "", folder, note_.c_str(),
+                                      AT_EMPTY_PATH) == 0)) {
+        FailErrno(last_.path_, errno);
+      }
+    }
+    SyncFolderFd(folder);
+  }
+  // A constructor that throws runs no destructor: this puts the old pair
+  // back when a file cannot take its place.
+  struct Undo {
+    PairCommit* commit;
+    ~Undo() {
+      if (commit != nullptr) commit->PutBack();
+    }
+  } undo{this};
+  if (cards_ != nullptr) cards_->CommitUndoably();
+  last_.CommitUndoably();
+  undo.commit = nullptr;
+}
+
+SafeFile::PairCommit::~PairCommit() { PutBack(); }
+
+void SafeFile::PairCommit::PutBack() {
+  if (kept_) return;
+  bool back = last_.UndoCommit();
+  if (cards_ != nullptr) back = cards_->UndoCommit() && back;
+  // A pair that could not be put back keeps its note, for the next run.
+  if (back) {
+    unlinkat(last_.folder_, note_.c_str(), 0);
+    SyncFolderFd(last_.folder_);
+  }
+  kept_ = true;
+}
+
+void SafeFile::PairCommit::Keep() {
+  if (cards_ != nullptr) cards_->KeepCommit();
+  last_.KeepCommit();
+  unlinkat(last_.folder_, note_.c_str(), 0);
+  SyncFolderFd(last_.folder_);
+  kept_ = true;
+}
+
 int SafeFile::OpenFolder() const {
   const int folder = openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) FailErrno(path_, errno);
   return folder;
 }
 
-SafeFile::FolderLock::FolderLock(int folder, const std::string& path)
+SafeFile::FolderLock::FolderLock(int folder, const std::string& path,
+                                 const std::function<void()>& on_wait)
     : fd_(folder) {
+  if (on_wait && flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    on_wait();
+  }
   while (flock(fd_, LOCK_EX) != 0) {
     if (errno != EINTR) {
       Fail(path,

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,8 +83,10 @@ class SafeFile {
   class FolderLock {
    public:
     // Takes the lock on `folder` (from OpenFolder), or throws RunError
-    // naming `path` where the file system refuses locks.
-    FolderLock(int folder, const std::string& path);
+    // naming `path` where the file system refuses locks. `on_wait`, when
+    // given, is called once before blocking on a lock that another holds.
+    FolderLock(int folder, const std::string& path,
+               const std::function<void()>& on_wait = {});
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
@@ -94,6 +97,42 @@ class SafeFile {
   // The folder opened for reading, for a FolderLock; the caller closes it.
   // Throws when the folder cannot be opened so.
   int OpenFolder() const;
+
+  // The folder that a file at `path` would be written in, found by the
+  // rule above and opened for reading (for a FolderLock) without creating
+  // anything; the caller closes it. Throws as CheckDestination does.
+  static int OpenFolderOf(const std::string& path);
+
+  // Two files put in place as one: `cards` (a file the other describes; null
+  // when that goes elsewhere, to a printer), then `last`, whose replacement
+  // is the moment the pair changes. Both must be finished, and the caller
+  // holds the folder lock of `last`. Before either moves, a note beside
+  // `last` names both new files and the names they take; a run killed on the
+  // way leaves the note, and the next run through that folder's lock ends
+  // the commit from it (FinishPairOf): the old pair put back while `last`
+  // had not moved, the replaced files dropped once it had.
+  class PairCommit {
+   public:
+    PairCommit(SafeFile* cards, SafeFile& last);  // both in place, undoably
+    ~PairCommit();  // without Keep: the old pair back
+    PairCommit(const PairCommit&) = delete;
+    PairCommit& operator=(const PairCommit&) = delete;
+    // Drops the replaced files and the note.
+    void Keep();
+
+   private:
+    void PutBack();
+
+    SafeFile* cards_;
+    SafeFile& last_;
+    std::string note_;  // the note's name in the folder of `last`
+    bool kept_ = false;
+  };
+  // Ends, from its note, a pair commit to `last_path` that a killed run left
+  // half done, as PairCommit describes; nothing when there is none. Under the
+  // folder lock of `last_path`. A note that is not the runner's own, or that
+  // names anything but such a commit's files, is left alone.
+  static void FinishPairOf(const std::string& last_path);
 
   // The temporary file's path, valid within this process while the SafeFile
   // lives, whatever links led to its folder.
@@ -106,6 +145,9 @@ class SafeFile {
 
  private:
   void Create();
+  // The temporary name a commit will give the file, chosen now so that a
+  // note can name it before the file takes it.
+  const std::string& PlanName();
   void CreateNamed(mode_t mode);  // the temporary file, under its name
   void Name();       // gives the unnamed file its temporary name, and closes it
   void Release();    // closes, and removes an uncommitted temporary file
@@ -116,6 +158,7 @@ class SafeFile {
   std::string temporary_path_;
   std::string name_;            // of the destination, in its folder
   std::string temporary_name_;  // in the same folder
+  std::string planned_name_;    // the name Name() gives, from PlanName
   int folder_ = -1;             // the destination's folder, resolved
   int fd_ = -1;                 // the temporary file while it is written
   int slot_ = -1;               // where RemoveTemporaryFiles finds it

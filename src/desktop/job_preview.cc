@@ -80,11 +80,12 @@ void JobPreview::Prepare(QPrinter& printer, const Paper& paper,
   printer.setDocName(document_name);
   printer.setPageLayout(PageLayoutOf(paper));
   printer.setFullPage(true);
-  if (last_choice_ && !last_choice_->pdf_file.empty()) {
+  const std::optional<PrintChoice>& last_choice = *last_choice_;
+  if (last_choice && !last_choice->pdf_file.empty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(last_choice_->pdf_file));
-  } else if (last_choice_) {
-    printer.setPrinterName(QString::fromStdString(last_choice_->printer));
+    printer.setOutputFileName(QString::fromStdString(last_choice->pdf_file));
+  } else if (last_choice) {
+    printer.setPrinterName(QString::fromStdString(last_choice->printer));
   }
 }
 
@@ -173,12 +174,12 @@ std::optional<PrintChoice> JobPreview::Ask(int64_t pages, const Paper& paper,
   Prepare(printer, paper, document_name);
   std::optional<PrintChoice> choice = AskPrintChoice(
       printer, static_cast<int>(std::min<int64_t>(pages, INT32_MAX)), parent);
-  if (choice) last_choice_ = choice;
+  if (choice) *last_choice_ = choice;
   return choice;
 }
 
 Printed JobPreview::Deliver(const RecordedJob& job, const PrintChoice& choice) {
-  last_choice_ = choice;
+  *last_choice_ = choice;
   WaitCursor printing;
   return {choice, path_->Print(job, choice)};
 }

@@ -52,6 +52,12 @@ class JobPreview {
 
   void set_path(PrintPath& path) { path_ = &path; }
 
+  // Keeps the last choice in `shared`, which other previews may share, so
+  // that the printer chosen in one is offered by the next of any.
+  void share_last_choice(std::optional<PrintChoice>& shared) {
+    last_choice_ = &shared;
+  }
+
  private:
   // Sets up `printer` for a job on `paper` and the last choice.
   void Prepare(QPrinter& printer, const Paper& paper,
@@ -63,7 +69,8 @@ class JobPreview {
   Printed Deliver(const RecordedJob& job, const PrintChoice& choice);
 
   PrintPath* path_;
-  std::optional<PrintChoice> last_choice_;
+  std::optional<PrintChoice> own_last_choice_;
+  std::optional<PrintChoice>* last_choice_ = &own_last_choice_;
 };
 
 // Says that a paused queue took the cards and keeps them, and how to resume

@@ -82,22 +82,23 @@ PrintChoice ChoiceOf(const QPrinter& printer) {
   return choice;
 }
 
-Delivery SystemPrintPath::Print(const RecordedJob& job,
-                                const PrintChoice& choice) {
+Delivery SystemPrintPath::PrintJoined(const RecordedJob& job,
+                                      const PrintChoice& choice,
+                                      const JobCommit& with) {
   const QPageRanges ranges = QPageRanges::fromString(
       QString::fromStdString(choice.settings.page_ranges));
   if (!choice.pdf_file.empty()) {
     CheckRanges(ranges, job.page_count(), "il file " + choice.pdf_file);
     PdfFileJob file(choice.pdf_file);
     file.set_title(job.title());
-    PaintJob(job, file, ranges);
+    PaintJob(job, file, ranges, with);
     return Delivery::kDone;
   }
   CheckRanges(ranges, job.page_count(), "la stampante " + choice.printer);
   // The queue leaves out the pages outside the range itself.
   PrinterJob printer(choice.printer, choice.settings);
   printer.set_title(job.title());
-  PaintJob(job, printer, QPageRanges());
+  PaintJob(job, printer, QPageRanges(), with);
   return printer.queue_paused() ? Delivery::kHeld : Delivery::kDone;
 }
 

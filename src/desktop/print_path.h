@@ -39,6 +39,17 @@ class PrintPath {
   // Prints the pages of `job` that the choice names, all of them or none: a
   // failure throws RunError naming the printer or file and the reason.
   virtual Delivery Print(const RecordedJob& job, const PrintChoice& choice) = 0;
+  // Print with the job's end joined to another commit (the register of its
+  // cards: PrintComponent::EndJobWith). A path that writes no file of its
+  // own prints in the hand-over.
+  virtual Delivery PrintJoined(const RecordedJob& job,
+                               const PrintChoice& choice,
+                               const JobCommit& with) {
+    if (!with) return Print(job, choice);
+    Delivery delivery = Delivery::kDone;
+    with(nullptr, [&] { delivery = Print(job, choice); });
+    return delivery;
+  }
 };
 
 // The system's print path, the batch command's own: the pages are written
@@ -47,7 +58,11 @@ class PrintPath {
 // queue's errors, and a refused job would pass for a printed one.
 class SystemPrintPath : public PrintPath {
  public:
-  Delivery Print(const RecordedJob& job, const PrintChoice& choice) override;
+  Delivery Print(const RecordedJob& job, const PrintChoice& choice) override {
+    return PrintJoined(job, choice, {});
+  }
+  Delivery PrintJoined(const RecordedJob& job, const PrintChoice& choice,
+                       const JobCommit& with) override;
 };
 
 }  // namespace cartelle

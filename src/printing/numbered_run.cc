@@ -3,8 +3,6 @@
 
 #include "printing/numbered_run.h"
 
-#include <optional>
-
 namespace cartelle {
 
 std::string SerialText(const RegisterEntry& entry) {
@@ -34,32 +32,6 @@ RunOutcome NumberedRun(const NumberedRunPlan& plan, RunFields& fields,
                   CardLook{plan.layout, plan.numbered, plan.first_serial,
                            plan.measure, plan.logo, plan.codes},
                   fields, grid, take, printer, record, observer);
-}
-
-RunOutcome PrintNumberedRun(const NumberedRunPlan& plan, RunFields& fields,
-                            CardSource& cards, PrintComponent& printer,
-                            RegisterFile* register_file,
-                            const CardObserver& observer) {
-  CardRecorder record;
-  if (register_file != nullptr) {
-    record = [register_file](const RegisterEntry& entry) {
-      register_file->Add(entry);
-    };
-  }
-  if (NumberedRun(plan, fields, cards, printer, record, observer) ==
-      RunOutcome::kStopped) {
-    return RunOutcome::kStopped;
-  }
-  if (register_file != nullptr) register_file->Finish();
-  if (observer && !observer(plan.cards)) return RunOutcome::kStopped;
-  std::optional<RegisterFile::PairCommit> pair;
-  if (register_file != nullptr) pair.emplace(*register_file);
-  printer.EndJob();
-  // A job may stop at its end too (an interrupt while its last pages were
-  // finished): then the register goes back to what it was, with the file.
-  if (observer && !observer(plan.cards)) return RunOutcome::kStopped;
-  if (pair) pair->Done();
-  return RunOutcome::kCompleted;
 }
 
 }  // namespace cartelle

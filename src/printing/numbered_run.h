@@ -9,7 +9,6 @@
 
 #include "cards/card_register.h"
 #include "cards/card_source.h"
-#include "cards/register_file.h"
 #include "printing/card_text.h"
 #include "printing/print_component.h"
 #include "printing/print_run.h"
@@ -40,27 +39,12 @@ std::string SerialText(const RegisterEntry& entry);
 // of a serie is told with its serie's number.
 //
 // The job is begun here but not ended: the caller ends it, so that a run that
-// writes a register can finish both files before either replaces anything.
+// writes a register can finish both files before either replaces anything
+// (NightRun).
 // Errors throw RunError where they occur, as in PrintRun.
 RunOutcome NumberedRun(const NumberedRunPlan& plan, RunFields& fields,
                        CardSource& cards, PrintComponent& printer,
                        const CardRecorder& record = {},
                        const CardObserver& observer = {});
-
-// A numbered run to its end: NumberedRun, each card added to `register_file`
-// when there is one (null for none), then the job ended. The register is
-// finished first. Then the register and the job are put in place as one
-// pair (RegisterFile::PairCommit): under the register folder's lock, the
-// register replaces its old file, and the job ends, which finishes a PDF
-// file and replaces the old one, or queues a printer job; a job that fails
-// or stops there puts the old register back. So an error anywhere, or a
-// stop, leaves the old register byte-identical. The observer is asked once
-// more, with the whole count, just before the pair is committed, so that a
-// late stop commits nothing, and again after the job ended, for a job that
-// stopped at its end.
-RunOutcome PrintNumberedRun(const NumberedRunPlan& plan, RunFields& fields,
-                            CardSource& cards, PrintComponent& printer,
-                            RegisterFile* register_file,
-                            const CardObserver& observer = {});
 
 }  // namespace cartelle

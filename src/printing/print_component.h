@@ -4,11 +4,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "printing/sheet_layout.h"
 
 namespace cartelle {
+
+class SafeFile;
+
+// How a job's end is joined to the commit of another file (the register of
+// its cards): called once the job's pages are complete, with the job's
+// finished file (null when it has none of its own, such as a job for a
+// printer) and the job's own last step (handing the pages to the printer;
+// nothing for a file); it puts both in place in its own order, or throws.
+using JobCommit = std::function<void(SafeFile* pages,
+                                     const std::function<void()>& hand_over)>;
 
 // The print component as the program uses it: one job of pages on one paper,
 // the classic layout's A4 portrait unless SetPaper says otherwise, drawn on
@@ -83,6 +94,12 @@ class PrintComponent {
 
   // Ends the job and sends its pages, in order, on to their destination.
   virtual void EndJob() = 0;
+
+  // EndJob joined to another commit: `with` is given the finished pages. A
+  // component without a file of its own hands its pages over in EndJob.
+  virtual void EndJobWith(const JobCommit& with) {
+    with(nullptr, [this] { EndJob(); });
+  }
 
  protected:
   // The rules every component keeps: page units are the only units, and the

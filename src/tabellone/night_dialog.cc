@@ -3,7 +3,6 @@
 
 #include "tabellone/night_dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -22,6 +21,8 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -31,25 +32,15 @@
 #include <limits>
 #include <system_error>
 
-#include "cards/card_generator.h"
-#include "cards/card_source.h"
-#include "cards/register_file.h"
-#include "cards/series_generator.h"
 #include "cards/system_sources.h"
 #include "common/run_error.h"
-#include "common/safe_file.h"
 #include "desktop/wait_cursor.h"
 #include "printing/layout_library.h"
 #include "printing/qt/logo_image.h"
-#include "printing/qt/pdf_file_job.h"
 #include "printing/qt/printer_job.h"
 
 namespace cartelle {
 namespace {
-
-constexpr int kMaxSeries = 166'666;
-constexpr int kMaxLooseCards = 1'000'000;
-constexpr int64_t kMaxSerial = 2'147'483'647;
 
 std::string ToPath(const QString& path) {
   return QFile::encodeName(path).toStdString();
@@ -58,6 +49,11 @@ std::string ToPath(const QString& path) {
 QString Thousands(int64_t value) {
   return QLocale(QLocale::Italian, QLocale::Italy)
       .toString(static_cast<qlonglong>(value));
+}
+
+QString CardsText(int64_t cards) {
+  return Thousands(cards) + (cards == 1 ? QStringLiteral(" cartella")
+                                        : QStringLiteral(" cartelle"));
 }
 
 // A label whose text is also its field's accessible name, as a screen reader
@@ -79,11 +75,12 @@ QLabel* Label(const QString& text, QWidget* field) {
 // Whether two paths name one file: the same path once made absolute, or one
 // file reached through a link or a second hard link.
 bool SameFile(const QString& a, const QString& b) {
-  const QFileInfo first(a);
-  const QFileInfo second(b);
-  if (first.absoluteFilePath() == second.absoluteFilePath()) return true;
+  if (a.isEmpty() || b.isEmpty()) return false;
+  if (QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()) {
+    return true;
+  }
   std::error_code error;
-  return first.exists() && second.exists() &&
+  return QFileInfo::exists(a) && QFileInfo::exists(b) &&
          std::filesystem::equivalent(ToPath(a), ToPath(b), error);
 }
 
@@ -94,30 +91,49 @@ QPushButton* Button(const QString& text, const char* name) {
   return button;
 }
 
+QLineEdit* Line(const QString& text, const char* name) {
+  auto* line = new QLineEdit(text);
+  line->setObjectName(QString::fromLatin1(name));
+  return line;
+}
+
+// The font families, each once: the database names a family again for each
+// foundry that provides it ("Nimbus Sans [UKWN]").
+QStringList FontFamilies() {
+  QStringList families;
+  for (QString family : QFontDatabase::families()) {
+    family.remove(QRegularExpression(QStringLiteral(R"( \[[^\]]*\]$)")));
+    if (!families.contains(family)) families << family;
+  }
+  return families;
+}
+
 }  // namespace
 
-// The print path of the preview and of the dialog's own buttons: the
-// register goes with the first output that succeeds.
+// The print path of the preview: the register goes with the first output
+// that succeeds.
 class NightDialog::CommittingPath : public PrintPath {
  public:
   explicit CommittingPath(NightDialog& dialog) : dialog_(dialog) {}
   Delivery Print(const RecordedJob& job, const PrintChoice& choice) override {
-    return dialog_.Deliver(job, choice);
+    return dialog_.PrintCommitting(job, choice);
   }
 
  private:
   NightDialog& dialog_;
 };
 
-NightDialog::NightDialog(std::function<void(const QString&)> opened,
-                         PrintPath* print_path, RandomSource* random,
-                         QWidget* parent)
+NightDialog::NightDialog(NightBoard board, PrintPath* print_path,
+                         RandomSource* random, QWidget* parent)
     : QDialog(parent),
-      opened_(std::move(opened)),
+      board_(std::move(board)),
       random_(random != nullptr ? *random : ProcessRandom()),
       print_path_(print_path != nullptr ? print_path : &system_path_),
       committing_path_(std::make_unique<CommittingPath>(*this)),
       preview_(*committing_path_) {
+  if (board_.last_print != nullptr) {
+    preview_.share_last_choice(*board_.last_print);
+  }
   setObjectName(QStringLiteral("night_dialog"));
   setWindowTitle(QStringLiteral("Cartelle della serata"));
   BuildFields();
@@ -139,33 +155,36 @@ void NightDialog::BuildFields() {
       QStringLiteral("Cartelle una per una invece che in serie da sei"));
   series_ = new QSpinBox;
   series_->setObjectName(QStringLiteral("series_field"));
-  series_->setRange(1, kMaxSeries);
+  series_->setRange(1, 166'666);
   series_->setValue(20);
   series_->setToolTip(QStringLiteral(
       "Serie da sei cartelle, che insieme hanno ogni numero da 1 a 90"));
   series_label_ = Label(QStringLiteral("&Serie"), series_);
   cards_field_ = new QSpinBox;
   cards_field_->setObjectName(QStringLiteral("cards_field"));
-  cards_field_->setRange(1, kMaxLooseCards);
+  cards_field_->setRange(1, 1'000'000);
   cards_field_->setValue(120);
   cards_label_ = Label(QStringLiteral("C&artelle"), cards_field_);
   first_ = new QSpinBox;
   first_->setObjectName(QStringLiteral("first_field"));
   first_->setRange(1, std::numeric_limits<int>::max());
-  header_ = new QLineEdit;
-  header_->setObjectName(QStringLiteral("header_field"));
+  header_ = Line(QString(), "header_field");
   face_ = new QComboBox;
   face_->setObjectName(QStringLiteral("face_field"));
   face_->setEditable(true);
   face_->setInsertPolicy(QComboBox::NoInsert);
-  face_->addItems(QFontDatabase::families());
-  size_ = new QLineEdit(QStringLiteral("24"));
-  size_->setObjectName(QStringLiteral("size_field"));
+  face_->addItems(FontFamilies());
+  size_ = Line(QStringLiteral("24"), "size_field");
   size_->setToolTip(QStringLiteral("Dimensione dei numeri, in punti"));
-  offset_ = new QLineEdit(QStringLiteral("170"));
-  offset_->setObjectName(QStringLiteral("offset_field"));
+  offset_ = Line(QStringLiteral("170"), "offset_field");
   offset_->setToolTip(QStringLiteral(
       "Scostamento verticale dei numeri, in decimi di millimetro"));
+  // A number has no blanks: a stray Space over the selected text would
+  // otherwise blank the field.
+  for (QLineEdit* number : {size_, offset_}) {
+    number->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral(R"(\S*)")), number));
+  }
   cut_lines_ = new QCheckBox(QStringLiteral("&Linee taglio"));
   cut_lines_->setObjectName(QStringLiteral("cut_lines_check"));
   layout_ = new QComboBox;
@@ -191,11 +210,9 @@ void NightDialog::BuildFields() {
                      QString::fromStdString(layout.name));
   }
   layout_->setToolTip(layout_problem.isEmpty()
-                          ? QStringLiteral("Come stanno le cartelle "
-                                           "sui fogli")
+                          ? QStringLiteral("Come stanno le cartelle sui fogli")
                           : layout_problem);
-  logo_ = new QLineEdit;
-  logo_->setObjectName(QStringLiteral("logo_field"));
+  logo_ = Line(QString(), "logo_field");
   logo_->setPlaceholderText(QStringLiteral("nessuno"));
   logo_->setToolTip(QStringLiteral(
       "Un'immagine (PNG, JPEG o SVG) a sinistra dell'intestazione di ogni "
@@ -203,11 +220,10 @@ void NightDialog::BuildFields() {
   QPushButton* browse_logo =
       Button(QStringLiteral("Sfoglia..."), "browse_logo_button");
   browse_logo->setAccessibleName(QStringLiteral("Sfoglia logo"));
-  register_ = new QLineEdit;
-  register_->setObjectName(QStringLiteral("register_field"));
+  register_ = Line(QString(), "register_field");
   register_->setMinimumWidth(register_->fontMetrics().averageCharWidth() * 60);
   QPushButton* browse = Button(QStringLiteral("S&foglia..."), "browse_button");
-  append_ = new QCheckBox(QStringLiteral("A&ggiungi al registro"));
+  append_ = new QCheckBox(QStringLiteral("Aggi&ungi al registro"));
   append_->setObjectName(QStringLiteral("append_check"));
   append_->setToolTip(QStringLiteral(
       "Le nuove cartelle continuano la numerazione del registro, che "
@@ -240,11 +256,11 @@ void NightDialog::BuildFields() {
   auto* logo_row = new QHBoxLayout;
   logo_row->addWidget(logo_, 1);
   logo_row->addWidget(browse_logo);
-  form->addRow(Label(QStringLiteral("&Logo"), logo_), logo_row);
+  form->addRow(Label(QStringLiteral("Lo&go"), logo_), logo_row);
   auto* register_row = new QHBoxLayout;
   register_row->addWidget(register_, 1);
   register_row->addWidget(browse);
-  form->addRow(Label(QStringLiteral("Regis&tro"), register_), register_row);
+  form->addRow(Label(QStringLiteral("R&egistro"), register_), register_row);
   form->addRow(QString(), append_);
   column->addLayout(form);
 
@@ -253,16 +269,22 @@ void NightDialog::BuildFields() {
   summary_->setWordWrap(true);
   column->addWidget(summary_);
 
+  auto* bottom = new QHBoxLayout;
+  result_ = new QLabel;
+  result_->setObjectName(QStringLiteral("result_label"));
+  result_->setAccessibleName(QStringLiteral("Esito"));
+  bottom->addWidget(result_, 1);
   auto* buttons = new QDialogButtonBox;
   QPushButton* preview = Button(QStringLiteral("A&nteprima"), "preview_button");
-  QPushButton* print = Button(QStringLiteral("Stam&pa..."), "print_button");
-  QPushButton* pdf = Button(QStringLiteral("Salva P&DF..."), "save_pdf_button");
-  QPushButton* close = Button(QStringLiteral("Chiudi"), "close_button");
+  QPushButton* print = Button(QStringLiteral("S&tampa..."), "print_button");
+  QPushButton* pdf = Button(QStringLiteral("Sal&va PDF..."), "save_pdf_button");
+  QPushButton* close = Button(QStringLiteral("C&hiudi"), "close_button");
   buttons->addButton(preview, QDialogButtonBox::ActionRole);
   buttons->addButton(print, QDialogButtonBox::ActionRole);
   buttons->addButton(pdf, QDialogButtonBox::ActionRole);
   buttons->addButton(close, QDialogButtonBox::RejectRole);
-  column->addWidget(buttons);
+  bottom->addWidget(buttons);
+  column->addLayout(bottom);
 
   connect(preview, &QPushButton::clicked, this, &NightDialog::Preview);
   connect(print, &QPushButton::clicked, this, &NightDialog::Print);
@@ -270,19 +292,14 @@ void NightDialog::BuildFields() {
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(browse, &QPushButton::clicked, this, &NightDialog::BrowseRegister);
   connect(browse_logo, &QPushButton::clicked, this, &NightDialog::BrowseLogo);
-  connect(loose_, &QCheckBox::toggled, this, &NightDialog::UpdateSummary);
-  connect(append_, &QCheckBox::toggled, this, &NightDialog::UpdateFirstSerial);
-  connect(register_, &QLineEdit::editingFinished, this,
-          &NightDialog::UpdateFirstSerial);
+  connect(loose_, &QCheckBox::toggled, this, &NightDialog::OrderChanged);
+  connect(append_, &QCheckBox::toggled, this, &NightDialog::AppendToggled);
+  connect(register_, &QLineEdit::textChanged, this, [this] {
+    if (append_->isChecked()) UpdateFirstSerial();
+  });
   for (QSpinBox* box : {series_, cards_field_, first_}) {
-    connect(box, &QSpinBox::valueChanged, this, &NightDialog::UpdateSummary);
+    connect(box, &QSpinBox::valueChanged, this, &NightDialog::OrderChanged);
   }
-  for (QLineEdit* line : {header_, size_, offset_, logo_, register_}) {
-    connect(line, &QLineEdit::textChanged, this, &NightDialog::UpdateSummary);
-  }
-  connect(face_, &QComboBox::currentTextChanged, this,
-          &NightDialog::UpdateSummary);
-  connect(cut_lines_, &QCheckBox::toggled, this, &NightDialog::UpdateSummary);
   connect(layout_, &QComboBox::currentIndexChanged, this,
           &NightDialog::UpdateSummary);
 }
@@ -291,14 +308,35 @@ QString NightDialog::DefaultRegisterPath() {
   QString documents =
       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (documents.isEmpty()) documents = QDir::homePath();
-  const QString stem =
+  const QString path =
       documents + QStringLiteral("/Tombola/registro-") +
-      QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-  QString path = stem + QStringLiteral(".csv");
-  for (int n = 2; QFileInfo::exists(path); ++n) {
-    path = stem + QStringLiteral("-%1.csv").arg(n);
+      QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+      QStringLiteral(".csv");
+  return QFileInfo::exists(path) ? NextFreePath(path) : path;
+}
+
+QString NightDialog::NextFreePath(const QString& path) {
+  const QFileInfo file(path);
+  QString stem =
+      file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
+  // A name that is already a next one ("registro-2", after a date
+  // "registro-2027-01-02-2") counts on from its stem.
+  for (const char* pattern :
+       {R"(^(.*\d{4}-\d{2}-\d{2})-\d+$)", R"(^(.*\D)-\d{1,3}$)"}) {
+    const QRegularExpressionMatch match =
+        QRegularExpression(QString::fromLatin1(pattern)).match(stem);
+    if (match.hasMatch()) {
+      stem = match.captured(1);
+      break;
+    }
   }
-  return path;
+  const QString suffix =
+      file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
+  QString next;
+  for (int n = 2; next.isEmpty() || QFileInfo::exists(next); ++n) {
+    next = stem + QStringLiteral("-%1").arg(n) + suffix;
+  }
+  return next;
 }
 
 QString NightDialog::LastHeader() {
@@ -306,49 +344,43 @@ QString NightDialog::LastHeader() {
 }
 
 void NightDialog::Restore() {
+  updating_ = true;
   QSettings settings;
   settings.beginGroup(QStringLiteral("serata"));
-  loose_->setChecked(settings.value(QStringLiteral("sciolte"), false).toBool());
-  series_->setValue(settings.value(QStringLiteral("serie"), 20).toInt());
-  cards_field_->setValue(
-      settings.value(QStringLiteral("cartelle"), 120).toInt());
-  header_->setText(settings.value(QStringLiteral("intestazione")).toString());
+  const auto value = [&settings](const char* key, const QVariant& fallback) {
+    return settings.value(QString::fromLatin1(key), fallback);
+  };
+  loose_->setChecked(value("sciolte", false).toBool());
+  series_->setValue(value("serie", 20).toInt());
+  cards_field_->setValue(value("cartelle", 120).toInt());
+  header_->setText(value("intestazione", QString()).toString());
   const QString face =
-      settings
-          .value(QStringLiteral("carattere"), QStringLiteral("Times New Roman"))
-          .toString();
+      value("carattere", QStringLiteral("Times New Roman")).toString();
   face_->setCurrentIndex(face_->findText(face, Qt::MatchExactly));
   face_->setEditText(face);
-  size_->setText(
-      settings.value(QStringLiteral("dimensione"), QStringLiteral("24"))
-          .toString());
-  offset_->setText(
-      settings.value(QStringLiteral("scostamento"), QStringLiteral("170"))
-          .toString());
-  cut_lines_->setChecked(
-      settings.value(QStringLiteral("linee_taglio"), false).toBool());
+  size_->setText(value("dimensione", QStringLiteral("24")).toString());
+  offset_->setText(value("scostamento", QStringLiteral("170")).toString());
+  cut_lines_->setChecked(value("linee_taglio", false).toBool());
   const int layout = layout_->findData(
-      settings
-          .value(QStringLiteral("impaginazione"), QStringLiteral("classica"))
-          .toString());
+      value("impaginazione", QStringLiteral("classica")).toString());
   if (layout >= 0) layout_->setCurrentIndex(layout);
-  logo_->setText(settings.value(QStringLiteral("logo")).toString());
+  logo_->setText(value("logo", QString()).toString());
   // A new night gets a register of its own, never yesterday's overwritten:
   // the last register comes back only to be added to.
-  const bool append =
-      settings.value(QStringLiteral("aggiungi"), false).toBool();
-  const QString last = settings.value(QStringLiteral("registro")).toString();
-  if (append && !last.isEmpty() && QFileInfo::exists(last)) {
+  const QString last = value("registro", QString()).toString();
+  if (value("aggiungi", false).toBool() && QFileInfo::exists(last)) {
     register_->setText(last);
     append_->setChecked(true);
   } else {
     register_->setText(DefaultRegisterPath());
   }
+  updating_ = false;
 }
 
 void NightDialog::Remember() const {
   QSettings settings;
   settings.beginGroup(QStringLiteral("serata"));
+  const NightRequest request = Request();
   settings.setValue(QStringLiteral("sciolte"), loose_->isChecked());
   settings.setValue(QStringLiteral("serie"), series_->value());
   settings.setValue(QStringLiteral("cartelle"), cards_field_->value());
@@ -358,7 +390,7 @@ void NightDialog::Remember() const {
   settings.setValue(QStringLiteral("scostamento"), offset_->text());
   settings.setValue(QStringLiteral("linee_taglio"), cut_lines_->isChecked());
   settings.setValue(QStringLiteral("impaginazione"), layout_->currentData());
-  settings.setValue(QStringLiteral("logo"), logo_->text());
+  settings.setValue(QStringLiteral("logo"), request.look.logo);
   settings.setValue(QStringLiteral("aggiungi"), append_->isChecked());
   settings.setValue(QStringLiteral("registro"), register_->text());
 }
@@ -370,37 +402,68 @@ void NightDialog::done(int result) {
 
 NightRequest NightDialog::Request() const {
   NightRequest request;
-  request.loose = loose_->isChecked();
-  request.series = series_->value();
-  request.cards = cards_field_->value();
-  request.first_serial = first_->value();
-  request.fields.header = header_->text().toStdString();
-  request.fields.face = face_->currentText().toStdString();
-  request.fields.size = size_->text().toStdString();
-  request.fields.offset = offset_->text().toStdString();
-  request.fields.cut_lines = cut_lines_->isChecked() ? 1 : 0;
-  request.layout = layout_->currentData().toString().toStdString();
-  request.logo = logo_->text().trimmed();
-  request.register_path = register_->text().trimmed();
-  request.append = append_->isChecked();
+  NightOrder& order = request.order;
+  order.loose = loose_->isChecked();
+  order.cards = order.loose ? cards_field_->value() : 6 * series_->value();
+  order.first_serial = first_->value();
+  order.register_path = ToPath(register_->text().trimmed());
+  order.append = append_->isChecked();
+  FieldValues& fields = request.look.fields;
+  fields.header = header_->text().toStdString();
+  fields.face = face_->currentText().toStdString();
+  fields.size = size_->text().toStdString();
+  fields.offset = offset_->text().toStdString();
+  fields.cut_lines = cut_lines_->isChecked() ? 1 : 0;
+  request.look.layout = layout_->currentData().toString().toStdString();
+  request.look.logo = logo_->text().trimmed();
   return request;
 }
 
-// "Primo numero" follows the register that the cards are added to; a
-// register that does not read leaves the field as it is, and the run says
-// why.
+const std::vector<RegisterEntry>& NightDialog::cards() const {
+  static const std::vector<RegisterEntry> kNone;
+  return run_ ? run_->entries() : kNone;
+}
+
+// "Primo numero" follows the register that the cards are added to, as soon
+// as the field names one; a register that does not read leaves the field as
+// it is, and the run says why.
 void NightDialog::UpdateFirstSerial() {
   int64_t first = 1;
-  if (append_->isChecked() && QFileInfo::exists(register_->text().trimmed())) {
+  const QString path = register_->text().trimmed();
+  if (append_->isChecked()) {
+    if (!QFileInfo(path).isFile()) return;
     try {
-      first = ContinuationOf(
-                  CardRegister::Load(ToPath(register_->text().trimmed())))
-                  .first_serial;
+      first = RegisterContinuation::Read(ToPath(path)).first_serial;
     } catch (const RunError&) {
       return;
     }
   }
-  first_->setValue(static_cast<int>(std::min<int64_t>(first, kMaxSerial)));
+  updating_ = true;
+  first_->setValue(
+      static_cast<int>(std::min<int64_t>(first, NightRun::kMaxSerial)));
+  updating_ = false;
+  UpdateSummary();
+}
+
+// A change of what the cards are draws new ones at the next output: once a
+// register has been written for the old ones, the new cards get a register
+// of their own, on the next free name.
+void NightDialog::OrderChanged() {
+  if (!updating_ && !written_.isEmpty() && !append_->isChecked() &&
+      SameFile(register_->text().trimmed(), written_)) {
+    register_->setText(NextFreePath(written_));
+  }
+  UpdateSummary();
+}
+
+// Added to, the register is the one in play, or else the last one written.
+void NightDialog::AppendToggled(bool append) {
+  if (append && !updating_) {
+    QString target = board_.register_in_play ? board_.register_in_play() : "";
+    if (target.isEmpty()) target = written_;
+    if (!target.isEmpty()) register_->setText(target);
+  }
+  UpdateFirstSerial();
 }
 
 void NightDialog::UpdateSummary() {
@@ -408,31 +471,32 @@ void NightDialog::UpdateSummary() {
   series_->setVisible(!loose_->isChecked());
   cards_label_->setVisible(loose_->isChecked());
   cards_field_->setVisible(loose_->isChecked());
-  const NightRequest request = Request();
-  const int64_t cards = request.CardCount();
+  const NightOrder order = Request().order;
   const int index = std::max(layout_->currentIndex(), 0);
   const int64_t pages = index < static_cast<int>(layouts_.size())
-                            ? layouts_[index].SheetsFor(cards)
-                            : (cards + 2) / 3;
+                            ? layouts_[index].SheetsFor(order.cards)
+                            : (order.cards + 2) / 3;
   summary_->setText(
-      QStringLiteral("%1 %2 su %3 %4, numerate da %5 a %6.")
-          .arg(Thousands(cards),
-               cards == 1 ? QStringLiteral("cartella")
-                          : QStringLiteral("cartelle"),
-               Thousands(pages),
+      QStringLiteral("%1 su %2 %3, numerate da %4 a %5.")
+          .arg(CardsText(order.cards), Thousands(pages),
                pages == 1 ? QStringLiteral("pagina") : QStringLiteral("pagine"),
-               Thousands(request.first_serial),
-               Thousands(request.first_serial + cards - 1)));
+               Thousands(order.first_serial),
+               Thousands(order.first_serial + order.cards - 1)));
 }
 
 void NightDialog::BrowseRegister() {
-  const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("Registro della serata"), register_->text(),
-      QStringLiteral("Registro delle cartelle (*.csv)"), nullptr,
-      QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
-  if (path.isEmpty()) return;
-  register_->setText(path);
-  UpdateFirstSerial();
+  // Added to, the register is one that exists: the dialog opens it.
+  const QString title = QStringLiteral("Registro della serata");
+  const QString filter = QStringLiteral("Registro delle cartelle (*.csv)");
+  const auto options =
+      QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite;
+  const QString path =
+      append_->isChecked()
+          ? QFileDialog::getOpenFileName(this, title, register_->text(), filter,
+                                         nullptr, options)
+          : QFileDialog::getSaveFileName(this, title, register_->text(), filter,
+                                         nullptr, options);
+  if (!path.isEmpty()) register_->setText(path);
 }
 
 void NightDialog::BrowseLogo() {
@@ -444,107 +508,112 @@ void NightDialog::BrowseLogo() {
 }
 
 bool NightDialog::EnsureCards() {
-  const NightRequest request = Request();
-  if (drawn_ && *drawn_ == request) return true;
-  drawn_.reset();
+  const NightOrder order = Request().order;
+  if (run_ && run_->order() == order) return true;
+  run_.reset();
   job_.Discard();
-  entries_.clear();
-  kept_cards_.clear();
-  committed_ = false;
-  CheckRequest(request);
-
-  // Too many cards to hold as a job: they are drawn while the first output
-  // is written, and kept as numbers for the copies.
-  if (request.CardCount() > kMaxCards) {
-    drawn_ = request;
-    return true;
-  }
-  FixedFields fields(request.fields);
-  LocalClock clock;
-  const CardGenerator generator(random_, clock);
-  SeriesGenerator series_generator(random_);
-  SeriesCards series(series_generator);
-  ClassicCards classic(generator);
-  CardSource& source = request.loose ? static_cast<CardSource&>(classic)
-                                     : static_cast<CardSource&>(series);
-  const RunOutcome outcome =
-      WithProgress(request.CardCount(), [&](const CardObserver& observer) {
-        return NumberedRun(
-            PlanFor(request), fields, source, job_,
-            [this](const RegisterEntry& entry) { entries_.push_back(entry); },
-            observer);
-      });
-  if (outcome == RunOutcome::kStopped) {
-    job_.Discard();
-    entries_.clear();
-    return false;
-  }
-  job_.EndJob();
-  drawn_ = request;
-  return true;
-}
-
-void NightDialog::CheckRequest(const NightRequest& request) {
-  const int64_t cards = request.CardCount();
-  blame_ = QStringLiteral("«Primo numero»");
-  if (request.first_serial + cards - 1 > kMaxSerial) {
-    throw RunError("L'ultima cartella avrebbe il numero " +
-                   std::to_string(request.first_serial + cards - 1) +
-                   ", oltre il massimo di 2.147.483.647.");
-  }
-  blame_ = QStringLiteral("«Registro»");
-  if (request.register_path.isEmpty()) {
+  laid_look_.reset();
+  field_to_correct_ = QStringLiteral("«Registro»");
+  if (order.register_path.empty()) {
     throw RunError("Manca il file del registro delle cartelle.");
   }
-  const std::string register_path = ToPath(request.register_path);
   // The nights' own folder in the documents is made at its first use; any
   // other folder must be there.
   const QString own_folder = QFileInfo(DefaultRegisterPath()).absolutePath();
-  if (QFileInfo(request.register_path).absolutePath() == own_folder) {
+  if (QFileInfo(register_->text().trimmed()).absolutePath() == own_folder) {
     QDir().mkpath(own_folder);
   }
-  SafeFile::CheckDestination(register_path);
-  first_series_ = 1;
-  codes_.Clear();
-  coded_ = true;
-  if (request.append) {
-    const CardRegister old_cards = CardRegister::Load(register_path);
-    // Cards added to a register without codes get none, like its own.
-    coded_ = old_cards.coded();
-    const RegisterContinuation next = ContinuationOf(old_cards);
-    if (request.first_serial < next.first_serial) {
-      blame_ = QStringLiteral("«Primo numero»");
-      throw RunError("Il registro ha già cartelle fino al numero " +
-                     std::to_string(next.first_serial - 1) +
-                     ": le nuove cartelle partono da " +
-                     std::to_string(next.first_serial) + " in su.");
-    }
-    if (!request.loose) first_series_ = next.first_series;
+  NightRun run(order, random_);
+  field_to_correct_ = QStringLiteral("«Primo numero»");
+  run.CheckSerials();
+  field_to_correct_.clear();
+  if (WithProgress(order.cards, [&run](const CardObserver& observer) {
+        return run.Draw(observer);
+      }) == RunOutcome::kStopped) {
+    return false;
   }
-  blame_ = QStringLiteral("«Logo»");
-  drawn_logo_.reset();
-  if (!request.logo.isEmpty()) {
+  run_.emplace(std::move(run));
+  return true;
+}
+
+NightLook NightDialog::EnsureLook() {
+  const NightLookFields look = Request().look;
+  field_to_correct_ = QStringLiteral("«Logo»");
+  look_logo_.reset();
+  if (!look.logo.isEmpty()) {
     // Read before the first card: a missing file or no image stops here.
-    const QImage image = LoadLogoImage(ToPath(request.logo));
-    drawn_logo_ = Logo{ToPath(request.logo),
-                       static_cast<double>(image.width()) / image.height()};
+    const QImage image = LoadLogoImage(ToPath(look.logo));
+    look_logo_ = Logo{ToPath(look.logo),
+                      static_cast<double>(image.width()) / image.height()};
   }
-  blame_.clear();
-  drawn_layout_ = ClassicLayout();
+  field_to_correct_.clear();
+  look_layout_ = ClassicLayout();
   for (const SheetLayout& layout : layouts_) {
-    if (layout.name == request.layout) drawn_layout_ = layout;
+    if (layout.name == look.layout) look_layout_ = layout;
+  }
+  return {&look_layout_, look.fields, &measure_,
+          look_logo_ ? &*look_logo_ : nullptr};
+}
+
+void NightDialog::EnsureJob() {
+  const NightLookFields look = Request().look;
+  if (laid_look_ == look && job_.ended()) return;
+  job_.Discard();
+  laid_look_.reset();
+  const NightLook read = EnsureLook();
+  if (WithProgress(run_->order().cards, [&](const CardObserver& observer) {
+        return run_->Lay(read, job_, observer);
+      }) == RunOutcome::kCompleted) {
+    laid_look_ = look;
   }
 }
 
-NumberedRunPlan NightDialog::PlanFor(const NightRequest& request) {
-  return {request.CardCount(),
-          true,
-          request.first_serial,
-          first_series_,
-          &drawn_layout_,
-          &measure_,
-          drawn_logo_ ? &*drawn_logo_ : nullptr,
-          coded_ ? &codes_ : nullptr};
+bool NightDialog::MayWriteRegister() {
+  const QString path = register_->text().trimmed();
+  if (run_->committed() || run_->order().append || !QFileInfo::exists(path)) {
+    return true;
+  }
+  QString cards = QStringLiteral("che non si legge come registro");
+  try {
+    cards = QStringLiteral("con ") +
+            CardsText(RegisterContinuation::Read(ToPath(path)).cards);
+  } catch (const RunError&) {
+  }
+  const QString in_play =
+      board_.register_in_play ? board_.register_in_play() : QString();
+  const int draws = board_.draws_in_play ? board_.draws_in_play() : 0;
+  const bool playing = draws > 0 && SameFile(path, in_play);
+  const QString name = QFileInfo(path).fileName();
+  const QString question =
+      playing ? QStringLiteral(
+                    "«%1» è il registro della partita in corso, %2 e %3 "
+                    "numeri estratti. Sostituirlo con le nuove cartelle fa "
+                    "perdere la partita e i premi già vinti.\n\nSi possono "
+                    "invece salvare le nuove cartelle con un nuovo nome, o "
+                    "aggiungerle al registro.")
+                    .arg(name, cards)
+                    .arg(draws)
+              : QStringLiteral(
+                    "Il registro «%1» esiste già, %2. Sostituirlo "
+                    "con le nuove cartelle?")
+                    .arg(name, cards);
+  switch (AskReplace(question, playing)) {
+    case ReplaceAnswer::kReplace:
+      return true;
+    case ReplaceAnswer::kNewName:
+      run_->MoveRegister(ToPath(NextFreePath(path)));
+      register_->setText(QString::fromStdString(run_->order().register_path));
+      return true;
+    case ReplaceAnswer::kAppend:
+      append_->setChecked(true);
+      result_->setText(
+          QStringLiteral("Le nuove cartelle si aggiungono al registro, da %1.")
+              .arg(Thousands(first_->value())));
+      return false;
+    case ReplaceAnswer::kKeep:
+      break;
+  }
+  return false;
 }
 
 RunOutcome NightDialog::WithProgress(
@@ -578,53 +647,33 @@ RunOutcome NightDialog::WithProgress(
   });
 }
 
-void NightDialog::CheckOutput(const PrintChoice& choice) {
-  blame_ = QStringLiteral("«Registro»");
-  if (!choice.pdf_file.empty() &&
-      SameFile(QFile::decodeName(choice.pdf_file.c_str()),
-               drawn_->register_path)) {
+void NightDialog::CheckPdfFile(const std::string& pdf_file) {
+  if (!pdf_file.empty() &&
+      SameFile(QFile::decodeName(pdf_file.c_str()),
+               QString::fromStdString(run_->order().register_path))) {
+    field_to_correct_ = QStringLiteral("«Registro»");
     throw RunError(
         "Il PDF andrebbe nel file del registro, e lo coprirebbe: scegliere per "
         "le cartelle un altro file, o un altro registro.");
   }
-  if (!committed_ && drawn_->append &&
-      ContinuationOf(CardRegister::Load(ToPath(drawn_->register_path)))
-              .first_serial > drawn_->first_serial) {
-    // Another batch went into the register since these cards were drawn:
-    // their serials are taken.
-    throw RunError(
-        "Il registro è cambiato da quando le cartelle sono state preparate, e "
-        "i loro numeri sono già presi: preparare di nuovo le cartelle.");
+}
+
+Delivery NightDialog::PrintCommitting(const RecordedJob& job,
+                                      const PrintChoice& choice) {
+  CheckPdfFile(choice.pdf_file);
+  if (!MayWriteRegister()) {
+    field_to_correct_ = QStringLiteral("«Registro»");
+    throw RunError("Il registro non è stato sostituito.");
   }
-  blame_.clear();
-}
-
-std::unique_ptr<RegisterFile> NightDialog::OpenRegister() {
-  blame_ = QStringLiteral("«Registro»");
-  const std::string path = ToPath(drawn_->register_path);
-  auto file = drawn_->append
-                  ? std::make_unique<RegisterFile>(path, RegisterFile::Append{})
-                  : std::make_unique<RegisterFile>(path);
-  blame_.clear();
-  return file;
-}
-
-Delivery NightDialog::Deliver(const RecordedJob& job,
-                              const PrintChoice& choice) {
-  CheckOutput(choice);
-  if (committed_) return print_path_->Print(job, choice);
-  const std::unique_ptr<RegisterFile> file = OpenRegister();
-  for (const RegisterEntry& entry : entries_) file->Add(entry);
-  file->Finish();
-  RegisterFile::PairCommit pair(*file);
-  const Delivery delivery = print_path_->Print(job, choice);
-  pair.Done();
-  committed_ = true;
+  field_to_correct_ = QStringLiteral("«Registro»");
+  const Delivery delivery =
+      print_path_->PrintJoined(job, choice, run_->RegisterCommit());
+  field_to_correct_.clear();
   return delivery;
 }
 
-std::optional<Delivery> NightDialog::Stream(const PrintChoice& choice) {
-  CheckOutput(choice);
+std::optional<Delivery> NightDialog::PrintLarge(const PrintChoice& choice) {
+  CheckPdfFile(choice.pdf_file);
   std::unique_ptr<PdfFileJob> out;
   if (!choice.pdf_file.empty()) {
     // Pages are written as they are made, so a file takes them all.
@@ -637,79 +686,80 @@ std::optional<Delivery> NightDialog::Stream(const PrintChoice& choice) {
   } else {
     out = std::make_unique<PrinterJob>(choice.printer, choice.settings);
   }
-  FixedFields fields(drawn_->fields);
-  const NumberedRunPlan plan = PlanFor(*drawn_);
-  RunOutcome outcome;
-  if (committed_) {
-    ListedCards copies(kept_cards_, !drawn_->loose);
-    outcome = WithProgress(plan.cards, [&](const CardObserver& observer) {
-      return PrintNumberedRun(plan, fields, copies, *out, nullptr, observer);
-    });
-  } else {
-    const std::unique_ptr<RegisterFile> file = OpenRegister();
-    LocalClock clock;
-    const CardGenerator generator(random_, clock);
-    SeriesGenerator series_generator(random_);
-    SeriesCards series(series_generator);
-    ClassicCards classic(generator);
-    KeptCards kept(drawn_->loose ? static_cast<CardSource&>(classic)
-                                 : static_cast<CardSource&>(series));
-    outcome = WithProgress(plan.cards, [&](const CardObserver& observer) {
-      return PrintNumberedRun(plan, fields, kept, *out, file.get(), observer);
-    });
-    if (outcome == RunOutcome::kCompleted) {
-      kept_cards_ = kept.cards();
-      committed_ = true;
-    }
+  const NightLook look = EnsureLook();
+  if (WithProgress(run_->order().cards, [&](const CardObserver& observer) {
+        return run_->Output(look, *out, observer);
+      }) == RunOutcome::kStopped) {
+    return std::nullopt;
   }
-  if (outcome == RunOutcome::kStopped) return std::nullopt;
   const auto* printer = dynamic_cast<const PrinterJob*>(out.get());
   return printer != nullptr && printer->queue_paused() ? Delivery::kHeld
                                                        : Delivery::kDone;
 }
 
-void NightDialog::Delivered(const Printed& printed) {
+void NightDialog::AfterOutput(const Printed& printed, bool registered) {
   if (printed.delivery == Delivery::kHeld) {
     ShowMessage(HeldJobMessage(printed.choice.printer));
   }
   Remember();
-  if (opened_) opened_(drawn_->register_path);
+  const QString cards = CardsText(run_->order().cards);
+  result_->setText(
+      printed.choice.pdf_file.empty()
+          ? QStringLiteral("Stampato su %1 (%2)")
+                .arg(QString::fromStdString(printed.choice.printer), cards)
+          : QStringLiteral("Salvato: %1 (%2)")
+                .arg(QFileInfo(
+                         QFile::decodeName(printed.choice.pdf_file.c_str()))
+                         .fileName(),
+                     cards));
+  if (!registered) return;
+  written_ = QString::fromStdString(run_->order().register_path);
+  if (run_->order().append && board_.cards_added &&
+      SameFile(written_, board_.register_in_play ? board_.register_in_play()
+                                                 : QString())) {
+    board_.cards_added(run_->first_serial(),
+                       run_->first_serial() + run_->order().cards - 1);
+  }
+  if (board_.register_written) board_.register_written(written_);
 }
 
 void NightDialog::Report(const RunError& error) {
-  QString message = QStringLiteral("%1").arg(QString::fromUtf8(error.what()));
-  QString field = blame_;
+  QString field = field_to_correct_;
   if (error.field() == Field::kSize) field = QStringLiteral("«Dimensione»");
   if (error.field() == Field::kOffset) field = QStringLiteral("«Scostamento»");
-  message += field.isEmpty() ? QStringLiteral(
-                                   "\n\nNulla è stato scritto. Controllare la "
-                                   "stampante e riprovare.")
-                             : QStringLiteral(
-                                   "\n\nNulla è stato scritto. Correggere %1 e "
-                                   "riprovare.")
-                                   .arg(field);
-  blame_.clear();
+  const QString message =
+      QString::fromUtf8(error.what()) +
+      (field.isEmpty()
+           ? QStringLiteral("\n\nNulla è stato scritto. Controllare "
+                            "la stampante e riprovare.")
+           : QStringLiteral("\n\nNulla è stato scritto. Correggere "
+                            "%1 e riprovare.")
+                 .arg(field));
+  field_to_correct_.clear();
   ShowMessage(message);
 }
 
 bool NightDialog::Large() const {
-  return drawn_ && drawn_->CardCount() > kMaxCards;
+  return run_ && run_->order().cards > kMaxCards;
 }
 
 void NightDialog::Preview() {
   try {
     if (!EnsureCards()) return;
     if (Large()) {
-      blame_ = drawn_->loose ? QStringLiteral("«Cartelle»")
-                             : QStringLiteral("«Serie»");
+      field_to_correct_ = run_->order().loose ? QStringLiteral("«Cartelle»")
+                                              : QStringLiteral("«Serie»");
       throw RunError("L'anteprima mostra al massimo " +
                      Thousands(kMaxCards).toStdString() + " cartelle (" +
                      Thousands(kMaxCards / 6).toStdString() +
                      " serie); «Stampa...» e «Salva PDF...» fanno anche "
                      "tutte queste.");
     }
+    EnsureJob();
+    if (!laid_look_) return;
+    const bool committed = run_->committed();
     if (const std::optional<Printed> printed = ShowPreview(job_)) {
-      Delivered(*printed);
+      AfterOutput(*printed, !committed);
     }
   } catch (const RunError& error) {
     Report(error);
@@ -719,19 +769,23 @@ void NightDialog::Preview() {
 void NightDialog::Print() {
   try {
     if (!EnsureCards()) return;
+    const bool committed = run_->committed();
     if (Large()) {
+      const NightLook look = EnsureLook();
       const std::optional<PrintChoice> choice =
-          preview_.Ask(drawn_layout_.SheetsFor(drawn_->CardCount()),
-                       drawn_layout_.paper, this, windowTitle());
-      if (!choice) return;
-      if (const std::optional<Delivery> delivery = Stream(*choice)) {
-        Delivered({*choice, *delivery});
+          preview_.Ask(look.layout->SheetsFor(run_->order().cards),
+                       look.layout->paper, this, windowTitle());
+      if (!choice || !MayWriteRegister()) return;
+      if (const std::optional<Delivery> delivery = PrintLarge(*choice)) {
+        AfterOutput({*choice, *delivery}, !committed);
       }
       return;
     }
+    EnsureJob();
+    if (!laid_look_) return;
     if (const std::optional<Printed> printed =
             preview_.Print(job_, this, windowTitle())) {
-      Delivered(*printed);
+      AfterOutput(*printed, !committed);
     }
   } catch (const RunError& error) {
     Report(error);
@@ -741,7 +795,8 @@ void NightDialog::Print() {
 void NightDialog::SavePdf() {
   try {
     if (!EnsureCards()) return;
-    const QFileInfo register_file(drawn_->register_path);
+    const bool committed = run_->committed();
+    const QFileInfo register_file(register_->text().trimmed());
     QString suggested = register_file.absolutePath() + QLatin1Char('/') +
                         register_file.completeBaseName() +
                         QStringLiteral(".pdf");
@@ -752,9 +807,14 @@ void NightDialog::SavePdf() {
     PrintChoice choice;
     choice.pdf_file = ToPath(path);
     if (!Large()) {
-      Delivered({choice, Deliver(job_, choice)});
-    } else if (const std::optional<Delivery> delivery = Stream(choice)) {
-      Delivered({choice, *delivery});
+      EnsureJob();
+      if (!laid_look_) return;
+      AfterOutput({choice, PrintCommitting(job_, choice)}, !committed);
+      return;
+    }
+    if (!MayWriteRegister()) return;
+    if (const std::optional<Delivery> delivery = PrintLarge(choice)) {
+      AfterOutput({choice, *delivery}, !committed);
     }
   } catch (const RunError& error) {
     Report(error);
@@ -775,6 +835,30 @@ QString NightDialog::ChoosePdfFile(const QString& suggested) {
 
 void NightDialog::ShowMessage(const QString& message) {
   QMessageBox::warning(this, windowTitle(), message);
+}
+
+NightDialog::ReplaceAnswer NightDialog::AskReplace(const QString& question,
+                                                   bool in_play) {
+  QMessageBox box(QMessageBox::Question, windowTitle(), question,
+                  QMessageBox::NoButton, this);
+  box.setObjectName(QStringLiteral("replace_question"));
+  QPushButton* keep =
+      box.addButton(QStringLiteral("&No, lascialo"), QMessageBox::RejectRole);
+  QPushButton* new_name =
+      box.addButton(QStringLiteral("&Nuovo nome"), QMessageBox::AcceptRole);
+  QPushButton* append = box.addButton(QStringLiteral("&Aggiungi al registro"),
+                                      QMessageBox::AcceptRole);
+  QPushButton* replace =
+      box.addButton(in_play ? QStringLiteral("&Sostituisci e perdi la partita")
+                            : QStringLiteral("&Sostituisci"),
+                    QMessageBox::DestructiveRole);
+  box.setDefaultButton(keep);
+  box.setEscapeButton(keep);
+  box.exec();
+  if (box.clickedButton() == replace) return ReplaceAnswer::kReplace;
+  if (box.clickedButton() == new_name) return ReplaceAnswer::kNewName;
+  if (box.clickedButton() == append) return ReplaceAnswer::kAppend;
+  return ReplaceAnswer::kKeep;
 }
 
 }  // namespace cartelle

@@ -5,23 +5,18 @@
 
 #include <QDialog>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "cards/card_generator.h"
 #include "cards/card_register.h"
-#include "cards/register_file.h"
 #include "common/run_error.h"
 #include "desktop/job_preview.h"
 #include "desktop/print_path.h"
-#include "printing/card_sheet_layout.h"
-#include "printing/numbered_run.h"
+#include "printing/night_run.h"
 #include "printing/qt/pdf_text_measure.h"
 #include "printing/recorded_job.h"
-#include "printing/run_fields.h"
 #include "printing/sheet_layout.h"
 
 class QCheckBox;
@@ -32,52 +27,76 @@ class QSpinBox;
 
 namespace cartelle {
 
-// What a preparation of the night's cards asks for, as the dialog's fields
-// hold it. Two equal requests make the same set of cards.
-struct NightRequest {
-  bool loose = false;  // plain cards instead of serie
-  int series = 20;
-  int cards = 120;
-  int first_serial = 1;
+// How the cards look, as the dialog's fields hold it: none of it draws new
+// cards.
+struct NightLookFields {
   FieldValues fields;               // header, face, size, offset, cut lines
   std::string layout = "classica";  // the sheet layout's name
   QString logo;                     // an image on every header, "" none
-  QString register_path;
-  bool append = false;
 
-  int64_t CardCount() const { return loose ? cards : int64_t{6} * series; }
+  bool operator==(const NightLookFields&) const = default;
+};
+
+// What the dialog's fields ask for: the cards (two equal orders are one set
+// of cards) and their look.
+struct NightRequest {
+  NightOrder order;
+  NightLookFields look;
+
   bool operator==(const NightRequest&) const = default;
 };
 
+// The board as the dialog sees it: the night in progress, and what it is
+// told of the cards made. Every member may be left empty.
+struct NightBoard {
+  NightBoard() = default;
+  // Only told of the register written.
+  NightBoard(std::function<void(const QString&)> told)  // NOLINT: implicit
+      : register_written(std::move(told)) {}
+
+  // Told the path of each register written, once its cards are out.
+  std::function<void(const QString& path)> register_written;
+  // The register of the game in progress ("" for none), and how many
+  // numbers its game has drawn.
+  std::function<QString()> register_in_play;
+  std::function<int()> draws_in_play;
+  // Told the serials of cards added to the register in play.
+  std::function<void(int64_t first, int64_t last)> cards_added;
+  // The last choice of the print dialog, shared by the night's prints.
+  std::optional<PrintChoice>* last_print = nullptr;
+};
+
 // The dialog "Cartelle della serata": the night's cards, numbered in serie
-// (or plain), with their register. The cards are drawn once, at the first
-// preview, print or PDF after a change of the fields, and every output
-// shows or prints those same cards. Their register is committed together
-// with the first output that succeeds, and `opened` is then told its path.
+// (or plain), with their register, made by one NightRun. The cards are
+// drawn once, at the first preview, print or PDF after a change of what
+// they are (count, kind, first serial, register), and every output shows or
+// prints those same cards, in whatever look the fields give. Their register
+// is committed together with the first output that succeeds.
 class NightDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // The most cards one preparation holds as a job, and so the most that
-  // the preview shows: it draws every page before it opens, as in the card
-  // window. A larger preparation is drawn while its first print or PDF is
-  // written, page by page, and kept as numbers for the copies.
+  // The most cards that the preview shows: it draws every page before it
+  // opens. A larger preparation goes straight to its print or PDF.
   static constexpr int64_t kMaxCards = 10000;
   static constexpr int kProgressDelayMs = 500;  // before progress shows
 
+  // What the question before replacing a register was answered.
+  enum class ReplaceAnswer { kKeep, kReplace, kNewName, kAppend };
+
   // `print_path` and `random` are the system's when null; tests give
   // their own.
-  NightDialog(std::function<void(const QString&)> opened,
-              PrintPath* print_path = nullptr, RandomSource* random = nullptr,
-              QWidget* parent = nullptr);
+  NightDialog(NightBoard board, PrintPath* print_path = nullptr,
+              RandomSource* random = nullptr, QWidget* parent = nullptr);
   ~NightDialog() override;
 
-  // The request as the fields hold it now.
   NightRequest Request() const;
 
   // The register's default: <Documents>/Tombola/registro-AAAA-MM-GG.csv,
   // or the first free name with -2, -3... beside it.
   static QString DefaultRegisterPath();
+  // The first free name after `path`'s: registro-2.csv, registro-3.csv...
+  static QString NextFreePath(const QString& path);
 
   // The night's header as last prepared, for the board's print.
   static QString LastHeader();
@@ -89,12 +108,14 @@ class NightDialog : public QDialog {
   void SavePdf();
 
   // The cards of the last preparation, in run order.
-  const std::vector<RegisterEntry>& cards() const { return entries_; }
+  const std::vector<RegisterEntry>& cards() const;
 
  protected:
-  // Seams for tests: the PDF file chosen ("" when cancelled), a message.
+  // Seams for tests: the PDF file chosen ("" when cancelled), a message, the
+  // question before a register is replaced (`in_play`: the game's).
   virtual QString ChoosePdfFile(const QString& suggested);
   virtual void ShowMessage(const QString& message);
+  virtual ReplaceAnswer AskReplace(const QString& question, bool in_play);
   // Shows the job in the preview; what was printed from it.
   virtual std::optional<Printed> ShowPreview(const RecordedJob& job);
   void done(int result) override;
@@ -107,53 +128,51 @@ class NightDialog : public QDialog {
   void Remember() const;
   void UpdateFirstSerial();
   void UpdateSummary();
+  void OrderChanged();
+  void AppendToggled(bool append);
   void BrowseRegister();
   void BrowseLogo();
-  // Draws the cards of the current request unless they are drawn already;
-  // false when the user cancelled the drawing.
+  // The cards of the current order, drawn unless they are; false when the
+  // user cancelled the drawing.
   bool EnsureCards();
-  // Checks a request before anything is drawn, and reads its logo, layout
-  // and first serie; throws RunError naming the field.
-  void CheckRequest(const NightRequest& request);
-  NumberedRunPlan PlanFor(const NightRequest& request);
-  // Runs `run` under a progress dialog with "Annulla", shown after
-  // kProgressDelayMs.
+  // The look of the current fields, read (logo, layout); throws RunError
+  // naming the field.
+  NightLook EnsureLook();
+  // Lays the drawn cards out as the job to show or print, unless they are
+  // laid out so already.
+  void EnsureJob();
+  // Before the first output: asks before an existing register is replaced;
+  // false when the output is not to go ahead.
+  bool MayWriteRegister();
   RunOutcome WithProgress(
       int64_t cards, const std::function<RunOutcome(const CardObserver&)>& run);
-  // Whether the drawn request is too large to hold as a job.
   bool Large() const;
-  // What an output must not do: cover the register, or take serials that
-  // another batch took since the cards were drawn.
-  void CheckOutput(const PrintChoice& choice);
-  std::unique_ptr<RegisterFile> OpenRegister();
+  void CheckPdfFile(const std::string& pdf_file);
   // Prints `job` as `choice` says, committing the register with it the
   // first time.
-  Delivery Deliver(const RecordedJob& job, const PrintChoice& choice);
-  // A large preparation's output: the first draws the cards as it writes
-  // them and commits their register with them; later ones print the kept
-  // cards again. Nothing when the user stopped it.
-  std::optional<Delivery> Stream(const PrintChoice& choice);
+  Delivery PrintCommitting(const RecordedJob& job, const PrintChoice& choice);
+  // A large preparation's output, straight from the drawn cards; nothing
+  // when the user stopped it.
+  std::optional<Delivery> PrintLarge(const PrintChoice& choice);
   void Report(const RunError& error);
-  void Delivered(const Printed& printed);
+  // After an output: the register told to the board, the result shown.
+  void AfterOutput(const Printed& printed, bool registered);
 
-  std::function<void(const QString&)> opened_;
+  NightBoard board_;
   RandomSource& random_;
   SystemPrintPath system_path_;
   PrintPath* print_path_;
   std::unique_ptr<CommittingPath> committing_path_;
   JobPreview preview_;
 
-  std::optional<NightRequest> drawn_;  // what the cards were drawn for
-  RecordedJob job_;
-  std::vector<RegisterEntry> entries_;
-  std::vector<NumberCard> kept_cards_;  // of a large preparation
-  int64_t first_series_ = 1;
-  // The check codes of the drawn cards, kept for their copies; none when
-  // they join a register without codes.
-  CardCodes codes_;
-  bool coded_ = true;
-  bool committed_ = false;  // the register holds the drawn cards
-  QString blame_;           // the field a failing step names
+  std::optional<NightRun> run_;  // the drawn cards, for run_->order()
+  RecordedJob job_;              // laid out for laid_look_
+  std::optional<NightLookFields> laid_look_;
+  SheetLayout look_layout_;  // of the look last read
+  std::optional<Logo> look_logo_;
+  QString written_;           // the register this dialog last wrote
+  QString field_to_correct_;  // named by a failing step's message
+  bool updating_ = false;     // fields set by the dialog, not the user
 
   QCheckBox* loose_;
   QLabel* series_label_;
@@ -168,13 +187,12 @@ class NightDialog : public QDialog {
   QCheckBox* cut_lines_;
   QComboBox* layout_;
   std::vector<SheetLayout> layouts_;
-  SheetLayout drawn_layout_;  // the layout of the drawn cards
   QLineEdit* logo_;
-  std::optional<Logo> drawn_logo_;  // the logo of the drawn cards
-  PdfTextMeasure measure_;          // headers fitted as a PDF prints them
+  PdfTextMeasure measure_;  // headers fitted as a PDF prints them
   QLineEdit* register_;
   QCheckBox* append_;
   QLabel* summary_;
+  QLabel* result_;  // what the last output did
 };
 
 }  // namespace cartelle

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,6 +130,49 @@ TEST(CliRegisterPair, ParallelRunsOnTheSameNamesLeaveAMatchingPair) {
     ASSERT_EQ(RegisterOfPdf(pdf), ReadFile(csv));
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"o.pdf", "r.csv"}));
   }
+}
+
+// Two appends to one register started together, 0 to 40 ms apart: the
+// second waits for the first, and no serial is ever given twice.
+TEST(CliAppend, TwoAppendsAtOnceNeverTakeTheSameSerials) {
+  TempDir dir;
+  const std::string csv = dir.path() + "/registro.csv";
+  ASSERT_EQ(RunCli({"--series", "1", "--register", csv, "--output",
+                    dir.path() + "/base.pdf"})
+                .status,
+            0);
+  constexpr int kRounds = 40;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ProgramResult runs[2];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i) {
+      threads.emplace_back([&, i] {
+        if (i == 1) {
+          std::this_thread::sleep_for(
+              std::chrono::milliseconds(round % 5 * 10));
+        }
+        runs[i] =
+            RunCli({"--series", "1", "--register", csv, "--append", "--output",
+                    dir.path() + "/" + std::to_string(i) + ".pdf"});
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const ProgramResult& run : runs) ASSERT_EQ(run.status, 0) << run.err;
+  }
+  // Every card once, serials 1 to 6 * 81 in order.
+  const std::string text = ReadFile(csv);
+  std::vector<int> serials;
+  for (size_t line = text.find('\n'); line + 1 < text.size();
+       line = text.find('\n', line + 1)) {
+    serials.push_back(std::stoi(text.substr(line + 1)));
+  }
+  ASSERT_EQ(serials.size(), 6u * (kRounds * 2 + 1));
+  for (size_t k = 0; k < serials.size(); ++k) {
+    ASSERT_EQ(serials[k], static_cast<int>(k) + 1);
+  }
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{
+                               "0.pdf", "1.pdf", "base.pdf", "registro.csv"}));
 }
 
 }  // namespace

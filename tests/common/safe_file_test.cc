@@ -3,8 +3,11 @@
 
 #include "common/safe_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -81,6 +84,56 @@ TEST_F(SafeFileTest, AnUndoneCommitPutsBackWhatWasThere) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"registro.csv"});
     fs::remove(path_);
   }
+}
+
+// A pair commit that its run left half done, killed with both files in
+// place but the replaced ones not yet dropped, or with the cards in place
+// and the register not: the next run through the folder ends it from its
+// note, with the new pair or the old one, and no file besides.
+TEST_F(SafeFileTest, APairLeftHalfDoneIsEndedByTheNextRun) {
+  const std::string cards = dir_ + "/cartelle.pdf";
+  for (const bool register_moved : {true, false}) {
+    SCOPED_TRACE(register_moved ? "both moved" : "the cards alone moved");
+    Write(path_, "vecchio registro");
+    Write(cards, "vecchie cartelle");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SafeFile new_cards(cards);
+      new_cards.Write("nuove cartelle");
+      new_cards.Finish();
+      SafeFile new_register(path_);
+      new_register.Write("nuovo registro");
+      new_register.Finish();
+      SafeFile::PairCommit pair(&new_cards, new_register);
+      if (!register_moved) {
+        // The old register back in its place, as before its move.
+        for (const std::string& name : scratch_.Names()) {
+          if (name.rfind(".registro.csv.", 0) == 0 &&
+              name != ".registro.csv.coppia") {
+            renameat2(AT_FDCWD, (dir_ + "/" + name).c_str(), AT_FDCWD,
+                      path_.c_str(), RENAME_EXCHANGE);
+          }
+        }
+      }
+      _exit(0);  // as if killed: nothing more is undone or kept
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_GT(Entries().size(), 2u) << "the note and the replaced files";
+    SafeFile::FinishPairOf(path_);
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"cartelle.pdf", "registro.csv"}));
+    EXPECT_EQ(Read(path_),
+              register_moved ? "nuovo registro" : "vecchio registro");
+    EXPECT_EQ(Read(cards),
+              register_moved ? "nuove cartelle" : "vecchie cartelle");
+  }
+  // A note that is not the runner's own is never followed.
+  Write(dir_ + "/.registro.csv.coppia", "cartelle-coppia\n-\n");
+  ASSERT_EQ(chown((dir_ + "/.registro.csv.coppia").c_str(), 65534, 65534), 0);
+  SafeFile::FinishPairOf(path_);
+  EXPECT_EQ(Entries().size(), 3u);
 }
 
 TEST_F(SafeFileTest, UncommittedOrRemovedTemporaryFilesLeaveNothing) {

@@ -29,9 +29,11 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -85,6 +87,9 @@ class TestDialog : public NightDialog {
   QStringList messages;
   std::vector<std::vector<PrintCommand>> previews;
   bool real_preview = false;  // Qt's own preview, opened for real
+  QStringList questions;      // before a register is replaced
+  std::vector<bool> asked_in_play;
+  ReplaceAnswer replace_answer = ReplaceAnswer::kReplace;
 
   template <typename T>
   T* Field(const char* name) {
@@ -99,6 +104,11 @@ class TestDialog : public NightDialog {
     return pdf_answer;
   }
   void ShowMessage(const QString& message) override { messages << message; }
+  ReplaceAnswer AskReplace(const QString& question, bool in_play) override {
+    questions << question;
+    asked_in_play.push_back(in_play);
+    return replace_answer;
+  }
   std::optional<Printed> ShowPreview(const RecordedJob& job) override {
     previews.push_back(job.calls());
     if (real_preview) return NightDialog::ShowPreview(job);
@@ -236,12 +246,30 @@ TEST_F(NightDialogTest, OneSetOfCardsForThePreviewThePdfAndTheRegister) {
   EXPECT_TRUE(dialog->previews[1] == dialog->previews[0]);
   EXPECT_EQ(ReadFile(register_path), written);
 
-  // A changed field draws new cards, and writes their register.
+  // A changed look prints the same cards, their register as written.
+  const std::vector<RegisterEntry> cards = dialog->cards();
   dialog->Field<QLineEdit>("header_field")->setText("Tombolata di Natale");
+  auto* layout = dialog->Field<QComboBox>("layout_field");
+  layout->setCurrentIndex(layout->findData("serie-a4"));
   dialog->SavePdf();
   ASSERT_EQ(path.jobs.size(), 3u);
   EXPECT_FALSE(path.jobs[2] == path.jobs[0]);
-  EXPECT_NE(ReadFile(register_path), written);
+  EXPECT_TRUE(dialog->cards() == cards);
+  EXPECT_EQ(ReadFile(register_path), written);
+  EXPECT_EQ(opened_, QStringList{register_path});
+
+  // A changed count draws new cards, with a register of their own on the
+  // next free name.
+  dialog->Field<QSpinBox>("series_field")->setValue(3);
+  EXPECT_EQ(dialog->Field<QLineEdit>("register_field")->text(),
+            Path("registro-2.csv"));
+  dialog->SavePdf();
+  ASSERT_EQ(path.jobs.size(), 4u);
+  EXPECT_EQ(ReadFile(register_path), written);
+  EXPECT_EQ(dialog->cards().size(), 18u);
+  EXPECT_EQ(opened_, (QStringList{register_path, Path("registro-2.csv")}));
+  EXPECT_EQ(dialog->Field<QLabel>("result_label")->text(),
+            "Salvato: cartelle.pdf (18 cartelle)");
 }
 
 // The default register's folder, Documents/Tombola, is made when the first
@@ -594,6 +622,79 @@ TEST_F(NightDialogTest, ALargePreparationIsWrittenPageByPageAndKept) {
   EXPECT_EQ(RegisterOfPdf(Path("copia.pdf").toStdString()), written);
 }
 
+// A large preparation saved as a PDF, in a process of its own that the
+// test kills: the dialog as the board runs it, in the folder that
+// CARTELLE_KILLED_NIGHT names.
+constexpr char kKilledNight[] = "CARTELLE_KILLED_NIGHT";
+constexpr int kKilledSeries = 1700;  // 10,200 cards: past the preview
+
+int PrepareTheKilledNight() {
+  const QString folder = qEnvironmentVariable(kKilledNight);
+  TestDialog dialog({});
+  dialog.Field<QSpinBox>("series_field")->setValue(kKilledSeries);
+  dialog.Field<QLineEdit>("register_field")->setText(folder + "/registro.csv");
+  dialog.pdf_answer = folder + "/cartelle.pdf";
+  dialog.SavePdf();
+  for (const QString& message : dialog.messages) {
+    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+  }
+  return dialog.messages.isEmpty() ? 0 : 1;
+}
+
+// A kill -9 at any moment of a large preparation leaves the register and
+// its PDF as they were or both new, never one without the other; the next
+// preparation leaves no temporary file beside them.
+TEST_F(NightDialogTest, AKillAtAnyMomentLeavesTheOldPairOrTheNew) {
+  const QString folder = Path("uccisa");
+  QDir().mkpath(folder);
+  const auto prepare = [&folder](std::chrono::milliseconds kill_after) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kKilledNight), folder);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    EXPECT_TRUE(child.waitForStarted());
+    const auto start = std::chrono::steady_clock::now();
+    if (kill_after.count() > 0 &&
+        !child.waitForFinished(static_cast<int>(kill_after.count()))) {
+      child.kill();  // SIGKILL
+    }
+    if (child.state() != QProcess::NotRunning) {
+      EXPECT_TRUE(child.waitForFinished(60000));
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+  };
+  const QString csv = folder + "/registro.csv";
+  const QString pdf = folder + "/cartelle.pdf";
+  const std::chrono::milliseconds whole = prepare({});
+  std::string pair_csv = ReadFile(csv);
+  std::string pair_pdf = ReadFile(pdf);
+  ASSERT_EQ(RegisterOfPdf(pdf.toStdString()), pair_csv);
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int64_t> moment(1, whole.count() * 11 / 10);
+  int new_pairs = 0;
+  for (int round = 0; round < 20; ++round) {
+    const std::chrono::milliseconds kill_after(moment(random));
+    SCOPED_TRACE("killed after " + std::to_string(kill_after.count()) + " ms");
+    prepare(kill_after);
+    const std::string now_csv = ReadFile(csv);
+    const std::string now_pdf = ReadFile(pdf);
+    if (now_csv == pair_csv && now_pdf == pair_pdf) continue;
+    ASSERT_NE(now_csv, pair_csv) << "new cards with the old register";
+    ASSERT_EQ(RegisterOfPdf(pdf.toStdString()), now_csv) << "not a pair";
+    pair_csv = now_csv;
+    pair_pdf = now_pdf;
+    ++new_pairs;
+  }
+  prepare({});
+  EXPECT_EQ(RegisterOfPdf(pdf.toStdString()), ReadFile(csv));
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{"cartelle.pdf", "registro.csv"}));
+  std::printf("%d of 20 killed preparations left a new pair\n", new_pairs);
+}
+
 // The board window with its questions answered by the test.
 class TestWindow : public TabelloneWindow {
  public:
@@ -678,6 +779,9 @@ int main(int argc, char* argv[]) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("night-test"));
+  if (qEnvironmentVariableIsSet(cartelle::kKilledNight)) {
+    return cartelle::PrepareTheKilledNight();
+  }
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

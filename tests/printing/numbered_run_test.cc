@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,6 @@
 #include "printing/card_sheet_layout.h"
 #include "printing/recorded_job.h"
 #include "recorded_cards.h"
-#include "support/scratch_folder.h"
 
 namespace cartelle {
 namespace {
@@ -119,64 +117,6 @@ TEST(NumberedRun, AnObserverStopsTheRunAfterTheCardItWasToldOf) {
   EXPECT_EQ(cards.made, 4);
   EXPECT_EQ(run.entries.size(), 4u);
   EXPECT_FALSE(run.job.ended());
-}
-
-// A job that fails as it ends, as a PDF file on a full disk would.
-class FailingEndJob : public RecordedJob {
- public:
-  void EndJob() override { throw RunError("Disco pieno."); }
-};
-
-using testing_support::ReadFile;
-
-TEST(PrintNumberedRun, ReplacesTheRegisterOnlyAfterTheJobHasEnded) {
-  const testing_support::ScratchFolder folder("numbered-run");
-  const std::filesystem::path path = folder.path() / "registro.csv";
-  const std::string old_register = "un registro di prima\r\n";
-  FixedFields fields(FieldValues{});
-  const NumberedRunPlan plan{4, true, 1};
-
-  enum class End { kEnds, kFails, kStoppedLate };
-  for (const End end : {End::kFails, End::kStoppedLate, End::kEnds}) {
-    SCOPED_TRACE(static_cast<int>(end));
-    testing_support::WriteFile(path, old_register);
-    CountingCards cards(false);
-    FailingEndJob failing;
-    RecordedJob recorded;
-    PrintComponent& job =
-        end == End::kFails ? static_cast<PrintComponent&>(failing) : recorded;
-    // Told of each of the 4 cards, then asked before the job ends and once
-    // more before the register is replaced.
-    int asked = 0;
-    const CardObserver observer = [&](int64_t) {
-      return ++asked <= 5 || end != End::kStoppedLate;
-    };
-    {
-      RegisterFile register_file(path.string());
-      if (end == End::kFails) {
-        EXPECT_THROW(PrintNumberedRun(plan, fields, cards, job, &register_file,
-                                      observer),
-                     RunError);
-      } else {
-        EXPECT_EQ(
-            PrintNumberedRun(plan, fields, cards, job, &register_file,
-                             observer),
-            end == End::kEnds ? RunOutcome::kCompleted : RunOutcome::kStopped);
-      }
-    }
-    EXPECT_EQ(asked, end == End::kFails ? 5 : 6);
-    EXPECT_EQ(folder.Names().size(), 1u) << "no temporary file is left behind";
-    if (end != End::kEnds) {
-      EXPECT_EQ(ReadFile(path), old_register);
-      continue;
-    }
-    EXPECT_TRUE(recorded.ended());
-    std::string expected = RegisterHeader();
-    for (int k = 1; k <= 4; ++k) {
-      expected += RegisterLine({static_cast<uint32_t>(k), 0, TestCard(k)});
-    }
-    EXPECT_EQ(ReadFile(path), expected);
-  }
 }
 
 }  // namespace

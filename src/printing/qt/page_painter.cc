@@ -27,7 +27,8 @@ constexpr size_t kMaxTextsPerFont = 4096;
 
 // Replays the pages of `job` for which `selected(page number)` holds.
 template <typename Selected>
-void PaintPages(const RecordedJob& job, PagePainter& out, Selected selected) {
+void PaintPages(const RecordedJob& job, PagePainter& out, Selected selected,
+                const JobCommit& with = {}) {
   // A range that misses every page would still feed one blank sheet.
   bool any_wanted = job.page_count() == 0;
   for (size_t index = 0; index < job.page_count() && !any_wanted; ++index) {
@@ -57,7 +58,11 @@ void PaintPages(const RecordedJob& job, PagePainter& out, Selected selected) {
     }
     painted_a_page = painted_a_page || wanted;
   }
-  out.EndJob();
+  if (with) {
+    out.EndJobWith(with);
+  } else {
+    out.EndJob();
+  }
 }
 
 }  // namespace
@@ -299,10 +304,11 @@ void PaintJob(const RecordedJob& job, QPrinter& printer) {
 }
 
 void PaintJob(const RecordedJob& job, PagePainter& out,
-              const QPageRanges& ranges) {
-  PaintPages(job, out, [&ranges](int page) {
-    return ranges.isEmpty() || ranges.contains(page);
-  });
+              const QPageRanges& ranges, const JobCommit& with) {
+  PaintPages(
+      job, out,
+      [&ranges](int page) { return ranges.isEmpty() || ranges.contains(page); },
+      with);
 }
 
 }  // namespace cartelle

@@ -135,8 +135,9 @@ void PaintJob(const RecordedJob& job, QPagedPaintDevice& device);
 void PaintJob(const RecordedJob& job, QPrinter& printer);
 
 // Draws a finished job through `out`, which begins and ends its own job
-// (a PDF file, a printer queue), only the pages in `ranges` (all when empty).
+// (a PDF file, a printer queue), only the pages in `ranges` (all when empty);
+// with `with`, its end joined to that commit (PrintComponent::EndJobWith).
 void PaintJob(const RecordedJob& job, PagePainter& out,
-              const QPageRanges& ranges);
+              const QPageRanges& ranges, const JobCommit& with = {});
 
 }  // namespace cartelle

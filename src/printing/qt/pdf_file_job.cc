@@ -156,6 +156,12 @@ void PdfFileJob::EndJob() {
   CommitJob();
 }
 
+void PdfFileJob::EndJobWith(const JobCommit& with) {
+  FinishJob();
+  if (!MayEnd()) return;
+  with(file_.get(), [] {});
+}
+
 bool PdfFileJob::MayEnd() {
   stopped_ = end_gate_ && !end_gate_();
   return !stopped_;

@@ -35,6 +35,8 @@ class PdfFileJob : public PagePainter {
   void BeginJob() override;
   void SetPageNumber(int32_t page) override;
   void EndJob() override;  // FinishJob, then CommitJob
+  // FinishJob, then `with` given the finished file to put in place.
+  void EndJobWith(const JobCommit& with) override;
 
   // The two halves of EndJob, for a run that finishes every file it writes
   // before it replaces any of them.

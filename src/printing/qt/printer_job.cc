@@ -137,6 +137,16 @@ void PrinterJob::BeginJob() {
 void PrinterJob::EndJob() {
   FinishJob();
   if (!MayEnd()) return;
+  HandOver();
+}
+
+void PrinterJob::EndJobWith(const JobCommit& with) {
+  FinishJob();
+  if (!MayEnd()) return;
+  with(nullptr, [this] { HandOver(); });
+}
+
+void PrinterJob::HandOver() {
   // CUPS reads the finished spool under its temporary name.
   set_path(written_path());
   queue_paused_ = FindQueue(printer_name_).paused;

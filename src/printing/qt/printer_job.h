@@ -52,6 +52,8 @@ class PrinterJob : public PdfFileJob {
 
   void BeginJob() override;
   void EndJob() override;
+  // The spool complete, then `with` given the hand-over to the queue.
+  void EndJobWith(const JobCommit& with) override;
 
   // The queue was paused (disabled) when the job was handed over: CUPS holds
   // the job until someone resumes the queue.
@@ -59,6 +61,8 @@ class PrinterJob : public PdfFileJob {
   const std::string& queue() const { return queue_; }
 
  private:
+  void HandOver();  // the finished spool to the queue
+
   std::string printer_name_;
   std::string queue_;  // the queue found when the job began
   bool queue_paused_ = false;

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "diretta/night_view.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "common/utf8.h"
+
+namespace cartelle::diretta {
+namespace {
+
+// Splits `text` at `separator`, dropping empty pieces.
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find(separator), text.size());
+    if (end > 0) pieces.push_back(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return pieces;
+}
+
+bool IsUtf8(std::string_view text) {
+  while (!text.empty()) {
+    char32_t code = 0;
+    const size_t length = DecodeUtf8(text, code);
+    if (length == 0) return false;
+    text.remove_prefix(length);
+  }
+  return true;
+}
+
+bool ReadInt(std::string_view text, int64_t low, int64_t high, int64_t& out) {
+  const auto result =
+      std::from_chars(text.data(), text.data() + text.size(), out);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() &&
+         out >= low && out <= high;
+}
+
+std::string ReadDrawn(std::string_view value, std::vector<int>& drawn) {
+  drawn.clear();
+  bool seen[91] = {};
+  for (const std::string_view piece : Split(value, ' ')) {
+    int64_t n = 0;
+    if (!ReadInt(piece, 1, 90, n) || seen[n]) return "estratti non validi";
+    seen[n] = true;
+    drawn.push_back(static_cast<int>(n));
+  }
+  return "";
+}
+
+std::string ReadPrizes(std::string_view value, std::vector<WonPrize>& prizes) {
+  prizes.clear();
+  for (const std::string_view piece : Split(value, ' ')) {
+    const std::vector<std::string_view> parts = Split(piece, ':');
+    if (parts.size() != 4 || parts[0].size() > 16) return "premio non valido";
+    WonPrize won;
+    won.prize = std::string(parts[0]);
+    int64_t draw = 0;
+    int64_t number = 0;
+    if (!ReadInt(parts[1], 1, 90, draw) || !ReadInt(parts[2], 1, 90, number)) {
+      return "premio non valido";
+    }
+    won.draw = static_cast<int>(draw);
+    won.number = static_cast<int>(number);
+    for (const std::string_view serial : Split(parts[3], ',')) {
+      int64_t s = 0;
+      if (!ReadInt(serial, 1, 4294967295, s)) return "premio non valido";
+      won.serials.push_back(static_cast<uint32_t>(s));
+    }
+    prizes.push_back(std::move(won));
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string FeedReader::Line(std::string_view line) {
+  closed_ = false;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (!IsUtf8(line)) return "riga non in UTF-8";
+  const size_t space = std::min(line.find(' '), line.size());
+  const std::string_view key = line.substr(0, space);
+  const std::string_view value = line.substr(std::min(space + 1, line.size()));
+  if (key == "fine") {
+    closed_ = true;
+    return "";
+  }
+  if (key == "estratti") return ReadDrawn(value, view_.drawn);
+  if (key == "premi") return ReadPrizes(value, view_.prizes);
+  std::string* text = key == "nome"           ? &view_.last_name
+                      : key == "palio"        ? &view_.in_play
+                      : key == "intestazione" ? &view_.header
+                      : key == "annuncio"     ? &view_.banner
+                      : key == "registro"     ? &view_.register_path
+                      : key == "vendute"      ? &view_.sold
+                                              : nullptr;
+  if (text == nullptr) return "chiave sconosciuta";
+  *text = std::string(value);
+  return "";
+}
+
+const char* ChangeKind(const NightView& before, const NightView& after) {
+  const std::vector<int>& a = before.drawn;
+  const std::vector<int>& b = after.drawn;
+  const auto prefix = [](const std::vector<int>& shorter,
+                         const std::vector<int>& longer) {
+    return shorter.size() + 1 == longer.size() &&
+           std::equal(shorter.begin(), shorter.end(), longer.begin());
+  };
+  if (prefix(a, b)) return "estratto";
+  if (prefix(b, a)) return "annullato";
+  if (a != b) return "partita";
+  return "aggiornato";
+}
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || c == '<' || c == '>' || c == '&') {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string ViewJson(const NightView& view, uint64_t sequence,
+                     const char* kind) {
+  std::string json = "{\"seq\":" + std::to_string(sequence) +
+                     ",\"tipo\":" + JsonString(kind) + ",\"estratti\":[";
+  for (size_t i = 0; i < view.drawn.size(); ++i) {
+    if (i > 0) json += ',';
+    json += std::to_string(view.drawn[i]);
+  }
+  json += "],\"ultimo\":";
+  json += view.drawn.empty() ? "null" : std::to_string(view.drawn.back());
+  json += ",\"nome\":" + JsonString(view.drawn.empty() ? "" : view.last_name);
+  json += ",\"in_palio\":" + JsonString(view.in_play) + ",\"premi\":[";
+  for (size_t i = 0; i < view.prizes.size(); ++i) {
+    const WonPrize& won = view.prizes[i];
+    if (i > 0) json += ',';
+    json += "{\"premio\":" + JsonString(won.prize) +
+            ",\"estrazione\":" + std::to_string(won.draw) +
+            ",\"numero\":" + std::to_string(won.number) + ",\"cartelle\":[";
+    for (size_t s = 0; s < won.serials.size(); ++s) {
+      if (s > 0) json += ',';
+      json += std::to_string(won.serials[s]);
+    }
+    json += "]}";
+  }
+  json += "],\"intestazione\":" + JsonString(view.header) +
+          ",\"annuncio\":" + JsonString(view.banner) + "}";
+  return json;
+}
+
+}  // namespace cartelle::diretta

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cartelle::diretta {
+
+// A prize won, as the board announced it.
+struct WonPrize {
+  std::string prize;  // "ambo", "terno", ... as PrizeName writes it
+  int draw = 0;       // the draw that won it, from 1
+  int number = 0;     // the number of that draw
+  std::vector<uint32_t> serials;
+  bool operator==(const WonPrize&) const = default;
+};
+
+// What the page shows of the night, as the board last told it. The board
+// is the one place where numbers are drawn and claims judged: this is a
+// copy that the server only shows.
+struct NightView {
+  std::vector<int> drawn;  // in the order drawn
+  std::string last_name;   // the smorfia's name of the last number
+  std::string in_play;     // the prize in play, "" when none
+  std::vector<WonPrize> prizes;
+  std::string header;         // the night's header line
+  std::string banner;         // the last announcement, "" when none
+  std::string register_path;  // the night's register, "" when none
+  std::string sold;           // the cards sold, as SoldCards::Text
+  bool operator==(const NightView&) const = default;
+};
+
+// The board's feed, one way, a batch of lines per change of the night, each
+// "KEY VALUE" in UTF-8, the batch closed by "fine":
+//   estratti 4 21 9        the numbers drawn, in order
+//   nome Il porco          the last number's name in the smorfia
+//   palio ambo             the prize in play (empty: none)
+//   premi ambo:3:21:12,40 terno:4:45:12
+//   intestazione Tombolata di Natale
+//   annuncio AMBO! Cartella 12
+//   registro /home/anna/Documenti/registro.csv
+//   vendute 1-60, 73
+//   fine
+// A key missing from a batch keeps its value.
+class FeedReader {
+ public:
+  // Takes one line, without its line end. Returns "" or why the line is not
+  // a feed line (then the feed is not to be trusted further).
+  std::string Line(std::string_view line);
+
+  // Whether the last line closed a batch, so that view() is a new view.
+  bool batch_closed() const { return closed_; }
+  const NightView& view() const { return view_; }
+
+ private:
+  NightView view_;
+  bool closed_ = false;
+};
+
+// What changed from `before` to `after`, for the page: "estratto" (one
+// number more), "annullato" (the last taken back), "partita" (the draws
+// are other than either, as in a new game) or "aggiornato".
+const char* ChangeKind(const NightView& before, const NightView& after);
+
+// The view as the JSON object of /api/stato, with `sequence` and `kind`.
+std::string ViewJson(const NightView& view, uint64_t sequence,
+                     const char* kind);
+
+// `text` as a JSON string, quotes included; '<' and '>' escaped too, so that
+// no text of the board reads as markup anywhere it lands.
+std::string JsonString(std::string_view text);
+
+}  // namespace cartelle::diretta
