@@ -21,11 +21,18 @@ namespace {
 
 QTemporaryDir* folder = nullptr;
 
+// Qt's warnings on odd keys would fill the log at every input.
+void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   static QCoreApplication app(*argc, *argv);
-  static QTemporaryDir scratch;
+  qInstallMessageHandler(Quiet);
+  // In memory where the system has it: Qt writes settings through fsync.
+  static QTemporaryDir scratch(QDir("/dev/shm").exists()
+                                   ? QStringLiteral("/dev/shm/settings-XXXXXX")
+                                   : QDir::tempPath() + "/settings-XXXXXX");
   folder = &scratch;
   return 0;
 }
@@ -49,6 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     (void)settings.value("chiamata/voce", false).toBool();
     (void)settings.value("sala/schermo").toString();
+    // Writing goes through a lock file and fsync, a hundred times slower
+    // than reading: one input in eight is written over.
+    if (size % 8 != 0) return 0;
     settings.setValue("chiamata/voce", true);
     settings.setValue("sala/schermo", "HDMI-1");
     settings.sync();

@@ -3,6 +3,9 @@
 
 #include "tabellone/game_night.h"
 
+#include <limits.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -25,6 +28,15 @@ QString FromUtf8(const std::string& text) {
 
 std::string ToPath(const QString& path) {
   return QFile::encodeName(path).toStdString();
+}
+
+// `path` from the working folder, byte for byte: Qt's file names are
+// UTF-8, and would change a name that is not.
+std::string AbsolutePath(const std::string& path) {
+  if (path.starts_with('/')) return path;
+  char here[PATH_MAX];
+  if (getcwd(here, sizeof here) == nullptr) return path;
+  return std::string(here) + "/" + path;
 }
 
 }  // namespace
@@ -51,7 +63,7 @@ GameNight::GameNight(TabellonePlatform platform, QObject* parent)
 
 GameNight::~GameNight() = default;
 
-bool GameNight::Start(const QString& register_path) {
+bool GameNight::Start(const std::string& register_path) {
   if (!unsaved_reason_.empty()) {
     emit Problem(FromUtf8(unsaved_reason_) +
                  QStringLiteral(" La partita non sarà salvata."));
@@ -87,9 +99,7 @@ bool GameNight::Start(const QString& register_path) {
   SmorfiaLoad smorfia = LoadSmorfia();
   smorfia_ = std::move(smorfia.smorfia);
   if (!smorfia.fault.empty()) emit Problem(FromUtf8(smorfia.fault));
-  if (!register_path.isEmpty()) {
-    UseRegister(ToPath(QFileInfo(register_path).absoluteFilePath()));
-  }
+  if (!register_path.empty()) UseRegister(AbsolutePath(register_path));
   // Without a register named, or when the one named cannot be read, the
   // game goes on with the register it was played with.
   const std::string played = night_.register_identity().path;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "common/program_text.h"
@@ -134,7 +135,15 @@ int main(int argc, char* argv[]) {
                      window.activateWindow();
                    });
   window.showMaximized();
-  window.Start(arguments.size() == 2 ? arguments[1] : QString());
+  // The register's name as the system gave it: the arguments Qt decodes
+  // would change a name that is not UTF-8, which the command may write.
+  std::string register_path;
+  if (arguments.size() == 2) {
+    for (int i = 1; i < argc; ++i) {
+      if (std::strcmp(argv[i], "--prepara") != 0) register_path = argv[i];
+    }
+  }
+  window.Start(register_path);
   window.RestoreScreens();
   if (!single_notice.isEmpty()) window.ShowNotice(single_notice);
   if (!settings_notice.isEmpty()) window.ShowNotice(settings_notice);

@@ -45,7 +45,8 @@ class TabelloneWindow : public QMainWindow {
 
   // Starts the night (GameNight::Start) and reports in the status bar and,
   // for what went wrong, in a message.
-  void Start(const QString& register_path = QString());
+  // `register_path` as GameNight::Start takes it.
+  void Start(const std::string& register_path = {});
 
   // The actions behind the buttons and keys.
   void DrawNumber();

@@ -21,6 +21,7 @@ Run with /usr/bin/python3, whose pyatspi is Debian's.
 """
 import json
 import os
+import shutil
 import socket
 import subprocess
 import sys
@@ -171,6 +172,26 @@ if not [name for name in os.listdir(os.path.dirname(settings))
         if ".messo-da-parte-" in name]:
     fail("the FIFO was not set aside beside the settings")
 close(board, "a FIFO as its settings file")
+
+# A register whose name is not UTF-8, as the command may write one: the
+# board opens it from its command line.
+strange = os.path.join(os.fsencode(scratch), b"registro-\xff\xfe.csv")
+shutil.copyfile(register, strange)
+board, painted = start_board("unix_socket:/nonexistent/speechd.sock", False,
+                             strange)
+
+
+def register_cards():
+    try:
+        with open(saved, encoding="utf-8") as f:
+            return json.load(f).get("registro_cartelle")
+    except (FileNotFoundError, ValueError):
+        return None
+
+
+wait_for("the register named in bytes opened (saved: %r)" % register_cards(),
+         lambda: register_cards() == 2)
+close(board, "a register whose name is not UTF-8")
 
 board, painted = start_board("unix_socket:/nonexistent/speechd.sock", False)
 times["\"Voce\" off, no register"] = painted
