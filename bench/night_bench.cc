@@ -4,7 +4,8 @@
 // "Anteprima" in the dialog "Cartelle della serata" to the preview showing
 // its first page, through the real dialog, the numbered run, the preview
 // dialog and the page replay: serie, and plain cards. Each round changes the
-// header, so that the cards are drawn anew as after a change of the fields.
+// first serial, so that the cards are drawn anew as after a change of what
+// they are (a change of their look alone would keep them).
 // Run on purpose, with QT_QPA_PLATFORM=offscreen or on a desktop.
 #include <benchmark/benchmark.h>
 
@@ -30,11 +31,11 @@ void RunToPreview(benchmark::State& state, bool loose, int count) {
       ->setValue(count);
   dialog.findChild<QLineEdit*>("register_field")
       ->setText(folder.filePath("registro.csv"));
-  auto* header = dialog.findChild<QLineEdit*>("header_field");
+  auto* first = dialog.findChild<QSpinBox*>("first_field");
   auto* preview_button = dialog.findChild<QPushButton*>("preview_button");
   int round = 0;
   for (auto _ : state) {
-    header->setText(QStringLiteral("Tombolata %1").arg(++round));
+    first->setValue(++round * 1000);
     state.SetIterationTime(cartelle::bench::SecondsToFirstPreviewPage(
         [preview_button] { preview_button->click(); }));
   }

@@ -115,9 +115,24 @@ std::vector<std::string> ArgumentsFor(const CheckOptions& check,
   const auto add = [&](const std::string& name, const std::string& value) {
     AddOption(args, separate_values, name, value);
   };
-  add("--check", check.register_path);
-  add("--drawn", check.drawn);
-  if (!check.sold.all()) add("--sold", check.sold.Text());
+  if (!check.game_path.empty()) {
+    args.emplace_back("--check");
+    add("--game", check.game_path);
+  } else {
+    add("--check", check.register_path);
+    add("--drawn", check.drawn);
+  }
+  if (!check.sold.all()) {
+    // Each later list whole, from its draw on.
+    std::string sold = check.sold.Text();
+    for (const cartelle::SoldFrom& later : check.sold_later) {
+      for (const cartelle::SoldCards::Range& range : later.sold.ranges()) {
+        sold += ", " + std::to_string(range.first) + "-" +
+                std::to_string(range.last) + "@" + std::to_string(later.after);
+      }
+    }
+    add("--sold", sold);
+  }
   if (check.tombolino) args.emplace_back("--tombolino");
   if (check.claim) add("--claim", std::to_string(*check.claim));
   if (check.prize) add("--prize", cartelle::PrizeName(*check.prize));
@@ -129,13 +144,24 @@ void RequireGoodCheck(const ParsedCommand& parsed,
                       const std::vector<std::string>& args) {
   const CheckOptions& check = parsed.check;
   Require(parsed.usage_error.empty(), "a check with a usage error", args);
-  Require(!check.register_path.empty(), "a check without a register", args);
+  Require(check.register_path.empty() != check.game_path.empty(),
+          "a check without a register or a saved game, or with both", args);
   Require(check.drawn == "-" ||
               cartelle::ParseDrawnNumbers(check.drawn).error.empty(),
           "a check with drawn numbers that cannot be used", args);
+  Require(check.game_path.empty() ||
+              (check.drawn.empty() && check.sold.all() && !check.tombolino),
+          "a saved game judged with draws or rules of its own", args);
+  for (size_t i = 0; i < check.sold_later.size(); ++i) {
+    const cartelle::SoldFrom& later = check.sold_later[i];
+    Require(later.after >= 1 && later.after <= 89 &&
+                (i == 0 || later.after > check.sold_later[i - 1].after),
+            "sold cards joining at a draw out of order", args);
+  }
   Require(!check.prize || check.claim, "a prize claimed by no card", args);
   Require(check.code.empty() || check.claim, "a code shown for no card", args);
-  Require(check.prize != cartelle::Prize::kTombolino || check.tombolino,
+  Require(check.prize != cartelle::Prize::kTombolino || check.tombolino ||
+              !check.game_path.empty(),
           "a tombolino claimed in a night without it", args);
   Require(!check.claim || *check.claim >= 1, "a claim by card 0", args);
   for (const bool separate_values : {false, true}) {

@@ -23,8 +23,10 @@ RUN_PACKAGES=(
   # Debian's qt6-speech-dev does not pull in.
   qt6-declarative-dev
   libcups2-dev help2man locales
-  zlib1g-dev  # the PDF filter that makes black DeviceGray
-  libfontconfig-dev  # which face stands in for a missing one
+  # The PDF writer: faces found by fontconfig, read by FreeType, shaped and
+  # subset by HarfBuzz, pages compressed by libdeflate.
+  libfontconfig-dev libfreetype-dev libharfbuzz-dev libdeflate-dev
+  zlib1g-dev  # compressed SVG logos
   libmicrohttpd-dev  # the live night's HTTP server, cartelle-diretta
   fonts-liberation2 fonts-dejavu-core
   # Configuring names the package's maintainer from the latest commit when
@@ -45,6 +47,7 @@ TEST_PACKAGES=(
   # session bus and the accessibility bus, read through pyatspi.
   openbox dbus dbus-x11 at-spi2-core python3-pyatspi python3-gi
   ghostscript  # the ink coverage of the printed PDFs
+  qpdf  # the PDF files' structure checked
   # The live night's page in a real browser, headless.
   chromium chromium-driver python3-selenium
 )

@@ -9,15 +9,20 @@
 
 #include <cerrno>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cards/card_register.h"
 #include "common/run_error.h"
+#include "common/shown_value.h"
 #include "common/system_reason.h"
 #include "game/card_verdict.h"
 #include "game/drawn_numbers.h"
+#include "game/night.h"
 #include "game/prize_check.h"
+#include "game/register_opening.h"
+#include "game/saved_game.h"
 
 namespace cartelle {
 namespace {
@@ -59,48 +64,87 @@ std::string ReadAll(int fd, bool& too_long) {
   }
 }
 
+// The night the check judges: the saved game with its register, or the
+// register and the draws given, each list of sold cards from its draw on.
+// Nullopt, with the usage error said to `err`, for draws or sold cards
+// that do not fit.
+std::optional<Night> CheckedNight(const CheckOptions& check, int in,
+                                  std::ostream& err) {
+  if (!check.game_path.empty()) {
+    Night night(ReadSavedGame(check.game_path));
+    const std::string path = night.register_identity().path;
+    if (path.empty()) {
+      throw RunError("--game " + ShownValue(check.game_path) +
+                     ": la partita non ha un registro.");
+    }
+    const Night::RegisterOpening opening =
+        night.UseRegister(OpenRegister(path), path);
+    if (opening.kind != Night::Opening::kOpened &&
+        opening.kind != Night::Opening::kGrown) {
+      throw RunError(opening.reason +
+                     ": i premi della partita non si "
+                     "possono verificare.");
+    }
+    return night;
+  }
+  std::string text = check.drawn;
+  if (check.drawn == kStandardStream) {
+    bool too_long = false;
+    text = ReadAll(in, too_long);
+    if (too_long) {
+      err << UsageErrorLine(
+                 "--drawn -: lo standard input ha più di 64 KiB, troppi per "
+                 "dei numeri estratti.")
+          << '\n';
+      return std::nullopt;
+    }
+  }
+  const DrawnNumbers drawn = ParseDrawnNumbers(text);
+  if (!drawn.error.empty()) {
+    err << UsageErrorLine("--drawn: " + drawn.error) << '\n';
+    return std::nullopt;
+  }
+  CardRegister cards = CardRegister::Load(check.register_path);
+  std::vector<SoldFrom> lists = {{0, check.sold}};
+  lists.insert(lists.end(), check.sold_later.begin(), check.sold_later.end());
+  for (const SoldFrom& list : lists) {
+    const std::string missing = list.sold.MissingFrom(cards.entries());
+    if (!missing.empty()) {
+      err << UsageErrorLine("--sold: " + missing + ".") << '\n';
+      return std::nullopt;
+    }
+  }
+  // As the board plays it: each list of sold cards from the draw after its
+  // own on; no fingerprint, since no saved game will hold this one.
+  Night night;
+  night.SetRules({check.sold, check.tombolino});
+  night.UseRegister({std::move(cards), {}}, check.register_path);
+  for (const int number : drawn.numbers) {
+    for (const SoldFrom& list : lists) {
+      if (list.after == night.game().count()) {
+        night.SetRules({list.sold, check.tombolino});
+      }
+    }
+    night.MarkNumber(number);
+  }
+  return night;
+}
+
 int Check(const CheckOptions& check, int in, std::ostream& out,
           std::ostream& err) {
   try {
-    std::string text = check.drawn;
-    if (check.drawn == kStandardStream) {
-      bool too_long = false;
-      text = ReadAll(in, too_long);
-      if (too_long) {
-        err << UsageErrorLine(
-                   "--drawn -: lo standard input ha più di 64 KiB, troppi per "
-                   "dei numeri estratti.")
-            << '\n';
-        return 2;
-      }
-    }
-    const DrawnNumbers drawn = ParseDrawnNumbers(text);
-    if (!drawn.error.empty()) {
-      err << UsageErrorLine("--drawn: " + drawn.error) << '\n';
-      return 2;
-    }
-
-    const CardRegister cards = CardRegister::Load(check.register_path);
-    const std::string missing = check.sold.MissingFrom(cards.entries());
-    if (!missing.empty()) {
-      err << UsageErrorLine("--sold: " + missing + ".") << '\n';
-      return 2;
-    }
-    const GameRules rules{check.sold, check.tombolino};
-    const std::vector<PrizeWin> prizes =
-        CheckPrizes(cards, drawn.numbers, rules);
+    const std::optional<Night> night = CheckedNight(check, in, err);
+    if (!night) return 2;
+    const std::vector<PrizeWin>& prizes = night->prizes();
     std::string result;
     int status = 0;
     if (check.claim) {
-      const RegisterEntry* entry = cards.Find(*check.claim);
+      const RegisterEntry* entry = night->cards()->Find(*check.claim);
       std::optional<ClaimVerdict> forged;
       if (!check.code.empty())
         forged = ForgedCard(*check.claim, entry, check.code);
       const ClaimVerdict verdict =
-          forged ? *forged
-                 : JudgeClaim(*check.claim,
-                              entry != nullptr ? &entry->card : nullptr,
-                              check.prize, rules, drawn.numbers, prizes);
+          forged ? *forged : night->Judge(*check.claim, check.prize);
       result = verdict.sentence + '\n';
       if (!verdict.wins()) status = kClaimRefusedStatus;
     } else {

@@ -52,10 +52,11 @@ constexpr std::string_view kTombolino = "--tombolino";
 constexpr std::string_view kClaim = "--claim";
 constexpr std::string_view kPrize = "--prize";
 constexpr std::string_view kCode = "--code";
+constexpr std::string_view kGame = "--game";
 
 // The options of a winners check, which make no cards.
 constexpr std::string_view kCheckOptions[] = {kCheck, kDrawn, kSold, kTombolino,
-                                              kClaim, kPrize, kCode};
+                                              kClaim, kPrize, kCode, kGame};
 
 bool IsCheckOption(std::string_view name) {
   return std::find(std::begin(kCheckOptions), std::end(kCheckOptions), name) !=
@@ -131,6 +132,7 @@ struct CheckValues {
   std::optional<std::string> claim;
   std::optional<std::string> prize;
   std::optional<std::string> code;
+  std::optional<std::string> game;
   bool tombolino = false;
   std::string first_given;  // the first check option given
   std::string other;        // the first option given that is no check's
@@ -140,38 +142,57 @@ ParsedCommand CheckCommand(const CheckValues& values) {
   if (!values.check) {
     return UsageError(values.first_given + " va con --check REGISTRO.");
   }
-  if (!values.drawn) {
-    return UsageError("--check vuole anche --drawn, i numeri estratti.");
-  }
   if (!values.other.empty()) {
     return UsageError("--check non fa cartelle e non va con " + values.other +
                       ".");
   }
-  if (values.check->empty()) {
-    return UsageError("--check vuole il nome di un file.");
-  }
   ParsedCommand parsed;
   parsed.action = CliAction::kCheck;
   CheckOptions& check = parsed.check;
-  check.register_path = *values.check;
-  check.drawn = *values.drawn;
+  if (values.game) {
+    // The saved game holds the register, the draws and the rules.
+    if (!values.check->empty()) {
+      return UsageError(
+          "--game legge il registro dalla partita: si scrive --check --game "
+          "PARTITA, senza REGISTRO.");
+    }
+    if (values.drawn || values.sold || values.tombolino) {
+      return UsageError(
+          "--game legge estratti, cartelle vendute e tombolino dalla "
+          "partita: non va con --drawn, --sold o --tombolino.");
+    }
+    if (values.game->empty()) {
+      return UsageError("--game vuole il nome del file della partita.");
+    }
+    check.game_path = *values.game;
+  } else {
+    if (!values.drawn) {
+      return UsageError("--check vuole anche --drawn, i numeri estratti.");
+    }
+    if (values.check->empty()) {
+      return UsageError("--check vuole il nome di un file.");
+    }
+    check.register_path = *values.check;
+    check.drawn = *values.drawn;
+  }
   check.tombolino = values.tombolino;
-  if (check.drawn != kStandardStream) {
+  if (!check.drawn.empty() && check.drawn != kStandardStream) {
     const DrawnNumbers numbers = ParseDrawnNumbers(check.drawn);
     if (!numbers.error.empty()) return UsageError("--drawn: " + numbers.error);
   }
   if (values.sold) {
-    SoldCardsReading reading = ParseSoldCards(*values.sold);
+    SoldScheduleReading reading = ParseSoldSchedule(*values.sold);
     if (!reading.error.empty()) return UsageError("--sold: " + reading.error);
     // An empty list is every card, as without the option; commas without
     // a serial are a slip, and would otherwise stand for the whole register.
-    if (reading.sold.all() &&
+    if (reading.lists.front().sold.all() &&
         values.sold->find_first_not_of(" \t\n\r\v\f") != std::string::npos) {
       return UsageError("--sold " + QuotedValue(*values.sold) +
                         " non nomina nessuna cartella: scrivi le cartelle "
                         "vendute, come 1-60, 73.");
     }
-    check.sold = std::move(reading.sold);
+    check.sold = std::move(reading.lists.front().sold);
+    check.sold_later.assign(reading.lists.begin() + 1, reading.lists.end());
   }
   if (values.claim) {
     const std::optional<uint64_t> serial =
@@ -199,7 +220,8 @@ ParsedCommand CheckCommand(const CheckValues& values) {
                         " non è un premio: ambo, terno, quaterna, cinquina, "
                         "tombola o tombolino.");
     }
-    if (*check.prize == Prize::kTombolino && !check.tombolino) {
+    if (*check.prize == Prize::kTombolino && !check.tombolino &&
+        check.game_path.empty()) {
       return UsageError(
           "--prize tombolino vuole anche --tombolino: senza, la partita non "
           "lo gioca.");
@@ -273,6 +295,13 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     if (!TakesValue(name)) {
       return UsageError("opzione sconosciuta \"" + ShownValue(name) + "\".");
     }
+    // "--check --game PARTITA": the register is the saved game's.
+    if (!value && name == kCheck && i + 1 < args.size() &&
+        args[i + 1].starts_with(kGame) &&
+        (args[i + 1].size() == kGame.size() ||
+         args[i + 1][kGame.size()] == '=')) {
+      value = "";
+    }
     if (!value) {
       if (i + 1 == args.size()) {
         return UsageError("l'opzione " + name + " vuole un valore.");
@@ -283,6 +312,8 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     given.insert(name);
     if (name == kCheck) {
       check_values.check = *value;
+    } else if (name == kGame) {
+      check_values.game = *value;
     } else if (name == kDrawn) {
       check_values.drawn = *value;
     } else if (name == kSold) {
@@ -451,6 +482,9 @@ std::string UsageText() {
          kCliName +
          " --check REGISTRO --drawn NUMERI --claim CARTELLA [--prize PREMIO]\n"
          "     [--code CODICE]\n"
+         "  o: " +
+         kCliName +
+         " --check --game PARTITA [--claim CARTELLA [--prize PREMIO]]\n"
          "\n"
          "DESTINAZIONE è --output FILE oppure --printer NOME.\n"
          "\n"
@@ -529,7 +563,14 @@ std::string UsageText() {
          "vincono:\n"
          "                     numeri e intervalli come \"1-60, 73, 80-85\" "
          "(tutte\n"
-         "                     se manca o è vuoto)\n"
+         "                     se manca o è vuoto); \"181-240@10\" entrano "
+         "in gioco\n"
+         "                     dopo la decima estrazione\n"
+         "  --game PARTITA     con --check, al posto di REGISTRO: registro, "
+         "estratti,\n"
+         "                     cartelle in gioco e premi dalla partita "
+         "salvata del\n"
+         "                     tabellone (partita.json)\n"
          "  --tombolino        con --check, si gioca anche il tombolino, la "
          "seconda\n"
          "                     tombola\n"

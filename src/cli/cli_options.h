@@ -76,6 +76,11 @@ struct CheckOptions {
                       // standard input, read and checked when the check runs
   SoldCards sold;     // --sold: the cards that compete; every card when empty.
                       // Checked against the register when the check runs.
+  // --sold with "@k": the whole list from the draw after each k on.
+  std::vector<SoldFrom> sold_later;
+  // --game: the saved game whose register, draws and rules are judged, in
+  // place of register_path and drawn.
+  std::string game_path;
   bool tombolino = false;         // --tombolino: the second tombola is played
   std::optional<uint32_t> claim;  // --claim: the serial whose claim is judged
   std::optional<Prize> prize;     // --prize: the prize claimed; without it,

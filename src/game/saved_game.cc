@@ -74,7 +74,8 @@ void AppendList(std::string& out, const std::vector<Number>& numbers) {
 // RunError naming the 1-based line where it lies.
 class Reader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {}
+  Reader(std::string_view text, std::string_view name)
+      : text_(text), name_(name) {}
 
   SavedGame Game() {
     SavedGame game;
@@ -183,8 +184,9 @@ class Reader {
   }
 
  private:
-  [[noreturn]] static void Fail(size_t line, const std::string& why) {
-    throw RunError("riga " + std::to_string(line) + ": " + why);
+  [[noreturn]] void Fail(size_t line, const std::string& why) const {
+    throw RunError((name_.empty() ? std::string() : QuotedValue(name_) + ", ") +
+                   "riga " + std::to_string(line) + ": " + why);
   }
 
   void SkipBlanks() {
@@ -480,6 +482,7 @@ class Reader {
   }
 
   std::string_view text_;
+  std::string_view name_;
   size_t at_ = 0;
   size_t line_ = 1;
 };
@@ -598,7 +601,17 @@ std::string SavedGameJson(const SavedGame& game) {
   return out;
 }
 
-SavedGame ParseSavedGame(std::string_view text) { return Reader(text).Game(); }
+SavedGame ParseSavedGame(std::string_view text, std::string_view name) {
+  return Reader(text, name).Game();
+}
+
+SavedGame ReadSavedGame(const std::string& path) {
+  const std::optional<std::string> text = ReadOwnFile(path, kMaxSavedGame);
+  if (!text) {
+    throw RunError("La partita " + QuotedValue(path) + " non esiste.");
+  }
+  return ParseSavedGame(*text, path);
+}
 
 std::string SavedGamePath() {
   const char* data_home = std::getenv("XDG_DATA_HOME");

@@ -74,7 +74,13 @@ std::string SavedGameJson(const SavedGame& game);
 // twice; each prize must name a draw that exists and its number, and the
 // tombolino only in a game that plays it. Anything else throws RunError
 // with an Italian reason that names the line.
-SavedGame ParseSavedGame(std::string_view text);
+// With `name`, the reason begins with it: "partita.json, riga 3: ...".
+SavedGame ParseSavedGame(std::string_view text, std::string_view name = {});
+
+// The saved game at `path` as a check reads it: found and opened as
+// LoadSavedGame does, but nothing is ever set aside; a missing file, one
+// that cannot be read and one that does not parse throw RunError naming it.
+SavedGame ReadSavedGame(const std::string& path);
 
 // $XDG_DATA_HOME/cartelle-tombola/partita.json, or
 // ~/.local/share/cartelle-tombola/partita.json when XDG_DATA_HOME is unset,

@@ -13,6 +13,7 @@
 
 #include "cards/system_sources.h"
 #include "common/run_error.h"
+#include "game/night_start.h"
 #include "game/saved_game.h"
 #include "tabellone/smorfia_file.h"
 
@@ -64,71 +65,23 @@ GameNight::GameNight(TabellonePlatform platform, QObject* parent)
 GameNight::~GameNight() = default;
 
 bool GameNight::Start(const std::string& register_path) {
-  if (!unsaved_reason_.empty()) {
-    emit Problem(FromUtf8(unsaved_reason_) +
-                 QStringLiteral(" La partita non sarà salvata."));
-    saved_game_path_.clear();
-  } else if (saved_game_path_.empty()) {
-    try {
-      saved_game_path_ = SavedGamePath();
-    } catch (const RunError& error) {
-      emit Problem(FromUtf8(error.what()) +
-                   QStringLiteral(" La partita non sarà salvata."));
-    }
-  }
-  bool resumed = false;
-  if (!saved_game_path_.empty()) {
-    try {
-      SavedGameLoad load = LoadSavedGame(saved_game_path_);
-      if (!load.set_aside.empty()) {
-        emit Problem(QStringLiteral("La partita salvata non si legge (%1). Il "
-                                    "file è stato messo da parte come «%2»; "
-                                    "inizia una nuova partita.")
-                         .arg(FromUtf8(load.fault), FromUtf8(load.set_aside)));
-      }
-      if (load.found) {
-        night_ = Night(load.game);
-        resumed = true;
-      }
-    } catch (const RunError& error) {
-      emit Problem(FromUtf8(error.what()) +
-                   QStringLiteral(" La partita non sarà salvata."));
-      saved_game_path_.clear();
-    }
+  NightStart start = StartNight(
+      saved_game_path_, unsaved_reason_,
+      register_path.empty() ? std::string() : AbsolutePath(register_path));
+  night_ = std::move(start.night);
+  saved_game_path_ = std::move(start.saved_game_path);
+  register_change_ = FromUtf8(night_.register_change());
+  for (const std::string& problem : start.problems) {
+    emit Problem(FromUtf8(problem));
   }
   SmorfiaLoad smorfia = LoadSmorfia();
   smorfia_ = std::move(smorfia.smorfia);
   if (!smorfia.fault.empty()) emit Problem(FromUtf8(smorfia.fault));
-  if (!register_path.empty()) UseRegister(AbsolutePath(register_path));
-  // Without a register named, or when the one named cannot be read, the
-  // game goes on with the register it was played with.
-  const std::string played = night_.register_identity().path;
-  if (resumed && !played.empty() && night_.cards() == nullptr &&
-      night_.register_change().empty()) {
-    try {
-      const Night::RegisterOpening opening =
-          night_.UseRegister(cartelle::OpenRegister(played), played);
-      if (opening.kind == Night::Opening::kWaiting) {
-        register_change_ = FromUtf8(opening.reason);
-        emit Problem(register_change_ +
-                     QStringLiteral(".\nI premi salvati restano come sono e "
-                                    "nessuna cartella si verifica finché non "
-                                    "apri il registro giusto; oppure continua "
-                                    "con quello nuovo, che inizia una nuova "
-                                    "partita."));
-      }
-    } catch (const RunError& error) {
-      emit Problem(QStringLiteral("%1\nGli estratti della partita restano; "
-                                  "per i premi apri il registro giusto con "
-                                  "«Apri registro...».")
-                       .arg(FromUtf8(error.what())));
-    }
-  }
   Save();
   emit RegisterChanged();
   emit GameReset();
   emit Changed();
-  return resumed;
+  return start.resumed;
 }
 
 int GameNight::Draw() {
@@ -177,29 +130,10 @@ bool GameNight::OpenRegister(const QString& path) {
 }
 
 bool GameNight::UseRegister(const std::string& path) {
-  try {
-    const Night::RegisterOpening opening =
-        night_.UseRegister(cartelle::OpenRegister(path), path);
-    register_change_ = FromUtf8(night_.register_change());
-    switch (opening.kind) {
-      case Night::Opening::kOpened:
-      case Night::Opening::kGrown:
-        return true;
-      case Night::Opening::kWaiting:
-        emit Problem(register_change_ +
-                     QStringLiteral(".\nI premi vinti restano come sono e "
-                                    "nessuna cartella si verifica finché non "
-                                    "apri il registro della partita; oppure "
-                                    "continua con quello nuovo, che inizia "
-                                    "una nuova partita."));
-        return false;
-      case Night::Opening::kRefused:
-        emit Problem(FromUtf8(opening.reason) + QStringLiteral("."));
-        return false;
-    }
-  } catch (const RunError& error) {
-    emit Problem(FromUtf8(error.what()));
-  }
+  const std::string problem = OpenNightRegister(night_, path);
+  register_change_ = FromUtf8(night_.register_change());
+  if (problem.empty()) return true;
+  emit Problem(FromUtf8(problem));
   return false;
 }
 

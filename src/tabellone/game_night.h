@@ -42,9 +42,9 @@ class GameNight : public QObject {
                      QObject* parent = nullptr);
   ~GameNight() override;
 
-  // Resumes the saved game with its register, then opens `register_path`
-  // instead when it is not empty. What goes wrong is signalled as Problem.
-  // True when a saved game was resumed.
+  // Starts the night (StartNight): resumes the saved game with its
+  // register, then opens `register_path` instead when it is not empty. What
+  // goes wrong is signalled as Problem. True when a saved game was resumed.
   // `register_path` is the file's name as the system has it, bytes that
   // need not be UTF-8, absolute or from the working folder.
   bool Start(const std::string& register_path = {});
@@ -57,12 +57,15 @@ class GameNight : public QObject {
   // Takes back the last draw; its number, 0 when nothing is drawn.
   int Undo();
   void NewGame();
-  // Opens the register at `path` for the game; false, with Problem
-  // signalled and the game's register unchanged, when it cannot be read.
+  // Opens the register at `path` for the game (Night::UseRegister: a batch
+  // added to the game's own joins from the next draw); false, with Problem
+  // signalled and the game's register unchanged, when it cannot be read or
+  // is not the game's.
   bool OpenRegister(const QString& path);
 
   // When the game's own register has changed since the game began (it was
-  // made again between two starts): why, as one sentence ("Il registro
+  // made again), or another was opened once numbers were drawn: why, as one
+  // sentence ("Il registro
   // ... è cambiato dopo l'inizio della partita: ..."); "" otherwise. Until
   // the right register is opened, or the operator goes on with the new one,
   // the saved prizes stay as they are and no claim is judged.

@@ -18,8 +18,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
-#include <QProgressBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -27,34 +25,13 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
-#include <chrono>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 #include "cards/system_sources.h"
-#include "common/run_error.h"
-#include "desktop/wait_cursor.h"
 #include "printing/layout_library.h"
-#include "printing/qt/logo_image.h"
-#include "printing/qt/printer_job.h"
 
 namespace cartelle {
 namespace {
-
-std::string ToPath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
-}
-
-QString Thousands(int64_t value) {
-  return QLocale(QLocale::Italian, QLocale::Italy)
-      .toString(static_cast<qlonglong>(value));
-}
-
-QString CardsText(int64_t cards) {
-  return Thousands(cards) + (cards == 1 ? QStringLiteral(" cartella")
-                                        : QStringLiteral(" cartelle"));
-}
 
 // A label whose text is also its field's accessible name, as a screen reader
 // announces the field.
@@ -70,18 +47,6 @@ QLabel* Label(const QString& text, QWidget* field) {
     combo->lineEdit()->setAccessibleName(name);
   }
   return label;
-}
-
-// Whether two paths name one file: the same path once made absolute, or one
-// file reached through a link or a second hard link.
-bool SameFile(const QString& a, const QString& b) {
-  if (a.isEmpty() || b.isEmpty()) return false;
-  if (QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()) {
-    return true;
-  }
-  std::error_code error;
-  return QFileInfo::exists(a) && QFileInfo::exists(b) &&
-         std::filesystem::equivalent(ToPath(a), ToPath(b), error);
 }
 
 QPushButton* Button(const QString& text, const char* name) {
@@ -110,30 +75,12 @@ QStringList FontFamilies() {
 
 }  // namespace
 
-// The print path of the preview: the register goes with the first output
-// that succeeds.
-class NightDialog::CommittingPath : public PrintPath {
- public:
-  explicit CommittingPath(NightDialog& dialog) : dialog_(dialog) {}
-  Delivery Print(const RecordedJob& job, const PrintChoice& choice) override {
-    return dialog_.PrintCommitting(job, choice);
-  }
-
- private:
-  NightDialog& dialog_;
-};
-
 NightDialog::NightDialog(NightBoard board, PrintPath* print_path,
                          RandomSource* random, QWidget* parent)
-    : QDialog(parent),
-      board_(std::move(board)),
-      random_(random != nullptr ? *random : ProcessRandom()),
-      print_path_(print_path != nullptr ? print_path : &system_path_),
-      committing_path_(std::make_unique<CommittingPath>(*this)),
-      preview_(*committing_path_) {
-  if (board_.last_print != nullptr) {
-    preview_.share_last_choice(*board_.last_print);
-  }
+    : QDialog(parent), board_(std::move(board)) {
+  outputs_ = std::make_unique<NightOutputs>(
+      *this, print_path != nullptr ? *print_path : system_path_,
+      random != nullptr ? *random : ProcessRandom());
   setObjectName(QStringLiteral("night_dialog"));
   setWindowTitle(QStringLiteral("Cartelle della serata"));
   BuildFields();
@@ -406,7 +353,7 @@ NightRequest NightDialog::Request() const {
   order.loose = loose_->isChecked();
   order.cards = order.loose ? cards_field_->value() : 6 * series_->value();
   order.first_serial = first_->value();
-  order.register_path = ToPath(register_->text().trimmed());
+  order.register_path = EncodedPath(register_->text().trimmed());
   order.append = append_->isChecked();
   FieldValues& fields = request.look.fields;
   fields.header = header_->text().toStdString();
@@ -420,9 +367,14 @@ NightRequest NightDialog::Request() const {
 }
 
 const std::vector<RegisterEntry>& NightDialog::cards() const {
-  static const std::vector<RegisterEntry> kNone;
-  return run_ ? run_->entries() : kNone;
+  return outputs_->cards();
 }
+
+const QString& NightDialog::written() const { return outputs_->written(); }
+
+void NightDialog::Preview() { outputs_->Preview(); }
+void NightDialog::Print() { outputs_->Print(); }
+void NightDialog::SavePdf() { outputs_->SavePdf(); }
 
 // "Primo numero" follows the register that the cards are added to, as soon
 // as the field names one; a register that does not read leaves the field as
@@ -433,7 +385,7 @@ void NightDialog::UpdateFirstSerial() {
   if (append_->isChecked()) {
     if (!QFileInfo(path).isFile()) return;
     try {
-      first = RegisterContinuation::Read(ToPath(path)).first_serial;
+      first = RegisterContinuation::Read(EncodedPath(path)).first_serial;
     } catch (const RunError&) {
       return;
     }
@@ -449,9 +401,9 @@ void NightDialog::UpdateFirstSerial() {
 // register has been written for the old ones, the new cards get a register
 // of their own, on the next free name.
 void NightDialog::OrderChanged() {
-  if (!updating_ && !written_.isEmpty() && !append_->isChecked() &&
-      SameFile(register_->text().trimmed(), written_)) {
-    register_->setText(NextFreePath(written_));
+  if (!updating_ && !written().isEmpty() && !append_->isChecked() &&
+      SameFile(register_->text().trimmed(), written())) {
+    register_->setText(NextFreePath(written()));
   }
   UpdateSummary();
 }
@@ -460,7 +412,7 @@ void NightDialog::OrderChanged() {
 void NightDialog::AppendToggled(bool append) {
   if (append && !updating_) {
     QString target = board_.register_in_play ? board_.register_in_play() : "";
-    if (target.isEmpty()) target = written_;
+    if (target.isEmpty()) target = written();
     if (!target.isEmpty()) register_->setText(target);
   }
   UpdateFirstSerial();
@@ -507,322 +459,8 @@ void NightDialog::BrowseLogo() {
   if (!path.isEmpty()) logo_->setText(path);
 }
 
-bool NightDialog::EnsureCards() {
-  const NightOrder order = Request().order;
-  if (run_ && run_->order() == order) return true;
-  run_.reset();
-  job_.Discard();
-  laid_look_.reset();
-  field_to_correct_ = QStringLiteral("«Registro»");
-  if (order.register_path.empty()) {
-    throw RunError("Manca il file del registro delle cartelle.");
-  }
-  // The nights' own folder in the documents is made at its first use; any
-  // other folder must be there.
-  const QString own_folder = QFileInfo(DefaultRegisterPath()).absolutePath();
-  if (QFileInfo(register_->text().trimmed()).absolutePath() == own_folder) {
-    QDir().mkpath(own_folder);
-  }
-  NightRun run(order, random_);
-  field_to_correct_ = QStringLiteral("«Primo numero»");
-  run.CheckSerials();
-  field_to_correct_.clear();
-  if (WithProgress(order.cards, [&run](const CardObserver& observer) {
-        return run.Draw(observer);
-      }) == RunOutcome::kStopped) {
-    return false;
-  }
-  run_.emplace(std::move(run));
-  return true;
-}
-
-NightLook NightDialog::EnsureLook() {
-  const NightLookFields look = Request().look;
-  field_to_correct_ = QStringLiteral("«Logo»");
-  look_logo_.reset();
-  if (!look.logo.isEmpty()) {
-    // Read before the first card: a missing file or no image stops here.
-    const QImage image = LoadLogoImage(ToPath(look.logo));
-    look_logo_ = Logo{ToPath(look.logo),
-                      static_cast<double>(image.width()) / image.height()};
-  }
-  field_to_correct_.clear();
-  look_layout_ = ClassicLayout();
-  for (const SheetLayout& layout : layouts_) {
-    if (layout.name == look.layout) look_layout_ = layout;
-  }
-  return {&look_layout_, look.fields, &measure_,
-          look_logo_ ? &*look_logo_ : nullptr};
-}
-
-void NightDialog::EnsureJob() {
-  const NightLookFields look = Request().look;
-  if (laid_look_ == look && job_.ended()) return;
-  job_.Discard();
-  laid_look_.reset();
-  const NightLook read = EnsureLook();
-  if (WithProgress(run_->order().cards, [&](const CardObserver& observer) {
-        return run_->Lay(read, job_, observer);
-      }) == RunOutcome::kCompleted) {
-    laid_look_ = look;
-  }
-}
-
-bool NightDialog::MayWriteRegister() {
-  const QString path = register_->text().trimmed();
-  if (run_->committed() || run_->order().append || !QFileInfo::exists(path)) {
-    return true;
-  }
-  QString cards = QStringLiteral("che non si legge come registro");
-  try {
-    cards = QStringLiteral("con ") +
-            CardsText(RegisterContinuation::Read(ToPath(path)).cards);
-  } catch (const RunError&) {
-  }
-  const QString in_play =
-      board_.register_in_play ? board_.register_in_play() : QString();
-  const int draws = board_.draws_in_play ? board_.draws_in_play() : 0;
-  const bool playing = draws > 0 && SameFile(path, in_play);
-  const QString name = QFileInfo(path).fileName();
-  const QString question =
-      playing ? QStringLiteral(
-                    "«%1» è il registro della partita in corso, %2 e %3 "
-                    "numeri estratti. Sostituirlo con le nuove cartelle fa "
-                    "perdere la partita e i premi già vinti.\n\nSi possono "
-                    "invece salvare le nuove cartelle con un nuovo nome, o "
-                    "aggiungerle al registro.")
-                    .arg(name, cards)
-                    .arg(draws)
-              : QStringLiteral(
-                    "Il registro «%1» esiste già, %2. Sostituirlo "
-                    "con le nuove cartelle?")
-                    .arg(name, cards);
-  switch (AskReplace(question, playing)) {
-    case ReplaceAnswer::kReplace:
-      return true;
-    case ReplaceAnswer::kNewName:
-      run_->MoveRegister(ToPath(NextFreePath(path)));
-      register_->setText(QString::fromStdString(run_->order().register_path));
-      return true;
-    case ReplaceAnswer::kAppend:
-      append_->setChecked(true);
-      result_->setText(
-          QStringLiteral("Le nuove cartelle si aggiungono al registro, da %1.")
-              .arg(Thousands(first_->value())));
-      return false;
-    case ReplaceAnswer::kKeep:
-      break;
-  }
-  return false;
-}
-
-RunOutcome NightDialog::WithProgress(
-    int64_t cards, const std::function<RunOutcome(const CardObserver&)>& run) {
-  QProgressDialog progress(QStringLiteral("Preparazione delle cartelle..."),
-                           QStringLiteral("Annulla"), 0,
-                           static_cast<int>(cards), this);
-  progress.setObjectName(QStringLiteral("progress"));
-  progress.setWindowTitle(windowTitle());
-  // Modal, so that no field changes while the cards are drawn.
-  progress.setWindowModality(Qt::WindowModal);
-  auto* bar = new QProgressBar(&progress);
-  bar->setFormat(QStringLiteral("%v di %m"));
-  progress.setBar(bar);
-  progress.setRange(0, static_cast<int>(cards));
-  progress.setMinimumDuration(kProgressDelayMs);
-  progress.setValue(0);
-  WaitCursor wait;
-  // The dialog takes the events of the whole program at each of its steps:
-  // a step for every card would cost more than the cards themselves.
-  auto last_step = std::chrono::steady_clock::now();
-  return run([&](int64_t made) {
-    const auto now = std::chrono::steady_clock::now();
-    if (made < cards && now - last_step < std::chrono::milliseconds(25)) {
-      return true;
-    }
-    last_step = now;
-    progress.setValue(static_cast<int>(made));
-    if (progress.isVisible()) wait.Release();
-    return !progress.wasCanceled();
-  });
-}
-
-void NightDialog::CheckPdfFile(const std::string& pdf_file) {
-  if (!pdf_file.empty() &&
-      SameFile(QFile::decodeName(pdf_file.c_str()),
-               QString::fromStdString(run_->order().register_path))) {
-    field_to_correct_ = QStringLiteral("«Registro»");
-    throw RunError(
-        "Il PDF andrebbe nel file del registro, e lo coprirebbe: scegliere per "
-        "le cartelle un altro file, o un altro registro.");
-  }
-}
-
-Delivery NightDialog::PrintCommitting(const RecordedJob& job,
-                                      const PrintChoice& choice) {
-  CheckPdfFile(choice.pdf_file);
-  if (!MayWriteRegister()) {
-    field_to_correct_ = QStringLiteral("«Registro»");
-    throw RunError("Il registro non è stato sostituito.");
-  }
-  field_to_correct_ = QStringLiteral("«Registro»");
-  const Delivery delivery =
-      print_path_->PrintJoined(job, choice, run_->RegisterCommit());
-  field_to_correct_.clear();
-  return delivery;
-}
-
-std::optional<Delivery> NightDialog::PrintLarge(const PrintChoice& choice) {
-  CheckPdfFile(choice.pdf_file);
-  std::unique_ptr<PdfFileJob> out;
-  if (!choice.pdf_file.empty()) {
-    // Pages are written as they are made, so a file takes them all.
-    if (!choice.settings.page_ranges.empty()) {
-      throw RunError(
-          "In un file PDF vanno tutte le pagine delle cartelle: scegliere "
-          "«Stampa tutto» nella finestra di stampa.");
-    }
-    out = std::make_unique<PdfFileJob>(choice.pdf_file);
-  } else {
-    out = std::make_unique<PrinterJob>(choice.printer, choice.settings);
-  }
-  const NightLook look = EnsureLook();
-  if (WithProgress(run_->order().cards, [&](const CardObserver& observer) {
-        return run_->Output(look, *out, observer);
-      }) == RunOutcome::kStopped) {
-    return std::nullopt;
-  }
-  const auto* printer = dynamic_cast<const PrinterJob*>(out.get());
-  return printer != nullptr && printer->queue_paused() ? Delivery::kHeld
-                                                       : Delivery::kDone;
-}
-
-void NightDialog::AfterOutput(const Printed& printed, bool registered) {
-  if (printed.delivery == Delivery::kHeld) {
-    ShowMessage(HeldJobMessage(printed.choice.printer));
-  }
-  Remember();
-  const QString cards = CardsText(run_->order().cards);
-  result_->setText(
-      printed.choice.pdf_file.empty()
-          ? QStringLiteral("Stampato su %1 (%2)")
-                .arg(QString::fromStdString(printed.choice.printer), cards)
-          : QStringLiteral("Salvato: %1 (%2)")
-                .arg(QFileInfo(
-                         QFile::decodeName(printed.choice.pdf_file.c_str()))
-                         .fileName(),
-                     cards));
-  if (!registered) return;
-  written_ = QString::fromStdString(run_->order().register_path);
-  if (run_->order().append && board_.cards_added &&
-      SameFile(written_, board_.register_in_play ? board_.register_in_play()
-                                                 : QString())) {
-    board_.cards_added(run_->first_serial(),
-                       run_->first_serial() + run_->order().cards - 1);
-  }
-  if (board_.register_written) board_.register_written(written_);
-}
-
-void NightDialog::Report(const RunError& error) {
-  QString field = field_to_correct_;
-  if (error.field() == Field::kSize) field = QStringLiteral("«Dimensione»");
-  if (error.field() == Field::kOffset) field = QStringLiteral("«Scostamento»");
-  const QString message =
-      QString::fromUtf8(error.what()) +
-      (field.isEmpty()
-           ? QStringLiteral("\n\nNulla è stato scritto. Controllare "
-                            "la stampante e riprovare.")
-           : QStringLiteral("\n\nNulla è stato scritto. Correggere "
-                            "%1 e riprovare.")
-                 .arg(field));
-  field_to_correct_.clear();
-  ShowMessage(message);
-}
-
-bool NightDialog::Large() const {
-  return run_ && run_->order().cards > kMaxCards;
-}
-
-void NightDialog::Preview() {
-  try {
-    if (!EnsureCards()) return;
-    if (Large()) {
-      field_to_correct_ = run_->order().loose ? QStringLiteral("«Cartelle»")
-                                              : QStringLiteral("«Serie»");
-      throw RunError("L'anteprima mostra al massimo " +
-                     Thousands(kMaxCards).toStdString() + " cartelle (" +
-                     Thousands(kMaxCards / 6).toStdString() +
-                     " serie); «Stampa...» e «Salva PDF...» fanno anche "
-                     "tutte queste.");
-    }
-    EnsureJob();
-    if (!laid_look_) return;
-    const bool committed = run_->committed();
-    if (const std::optional<Printed> printed = ShowPreview(job_)) {
-      AfterOutput(*printed, !committed);
-    }
-  } catch (const RunError& error) {
-    Report(error);
-  }
-}
-
-void NightDialog::Print() {
-  try {
-    if (!EnsureCards()) return;
-    const bool committed = run_->committed();
-    if (Large()) {
-      const NightLook look = EnsureLook();
-      const std::optional<PrintChoice> choice =
-          preview_.Ask(look.layout->SheetsFor(run_->order().cards),
-                       look.layout->paper, this, windowTitle());
-      if (!choice || !MayWriteRegister()) return;
-      if (const std::optional<Delivery> delivery = PrintLarge(*choice)) {
-        AfterOutput({*choice, *delivery}, !committed);
-      }
-      return;
-    }
-    EnsureJob();
-    if (!laid_look_) return;
-    if (const std::optional<Printed> printed =
-            preview_.Print(job_, this, windowTitle())) {
-      AfterOutput(*printed, !committed);
-    }
-  } catch (const RunError& error) {
-    Report(error);
-  }
-}
-
-void NightDialog::SavePdf() {
-  try {
-    if (!EnsureCards()) return;
-    const bool committed = run_->committed();
-    const QFileInfo register_file(register_->text().trimmed());
-    QString suggested = register_file.absolutePath() + QLatin1Char('/') +
-                        register_file.completeBaseName() +
-                        QStringLiteral(".pdf");
-    suggested.replace(QStringLiteral("/registro-"),
-                      QStringLiteral("/cartelle-"));
-    const QString path = ChoosePdfFile(suggested);
-    if (path.isEmpty()) return;
-    PrintChoice choice;
-    choice.pdf_file = ToPath(path);
-    if (!Large()) {
-      EnsureJob();
-      if (!laid_look_) return;
-      AfterOutput({choice, PrintCommitting(job_, choice)}, !committed);
-      return;
-    }
-    if (!MayWriteRegister()) return;
-    if (const std::optional<Delivery> delivery = PrintLarge(choice)) {
-      AfterOutput({choice, *delivery}, !committed);
-    }
-  } catch (const RunError& error) {
-    Report(error);
-  }
-}
-
 std::optional<Printed> NightDialog::ShowPreview(const RecordedJob& job) {
-  return preview_.Show(job, this, windowTitle());
+  return outputs_->preview().Show(job, this, windowTitle());
 }
 
 QString NightDialog::ChoosePdfFile(const QString& suggested) {

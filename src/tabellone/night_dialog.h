@@ -15,9 +15,9 @@
 #include "desktop/job_preview.h"
 #include "desktop/print_path.h"
 #include "printing/night_run.h"
-#include "printing/qt/pdf_text_measure.h"
 #include "printing/recorded_job.h"
 #include "printing/sheet_layout.h"
+#include "tabellone/night_outputs.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,45 +26,6 @@ class QLineEdit;
 class QSpinBox;
 
 namespace cartelle {
-
-// How the cards look, as the dialog's fields hold it: none of it draws new
-// cards.
-struct NightLookFields {
-  FieldValues fields;               // header, face, size, offset, cut lines
-  std::string layout = "classica";  // the sheet layout's name
-  QString logo;                     // an image on every header, "" none
-
-  bool operator==(const NightLookFields&) const = default;
-};
-
-// What the dialog's fields ask for: the cards (two equal orders are one set
-// of cards) and their look.
-struct NightRequest {
-  NightOrder order;
-  NightLookFields look;
-
-  bool operator==(const NightRequest&) const = default;
-};
-
-// The board as the dialog sees it: the night in progress, and what it is
-// told of the cards made. Every member may be left empty.
-struct NightBoard {
-  NightBoard() = default;
-  // Only told of the register written.
-  NightBoard(std::function<void(const QString&)> told)  // NOLINT: implicit
-      : register_written(std::move(told)) {}
-
-  // Told the path of each register written, once its cards are out.
-  std::function<void(const QString& path)> register_written;
-  // The register of the game in progress ("" for none), and how many
-  // numbers its game has drawn.
-  std::function<QString()> register_in_play;
-  std::function<int()> draws_in_play;
-  // Told the serials of cards added to the register in play.
-  std::function<void(int64_t first, int64_t last)> cards_added;
-  // The last choice of the print dialog, shared by the night's prints.
-  std::optional<PrintChoice>* last_print = nullptr;
-};
 
 // The dialog "Cartelle della serata": the night's cards, numbered in serie
 // (or plain), with their register, made by one NightRun. The cards are
@@ -109,6 +70,8 @@ class NightDialog : public QDialog {
 
   // The cards of the last preparation, in run order.
   const std::vector<RegisterEntry>& cards() const;
+  // The register that the dialog last wrote, "" before any.
+  const QString& written() const;
 
  protected:
   // Seams for tests: the PDF file chosen ("" when cancelled), a message, the
@@ -121,7 +84,7 @@ class NightDialog : public QDialog {
   void done(int result) override;
 
  private:
-  class CommittingPath;
+  friend class NightOutputs;
 
   void BuildFields();
   void Restore();
@@ -132,47 +95,11 @@ class NightDialog : public QDialog {
   void AppendToggled(bool append);
   void BrowseRegister();
   void BrowseLogo();
-  // The cards of the current order, drawn unless they are; false when the
-  // user cancelled the drawing.
-  bool EnsureCards();
-  // The look of the current fields, read (logo, layout); throws RunError
-  // naming the field.
-  NightLook EnsureLook();
-  // Lays the drawn cards out as the job to show or print, unless they are
-  // laid out so already.
-  void EnsureJob();
-  // Before the first output: asks before an existing register is replaced;
-  // false when the output is not to go ahead.
-  bool MayWriteRegister();
-  RunOutcome WithProgress(
-      int64_t cards, const std::function<RunOutcome(const CardObserver&)>& run);
-  bool Large() const;
-  void CheckPdfFile(const std::string& pdf_file);
-  // Prints `job` as `choice` says, committing the register with it the
-  // first time.
-  Delivery PrintCommitting(const RecordedJob& job, const PrintChoice& choice);
-  // A large preparation's output, straight from the drawn cards; nothing
-  // when the user stopped it.
-  std::optional<Delivery> PrintLarge(const PrintChoice& choice);
-  void Report(const RunError& error);
-  // After an output: the register told to the board, the result shown.
-  void AfterOutput(const Printed& printed, bool registered);
 
   NightBoard board_;
-  RandomSource& random_;
   SystemPrintPath system_path_;
-  PrintPath* print_path_;
-  std::unique_ptr<CommittingPath> committing_path_;
-  JobPreview preview_;
-
-  std::optional<NightRun> run_;  // the drawn cards, for run_->order()
-  RecordedJob job_;              // laid out for laid_look_
-  std::optional<NightLookFields> laid_look_;
-  SheetLayout look_layout_;  // of the look last read
-  std::optional<Logo> look_logo_;
-  QString written_;           // the register this dialog last wrote
-  QString field_to_correct_;  // named by a failing step's message
-  bool updating_ = false;     // fields set by the dialog, not the user
+  std::unique_ptr<NightOutputs> outputs_;
+  bool updating_ = false;  // fields set by the dialog, not the user
 
   QCheckBox* loose_;
   QLabel* series_label_;
@@ -188,7 +115,6 @@ class NightDialog : public QDialog {
   QComboBox* layout_;
   std::vector<SheetLayout> layouts_;
   QLineEdit* logo_;
-  PdfTextMeasure measure_;  // headers fitted as a PDF prints them
   QLineEdit* register_;
   QCheckBox* append_;
   QLabel* summary_;

@@ -14,15 +14,17 @@
 
 namespace cartelle {
 
-NightPreparation::NightPreparation(
-    QWidget& window, std::function<void(const QString&)> open_register)
+NightPreparation::NightPreparation(QWidget& window, NightBoard board)
     : QObject(&window),
       window_(window),
-      open_register_(std::move(open_register)),
-      preview_(path_) {}
+      board_(std::move(board)),
+      preview_(path_) {
+  board_.last_print = &last_print_;
+  preview_.share_last_choice(last_print_);
+}
 
 void NightPreparation::Prepare() {
-  NightDialog dialog(open_register_, nullptr, nullptr, &window_);
+  NightDialog dialog(board_, nullptr, nullptr, &window_);
   dialog.exec();
 }
 

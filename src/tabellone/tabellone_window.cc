@@ -266,8 +266,24 @@ void TabelloneWindow::BuildWidgets() {
   prize_list_->setFocusPolicy(Qt::StrongFocus);
   prize_list_->setMinimumHeight(40);
   side->addWidget(prize_list_, 2);
-  preparation_ = new NightPreparation(
-      *this, [this](const QString& path) { OpenPreparedRegister(path); });
+  NightBoard board;
+  board.register_written = [this](const QString& path) {
+    OpenPreparedRegister(path);
+  };
+  board.register_in_play = [this] {
+    return QFile::decodeName(night_.register_path().c_str());
+  };
+  board.draws_in_play = [this] { return night_.game().count(); };
+  board.cards_added = [this](int64_t first, int64_t last) {
+    // New cards join a list of ranges; an empty list holds every card.
+    const QString sold = sold_field_->text().trimmed();
+    if (sold.isEmpty() || !ParseSoldCards(sold.toStdString()).error.empty()) {
+      return;
+    }
+    sold_field_->setText(sold + QStringLiteral(", %1-%2").arg(first).arg(last));
+    ApplyRules();
+  };
+  preparation_ = new NightPreparation(*this, std::move(board));
   const NightActions night_actions{[this] { PrepareNight(); },
                                    [this] { PrintBoard(); },
                                    [this] { AskRegister(); }};

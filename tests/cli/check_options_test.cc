@@ -86,6 +86,49 @@ TEST(ParseCheck, TakesSoldCardsTheTombolinoAndAClaim) {
   EXPECT_EQ(plain.check.prize, std::nullopt);
 }
 
+// Sold cards that join later carry the draw after which they play; a saved
+// game stands for the register, the draws and the rules.
+TEST(ParseCheck, TakesCardsThatJoinLaterAndASavedGame) {
+  const ParsedCommand later = ParseCommandLine(
+      {"--check", "r.csv", "--drawn", "4 5", "--sold", "1-180, 181-240@10"});
+  ASSERT_EQ(later.action, CliAction::kCheck) << later.usage_error;
+  EXPECT_EQ(later.check.sold.Text(), "1-180");
+  EXPECT_EQ(later.check.sold_later,
+            (std::vector<SoldFrom>{{10, ParseSoldCards("1-240").sold}}));
+
+  for (const Args& args :
+       {Args{"--check", "--game", "partita.json", "--claim", "7"},
+        Args{"--check", "--game=partita.json", "--claim", "7"},
+        Args{"--claim", "7", "--check=", "--game", "partita.json"}}) {
+    const ParsedCommand game = ParseCommandLine(args);
+    ASSERT_EQ(game.action, CliAction::kCheck) << game.usage_error;
+    EXPECT_EQ(game.check.game_path, "partita.json");
+    EXPECT_EQ(game.check.register_path, "");
+    EXPECT_EQ(game.check.claim, 7u);
+  }
+  const struct {
+    Args args;
+    std::string message_part;
+  } cases[] = {
+      {{"--check", "r.csv", "--game", "p.json"}, "senza REGISTRO"},
+      {{"--check", "--game", "p.json", "--drawn", "4"}, "non va con --drawn"},
+      {{"--check", "--game", "p.json", "--tombolino"}, "non va con --drawn"},
+      {{"--check", "--game", ""}, "--game vuole il nome del file"},
+      {{"--game", "p.json"}, "--game va con --check"},
+      {{"--check", "r.csv", "--drawn", "1", "--sold", "1-5@90"},
+       "dopo la @ va l'estrazione, da 0 a 89"},
+      {{"--check", "r.csv", "--drawn", "1", "--sold", "1-5@"}, "\"1-5@\""},
+      {{"--check", "r.csv", "--drawn", "1", "--sold", "6-9@3"},
+       "non hanno cartelle in gioco dall'inizio"},
+  };
+  for (const auto& c : cases) {
+    const ParsedCommand parsed = ParseCommandLine(c.args);
+    EXPECT_EQ(parsed.action, CliAction::kUsageError) << c.message_part;
+    EXPECT_NE(parsed.usage_error.find(c.message_part), std::string::npos)
+        << parsed.usage_error;
+  }
+}
+
 TEST(ParseCheck, ABadClaimPrizeOrSoldListIsAUsageError) {
   const Args check = {"--check", "r.csv", "--drawn", "1"};
   struct Case {
@@ -140,7 +183,7 @@ TEST(ParseCheck, ABadClaimPrizeOrSoldListIsAUsageError) {
 TEST(ParseCheck, HelpListsTheCheckOptions) {
   for (const char* option :
        {"--check REGISTRO", "--drawn NUMERI", "--sold CARTELLE", "--tombolino",
-        "--claim CARTELLA", "--prize PREMIO", "--code CODICE",
+        "--claim CARTELLA", "--prize PREMIO", "--code CODICE", "--game PARTITA",
         "  3    con --claim"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }

@@ -152,6 +152,73 @@ TEST_F(CliCheck, SoldCardsAndTheTombolinoChangeTheWinners) {
   EXPECT_EQ(without.out.find("tombolino"), std::string::npos) << without.out;
 }
 
+// A night re-judged as the board judged it: cards that joined after a draw
+// win only later, from --sold with "@" or from the board's saved game.
+TEST_F(CliCheck, CardsThatJoinLateWinOnlyAfterJoining) {
+  // 3 70 21: cards 40 and 12 have the ambo at draw 3; with card 12 in play
+  // from draw 4 only, 40 has it alone, and 12 nothing before the terno.
+  const ProgramResult later =
+      RunProgram(CARTELLE_CLI_PATH, {"--check", register_path_, "--drawn",
+                                     kSampleDrawn, "--sold", "7, 40, 12@3"});
+  EXPECT_EQ(later.status, 0) << later.err;
+  EXPECT_EQ(later.out,
+            "premio,estrazione,numero,cartelle\r\n"
+            "ambo,3,21,40\r\n"
+            "terno,4,45,12 40\r\n"
+            "quaterna,5,60,12 40\r\n"
+            "cinquina,7,81,12 40\r\n");
+
+  // The board's saved game: card 12 taken out after the ambo, then the
+  // register's batch of card 7 added after draw 4.
+  const std::string game = dir_.path() + "/partita.json";
+  WriteFile(game, "{\"registro\": \"" + register_path_ +
+                      "\", \"vendute\": \"7, 40\", \"regole_prima\": "
+                      "[{\"fino_a\": 3, \"vendute\": \"\", \"tombolino\": "
+                      "false}], \"registro_aggiunte\": [{\"dopo\": 4, "
+                      "\"cartelle\": \"7\"}], \"estratti\": [3, 70, 21, 45, "
+                      "60, 1, 81], \"premi\": [{\"premio\": \"ambo\", "
+                      "\"estrazione\": 3, \"numero\": 21, \"cartelle\": [12, "
+                      "40]}]}");
+  const ProgramResult saved =
+      RunProgram(CARTELLE_CLI_PATH, {"--check", "--game", game});
+  EXPECT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(saved.out,
+            "premio,estrazione,numero,cartelle\r\n"
+            "ambo,3,21,12 40\r\n"
+            "terno,4,45,40\r\n"
+            "quaterna,5,60,40\r\n"
+            "cinquina,7,81,40\r\n");
+  const ProgramResult claim = RunProgram(
+      CARTELLE_CLI_PATH,
+      {"--check", "--game", game, "--claim", "12", "--prize", "ambo"});
+  EXPECT_EQ(claim.status, 0) << claim.err;
+  EXPECT_EQ(claim.out,
+            "La cartella 12 ha vinto l'ambo all'estrazione 3, prima di essere "
+            "tolta dal gioco\n");
+
+  // A saved game that cannot be judged says why in one line, and nothing
+  // else.
+  for (const auto& [text, part] :
+       std::vector<std::pair<std::string, std::string>>{
+           {"", "non esiste"},
+           {"{\"registro\": \"\", \"estratti\": [], \"premi\": []}",
+            "non ha un registro"},
+           {"{\"registro\": 1}", "partita.json\", riga 1"},
+       }) {
+    if (text.empty()) {
+      unlink(game.c_str());
+    } else {
+      WriteFile(game, text);
+    }
+    const ProgramResult bad =
+        RunProgram(CARTELLE_CLI_PATH, {"--check", "--game", game});
+    EXPECT_EQ(bad.status, 1) << part;
+    EXPECT_EQ(bad.out, "") << part;
+    EXPECT_NE(bad.err.find(part), std::string::npos) << bad.err;
+    EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
+  }
+}
+
 // A claim is one sentence, and the status says whether it wins.
 TEST_F(CliCheck, AClaimIsOneSentenceAndItsStatus) {
   const std::string later = std::string(kSampleDrawn) + " 4 15";

@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "cards/card_generator.h"
 #include "cards/card_grid.h"
+#include "cards/card_register.h"
 #include "cards/number_card.h"
 
 namespace cartelle::testing_support {
@@ -37,6 +39,18 @@ inline NumberCard CardOf(const std::array<std::array<int, 5>, 3>& rows) {
     for (const int n : rows[row]) card.Set(row, ColumnOf(n), n);
   }
   return card;
+}
+
+// Cards 18 and 43 of a night: 18's rows begin 1 10 20 ..., 2 11 ..., 3 12 ...,
+// 43's 4 13 23 ..., 5 14 ..., 6 15 ...; no number is on both.
+inline std::vector<RegisterEntry> TwoCards() {
+  return {
+      {18, 0,
+       CardOf(
+           {{{1, 10, 20, 30, 40}, {2, 11, 21, 31, 41}, {3, 12, 22, 32, 42}}})},
+      {43, 0,
+       CardOf(
+           {{{4, 13, 23, 33, 43}, {5, 14, 24, 34, 44}, {6, 15, 25, 35, 45}}})}};
 }
 
 }  // namespace cartelle::testing_support

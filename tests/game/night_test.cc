@@ -23,6 +23,7 @@ namespace cartelle {
 namespace {
 
 using testing_support::CardOf;
+using testing_support::TwoCards;
 
 constexpr char kPath[] = "/serata/registro.csv";
 
@@ -177,18 +178,6 @@ TEST(NightTest, PrizesAreFactsThroughRandomNights) {
   EXPECT_GT(kept_after_change, 50);
   EXPECT_GT(claims, 1000);
   EXPECT_GT(restarts, 200);
-}
-
-// Card 18 and card 43: 18's first row is 1 2 3 ..., 43's is 4 5 ...; both
-// are otherwise far from every number drawn here.
-std::vector<RegisterEntry> TwoCards() {
-  return {
-      {18, 0,
-       CardOf(
-           {{{1, 10, 20, 30, 40}, {2, 11, 21, 31, 41}, {3, 12, 22, 32, 42}}})},
-      {43, 0,
-       CardOf(
-           {{{4, 13, 23, 33, 43}, {5, 14, 24, 34, 44}, {6, 15, 25, 35, 45}}})}};
 }
 
 // The night of the first report: the ambo won, then a batch added whose

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -78,9 +80,9 @@ class TestPrintPath : public PrintPath {
 // The dialog with its own dialogs answered by the test.
 class TestDialog : public NightDialog {
  public:
-  TestDialog(std::function<void(const QString&)> opened,
-             PrintPath* path = nullptr, RandomSource* random = nullptr)
-      : NightDialog(std::move(opened), path, random) {}
+  TestDialog(NightBoard board, PrintPath* path = nullptr,
+             RandomSource* random = nullptr)
+      : NightDialog(std::move(board), path, random) {}
 
   QString pdf_answer;
   QString suggested_pdf;
@@ -130,7 +132,8 @@ class NightDialogTest : public ::testing::Test {
   std::unique_ptr<TestDialog> MakeDialog(PrintPath* path = nullptr,
                                          RandomSource* random = nullptr) {
     return std::make_unique<TestDialog>(
-        [this](const QString& opened) { opened_ << opened; }, path, random);
+        NightBoard([this](const QString& opened) { opened_ << opened; }), path,
+        random);
   }
 
   QString Path(const QString& name) const { return home_.filePath(name); }
@@ -423,6 +426,146 @@ TEST_F(NightDialogTest, ErrorsNameTheFieldAndWriteNothing) {
     EXPECT_TRUE(opened_.isEmpty());
     EXPECT_TRUE(dialog->Request() == before) << "the fields changed";
   }
+}
+
+// A register that exists is replaced only when the user says so: the
+// question names it and its cards, and for the game in progress says what
+// is lost; a new name, or adding to it, keeps it as it was.
+TEST_F(NightDialogTest, AnExistingRegisterIsReplacedOnlyWhenTheUserSaysSo) {
+  const QString register_path = Path("registro.csv");
+  {
+    auto first = MakeDialog();
+    first->Field<QSpinBox>("series_field")->setValue(1);
+    first->Field<QLineEdit>("register_field")->setText(register_path);
+    first->pdf_answer = Path("prima.pdf");
+    first->SavePdf();
+    ASSERT_TRUE(first->questions.isEmpty()) << "nothing was there";
+  }
+  const std::string written = ReadFile(register_path);
+  NightBoard board;
+  std::vector<std::pair<int64_t, int64_t>> added;
+  board.register_written = [this](const QString& path) { opened_ << path; };
+  board.register_in_play = [&register_path] { return register_path; };
+  board.draws_in_play = [] { return 4; };
+  board.cards_added = [&added](int64_t first, int64_t last) {
+    added.emplace_back(first, last);
+  };
+  TestDialog dialog(board);
+  dialog.Field<QSpinBox>("series_field")->setValue(2);
+  dialog.Field<QLineEdit>("register_field")->setText(register_path);
+  dialog.Field<QCheckBox>("append_check")->setChecked(false);
+  dialog.pdf_answer = Path("seconda.pdf");
+
+  dialog.replace_answer = NightDialog::ReplaceAnswer::kKeep;
+  dialog.SavePdf();
+  ASSERT_EQ(dialog.questions.size(), 1);
+  EXPECT_TRUE(dialog.asked_in_play[0]);
+  for (const char* part :
+       {"«registro.csv»", "6 cartelle", "4 numeri", "partita", "premi"}) {
+    EXPECT_TRUE(dialog.questions[0].contains(QString::fromUtf8(part)))
+        << part << " in " << dialog.questions[0].toStdString();
+  }
+  EXPECT_EQ(ReadFile(register_path), written);
+  EXPECT_FALSE(QFile::exists(Path("seconda.pdf")));
+  EXPECT_TRUE(dialog.messages.isEmpty());
+
+  // A new name: the same cards, on the next free name.
+  const std::vector<RegisterEntry> cards = dialog.cards();
+  dialog.replace_answer = NightDialog::ReplaceAnswer::kNewName;
+  dialog.SavePdf();
+  EXPECT_EQ(dialog.questions.size(), 2);
+  EXPECT_TRUE(dialog.cards() == cards);
+  EXPECT_EQ(ReadFile(register_path), written);
+  EXPECT_EQ(RegisterOfPdf(Path("seconda.pdf").toStdString()),
+            ReadFile(Path("registro-2.csv")));
+  EXPECT_EQ(opened_.last(), Path("registro-2.csv"));
+
+  // Adding to it: the register in play, the serials after its last, and
+  // the new cards told to the board for its list of sold cards.
+  dialog.Field<QSpinBox>("series_field")->setValue(1);
+  dialog.Field<QLineEdit>("register_field")->setText(register_path);
+  dialog.replace_answer = NightDialog::ReplaceAnswer::kAppend;
+  dialog.SavePdf();
+  EXPECT_EQ(dialog.questions.size(), 3);
+  EXPECT_TRUE(dialog.Field<QCheckBox>("append_check")->isChecked());
+  EXPECT_EQ(dialog.Field<QLineEdit>("register_field")->text(), register_path);
+  EXPECT_EQ(dialog.Field<QSpinBox>("first_field")->value(), 7);
+  EXPECT_EQ(ReadFile(register_path), written);
+  dialog.pdf_answer = Path("terza.pdf");
+  dialog.SavePdf();
+  EXPECT_EQ(dialog.questions.size(), 3) << "adding replaces nothing";
+  ASSERT_TRUE(dialog.messages.isEmpty())
+      << dialog.messages.join("\n").toStdString();
+  const std::string both = ReadFile(register_path);
+  EXPECT_EQ(both.substr(0, written.size()), written);
+  EXPECT_EQ(added, (std::vector<std::pair<int64_t, int64_t>>{{7, 12}}));
+
+  // Outside the game, the question is plainer, and "yes" replaces.
+  board.draws_in_play = [] { return 0; };
+  TestDialog calm(board);
+  calm.Field<QSpinBox>("series_field")->setValue(1);
+  calm.Field<QCheckBox>("append_check")->setChecked(false);
+  calm.Field<QLineEdit>("register_field")->setText(register_path);
+  calm.pdf_answer = Path("quarta.pdf");
+  calm.SavePdf();
+  ASSERT_EQ(calm.questions.size(), 1);
+  EXPECT_FALSE(calm.asked_in_play[0]);
+  EXPECT_TRUE(calm.questions[0].contains("12 cartelle"))
+      << calm.questions[0].toStdString();
+  EXPECT_EQ(RegisterOfPdf(Path("quarta.pdf").toStdString()),
+            ReadFile(register_path));
+}
+
+// The keyboard and the fields: every Alt key once, a stray Space never
+// blanks a number, each font family once, "Aggiungi al registro" opens an
+// existing register and a path typed in updates "Primo numero".
+TEST_F(NightDialogTest, KeysFieldsAndTheRegisterToAddTo) {
+  auto dialog = MakeDialog();
+  std::map<QChar, QStringList> keys;
+  for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      text = button->text();
+    }
+    const qsizetype amp = text.indexOf(QLatin1Char('&'));
+    if (amp >= 0 && amp + 1 < text.size()) {
+      keys[text[amp + 1].toLower()] << text;
+    }
+  }
+  EXPECT_GE(keys.size(), 15u);
+  for (const auto& [key, owners] : keys) {
+    EXPECT_EQ(owners.size(), 1) << "Alt+" << QString(key).toStdString() << ": "
+                                << owners.join(", ").toStdString();
+  }
+
+  auto* offset = dialog->Field<QLineEdit>("offset_field");
+  dialog->show();
+  offset->setFocus();
+  offset->selectAll();
+  QTest::keyClick(offset, Qt::Key_Space);
+  EXPECT_EQ(offset->text(), "170");
+
+  QStringList faces;
+  auto* face = dialog->Field<QComboBox>("face_field");
+  for (int i = 0; i < face->count(); ++i) faces << face->itemText(i);
+  EXPECT_EQ(faces.removeDuplicates(), 0);
+  EXPECT_FALSE(faces.filter(QRegularExpression(R"( \[.*\]$)")).size() > 0);
+
+  const std::string line =
+      "cartella,serie,riga1,riga2,riga3\r\n"
+      "40,,1 10 20 30 40,2 11 21 31 41,3 12 22 32 42\r\n";
+  std::ofstream(QFile::encodeName(Path("vecchio.csv")).toStdString()) << line;
+  dialog->Field<QCheckBox>("append_check")->setChecked(true);
+  dialog->Field<QLineEdit>("register_field")->setText(Path("vecchio.csv"));
+  EXPECT_EQ(dialog->Field<QSpinBox>("first_field")->value(), 41);
+  QFileDialog::AcceptMode mode = QFileDialog::AcceptSave;
+  WhenShown<QFileDialog>([&mode](QFileDialog& chooser) {
+    mode = chooser.acceptMode();
+    chooser.reject();
+  });
+  dialog->findChild<QPushButton*>("browse_button")->click();
+  EXPECT_EQ(mode, QFileDialog::AcceptOpen);
 }
 
 // The dialog's values come back at the next start; the register comes back

@@ -8,11 +8,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <regex>
@@ -25,7 +22,6 @@
 #include "common/run_error.h"
 #include "printing/board_sheet_layout.h"
 #include "printing/card_sheet_layout.h"
-#include "printing/qt/gray_pdf_filter.h"
 #include "printing/qt/logo_image.h"
 #include "printing/qt/pdf_file_job.h"
 #include "support/pdf_reader.h"
@@ -138,7 +134,7 @@ TEST_F(PrintReadyTest, CardsAndBoardPrintInBlackInkAlone) {
     const std::string pdf = ReadAll(path);
     size_t contents = 0;
     for (const std::string& stream : InflatedStreams(pdf)) {
-      if (stream.find(" Tj") == std::string::npos) continue;
+      if (stream.find("BT\n") == std::string::npos) continue;
       ++contents;
       EXPECT_EQ(RgbOperators(stream), std::vector<std::string>{});
       EXPECT_THAT(stream, HasSubstr("0 g"));
@@ -153,17 +149,24 @@ TEST_F(PrintReadyTest, CardsAndBoardPrintInBlackInkAlone) {
     EXPECT_EQ(info.status, 0);
     EXPECT_THAT(info.out, HasSubstr(std::string("Title:           ") + title));
     EXPECT_THAT(info.out, ::testing::Not(HasSubstr("Error")));
+    const Output check = RunCommand("qpdf --check '" + path + "'");
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_THAT(check.out, HasSubstr("No syntax or stream encoding errors"));
     // pdffonts: name, type, encoding, then emb, sub, uni, object, generation.
     const Output fonts = RunCommand("pdffonts '" + path + "'");
     const std::regex kFont(
-        R"(\s(yes|no)\s+(yes|no)\s+(yes|no)\s+\d+\s+\d+\s*$)");
+        R"(^([A-Z]{6})?\+?\S+\s.*\s(yes|no)\s+(yes|no)\s+(yes|no)\s+\d+\s+\d+\s*$)");
     size_t font_count = 0;
     std::istringstream lines(fonts.out);
     for (std::string line; std::getline(lines, line);) {
       std::smatch match;
       if (!std::regex_search(line, match, kFont)) continue;
       ++font_count;
-      EXPECT_EQ(match[1], "yes") << line;
+      // Embedded, a subset (its name tagged), with a map back to the text.
+      EXPECT_TRUE(match[1].matched) << line;
+      EXPECT_EQ(match[2], "yes") << line;
+      EXPECT_EQ(match[3], "yes") << line;
+      EXPECT_EQ(match[4], "yes") << line;
     }
     EXPECT_GE(font_count, 1u) << fonts.out;
 
@@ -185,59 +188,6 @@ TEST_F(PrintReadyTest, CardsAndBoardPrintInBlackInkAlone) {
     }
     EXPECT_GE(pages, 1u) << ink.out;
     EXPECT_THAT(ink.out, ::testing::Not(HasSubstr("Error")));
-  }
-}
-
-// A PDF as Qt writes it, whole or in pieces of any size, comes out the same.
-TEST(GrayPdfFilter, ThePiecesTheFileComesInChangeNothing) {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    QPainter painter(&writer);
-    painter.setPen(QPen(Qt::black, 10));
-    painter.drawLine(0, 0, 1000, 1000);
-    painter.drawText(100, 100, QStringLiteral("Tombola"));
-    writer.newPage();
-    painter.setPen(QPen(QColor(200, 0, 0), 10));
-    painter.drawRect(10, 10, 500, 500);
-  }
-  const std::string pdf = buffer.data().toStdString();
-  const auto filtered = [&pdf](size_t piece) {
-    std::string out;
-    GrayPdfFilter filter([&out](std::string_view bytes) { out.append(bytes); });
-    for (size_t at = 0; at < pdf.size(); at += piece) {
-      filter.Write(std::string_view(pdf).substr(at, piece));
-    }
-    filter.Finish();
-    return out;
-  };
-  const std::string whole = filtered(pdf.size());
-  EXPECT_NE(whole, pdf);
-  for (const size_t piece : {1u, 7u, 64u, 65u, 1000u}) {
-    EXPECT_EQ(filtered(piece), whole) << piece;
-  }
-  // The red stays red; the black turns grey.
-  bool red = false;
-  for (const std::string& stream : InflatedStreams(whole)) {
-    red = red || stream.find("/CSp CS 0.78") != std::string::npos;
-  }
-  EXPECT_TRUE(red);
-}
-
-TEST(GrayPdfFilter, NeutralColoursTurnGreyAndOthersKeepTheirSpace) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/GSa gs /CSp cs /CSp CS\n0 0 0 SCN\n", "/GSa gs 0 G\n"},
-      {"q\n/CSp cs 0 0 0 scn\n/GSa gs", "q\n0 g\n/GSa gs"},
-      {"0.5 0.5 0.5 SCN", "0.5 G"},
-      {"1 0 0 SCN", "/CSp CS 1 0 0 SCN"},
-      {"/CSp cs 0 1 0 scn", "/CSp cs 0 1 0 scn"},
-      {"/PCSp cs 0 0 0 /P1 scn", "/PCSp cs 0 0 0 /P1 scn"},
-      {"1 0 0 1 0 0 cm", "1 0 0 1 0 0 cm"},
-      {"0 0 0 0 SCN", "0 0 0 0 SCN"},
-  };
-  for (const auto& [in, out] : cases) {
-    EXPECT_EQ(GrayPdfFilter::GrayContent(in), out) << in;
   }
 }
 
@@ -276,40 +226,93 @@ TEST(LoadLogoImage, TakesPngJpegAndSvgSmallAndOpaque) {
 }
 
 // However many cards carry it, the PDF holds the logo once: every card
-// draws the one image object.
+// draws the one image object. A JPEG goes in as it is, the others as their
+// pixels, and each keeps its colours.
 TEST_F(PrintReadyTest, ALogoIsEmbeddedOnceAndDrawnOnEveryCard) {
-  const std::string path = Path("logo.pdf");
-  const Logo logo{CARTELLE_DATA_DIR "/cartelle-tombola.svg", 1.0};
+  QImage picture(600, 300, QImage::Format_RGB32);
+  picture.fill(QColor(200, 30, 30));
+  const std::string png = Path("logo.png");
+  const std::string jpeg = Path("logo.jpg");
+  ASSERT_TRUE(picture.save(QString::fromStdString(png)));
+  ASSERT_TRUE(picture.save(QString::fromStdString(jpeg)));
+  const std::pair<std::string, const char*> cases[] = {
+      {CARTELLE_DATA_DIR "/cartelle-tombola.svg", "image"},
+      {png, "image"},
+      {jpeg, "jpeg"},
+  };
+  for (const auto& [logo_path, encoding] : cases) {
+    SCOPED_TRACE(logo_path);
+    const std::string path = Path("logo.pdf");
+    const Logo logo{logo_path, 2.0};
+    {
+      PdfFileJob job(path);
+      job.BeginJob();
+      job.SetUnits(PrintComponent::kPageUnits);
+      FixedFields fields(FieldValues{});
+      CardExtras extras;
+      extras.logo = &logo;
+      for (int card = 0; card < 7; ++card) {
+        if (card % 3 == 0 && card > 0) job.SetPageNumber(job.PageNumber() + 1);
+        DrawCard(SampleCard(), fields, job,
+                 ClassicLayout().card_slots[card % 3], extras);
+      }
+      job.EndJob();
+    }
+    const Output images = RunCommand("pdfimages -list '" + path + "'");
+    ASSERT_EQ(images.status, 0) << images.out;
+    // page num type width height color comp bpc enc interp object ID ...
+    const std::regex kImage(
+        R"(^\s*(\d+)\s+\d+\s+image\s+\d+\s+300\s+(\w+)\s+\d+\s+\d+\s+(\w+)\s+\w+\s+(\d+)\s+0\s)");
+    std::vector<int> pages;
+    std::set<std::string> objects;
+    std::istringstream lines(images.out);
+    for (std::string line; std::getline(lines, line);) {
+      std::smatch match;
+      if (!std::regex_search(line, match, kImage)) continue;
+      pages.push_back(std::stoi(match[1]));
+      EXPECT_EQ(match[2], "rgb") << line;
+      EXPECT_EQ(match[3], encoding) << line;
+      objects.insert(match[4]);
+    }
+    EXPECT_EQ(pages, (std::vector<int>{1, 1, 1, 2, 2, 2, 3})) << images.out;
+    EXPECT_EQ(objects.size(), 1u) << images.out;
+    EXPECT_EQ(RunCommand("qpdf --check '" + path + "'").status, 0);
+  }
+}
+
+// Texts come back as they were drawn, whatever their letters and however
+// the face kerns them, and a file of many pages keeps a sound page tree.
+TEST_F(PrintReadyTest, TextsReadBackAndManyPagesStaySound) {
+  const std::string path = Path("testi.pdf");
+  const std::vector<std::string> texts = {"AVVISO: WAVE, Tà", "Città però",
+                                          " 90", "Lì, «zero» €"};
+  constexpr int kPages = 130;  // past two leaves of the page tree
   {
     PdfFileJob job(path);
     job.BeginJob();
     job.SetUnits(PrintComponent::kPageUnits);
-    FixedFields fields(FieldValues{});
-    CardExtras extras;
-    extras.logo = &logo;
-    for (int card = 0; card < 7; ++card) {
-      if (card % 3 == 0 && card > 0) job.SetPageNumber(job.PageNumber() + 1);
-      DrawCard(SampleCard(), fields, job, ClassicLayout().card_slots[card % 3],
-               extras);
+    for (int page = 1; page <= kPages; ++page) {
+      if (page > 1) job.SetPageNumber(page);
+      job.SelectFont(page % 2 == 0 ? "DejaVu Sans" : "Times New Roman", 240, 0,
+                     0);
+      for (size_t i = 0; i < texts.size(); ++i) {
+        job.DrawText(200, 200 + 300 * static_cast<int32_t>(i), texts[i]);
+      }
+      job.DrawLine(100, 100, 2000, 100);
     }
     job.EndJob();
   }
-  const Output images = RunCommand("pdfimages -list '" + path + "'");
-  ASSERT_EQ(images.status, 0) << images.out;
-  // page num type width height color comp bpc enc interp object ID ...
-  const std::regex kImage(
-      R"(^\s*(\d+)\s+\d+\s+image\s+\d+\s+300\s+.*?\s(\d+)\s+0\s+\d+\s+\d+)");
-  std::vector<int> pages;
-  std::set<std::string> objects;
-  std::istringstream lines(images.out);
-  for (std::string line; std::getline(lines, line);) {
-    std::smatch match;
-    if (!std::regex_search(line, match, kImage)) continue;
-    pages.push_back(std::stoi(match[1]));
-    objects.insert(match[2]);
+  EXPECT_EQ(RunCommand("qpdf --check '" + path + "'").status, 0);
+  const std::vector<pdf_test::PdfPage> pages = pdf_test::ReadPdfText(path);
+  ASSERT_EQ(pages.size(), static_cast<size_t>(kPages));
+  for (const int page : {0, 1, 64, kPages - 1}) {
+    SCOPED_TRACE(page);
+    std::string words;
+    for (const pdf_test::PdfWord& word : pages[page].words) {
+      words += word.text + " ";
+    }
+    EXPECT_EQ(words, "AVVISO: WAVE, Tà Città però 90 Lì, «zero» € ");
   }
-  EXPECT_EQ(pages, (std::vector<int>{1, 1, 1, 2, 2, 2, 3})) << images.out;
-  EXPECT_EQ(objects.size(), 1u) << images.out;
 }
 
 }  // namespace

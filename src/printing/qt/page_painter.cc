@@ -27,7 +27,7 @@ constexpr size_t kMaxTextsPerFont = 4096;
 
 // Replays the pages of `job` for which `selected(page number)` holds.
 template <typename Selected>
-void PaintPages(const RecordedJob& job, PagePainter& out, Selected selected,
+void PaintPages(const RecordedJob& job, PrintComponent& out, Selected selected,
                 const JobCommit& with = {}) {
   // A range that misses every page would still feed one blank sheet.
   bool any_wanted = job.page_count() == 0;
@@ -303,7 +303,7 @@ void PaintJob(const RecordedJob& job, QPrinter& printer) {
   PaintJob(job, out, printer.pageRanges());
 }
 
-void PaintJob(const RecordedJob& job, PagePainter& out,
+void PaintJob(const RecordedJob& job, PrintComponent& out,
               const QPageRanges& ranges, const JobCommit& with) {
   PaintPages(
       job, out,

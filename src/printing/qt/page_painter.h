@@ -137,7 +137,7 @@ void PaintJob(const RecordedJob& job, QPrinter& printer);
 // Draws a finished job through `out`, which begins and ends its own job
 // (a PDF file, a printer queue), only the pages in `ranges` (all when empty);
 // with `with`, its end joined to that commit (PrintComponent::EndJobWith).
-void PaintJob(const RecordedJob& job, PagePainter& out,
+void PaintJob(const RecordedJob& job, PrintComponent& out,
               const QPageRanges& ranges, const JobCommit& with = {});
 
 }  // namespace cartelle

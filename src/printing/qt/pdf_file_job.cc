@@ -5,129 +5,105 @@
 
 #include <unistd.h>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
-#include <QIODevice>
+#include <QFile>
+#include <QImageReader>
 #include <cerrno>
-#include <exception>
+#include <cmath>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "common/run_error.h"
 #include "common/system_reason.h"
-#include "printing/qt/gray_pdf_filter.h"
+#include "printing/qt/logo_image.h"
 
 namespace cartelle {
+namespace {
 
-// The device QPdfWriter writes into: a SafeFile, or standard output, through
-// the filter that makes its black DeviceGray. Qt writes a page in some
-// thirty small pieces, so the filtered bytes are gathered and written a
-// block at a time: one system call per piece took a quarter of the time of
-// a page. Qt code cannot carry an exception, so a failed write is kept and
-// thrown by the job at its next page.
-class PdfOutputDevice : public QIODevice {
- public:
-  explicit PdfOutputDevice(SafeFile* file)
-      : file_(file), filter_([this](std::string_view bytes) {
-          gathered_.append(bytes);
-          if (gathered_.size() >= kBlock) Flush();
-        }) {
-    gathered_.reserve(2 * kBlock);
+// Past this a JPEG logo is drawn from its pixels, at the size the cards
+// print it, rather than passed through whole.
+constexpr qint64 kMaxPassedJpeg = 4 * 1024 * 1024;
+
+// The number of colour components of a JPEG's frame, 0 if none is found.
+int JpegComponents(const QByteArray& bytes) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const qsizetype size = bytes.size();
+  if (size < 4 || data[0] != 0xff || data[1] != 0xd8) return 0;
+  qsizetype at = 2;
+  while (at + 4 <= size) {
+    if (data[at] != 0xff) return 0;
+    const unsigned char marker = data[at + 1];
+    const qsizetype length = (data[at + 2] << 8) | data[at + 3];
+    const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 &&
+                       marker != 0xc8 && marker != 0xcc;
+    if (frame) return at + 9 < size ? data[at + 9] : 0;
+    at += 2 + length;
   }
+  return 0;
+}
 
-  bool isSequential() const override { return true; }
+}  // namespace
 
-  void ThrowFailure() {
-    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-  }
-
-  // Sends on what the filter still holds, once the writer has ended.
-  void Finish() {
-    if (failure_) return;
-    try {
-      filter_.Finish();
-      Flush();
-    } catch (const RunError&) {
-      failure_ = std::current_exception();
-    }
-  }
-
- protected:
-  qint64 readData(char* /*data*/, qint64 /*size*/) override { return -1; }
-
-  qint64 writeData(const char* data, qint64 size) override {
-    if (failure_) return -1;
-    try {
-      filter_.Write(std::string_view(data, static_cast<size_t>(size)));
-    } catch (const RunError&) {
-      failure_ = std::current_exception();
-      return -1;
-    }
-    return size;
-  }
-
- private:
-  static constexpr size_t kBlock = 64 * 1024;
-
-  // After a failed write nothing more is written: the device refuses the
-  // writer's bytes from then on.
-  void Flush() {
-    if (file_ != nullptr) {
-      file_->Write(gathered_);
-    } else {
-      WriteStandardOutput(gathered_);
-    }
-    gathered_.clear();
-  }
-
-  static void WriteStandardOutput(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t written =
-          ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) {
-        throw RunError("Impossibile scrivere il PDF sullo standard output: " +
-                       SystemReason(written < 0 ? errno : ENOSPC) + ".");
+PdfImage PdfImageOf(const std::string& path, const QImage& image) {
+  const QString name = QString::fromStdString(path);
+  QImageReader reader(name);
+  reader.setAutoTransform(true);
+  // A JPEG goes into the PDF as it is, where it is one that PDF readers
+  // take as it stands: grey or RGB, upright, of a size to hold whole. The
+  // bytes passed are the ones that decoded here.
+  if (reader.format() == "jpeg" &&
+      reader.transformation() == QImageIOHandler::TransformationNone) {
+    QFile file(name);
+    if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxPassedJpeg) {
+      const QByteArray bytes = file.read(kMaxPassedJpeg + 1);
+      const int components = JpegComponents(bytes);
+      QImage decoded;
+      // The file read again is the one checked: it decodes, and to the
+      // checked image's shape.
+      if ((components == 1 || components == 3) &&
+          bytes.size() <= kMaxPassedJpeg &&
+          decoded.loadFromData(bytes, "JPEG") && !image.isNull() &&
+          std::abs(static_cast<double>(decoded.width()) * image.height() -
+                   static_cast<double>(image.width()) * decoded.height()) <=
+              0.01 * decoded.width() * image.height()) {
+        return PdfImage{decoded.width(), decoded.height(), components, true,
+                        bytes.toStdString()};
       }
-      bytes.remove_prefix(static_cast<size_t>(written));
     }
   }
-
-  SafeFile* file_;        // null for standard output
-  std::string gathered_;  // filtered bytes not yet written
-  GrayPdfFilter filter_;
-  std::exception_ptr failure_;
-};
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  bool grey = true;
+  for (int y = 0; y < rgb.height() && grey; ++y) {
+    const uchar* row = rgb.constScanLine(y);
+    for (int x = 0; x < rgb.width(); ++x) {
+      if (row[3 * x] != row[3 * x + 1] || row[3 * x] != row[3 * x + 2]) {
+        grey = false;
+        break;
+      }
+    }
+  }
+  PdfImage out{rgb.width(), rgb.height(), grey ? 1 : 3, false, {}};
+  out.bytes.reserve(static_cast<size_t>(rgb.width()) * rgb.height() *
+                    out.components);
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* row = reinterpret_cast<const char*>(rgb.constScanLine(y));
+    if (grey) {
+      for (int x = 0; x < rgb.width(); ++x) out.bytes += row[3 * x];
+    } else {
+      out.bytes.append(row, static_cast<size_t>(3 * rgb.width()));
+    }
+  }
+  return out;
+}
 
 PdfFileJob::PdfFileJob(std::string path) : path_(std::move(path)) {}
 
 PdfFileJob::PdfFileJob(StandardOutput) : standard_output_(true) {}
 
-PdfFileJob::~PdfFileJob() {
-  // The painter writes into the file while it ends: end it before the file
-  // goes, which then throws the unfinished temporary file away.
-  AbandonPainting();
-}
+// The unfinished file goes with its SafeFile, thrown away.
+PdfFileJob::~PdfFileJob() = default;
 
 void PdfFileJob::BeginJob() {
-#ifdef __GLIBC__
-  // Qt's PDF engine compresses every page with a fresh zlib state of about
-  // 256 KB and frees it again. glibc hands memory freed at the top of the
-  // heap back to the system past 128 KB, so every page took it back and
-  // faulted it in anew: a fifth of the time of a one-card page. Held up to
-  // this much, the same memory serves every page; the peak stays as it was.
-  // Blocks this large still come from the heap, not from a mapping of
-  // their own that would be made and dropped for every page.
-  constexpr int kKeptFreeMemory = 64 * 1024 * 1024;
-  mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
-  mallopt(M_MMAP_THRESHOLD, 24 * 1024 * 1024);
-#endif
-  AbandonPainting();
-  writer_.reset();
-  output_.reset();
+  AbandonJob();
   file_.reset();
   if (!scratch_folder_.empty()) {
     file_ = std::make_unique<SafeFile>(scratch_folder_, "cartelle-stampa.pdf",
@@ -136,18 +112,29 @@ void PdfFileJob::BeginJob() {
     if (path_.empty()) throw RunError("Nessun file PDF indicato.");
     file_ = std::make_unique<SafeFile>(path_);
   }
-  output_ = std::make_unique<PdfOutputDevice>(file_.get());
-  output_->open(QIODevice::WriteOnly);
-  writer_ = std::make_unique<QPdfWriter>(output_.get());
-  writer_->setCreator(QStringLiteral("Generatore Cartelle Tombola"));
-  writer_->setTitle(QString::fromStdString(title_));
-  set_device(writer_.get());
-  PagePainter::BeginJob();
+  PdfWriter::BeginJob();
 }
 
-void PdfFileJob::SetPageNumber(int32_t page) {
-  PagePainter::SetPageNumber(page);
-  CheckOutput();
+void PdfFileJob::WriteBytes(std::string_view bytes) {
+  if (file_ != nullptr) {
+    file_->Write(bytes);
+    return;
+  }
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      throw RunError("Impossibile scrivere il PDF sullo standard output: " +
+                     SystemReason(written < 0 ? errno : ENOSPC) + ".");
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+PdfImage PdfFileJob::LoadImage(const std::string& name) {
+  const auto kept = kept_images_.find(name);
+  return PdfImageOf(
+      name, kept != kept_images_.end() ? kept->second : LoadLogoImage(name));
 }
 
 void PdfFileJob::EndJob() {
@@ -168,9 +155,7 @@ bool PdfFileJob::MayEnd() {
 }
 
 void PdfFileJob::FinishJob() {
-  PagePainter::EndJob();
-  output_->Finish();
-  CheckOutput();
+  PdfWriter::EndJob();
   if (file_ != nullptr) file_->Finish();
 }
 
@@ -180,10 +165,6 @@ void PdfFileJob::CommitJob() {
 
 std::string PdfFileJob::written_path() const {
   return file_ != nullptr ? file_->temporary_path() : std::string();
-}
-
-void PdfFileJob::CheckOutput() {
-  if (output_ != nullptr) output_->ThrowFailure();
 }
 
 }  // namespace cartelle

@@ -3,28 +3,27 @@
 
 #pragma once
 
-#include <QPdfWriter>
+#include <QImage>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "common/safe_file.h"
-#include "printing/job_title.h"
-#include "printing/qt/page_painter.h"
+#include "printing/pdf/pdf_writer.h"
 
 namespace cartelle {
 
-class PdfOutputDevice;
-
-// A print job streamed into a PDF file, each page written as it is drawn so
-// that any number of cards takes constant memory. The file is written beside
-// `path` as a SafeFile and put in its place only when the job is finished
-// and committed; a job that fails or is dropped leaves `path` as it was. A
-// write that fails (a full disk) stops the job at the next page.
+// A print job streamed into a PDF file by the program's own PDF writer,
+// each page written as it is drawn so that any number of cards takes
+// constant memory. The file is written beside `path` as a SafeFile and put
+// in its place only when the job is finished and committed; a job that
+// fails or is dropped leaves `path` as it was. A write that fails (a full
+// disk) stops the job where it happens.
 //
 // A job made for standard output streams its pages there instead, so a run
 // that fails half way leaves what it has already sent.
-class PdfFileJob : public PagePainter {
+class PdfFileJob : public PdfWriter {
  public:
   struct StandardOutput {};
 
@@ -33,7 +32,6 @@ class PdfFileJob : public PagePainter {
   ~PdfFileJob() override;
 
   void BeginJob() override;
-  void SetPageNumber(int32_t page) override;
   void EndJob() override;  // FinishJob, then CommitJob
   // FinishJob, then `with` given the finished file to put in place.
   void EndJobWith(const JobCommit& with) override;
@@ -48,12 +46,14 @@ class PdfFileJob : public PagePainter {
   // dropped, and stopped() then says so. An interrupt that comes while the
   // last pages are finished still stops the run this way.
   void set_end_gate(std::function<bool()> gate) { end_gate_ = std::move(gate); }
-
-  // What the file holds, as its title says and a printer queue names the
-  // job: "Cartelle Tombola" unless set before the job begins.
-  void set_title(std::string title) { title_ = std::move(title); }
-  const std::string& title() const { return title_; }
   bool stopped() const { return stopped_; }
+
+  // Gives the job the image a job will name `name`, already loaded (by
+  // LoadLogoImage), for this job and every later one: a caller that has
+  // checked the image before the run need not have it decoded twice.
+  void KeepImage(const std::string& name, QImage image) {
+    kept_images_[name] = std::move(image);
+  }
 
  protected:
   // For jobs that choose their file only when they begin.
@@ -71,18 +71,22 @@ class PdfFileJob : public PagePainter {
   // Whether the end gate lets the job end; false marks it stopped.
   bool MayEnd();
 
- private:
-  void CheckOutput();  // throws what the device could not write
+  void WriteBytes(std::string_view bytes) override;
+  PdfImage LoadImage(const std::string& name) override;
 
+ private:
   std::string path_;
-  std::string title_ = kCardsJobTitle;
   bool standard_output_ = false;
   std::string scratch_folder_;
   std::unique_ptr<SafeFile> file_;
-  std::unique_ptr<PdfOutputDevice> output_;
-  std::unique_ptr<QPdfWriter> writer_;
   std::function<bool()> end_gate_;
   bool stopped_ = false;
+  std::map<std::string, QImage> kept_images_;
 };
+
+// The image a PDF takes for a logo file as LoadLogoImage gives it: the
+// JPEG file's own bytes where `path` is a JPEG that can be passed through,
+// else `image`'s pixels, grey where they all are.
+PdfImage PdfImageOf(const std::string& path, const QImage& image);
 
 }  // namespace cartelle

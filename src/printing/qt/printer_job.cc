@@ -118,7 +118,7 @@ PrinterJob::PrinterJob(std::string printer_name, PrinterSettings settings)
 
 PrinterJob::~PrinterJob() {
   // The spool file goes with the job; end the painting into it first.
-  AbandonPainting();
+  AbandonJob();
 }
 
 void PrinterJob::CheckQueue(const std::string& printer_name) {
@@ -126,7 +126,7 @@ void PrinterJob::CheckQueue(const std::string& printer_name) {
 }
 
 void PrinterJob::BeginJob() {
-  AbandonPainting();
+  AbandonJob();
   const Queue queue = FindQueue(printer_name_);
   queue_ = queue.name;
   queue_paused_ = queue.paused;
