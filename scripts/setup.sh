@@ -28,6 +28,7 @@ RUN_PACKAGES=(
   libfontconfig-dev libfreetype-dev libharfbuzz-dev libdeflate-dev
   zlib1g-dev  # compressed SVG logos
   libmicrohttpd-dev  # the live night's HTTP server, cartelle-diretta
+  libqrencode-dev  # the QR code of the live night's page
   fonts-liberation2 fonts-dejavu-core
   # Configuring names the package's maintainer from the latest commit when
   # DEBEMAIL does not (cmake/Packaging.cmake), also for scripts/run.

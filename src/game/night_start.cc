@@ -71,6 +71,7 @@ NightStart StartNight(std::string saved_game_path,
       }
       if (load.found) {
         start.night = Night(load.game);
+        start.board = load.game.board;
         start.resumed = true;
       }
     } catch (const RunError& error) {

@@ -15,6 +15,7 @@ namespace cartelle {
 struct NightStart {
   Night night;
   bool resumed = false;  // a saved game was found and taken up
+  BoardSettings board;   // how the board ran the game taken up
   // Where the night is saved from now on; "" when it must not be (its
   // folder is refused, or `unsaved_reason` was given).
   std::string saved_game_path;

@@ -81,7 +81,8 @@ class Reader {
     SavedGame game;
     bool has_register = false, has_drawn = false, has_prizes = false;
     bool has_sha = false, has_count = false, has_sold = false,
-         has_tombolino = false, has_earlier = false, has_late = false;
+         has_tombolino = false, has_earlier = false, has_late = false,
+         has_online = false, has_auto_call = false;
     size_t prizes_line = 0, earlier_line = 0, late_line = 0;
     std::vector<PrizeWin> prizes;
     Object([&](const std::string& key) {
@@ -114,6 +115,20 @@ class Reader {
         has_late = true;
         late_line = line_;
         Array([&] { game.late_cards.push_back(Late()); });
+      } else if (key == "diretta" && !has_online) {
+        has_online = true;
+        game.board.online = String();
+        if (game.board.online.empty() || game.board.online.size() > 64) {
+          Fail(line_, "\"diretta\" non è un indirizzo");
+        }
+      } else if (key == "estrazione_automatica" && !has_auto_call) {
+        has_auto_call = true;
+        const size_t line = line_;
+        const uint64_t seconds = Whole();
+        if (seconds < 3 || seconds > 60) {
+          Fail(line, "\"estrazione_automatica\" non è da 3 a 60 secondi");
+        }
+        game.board.auto_call_seconds = static_cast<int>(seconds);
       } else if (key == "estratti" && !has_drawn) {
         has_drawn = true;
         Array([&] {
@@ -583,6 +598,14 @@ std::string SavedGameJson(const SavedGame& game) {
       out += '}';
     }
     out += "\n  ]";
+  }
+  if (!game.board.online.empty()) {
+    out += ",\n  \"diretta\": ";
+    AppendJsonString(out, game.board.online);
+  }
+  if (game.board.auto_call_seconds != 0) {
+    out += ",\n  \"estrazione_automatica\": " +
+           std::to_string(game.board.auto_call_seconds);
   }
   out += ",\n  \"estratti\": ";
   AppendList(out, game.drawn);

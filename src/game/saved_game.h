@@ -50,7 +50,19 @@ struct EarlierRules {
   bool operator==(const EarlierRules&) const = default;
 };
 
+// How the caller runs the board tonight, kept with the game so that a
+// restart goes on the same way: the live night's address ("diretta":
+// "192.168.1.20:8090", written while it is on) and the seconds between
+// automatic draws ("estrazione_automatica": 8, 3 to 60, written while on).
+struct BoardSettings {
+  std::string online;         // "" while the live night is off
+  int auto_call_seconds = 0;  // 0 while automatic calling is off
+
+  bool operator==(const BoardSettings&) const = default;
+};
+
 struct SavedGame {
+  BoardSettings board;
   RegisterIdentity register_identity;
   GameRules rules;  // in play now, from the draw after the last `until`
   std::vector<EarlierRules> earlier_rules;  // `until` ascending

@@ -69,6 +69,7 @@ bool GameNight::Start(const std::string& register_path) {
       saved_game_path_, unsaved_reason_,
       register_path.empty() ? std::string() : AbsolutePath(register_path));
   night_ = std::move(start.night);
+  board_settings_ = start.board;
   saved_game_path_ = std::move(start.saved_game_path);
   register_change_ = FromUtf8(night_.register_change());
   for (const std::string& problem : start.problems) {
@@ -152,6 +153,19 @@ void GameNight::Announce(const QString& text) { SetAnnouncement(text); }
 
 void GameNight::SetAutoAnnounce(bool on) { auto_announce_ = on; }
 
+void GameNight::SetBoardSettings(const BoardSettings& settings) {
+  if (settings == board_settings_) return;
+  board_settings_ = settings;
+  Save();
+  emit Changed();
+}
+
+void GameNight::SetOnlineUrl(const QString& url) {
+  if (url == online_url_) return;
+  online_url_ = url;
+  emit Changed();
+}
+
 void GameNight::SetHeader(const QString& header) {
   if (header == header_) return;
   header_ = header;
@@ -209,7 +223,9 @@ QString GameNight::LastName() const {
 void GameNight::Save() {
   if (saved_game_path_.empty()) return;
   try {
-    WriteSavedGame(saved_game_path_, night_.Saved());
+    SavedGame game = night_.Saved();
+    game.board = board_settings_;
+    WriteSavedGame(saved_game_path_, game);
     save_failed_ = false;
   } catch (const RunError& error) {
     // Said once, not at every draw; the window keeps showing it.

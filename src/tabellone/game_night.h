@@ -101,6 +101,15 @@ class GameNight : public QObject {
   void SetAutoAnnounce(bool on);
   bool auto_announce() const { return auto_announce_; }
 
+  // How the caller runs the board tonight (the live night's address,
+  // automatic calling), saved with the game.
+  void SetBoardSettings(const BoardSettings& settings);
+  const BoardSettings& board_settings() const { return board_settings_; }
+  // The live night's page while it runs ("http://192.168.1.20:8090/"), for
+  // the hall to show; "" while it does not.
+  void SetOnlineUrl(const QString& url);
+  const QString& online_url() const { return online_url_; }
+
   // The night's header, as printed on its cards, for the hall to show; ""
   // for none.
   void SetHeader(const QString& header);
@@ -156,6 +165,8 @@ class GameNight : public QObject {
   QString announcement_;
   bool auto_announce_ = false;
   QString header_;
+  BoardSettings board_settings_;
+  QString online_url_;
 };
 
 // "Cartella 3" or "Cartelle 3, 15"; a long list is cut after `max_serials`,

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include "tabellone/board_widget.h"
 #include "tabellone/game_night.h"
 #include "tabellone/last_draws_widget.h"
+#include "tabellone/live_feed.h"
 
 namespace cartelle {
 
@@ -73,7 +75,21 @@ HallWindow::HallWindow(GameNight& night, QWidget* parent)
   board_ = new BoardWidget(BoardWidget::Use::kHall);
   last_draws_ = new LastDrawsWidget;
   columns->addWidget(board_, 7);
-  columns->addWidget(last_draws_, 3);
+  auto* right = new QVBoxLayout;
+  right->addWidget(last_draws_, 1);
+  // The live night's page, for a phone to read off the screen.
+  online_ = new QLabel;
+  online_->setObjectName(QStringLiteral("hall_online"));
+  online_->setAlignment(Qt::AlignCenter);
+  online_->setWordWrap(true);
+  online_qr_ = new QLabel;
+  online_qr_->setObjectName(QStringLiteral("hall_online_qr"));
+  online_qr_->setAlignment(Qt::AlignCenter);
+  online_->hide();
+  online_qr_->hide();
+  right->addWidget(online_);
+  right->addWidget(online_qr_);
+  columns->addLayout(right, 3);
   rows->addLayout(columns, 1);
 
   connect(&night_, &GameNight::Changed, this, &HallWindow::Refresh);
@@ -156,6 +172,19 @@ void HallWindow::Refresh() {
   announcement_->setProperty("empty", announcement.isEmpty());
   announcement_->style()->unpolish(announcement_);
   announcement_->style()->polish(announcement_);
+  const QString& url = night_.online_url();
+  if (url != shown_url_) {
+    shown_url_ = url;
+    online_->setText(url.isEmpty()
+                         ? QString()
+                         : QStringLiteral("Segui la serata: %1").arg(url));
+    online_qr_->setPixmap(url.isEmpty() ? QPixmap()
+                                        : QPixmap::fromImage(QrImage(url, 4)));
+    online_qr_->setAccessibleName(
+        url.isEmpty() ? QString() : QStringLiteral("Codice QR di ") + url);
+    online_->setVisible(!url.isEmpty());
+    online_qr_->setVisible(!url.isEmpty());
+  }
   FitTexts();
 }
 

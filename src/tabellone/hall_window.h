@@ -54,6 +54,9 @@ class HallWindow : public QWidget {
   QLabel* announcement_;
   BoardWidget* board_;
   LastDrawsWidget* last_draws_;
+  QLabel* online_;     // the live night's page, while it runs
+  QLabel* online_qr_;  // and a QR code of it
+  QString shown_url_;
   FullScreen full_screen_;
 };
 

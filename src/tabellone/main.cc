@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-#include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "common/program_text.h"
 #include "common/run_error.h"
@@ -27,13 +27,19 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Uso: cartelle-tabellone [--prepara] [REGISTRO.csv]\n"
+    "Uso: cartelle-tabellone [--prepara] [--diretta INDIRIZZO:PORTA] "
+    "[REGISTRO.csv]\n"
     "Apre il tabellone della tombola; REGISTRO.csv è il registro delle "
     "cartelle stampate.\n"
     "\n"
     "  --prepara          apre subito «Cartelle della serata», per preparare "
     "e\n"
     "                     stampare le cartelle\n"
+    "  --diretta INDIRIZZO:PORTA\n"
+    "                     avvia la serata online, in sola lettura, "
+    "sull'indirizzo\n"
+    "                     IP dato (192.168.1.20:8090), o tutti:8090 per "
+    "tutti\n"
     "  --help             mostra questo aiuto\n"
     "  --version          mostra la versione\n";
 
@@ -88,6 +94,23 @@ int main(int argc, char* argv[]) {
   // Qt has taken its own options (-platform, -style) out of the arguments.
   QStringList arguments = QCoreApplication::arguments();
   const bool prepare = arguments.removeAll(QStringLiteral("--prepara")) > 0;
+  QString online;
+  for (int i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == QStringLiteral("--diretta")) {
+      if (i + 1 == arguments.size()) {
+        std::fputs(kUsage, stderr);
+        return 2;
+      }
+      online = arguments[i + 1];
+      arguments.remove(i, 2);
+      break;
+    }
+    if (arguments[i].startsWith(QStringLiteral("--diretta="))) {
+      online = arguments[i].mid(10);
+      arguments.remove(i);
+      break;
+    }
+  }
   if (arguments.size() > 2 ||
       (arguments.size() == 2 && arguments[1].startsWith(QLatin1Char('-')))) {
     std::fputs(kUsage, stderr);
@@ -140,13 +163,19 @@ int main(int argc, char* argv[]) {
   std::string register_path;
   if (arguments.size() == 2) {
     for (int i = 1; i < argc; ++i) {
-      if (std::strcmp(argv[i], "--prepara") != 0) register_path = argv[i];
+      const std::string_view argument = argv[i];
+      if (argument == "--diretta") {
+        ++i;  // its address
+      } else if (!argument.starts_with("--")) {
+        register_path = argv[i];
+      }
     }
   }
   window.Start(register_path);
   window.RestoreScreens();
   if (!single_notice.isEmpty()) window.ShowNotice(single_notice);
   if (!settings_notice.isEmpty()) window.ShowNotice(settings_notice);
+  if (!online.isEmpty()) window.StartOnline(online);
   if (prepare) {
     QTimer::singleShot(0, &window, [&window] { window.PrepareNight(); });
   }

@@ -42,9 +42,11 @@
 #include "tabellone/card_view.h"
 #include "tabellone/hall_window.h"
 #include "tabellone/last_draws_widget.h"
+#include "tabellone/live_feed.h"
 #include "tabellone/night_dialog.h"
 #include "tabellone/night_menu.h"
 #include "tabellone/night_preparation.h"
+#include "tabellone/online_dialog.h"
 
 namespace cartelle {
 namespace {
@@ -451,6 +453,16 @@ void TabelloneWindow::BuildWidgets() {
   hall_action_->setShortcut(QKeySequence(Qt::Key_F5));
   connect(hall_action_, &QAction::triggered, this,
           &TabelloneWindow::ToggleHall);
+  live_feed_ = new LiveFeed(night_, this);
+  QAction* online_action =
+      hall_menu->addAction(QStringLiteral("Serata online..."));
+  online_action->setObjectName(QStringLiteral("online_action"));
+  online_action->setToolTip(QStringLiteral(
+      "La serata in diretta sui telefoni dei giocatori, in sola lettura"));
+  connect(online_action, &QAction::triggered, this, [this] {
+    OnlineDialog dialog(night_, *live_feed_, this);
+    dialog.exec();
+  });
   auto_announce_action_ =
       hall_menu->addAction(QStringLiteral("Annuncia da solo"));
   auto_announce_action_->setObjectName(QStringLiteral("auto_announce_action"));
@@ -484,10 +496,18 @@ void TabelloneWindow::BuildWidgets() {
   board_->setFocus();
 }
 
+void TabelloneWindow::StartOnline(const QString& target) {
+  SetOnline(night_, *live_feed_, target);
+}
+
 void TabelloneWindow::Start(const std::string& register_path) {
   starting_ = true;
   const bool resumed = night_.Start(register_path);
   starting_ = false;
+  // The live night the game was played with goes on with it.
+  if (!night_.board_settings().online.empty()) {
+    live_feed_->Start(QString::fromStdString(night_.board_settings().online));
+  }
   // The notice stays until the operator starts a game of its own.
   connect(&night_, &GameNight::GameReset, notice_, [this] {
     notice_->clear();

@@ -27,6 +27,7 @@ class CallerVoice;
 class CardView;
 class HallWindow;
 class LastDrawsWidget;
+class LiveFeed;
 class NightPreparation;
 class NightStart;
 
@@ -47,6 +48,10 @@ class TabelloneWindow : public QMainWindow {
   // for what went wrong, in a message.
   // `register_path` as GameNight::Start takes it.
   void Start(const std::string& register_path = {});
+  // Starts the live night at `target` ("127.0.0.1:8090"), as
+  // "Serata online..." would, and keeps it with the game.
+  void StartOnline(const QString& target);
+  LiveFeed& live_feed() { return *live_feed_; }
 
   // The actions behind the buttons and keys.
   void DrawNumber();
@@ -155,6 +160,7 @@ class TabelloneWindow : public QMainWindow {
   QPushButton* announce_button_;
   QString winning_claim_;  // "CINQUINA! Cartella 74" for the card checked
   QAction* hall_action_;
+  LiveFeed* live_feed_;
   QAction* auto_announce_action_;
   HallWindow* hall_ = nullptr;
   FullScreen full_screen_;

@@ -22,6 +22,10 @@
 #include "cards/card_register.h"
 #include "diretta/card_desk.h"
 #include "diretta/night_view.h"
+#include "game/night.h"
+#include "game/night_feed.h"
+#include "game/register_opening.h"
+#include "game/sold_cards.h"
 #include "http_client.h"
 #include "support/scratch_folder.h"
 
@@ -421,6 +425,39 @@ TEST_F(LiveServerTest, TwoThousandStreamsGetEveryDraw) {
   EXPECT_LT(slowest, std::chrono::milliseconds(100));
   for (const Client& client : clients) close(client.fd);
   close(poller);
+}
+
+// What the board writes of a night, the server reads as that night.
+TEST(FeedReader, ReadsTheBatchTheBoardWritesOfItsNight) {
+  testing_support::ScratchFolder scratch("diretta-feed");
+  const std::string path = (scratch.path() / "registro.csv").string();
+  std::ofstream(path)
+      << "cartella,serie,codice,riga1,riga2,riga3\r\n"
+         "12,,K7F2-QX9M,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90\r\n"
+         "40,,,3 21 46 61 82,15 34 48 73 89,8 18 37 58 80\r\n";
+  Night night;
+  night.UseRegister(OpenRegister(path), path);
+  night.SetRules({ParseSoldCards("12, 40").sold, false});
+  for (const int n : {3, 90, 21}) night.MarkNumber(n);
+  const std::string batch =
+      NightFeedBatch(night, {"i due\nnumeri", "Tombolata", "AMBO!"});
+  FeedReader reader;
+  size_t start = 0;
+  for (size_t end; (end = batch.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    ASSERT_EQ(reader.Line(batch.substr(start, end - start)), "")
+        << batch.substr(start, end - start);
+  }
+  EXPECT_TRUE(reader.batch_closed());
+  const NightView& view = reader.view();
+  EXPECT_EQ(view.drawn, (std::vector<int>{3, 90, 21}));
+  EXPECT_EQ(view.last_name, "i due numeri");
+  EXPECT_EQ(view.in_play, "terno");
+  EXPECT_EQ(view.prizes, (std::vector<WonPrize>{{"ambo", 3, 21, {12, 40}}}));
+  EXPECT_EQ(view.header, "Tombolata");
+  EXPECT_EQ(view.banner, "AMBO!");
+  EXPECT_EQ(view.register_path, path);
+  EXPECT_EQ(view.sold, "12, 40");
 }
 
 TEST(ListenAddress, IsAnAddressOrEveryAddressByName) {

@@ -26,7 +26,7 @@ try:
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
 except ImportError:
-    print("python3-selenium is missing: scripts/setup.sh installs it")
+    print("SKIP: python3-selenium is missing: scripts/setup.sh installs it")
     sys.exit(SKIP)
 
 CHROMEDRIVER = "/usr/bin/chromedriver"

@@ -159,6 +159,31 @@ TEST(SavedGameTest, KeepsSinceWhenEachCardIsInPlay) {
   }
 }
 
+// The live night's address and automatic calling are kept while on, and
+// leave the file as it was while off.
+TEST(SavedGameTest, KeepsHowTheBoardRunsTheNight) {
+  SavedGame game = SampleGame("/home/anna/cartelle.csv");
+  const std::string plain = SavedGameJson(game);
+  EXPECT_EQ(plain.find("diretta"), std::string::npos);
+  game.board = {"192.168.1.20:8090", 8};
+  const std::string json = SavedGameJson(game);
+  EXPECT_NE(json.find("  \"diretta\": \"192.168.1.20:8090\",\n"
+                      "  \"estrazione_automatica\": 8,\n"),
+            std::string::npos)
+      << json;
+  EXPECT_EQ(ParseSavedGame(json), game);
+  for (const auto& [from, to] :
+       std::vector<std::pair<std::string, std::string>>{
+           {"\"estrazione_automatica\": 8", "\"estrazione_automatica\": 2"},
+           {"\"estrazione_automatica\": 8", "\"estrazione_automatica\": 61"},
+           {"\"192.168.1.20:8090\"", "\"\""},
+       }) {
+    std::string bad = json;
+    bad.replace(bad.find(from), from.size(), to);
+    EXPECT_THROW(ParseSavedGame(bad), RunError) << to;
+  }
+}
+
 TEST(SavedGameTest, RoundTripsAnyPath) {
   const std::string paths[] = {
       "",

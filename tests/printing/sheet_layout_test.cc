@@ -68,22 +68,29 @@ TEST(BuiltInLayouts, TheClassicFileIsTheClassicValue) {
   EXPECT_EQ(ReadLayoutFile(LayoutPath("classica")), ClassicLayout());
 }
 
-// Every card's frame (150, 50 to 1950, 810 in the card's units) lies on the
-// paper at least 4 mm from its edges, where any printer reaches; the default
-// 24 pt numbers print at 14 pt or more; frames do not overlap; cut lines
-// stay on the paper.
+// Every card's frame (150, 50 to 1950, 810 in the card's units, its ink half
+// a 10-unit pen beyond) lies on the paper at least 5 mm from its edges, a
+// print shop's safe zone, and everything else a card prints lies inside its
+// frame; the default 24 pt numbers print at 14 pt or more; frames do not
+// overlap but stand 4 mm apart; cut lines stay on the paper. The classic sheet
+// is the window's own, as it has always printed: its first frame's line stands
+// 5 mm from the top, its ink from 4.5 mm.
 TEST(BuiltInLayouts, CardsFitTheirSheetReadably) {
-  constexpr int32_t kMargin = 40;
   for (const BuiltIn& built_in : kBuiltIns) {
     SCOPED_TRACE(built_in.name);
     const SheetLayout layout = ReadLayoutFile(LayoutPath(built_in.name));
+    const bool classic = std::string(built_in.name) == "classica";
+    const int32_t kMargin = classic ? 45 : 50;
     int32_t last_bottom = 0;
     for (const CardSlot& slot : layout.card_slots) {
       const PagePlace& at = slot.place;
-      EXPECT_GE(at.X(150), kMargin);
-      EXPECT_LE(at.X(1950), layout.paper.width - kMargin);
-      EXPECT_GE(at.Y(50), last_bottom + kMargin);
-      EXPECT_LE(at.Y(810), layout.paper.height - kMargin);
+      EXPECT_GE(at.X(145), kMargin);
+      EXPECT_LE(at.X(1955), layout.paper.width - kMargin);
+      EXPECT_GE(at.Y(45), kMargin);
+      if (last_bottom > 0) {
+        EXPECT_GE(at.Y(50), last_bottom + 40);
+      }
+      EXPECT_LE(at.Y(815), layout.paper.height - kMargin);
       EXPECT_GE(at.Length(240), 140);
       last_bottom = at.Y(810);
       for (const PageLine& line : slot.cut_lines) {

@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,7 +46,9 @@
 #include "tabellone/card_view.h"
 #include "tabellone/hall_window.h"
 #include "tabellone/last_draws_widget.h"
+#include "tabellone/live_feed.h"
 #include "tabellone/night_dialog.h"
+#include "tabellone/online_dialog.h"
 
 QT_BEGIN_NAMESPACE
 // Failures print the text, not its bytes.
@@ -720,6 +723,53 @@ TEST_F(TabelloneTest, AWrongCodeIsAForgedCard) {
     EXPECT_EQ(card_view->isVisible(), c.card_shown) << c.code;
     EXPECT_EQ(announce->isVisible(), c.verdict == wins) << c.code;
   }
+}
+
+// "Serata online...": off by default, on the port 8090, every field named
+// for a screen reader, every address offered by name only; the address
+// chosen is kept with the game, and the page's address shown with its QR
+// code while the server runs.
+TEST_F(TabelloneTest, TheOnlineNightIsChosenAndKeptWithTheGame) {
+  auto window = MakeWindow(register_path_);
+  ASSERT_NE(window->findChild<QAction*>("online_action"), nullptr);
+  window->live_feed().set_program(QStringLiteral(CARTELLE_DIRETTA_PATH));
+  OnlineDialog dialog(window->night(), window->live_feed(), window.get());
+  auto* on = dialog.findChild<QCheckBox*>("online_switch");
+  auto* address = dialog.findChild<QComboBox*>("online_address");
+  auto* port = dialog.findChild<QSpinBox*>("online_port");
+  ASSERT_NE(on, nullptr);
+  EXPECT_FALSE(on->isChecked());
+  EXPECT_EQ(port->value(), 8090);
+  EXPECT_EQ(address->accessibleName(), QStringLiteral("Indirizzo"));
+  EXPECT_EQ(port->accessibleName(), QStringLiteral("Porta"));
+  EXPECT_EQ(address->itemData(address->count() - 1).toString(),
+            QStringLiteral("tutti"));
+  EXPECT_GE(address->findData(QStringLiteral("127.0.0.1")), 0);
+  EXPECT_NE(address->currentData().toString(), QStringLiteral("tutti"));
+
+  on->setChecked(true);
+  address->setCurrentIndex(address->findData(QStringLiteral("127.0.0.1")));
+  port->setValue(1024 + QCoreApplication::applicationPid() % 50000);
+  dialog.Apply();
+  const std::string target = "127.0.0.1:" + std::to_string(port->value());
+  EXPECT_EQ(Saved().board.online, target);
+  // A port taken by another program stops it, saying so.
+  QTRY_VERIFY_WITH_TIMEOUT(
+      !window->live_feed().status().startsWith(QStringLiteral("Avvio")), 10000);
+  if (!window->live_feed().running()) {
+    EXPECT_TRUE(window->live_feed().status().contains(QStringLiteral("ferma")))
+        << window->live_feed().status().toStdString();
+  } else {
+    EXPECT_EQ(window->night().online_url(),
+              QString::fromStdString("http://" + target + "/"));
+    OnlineDialog again(window->night(), window->live_feed(), window.get());
+    EXPECT_TRUE(again.findChild<QCheckBox*>("online_switch")->isChecked());
+    EXPECT_FALSE(again.findChild<QLabel*>("online_qr")->pixmap().isNull());
+  }
+  window->StartOnline(QString());
+  EXPECT_FALSE(window->live_feed().running());
+  EXPECT_EQ(Saved().board.online, "");
+  EXPECT_TRUE(window->night().online_url().isEmpty());
 }
 
 TEST_F(TabelloneTest, ResumesAfterARestartWithItsRegister) {

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "game/night_feed.h"
+
+namespace cartelle {
+namespace {
+
+// `text` on one line: a line end would start another key.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string NightFeedBatch(const Night& night, const NightFeedExtras& extras) {
+  std::string batch = "estratti";
+  for (const int number : night.game().drawn()) {
+    batch += ' ' + std::to_string(number);
+  }
+  batch += "\nnome " + OneLine(extras.last_name);
+  const std::optional<Prize> in_play = night.PrizeInPlay();
+  batch += "\npalio ";
+  if (in_play) batch += PrizeName(*in_play);
+  batch += "\npremi";
+  for (const PrizeWin& win : night.prizes()) {
+    batch += ' ' + std::string(PrizeName(win.prize)) + ':' +
+             std::to_string(win.draw) + ':' + std::to_string(win.number) + ':';
+    for (size_t i = 0; i < win.serials.size(); ++i) {
+      if (i > 0) batch += ',';
+      batch += std::to_string(win.serials[i]);
+    }
+  }
+  batch += "\nintestazione " + OneLine(extras.header);
+  batch += "\nannuncio " + OneLine(extras.banner);
+  batch += "\nregistro ";
+  if (night.cards() != nullptr)
+    batch += OneLine(night.register_identity().path);
+  batch += "\nvendute " + night.rules().sold.Text();
+  return batch + "\nfine\n";
+}
+
+}  // namespace cartelle

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#include "tabellone/online_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHostAddress>
+#include <QLabel>
+#include <QNetworkInterface>
+#include <QPixmap>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "tabellone/game_night.h"
+#include "tabellone/live_feed.h"
+
+namespace cartelle {
+
+namespace {
+constexpr int kDefaultPort = 8090;
+const QString kEvery = QStringLiteral("tutti");
+}  // namespace
+
+QStringList ListenAddresses() {
+  QStringList v4, v6;
+  for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+    if (address.isLoopback() || address.isLinkLocal()) continue;
+    const QString text = address.toString().section('%', 0, 0);
+    if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+      v4 << text;
+    } else if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+      v6 << text;
+    }
+  }
+  return v4 + v6 + QStringList{QStringLiteral("127.0.0.1")};
+}
+
+QString ListenTarget(const QString& address, int port) {
+  const QString host = address.contains(':') ? "[" + address + "]" : address;
+  return host + ":" + QString::number(port);
+}
+
+void SetOnline(GameNight& night, LiveFeed& feed, const QString& target) {
+  BoardSettings settings = night.board_settings();
+  settings.online = target.toStdString();
+  night.SetBoardSettings(settings);
+  if (target.isEmpty()) {
+    feed.Stop();
+  } else {
+    feed.Start(target);
+  }
+}
+
+OnlineDialog::OnlineDialog(GameNight& night, LiveFeed& feed, QWidget* parent)
+    : QDialog(parent), night_(night), feed_(feed) {
+  setWindowTitle(QStringLiteral("Serata online"));
+  setObjectName(QStringLiteral("online_dialog"));
+  auto* rows = new QVBoxLayout(this);
+  auto* intro = new QLabel(QStringLiteral(
+      "I giocatori seguono il tabellone e le proprie cartelle dal telefono, "
+      "sulla rete della sala. Solo questo tabellone estrae i numeri e giudica "
+      "i premi."));
+  intro->setWordWrap(true);
+  rows->addWidget(intro);
+  auto* form = new QFormLayout;
+  on_ = new QCheckBox(QStringLiteral("Serata online attiva"));
+  on_->setObjectName(QStringLiteral("online_switch"));
+  form->addRow(on_);
+  address_ = new QComboBox;
+  address_->setObjectName(QStringLiteral("online_address"));
+  for (const QString& address : ListenAddresses()) {
+    address_->addItem(address, address);
+  }
+  address_->addItem(QStringLiteral("Tutti gli indirizzi"), kEvery);
+  address_->setAccessibleName(QStringLiteral("Indirizzo"));
+  form->addRow(QStringLiteral("&Indirizzo:"), address_);
+  port_ = new QSpinBox;
+  port_->setObjectName(QStringLiteral("online_port"));
+  port_->setRange(1024, 65535);
+  port_->setValue(kDefaultPort);
+  port_->setAccessibleName(QStringLiteral("Porta"));
+  form->addRow(QStringLiteral("&Porta:"), port_);
+  rows->addLayout(form);
+  status_ = new QLabel;
+  status_->setObjectName(QStringLiteral("online_status"));
+  status_->setWordWrap(true);
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  rows->addWidget(status_);
+  qr_ = new QLabel;
+  qr_->setObjectName(QStringLiteral("online_qr"));
+  qr_->setAlignment(Qt::AlignCenter);
+  rows->addWidget(qr_);
+  auto* buttons =
+      new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  rows->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    Apply();
+    accept();
+  });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(&feed_, &LiveFeed::StatusChanged, this, &OnlineDialog::ShowStatus);
+
+  // The fields as the game keeps them.
+  const QString saved = QString::fromStdString(night_.board_settings().online);
+  on_->setChecked(!saved.isEmpty());
+  if (!saved.isEmpty()) {
+    const int colon = saved.lastIndexOf(':');
+    QString host = saved.left(colon);
+    if (host.startsWith('[')) host = host.mid(1, host.size() - 2);
+    const int index = address_->findData(host);
+    if (index < 0) address_->insertItem(0, host, host);
+    address_->setCurrentIndex(std::max(index, 0));
+    port_->setValue(saved.mid(colon + 1).toInt());
+  }
+  ShowStatus();
+}
+
+void OnlineDialog::Apply() {
+  const QString target =
+      on_->isChecked()
+          ? ListenTarget(address_->currentData().toString(), port_->value())
+          : QString();
+  if (target == QString::fromStdString(night_.board_settings().online) &&
+      feed_.running() == !target.isEmpty()) {
+    return;
+  }
+  SetOnline(night_, feed_, target);
+}
+
+void OnlineDialog::ShowStatus() {
+  status_->setText(feed_.status().isEmpty()
+                       ? QStringLiteral("Serata online spenta.")
+                       : feed_.status());
+  const QString url = night_.online_url();
+  qr_->setPixmap(url.isEmpty() ? QPixmap()
+                               : QPixmap::fromImage(QrImage(url, 5)));
+  qr_->setAccessibleName(url.isEmpty() ? QString()
+                                       : QStringLiteral("Codice QR di ") + url);
+}
+
+}  // namespace cartelle

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QSpinBox;
+
+namespace cartelle {
+
+class GameNight;
+class LiveFeed;
+
+// The addresses the live night may listen on: this machine's own, those a
+// phone on the hall's network reaches first (IPv4, then IPv6 but for
+// link-local ones), then loopback, which only this machine reaches; every
+// address at once is offered apart, by name.
+QStringList ListenAddresses();
+
+// "192.168.1.20:8090", "[fe80::1]:8090", or "tutti:8090" for `address`
+// (an address of ListenAddresses, or "tutti") and `port`.
+QString ListenTarget(const QString& address, int port);
+
+// "Serata online...": the live night switched on or off, the address and
+// the port it listens on, and, while it runs, its page's address with a QR
+// code of it. OK applies it, and the game keeps it.
+class OnlineDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  OnlineDialog(GameNight& night, LiveFeed& feed, QWidget* parent = nullptr);
+
+  // What OK does: starts, moves or stops the server as the fields say.
+  void Apply();
+
+ private:
+  void ShowStatus();
+
+  GameNight& night_;
+  LiveFeed& feed_;
+  QCheckBox* on_;
+  QComboBox* address_;
+  QSpinBox* port_;
+  QLabel* status_;
+  QLabel* qr_;
+};
+
+// Starts the live night at `target` (as ListenTarget writes it), or stops
+// it for "", and keeps that with the game.
+void SetOnline(GameNight& night, LiveFeed& feed, const QString& target);
+
+}  // namespace cartelle
