@@ -36,6 +36,7 @@
 #include "common/run_error.h"
 #include "game/card_verdict.h"
 #include "game/sold_cards.h"
+#include "tabellone/auto_call_panel.h"
 #include "tabellone/board_colors.h"
 #include "tabellone/board_widget.h"
 #include "tabellone/caller_voice.h"
@@ -212,6 +213,12 @@ void TabelloneWindow::BuildWidgets() {
   buttons->addWidget(open_register_button_, 2, 0);
   buttons->addWidget(full_screen_button_, 2, 1);
   side->addLayout(buttons);
+  auto_call_ = new AutoCallPanel(night_);
+  side->addWidget(auto_call_);
+  connect(auto_call_, &AutoCallPanel::DrawDue, this,
+          &TabelloneWindow::DrawNumber);
+  connect(auto_call_, &AutoCallPanel::Said, this,
+          [this](const QString& text) { statusBar()->showMessage(text); });
 
   in_play_label_ = new QLabel;
   in_play_label_->setObjectName(QStringLiteral("in_play"));
@@ -445,6 +452,8 @@ void TabelloneWindow::BuildWidgets() {
   add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_N),
                &TabelloneWindow::AskNewGame);
   add_shortcut(QKeySequence(Qt::Key_F11), &TabelloneWindow::ToggleFullScreen);
+  // P pauses and resumes automatic calling; typed in a field, it is a letter.
+  add_shortcut(QKeySequence(Qt::Key_P), [this] { auto_call_->TogglePause(); });
 
   QMenu* hall_menu = menuBar()->addMenu(QStringLiteral("&Sala"));
   hall_action_ = hall_menu->addAction(QStringLiteral("Schermo per la sala"));
@@ -504,6 +513,7 @@ void TabelloneWindow::Start(const std::string& register_path) {
   starting_ = true;
   const bool resumed = night_.Start(register_path);
   starting_ = false;
+  auto_call_->Restore();
   // The live night the game was played with goes on with it.
   if (!night_.board_settings().online.empty()) {
     live_feed_->Start(QString::fromStdString(night_.board_settings().online));

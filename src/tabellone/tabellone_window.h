@@ -22,6 +22,7 @@ class QPushButton;
 
 namespace cartelle {
 
+class AutoCallPanel;
 class BoardWidget;
 class CallerVoice;
 class CardView;
@@ -161,6 +162,7 @@ class TabelloneWindow : public QMainWindow {
   QString winning_claim_;  // "CINQUINA! Cartella 74" for the card checked
   QAction* hall_action_;
   LiveFeed* live_feed_;
+  AutoCallPanel* auto_call_;
   QAction* auto_announce_action_;
   HallWindow* hall_ = nullptr;
   FullScreen full_screen_;

@@ -42,6 +42,7 @@
 #include "game_test_support.h"
 #include "mnemonics.h"
 #include "random_cards.h"
+#include "tabellone/auto_call_panel.h"
 #include "tabellone/board_widget.h"
 #include "tabellone/card_view.h"
 #include "tabellone/hall_window.h"
@@ -65,7 +66,7 @@ using testing_support::SharedMnemonics;
 
 // The night of one window, made before the window that observes it.
 struct OwnNight {
-  explicit OwnNight(TabellonePlatform platform)
+  explicit OwnNight(NightSurroundings platform)
       : own_night(std::make_unique<GameNight>(std::move(platform))) {}
   std::unique_ptr<GameNight> own_night;
 };
@@ -73,7 +74,7 @@ struct OwnNight {
 // The window over its own night, with its dialogs answered by the test.
 class TestWindow : private OwnNight, public TabelloneWindow {
  public:
-  explicit TestWindow(TabellonePlatform platform)
+  explicit TestWindow(NightSurroundings platform)
       : OwnNight(std::move(platform)), TabelloneWindow(*own_night) {}
 
   const Game& game() const { return night().game(); }
@@ -119,7 +120,7 @@ class TabelloneTest : public ::testing::Test {
 
   // A window over the scratch folder, started and shown.
   std::unique_ptr<TestWindow> MakeWindow(const QString& register_path = {}) {
-    auto window = std::make_unique<TestWindow>(TabellonePlatform{
+    auto window = std::make_unique<TestWindow>(NightSurroundings{
         &random_, QFile::encodeName(saved_path_).toStdString()});
     window->resize(1280, 800);
     window->Start(QFile::encodeName(register_path).toStdString());
@@ -770,6 +771,50 @@ TEST_F(TabelloneTest, TheOnlineNightIsChosenAndKeptWithTheGame) {
   EXPECT_FALSE(window->live_feed().running());
   EXPECT_EQ(Saved().board.online, "");
   EXPECT_TRUE(window->night().online_url().isEmpty());
+}
+
+// Automatic calling: on with its seconds, kept with the game, paused and
+// resumed with P or its button, paused by itself when a draw reaches a
+// prize, and paused again after a restart until the caller says so.
+TEST_F(TabelloneTest, CallsByItselfUntilAPrizeOrAPause) {
+  auto window = MakeWindow(register_path_);
+  auto* on = Find<QCheckBox>(*window, "auto_call_box");
+  auto* seconds = Find<QSpinBox>(*window, "auto_call_seconds");
+  auto* pause = Find<QPushButton>(*window, "auto_call_pause");
+  EXPECT_FALSE(on->isChecked());
+  EXPECT_EQ(seconds->value(), 8);
+  EXPECT_EQ(seconds->minimum(), 3);
+  EXPECT_EQ(seconds->maximum(), 60);
+  EXPECT_FALSE(pause->isEnabled());
+  seconds->setValue(3);
+  on->setChecked(true);
+  EXPECT_EQ(Saved().board.auto_call_seconds, 3);
+  const auto* panel = window->findChild<AutoCallPanel*>();
+  ASSERT_NE(panel, nullptr);
+  // The first draw comes by itself, three seconds on.
+  QTRY_COMPARE_WITH_TIMEOUT(window->game().count(), 1, 4000);
+  QTest::keyClick(window.get(), Qt::Key_P);
+  EXPECT_EQ(panel->caller().state(), AutoCaller::State::kPaused);
+  EXPECT_EQ(pause->accessibleName(), QStringLiteral("Riprendi"));
+  pause->click();
+  EXPECT_EQ(panel->caller().state(), AutoCaller::State::kRunning);
+  // Card 12's second row gives the ambo: the caller stops to hear it.
+  for (const int n : {14, 33, 47, 72, 88}) {
+    if (!window->game().IsDrawn(n)) Click(*window, n);
+    if (!window->night().prizes().empty()) break;
+  }
+  ASSERT_FALSE(window->night().prizes().empty());
+  EXPECT_EQ(panel->caller().state(), AutoCaller::State::kPaused);
+  EXPECT_TRUE(panel->caller().paused_at_prize());
+  window.reset();
+
+  auto again = MakeWindow(register_path_);
+  const auto* restored = again->findChild<AutoCallPanel*>();
+  EXPECT_TRUE(Find<QCheckBox>(*again, "auto_call_box")->isChecked());
+  EXPECT_EQ(Find<QSpinBox>(*again, "auto_call_seconds")->value(), 3);
+  EXPECT_EQ(restored->caller().state(), AutoCaller::State::kPaused);
+  Find<QCheckBox>(*again, "auto_call_box")->setChecked(false);
+  EXPECT_EQ(Saved().board.auto_call_seconds, 0);
 }
 
 TEST_F(TabelloneTest, ResumesAfterARestartWithItsRegister) {
