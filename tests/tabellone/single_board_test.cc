@@ -190,9 +190,9 @@ TEST_F(SingleBoardTest, IdleConnectionsCannotExhaustTheBoard) {
   int raised = 0;
   QObject::connect(&first, &SingleBoard::RaiseRequested, [&] { ++raised; });
   ASSERT_EQ(first.Take(saved()), SingleBoard::Start::kFirst);
-  TabellonePlatform platform;
-  platform.saved_game_path = saved();
-  GameNight night(platform);
+  NightSurroundings surroundings;
+  surroundings.saved_game_path = saved();
+  GameNight night(surroundings);
   night.Start();
 
   const std::string path = SingleBoard::SocketPath(saved());
