@@ -49,6 +49,7 @@ struct CliOptions {
   std::string output_path;   // the PDF file, with kPdfFile
   std::string printer_name;  // a CUPS queue or "default", with kPrinter
   bool verbose = false;
+  bool pdfa = false;  // --pdfa: the PDF is PDF/A-1b
 
   // A tombola night. All off: the classic run, exactly as the window's.
   int32_t series = 0;         // --series: serie of six cards; 0 for none
@@ -81,6 +82,7 @@ struct CheckOptions {
   // --game: the saved game whose register, draws and rules are judged, in
   // place of register_path and drawn.
   std::string game_path;
+  RuleSetId rules = RuleSetId::kTombola;  // --rules: the game's rules
   bool tombolino = false;         // --tombolino: the second tombola is played
   std::optional<uint32_t> claim;  // --claim: the serial whose claim is judged
   std::optional<Prize> prize;     // --prize: the prize claimed; without it,
