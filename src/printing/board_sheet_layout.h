@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/board_shape.h"
+#include "cards/board_shape.h"
 #include "printing/print_component.h"
 #include "printing/sheet_layout.h"
 

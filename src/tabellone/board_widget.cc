@@ -10,7 +10,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
-#include "game/board_shape.h"
+#include "cards/board_shape.h"
 #include "tabellone/board_accessible.h"
 #include "tabellone/board_colors.h"
 

@@ -44,11 +44,12 @@ QString SerialsText(const std::vector<uint32_t>& serials, int max_serials) {
   return text;
 }
 
-GameNight::GameNight(TabellonePlatform platform, QObject* parent)
+GameNight::GameNight(NightSurroundings surroundings, QObject* parent)
     : QObject(parent),
-      random_(platform.random != nullptr ? *platform.random : DrawRandom()),
-      saved_game_path_(std::move(platform.saved_game_path)),
-      unsaved_reason_(std::move(platform.unsaved_reason)) {}
+      random_(surroundings.random != nullptr ? *surroundings.random
+                                             : DrawRandom()),
+      saved_game_path_(std::move(surroundings.saved_game_path)),
+      unsaved_reason_(std::move(surroundings.unsaved_reason)) {}
 
 GameNight::~GameNight() = default;
 

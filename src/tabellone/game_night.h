@@ -20,7 +20,7 @@
 namespace cartelle {
 
 // What the night takes from its surroundings; tests give their own.
-struct TabellonePlatform {
+struct NightSurroundings {
   RandomSource* random = nullptr;  // null: DrawRandom()
   std::string saved_game_path;     // empty: SavedGamePath()
   // Why the game must not be saved (its lock could not be had), UTF-8; empty
@@ -38,7 +38,7 @@ class GameNight : public QObject {
   Q_OBJECT
 
  public:
-  explicit GameNight(TabellonePlatform platform = {},
+  explicit GameNight(NightSurroundings surroundings = {},
                      QObject* parent = nullptr);
   ~GameNight() override;
 

@@ -81,7 +81,7 @@ int main(int argc, char* argv[]) {
   }
 
   // One board per saved game: a second start brings the first to the front.
-  cartelle::TabellonePlatform platform;
+  cartelle::NightSurroundings platform;
   try {
     platform.saved_game_path = cartelle::SavedGamePath();
   } catch (const cartelle::RunError& error) {

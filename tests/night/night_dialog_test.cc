@@ -684,7 +684,7 @@ TEST_F(NightDialogTest, PrintingFromThePreviewCommitsTheRegister) {
 // "Stampa tabellone e numeri..." shows the board and the tokens, two pages,
 // in the same preview as the cards.
 TEST_F(NightDialogTest, TheBoardAndItsTokensGoThroughThePreview) {
-  GameNight night(TabellonePlatform{nullptr, Path("p.json").toStdString()});
+  GameNight night(NightSurroundings{nullptr, Path("p.json").toStdString()});
   TabelloneWindow window(night);
   window.show();
   int pages = -1;
@@ -707,7 +707,7 @@ TEST_F(NightDialogTest, TheBoardAndItsTokensGoThroughThePreview) {
 // Printed from that preview to a file, through the system's print path, the
 // PDF says that it holds the board, not cards.
 TEST_F(NightDialogTest, TheBoardPrintedToAFileIsTitledAsTheBoard) {
-  GameNight night(TabellonePlatform{nullptr, Path("p.json").toStdString()});
+  GameNight night(NightSurroundings{nullptr, Path("p.json").toStdString()});
   TabelloneWindow window(night);
   window.show();
   const QString pdf = Path("tabellone.pdf");
@@ -855,7 +855,7 @@ class TestWindow : public TabelloneWindow {
 
 TEST_F(NightDialogTest, TheBoardOffersTheNightAndAsksBeforeLeavingAGame) {
   const std::string saved = Path("partita.json").toStdString();
-  GameNight night(TabellonePlatform{nullptr, saved});
+  GameNight night(NightSurroundings{nullptr, saved});
   TestWindow window(night);
   window.Start();
   window.show();

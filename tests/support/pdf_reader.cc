@@ -126,10 +126,12 @@ bool PageImage::AllBlank(int x1, int y1, int x2, int y2) const {
   return DarkPixels(x1, y1, x2, y2) == 0;
 }
 
-PageImage RenderPdfPage(const std::string& pdf_path, int page) {
+PageImage RenderPdfPage(const std::string& pdf_path, int page,
+                        int dots_per_inch) {
   const std::string number = std::to_string(page);
-  const std::string pgm = Run("pdftoppm -gray -r 254 -f " + number + " -l " +
-                              number + " " + ShellQuoted(pdf_path));
+  const std::string pgm =
+      Run("pdftoppm -gray -r " + std::to_string(dots_per_inch) + " -f " +
+          number + " -l " + number + " " + ShellQuoted(pdf_path));
   // Binary PGM: "P5", width, height, maximum value, one whitespace, pixels.
   std::istringstream header(pgm);
   std::string magic;

@@ -61,8 +61,10 @@ class PageImage {
   std::vector<uint8_t> pixels_;
 };
 
-// Page `page` (1 for the first) of the file. Throws std::runtime_error when
-// poppler cannot render it.
-PageImage RenderPdfPage(const std::string& pdf_path, int page);
+// Page `page` (1 for the first) of the file, at 254 dots per inch unless
+// said (then a pixel is no longer a page unit). Throws std::runtime_error
+// when poppler cannot render it.
+PageImage RenderPdfPage(const std::string& pdf_path, int page,
+                        int dots_per_inch = 254);
 
 }  // namespace cartelle::pdf_test

@@ -63,7 +63,7 @@ using testing_support::SeededRandom;
 
 // The night of one window, made before the window that observes it.
 struct OwnNight {
-  explicit OwnNight(TabellonePlatform platform)
+  explicit OwnNight(NightSurroundings platform)
       : own_night(std::make_unique<GameNight>(std::move(platform))) {}
   std::unique_ptr<GameNight> own_night;
 };
@@ -71,7 +71,7 @@ struct OwnNight {
 // The window over its own night, with its dialogs answered by the test.
 class TestWindow : private OwnNight, public TabelloneWindow {
  public:
-  explicit TestWindow(TabellonePlatform platform)
+  explicit TestWindow(NightSurroundings platform)
       : OwnNight(std::move(platform)), TabelloneWindow(*own_night) {}
 
   const Game& game() const { return night().game(); }
@@ -117,7 +117,7 @@ class TabelloneTest : public ::testing::Test {
 
   // A window over the scratch folder, started and shown.
   std::unique_ptr<TestWindow> MakeWindow(const QString& register_path = {}) {
-    auto window = std::make_unique<TestWindow>(TabellonePlatform{
+    auto window = std::make_unique<TestWindow>(NightSurroundings{
         &random_, QFile::encodeName(saved_path_).toStdString()});
     window->resize(1280, 800);
     window->Start(register_path);

@@ -218,7 +218,11 @@ const PdfFont::Run& PdfFont::Shape(const std::string& text) {
     }
     const hb_position_t own = hb_font_get_glyph_h_advance(font_, glyph);
     const auto shift = [&](double units) {
-      if (!pending.empty()) array += "<" + pending + ">";
+      if (!pending.empty()) {
+        array += "<" + pending + ">";
+      } else if (!array.empty()) {
+        array += ' ';  // two moves in a row
+      }
       pending.clear();
       array += Thousandths(-units, units_per_em_);
       adjusted = true;
