@@ -56,7 +56,7 @@ bool SameOptions(const CliOptions& a, const CliOptions& b) {
          a.fields.cut_lines == b.fields.cut_lines &&
          a.destination == b.destination && a.output_path == b.output_path &&
          a.printer_name == b.printer_name && a.verbose == b.verbose &&
-         a.series == b.series && a.numbered == b.numbered &&
+         a.pdfa == b.pdfa && a.series == b.series && a.numbered == b.numbered &&
          a.first_serial == b.first_serial &&
          a.register_path == b.register_path && a.append == b.append &&
          a.board == b.board;
@@ -101,6 +101,7 @@ std::vector<std::string> ArgumentsFor(const CliOptions& options,
     if (options.numbered) add("--first", std::to_string(options.first_serial));
   }
   if (options.verbose) args.emplace_back("--verbose");
+  if (options.pdfa) args.emplace_back("--pdfa");
   if (options.destination == Destination::kPdfFile) {
     add("--output", options.output_path);
   } else {

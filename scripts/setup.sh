@@ -27,6 +27,7 @@ RUN_PACKAGES=(
   # subset by HarfBuzz, pages compressed by libdeflate.
   libfontconfig-dev libfreetype-dev libharfbuzz-dev libdeflate-dev
   zlib1g-dev  # compressed SVG logos
+  icc-profiles-free  # sRGB, the colour profile of a PDF/A file
   libmicrohttpd-dev  # the live night's HTTP server, cartelle-diretta
   libqrencode-dev  # the QR code of the live night's page
   fonts-liberation2 fonts-dejavu-core
@@ -48,7 +49,13 @@ TEST_PACKAGES=(
   # session bus and the accessibility bus, read through pyatspi.
   openbox dbus dbus-x11 at-spi2-core python3-pyatspi python3-gi
   ghostscript  # the ink coverage of the printed PDFs
+  # The registers' MIME type as a desktop sees it: its database, and
+  # xdg-mime asking GIO.
+  shared-mime-info xdg-utils libglib2.0-bin
   qpdf  # the PDF files' structure checked
+  # PDF/A files checked by PDFBox's Preflight, which needs a Java runtime
+  # and these two libraries besides its own.
+  libpdfbox2-java default-jre-headless libactivation-java libjaxb-api-java
   # The live night's page in a real browser, headless.
   chromium chromium-driver python3-selenium
 )

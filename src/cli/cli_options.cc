@@ -34,6 +34,7 @@ constexpr FieldOption kFieldOptions[] = {
 };
 
 constexpr std::string_view kCutLines = "--cut-lines";
+constexpr std::string_view kPdfa = "--pdfa";
 constexpr std::string_view kOutput = "--output";
 constexpr std::string_view kPrinter = "--printer";
 constexpr std::string_view kSeries = "--series";
@@ -271,7 +272,8 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     if (first_of_kind.empty()) first_of_kind = name;
 
     if (name == kCutLines || name == "--verbose" || name == kNumbered ||
-        name == kBoard || name == kAppend || name == kTombolino) {
+        name == kBoard || name == kAppend || name == kTombolino ||
+        name == kPdfa) {
       if (value) {
         return UsageError("l'opzione " + ShownValue(name) +
                           " non vuole un valore.");
@@ -287,6 +289,8 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
         parsed.options.append = true;
       } else if (name == kTombolino) {
         check_values.tombolino = true;
+      } else if (name == kPdfa) {
+        parsed.options.pdfa = true;
       } else {
         parsed.options.verbose = true;
       }
@@ -549,6 +553,9 @@ std::string UsageText() {
          "                     output, man mano (lì senza questa garanzia)\n"
          "  --printer NOME     stampa sulla coda CUPS NOME; \"default\" è la\n"
          "                     stampante predefinita del sistema\n"
+         "  --pdfa             il PDF è un PDF/A-1b, per la tipografia e "
+         "l'archivio\n"
+         "                     (profilo di colore sRGB, metadati XMP)\n"
          "  --verbose          a lavoro finito dice che cosa ha fatto\n"
          "  --check REGISTRO   dice chi ha vinto: legge il registro delle "
          "cartelle e\n"

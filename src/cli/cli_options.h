@@ -49,6 +49,7 @@ struct CliOptions {
   std::string output_path;   // the PDF file, with kPdfFile
   std::string printer_name;  // a CUPS queue or "default", with kPrinter
   bool verbose = false;
+  bool pdfa = false;  // --pdfa: the PDF is PDF/A-1b
 
   // A tombola night. All off: the classic run, exactly as the window's.
   int32_t series = 0;         // --series: serie of six cards; 0 for none

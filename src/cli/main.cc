@@ -498,6 +498,7 @@ int Run(const CliOptions& options, char* program,
     // The very image that was checked: the file is not read again.
     if (logo) job->KeepImage(logo->image, logo_image);
     if (options.board) job->set_title(kBoardJobTitle);
+    job->set_pdfa(options.pdfa);
     RunOutcome outcome = RunOutcome::kCompleted;
     if (options.board) {
       PrintBoard(*job, options.fields.header, layout.paper);

@@ -395,6 +395,19 @@ TEST_F(NightDialogTest, ErrorsNameTheFieldAndWriteNothing) {
          d.Field<QLineEdit>("logo_field")->setText(Path("manca.png"));
        },
        "«Logo»"},
+      {"a logo that would draw a picture of the user's",
+       [this](TestDialog& d, TestPrintPath&) {
+         QDir(home_.path()).mkpath("loghi");
+         QFile logo(Path("loghi/curioso.svg"));
+         ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+         logo.write(
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+             "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"4\" "
+             "height=\"2\"><image xlink:href=\"../foto.png\"/></svg>");
+         logo.close();
+         d.Field<QLineEdit>("logo_field")->setText(logo.fileName());
+       },
+       "contiene l'immagine \"../foto.png\""},
       {"a printer that refuses",
        [](TestDialog&, TestPrintPath& path) { path.refuse = true; }, ""},
   };

@@ -187,9 +187,20 @@ fi
 # The caller's board: a window of its own, with an action that opens it
 # straight into the preparation of the night's cards.
 check_desktop_entry cartelle-tabellone
-# "Apri con" offers the board for a register.
-grep -qx 'MimeType=text/csv;' "$root/usr/share/applications/cartelle-tabellone.desktop" ||
-  fault "the board's desktop entry lacks MimeType=text/csv;"
+# "Apri con" offers the board for a register, and for no other CSV file: the
+# registers' own MIME type, a text/csv that begins with their header.
+grep -qx 'MimeType=text/x-cartelle-registro;' \
+  "$root/usr/share/applications/cartelle-tabellone.desktop" ||
+  fault "the board's desktop entry claims other than MimeType=text/x-cartelle-registro;"
+mime_package="$root/usr/share/mime/packages/cartelle-tombola.xml"
+if [ ! -f "$mime_package" ]; then
+  fault "missing usr/share/mime/packages/cartelle-tombola.xml, the registers' MIME type"
+else
+  grep -q '<mime-type type="text/x-cartelle-registro">' "$mime_package" ||
+    fault "usr/share/mime/packages/cartelle-tombola.xml defines no text/x-cartelle-registro"
+  grep -q '<sub-class-of type="text/csv"/>' "$mime_package" ||
+    fault "text/x-cartelle-registro is no subclass of text/csv"
+fi
 
 # What software centres show: each window's AppStream metadata, valid to the
 # last pedantic hint, and a catalogue composed from the package that lists
@@ -238,6 +249,7 @@ while IFS= read -r file; do
   case "${file#"$root/"}" in
     usr/bin/*|usr/share/applications/*|usr/share/icons/*|usr/share/pixmaps/*|\
     usr/share/metainfo/*|usr/share/doc/*|usr/share/man/*|usr/share/locale/*|\
+    usr/share/mime/packages/*|\
     usr/share/cartelle-tombola/*|usr/share/bash-completion/completions/*) ;;
     *) fault "unexpected file in the package: ${file#"$root/"}" ;;
   esac

@@ -65,6 +65,17 @@ TEST(SvgOutsideReference, NamesWhatTheDrawingWouldReadFromElsewhere) {
       {Drawing("<image xlink:href=\"data:image/svg+xml;base64,PHN2Zy8+\"/>"),
        "l'immagine \"data:image/svg+xml"},
       {Drawing("<image xlink:href=\"#part\"/>"), "l'immagine \"#part\""},
+      // Only what the renderer takes for embedded data is embedded.
+      {Drawing("<image xlink:href=\" " + EmbeddedPng() + "\"/>"),
+       "l'immagine \" data:image/png"},
+      {Drawing("<image xlink:href=\"DATA:image/png;base64,AAAA\"/>"),
+       "l'immagine \"DATA:image/png"},
+      {Drawing("<image xlink:href=\"" + EmbeddedPng() + "base64,PHN2Zy8+\"/>"),
+       "un'immagine incorporata che non è PNG né JPEG"},
+      {Drawing("<image xlink:href=\"data:image/png;base64," +
+               QByteArray(kOpen).append("</svg>").toBase64().toStdString() +
+               "\"/>"),
+       "un'immagine incorporata che non è PNG né JPEG"},
       {Drawing("<use xlink:href=\"other.svg#logo\"/>"),
        "il riferimento \"other.svg#logo\""},
       {Drawing("<a href=\"https://example.org/\"><rect width=\"4\"/></a>"),

@@ -113,7 +113,8 @@ std::string ReadProfile() {
   std::ifstream file(kOutputProfile, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(file)),
                     std::istreambuf_iterator<char>());
-  if (!file.eof() || bytes.size() < 128) {
+  // An ICC profile's header alone is 128 bytes.
+  if (!file.is_open() || bytes.size() < 128) {
     throw RunError(std::string("Manca il profilo di colore ") + kOutputProfile +
                    " per il PDF/A (pacchetto "
                    "icc-profiles-free).");

@@ -27,7 +27,7 @@ namespace {
 // beyond this many pixels it would cost more memory than a logo deserves.
 constexpr qint64 kMaxEmbeddedPixels = 16 * 1024 * 1024;
 // A raster logo is decoded whole before it is scaled down.
-constexpr qint64 kMaxRasterPixels = 40 * 1000 * 1000;
+constexpr qint64 kMaxRasterPixels = 25 * 1000 * 1000;
 
 std::string Quoted(const QString& text) {
   return QuotedValue(text.toStdString(), 60);
@@ -66,45 +66,44 @@ std::optional<QByteArray> Gunzip(const QByteArray& packed) {
   return out;
 }
 
-// The size an embedded data: image declares, read from its header only.
-std::optional<QSize> EmbeddedImageSize(const QString& uri) {
-  const qsizetype comma = uri.indexOf(u',');
-  if (comma < 0 || !uri.left(comma).endsWith(u";base64")) return std::nullopt;
-  auto decoded = QByteArray::fromBase64Encoding(
-      uri.mid(comma + 1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-  if (!decoded) return std::nullopt;
-  QBuffer buffer(&decoded.decoded);
+// Why the image embedded in a data: URI would not be drawn as the plain
+// picture it says it is: "" for a PNG or JPEG image of a size fit for a
+// logo. Decoded as the renderer decodes it, from the last "base64," on and
+// by its content, whatever type the URI names: an SVG drawing inside would
+// be rendered in turn, with whatever it names.
+std::string EmbeddedImageProblem(const QString& uri) {
+  const qsizetype at = uri.lastIndexOf(QStringLiteral("base64,"));
+  if (at < 0) return "un'immagine incorporata senza base64";
+  QByteArray data = QByteArray::fromBase64(uri.mid(at + 7).toLatin1());
+  QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
+  const QByteArray format = reader.format();
+  if (format != "png" && format != "jpeg") {
+    return "un'immagine incorporata che non è PNG né JPEG";
+  }
   const QSize size = reader.size();
-  if (!size.isValid()) return std::nullopt;
-  return size;
+  if (!size.isValid()) return "un'immagine incorporata che non si legge";
+  if (qint64{size.width()} * size.height() > kMaxEmbeddedPixels) {
+    return "un'immagine incorporata di " + std::to_string(size.width()) + "x" +
+           std::to_string(size.height()) + " pixel, troppo grande per un logo";
+  }
+  return {};
 }
 
 // Why `uri`, named by an `href` of `element`, would be read from outside the
 // drawing: "" for a part of the drawing itself ("#id"), and for a PNG or
-// JPEG image embedded whole in an <image>.
+// JPEG image embedded whole in an <image>. Taken exactly as written, as the
+// renderer takes it: " data:" or "DATA:" would be a file's name to it.
 std::string HrefProblem(const QString& element, const QString& uri) {
-  const QString value = uri.trimmed();
-  const bool image = element == u"image";
-  if (!image && value.startsWith(u'#')) return {};
-  if (image) {
+  if (element == u"image") {
     static const QRegularExpression embedded(
-        QStringLiteral("^data:image/(png|jpeg|jpg);"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (embedded.match(value).hasMatch()) {
-      const std::optional<QSize> size = EmbeddedImageSize(value);
-      if (!size) return "un'immagine incorporata che non si legge";
-      if (qint64{size->width()} * size->height() > kMaxEmbeddedPixels) {
-        return "un'immagine incorporata di " + std::to_string(size->width()) +
-               "x" + std::to_string(size->height()) +
-               " pixel, troppo grande per un logo";
-      }
-      return {};
-    }
-    return "l'immagine " + Quoted(value);
+        QStringLiteral("^data:image/(png|jpeg|jpg);"));
+    if (!embedded.match(uri).hasMatch()) return "l'immagine " + Quoted(uri);
+    return EmbeddedImageProblem(uri);
   }
-  return "il riferimento " + Quoted(value);
+  if (uri.startsWith(u'#')) return {};
+  return "il riferimento " + Quoted(uri);
 }
 
 // The first url(...) or @import in CSS or in an attribute's value that
@@ -200,6 +199,15 @@ void CheckRaster(CheckedLogo& logo, const std::string& shown) {
                    std::to_string(size.height()) +
                    " pixel, troppi per un logo: ne bastano " +
                    std::to_string(kLogoLongest) + " sul lato lungo.");
+  }
+  // A shape the header cannot hold either way round (EXIF may turn it) is
+  // refused before a pixel is decoded.
+  if (size.isValid()) {
+    const double aspect = static_cast<double>(size.width()) / size.height();
+    if (!LogoFitProblem(aspect).empty() &&
+        !LogoFitProblem(1.0 / aspect).empty()) {
+      CheckFits(aspect, shown);
+    }
   }
   const QImage image = reader.read();
   if (image.isNull()) {
