@@ -89,8 +89,9 @@ void JobPreview::Prepare(QPrinter& printer, const Paper& paper,
   }
 }
 
-std::optional<Printed> JobPreview::Show(const RecordedJob& job, QWidget* parent,
-                                        const QString& document_name) {
+std::optional<PrintResult> JobPreview::Show(const RecordedJob& job,
+                                            QWidget* parent,
+                                            const QString& document_name) {
   QPrinter printer(QPrinter::HighResolution);
   Prepare(printer, job.paper(), document_name);
   QPrintPreviewDialog preview(&printer, parent);
@@ -153,18 +154,18 @@ std::optional<Printed> JobPreview::Show(const RecordedJob& job, QWidget* parent,
   drawing_pages.Release();
   if (failure) std::rethrow_exception(failure);
   if (!choice) return std::nullopt;
-  return Deliver(job, *choice);
+  return PrintChosen(job, *choice);
 }
 
-std::optional<Printed> JobPreview::Print(const RecordedJob& job,
-                                         QWidget* parent,
-                                         const QString& document_name) {
+std::optional<PrintResult> JobPreview::Print(const RecordedJob& job,
+                                             QWidget* parent,
+                                             const QString& document_name) {
   QPrinter printer(QPrinter::HighResolution);
   Prepare(printer, job.paper(), document_name);
   const std::optional<PrintChoice> choice =
       AskPrintChoice(printer, static_cast<int>(job.page_count()), parent);
   if (!choice) return std::nullopt;
-  return Deliver(job, *choice);
+  return PrintChosen(job, *choice);
 }
 
 std::optional<PrintChoice> JobPreview::Ask(int64_t pages, const Paper& paper,
@@ -178,7 +179,8 @@ std::optional<PrintChoice> JobPreview::Ask(int64_t pages, const Paper& paper,
   return choice;
 }
 
-Printed JobPreview::Deliver(const RecordedJob& job, const PrintChoice& choice) {
+PrintResult JobPreview::PrintChosen(const RecordedJob& job,
+                                    const PrintChoice& choice) {
   *last_choice_ = choice;
   WaitCursor printing;
   return {choice, path_->Print(job, choice)};

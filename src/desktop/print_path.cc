@@ -82,7 +82,7 @@ PrintChoice ChoiceOf(const QPrinter& printer) {
   return choice;
 }
 
-Delivery SystemPrintPath::PrintJoined(const RecordedJob& job,
+JobState SystemPrintPath::PrintJoined(const RecordedJob& job,
                                       const PrintChoice& choice,
                                       const JobCommit& with) {
   const QPageRanges ranges = QPageRanges::fromString(
@@ -92,14 +92,14 @@ Delivery SystemPrintPath::PrintJoined(const RecordedJob& job,
     PdfFileJob file(choice.pdf_file);
     file.set_title(job.title());
     PaintJob(job, file, ranges, with);
-    return Delivery::kDone;
+    return JobState::kDone;
   }
   CheckRanges(ranges, job.page_count(), "la stampante " + choice.printer);
   // The queue leaves out the pages outside the range itself.
   PrinterJob printer(choice.printer, choice.settings);
   printer.set_title(job.title());
   PaintJob(job, printer, QPageRanges(), with);
-  return printer.queue_paused() ? Delivery::kHeld : Delivery::kDone;
+  return printer.queue_paused() ? JobState::kHeld : JobState::kDone;
 }
 
 }  // namespace cartelle

@@ -355,7 +355,7 @@ NightRequest NightDialog::Request() const {
   order.first_serial = first_->value();
   order.register_path = EncodedPath(register_->text().trimmed());
   order.append = append_->isChecked();
-  FieldValues& fields = request.look.fields;
+  FieldTexts& fields = request.look.fields;
   fields.header = header_->text().toStdString();
   fields.face = face_->currentText().toStdString();
   fields.size = size_->text().toStdString();
@@ -459,7 +459,7 @@ void NightDialog::BrowseLogo() {
   if (!path.isEmpty()) logo_->setText(path);
 }
 
-std::optional<Printed> NightDialog::ShowPreview(const RecordedJob& job) {
+std::optional<PrintResult> NightDialog::ShowPreview(const RecordedJob& job) {
   return outputs_->preview().Show(job, this, windowTitle());
 }
 

@@ -370,14 +370,14 @@ TEST_F(Form1Test, ClickMakesTheRunsJobAndShowsTheLastCard) {
   QTest::mouseClick(Child<QPushButton>(window, "Command1"), Qt::LeftButton);
 
   // The same run outside the window, from the same random sequence.
-  FieldValues values;
+  FieldTexts values;
   values.card_count = "4";
   values.header = "Festa dell’Unità — 2026";
   values.size = "20";
   values.offset = "180";
   values.face = "DejaVu Serif";
   values.cut_lines = 1;
-  FixedFields fields(values);
+  FixedFieldSource fields(values);
   SeededRandom random(7);
   CardGenerator generator(random, clock_);
   CardGrid grid;
@@ -401,10 +401,10 @@ TEST_F(Form1Test, ClickMakesTheRunsJobAndShowsTheLastCard) {
 // A print path that keeps what it was asked to print, and prints nothing.
 class RecordingPrintPath : public PrintPath {
  public:
-  Delivery Print(const RecordedJob& job, const PrintChoice& choice) override {
+  JobState Print(const RecordedJob& job, const PrintChoice& choice) override {
     choices.push_back(choice);
     pages.push_back(job.page_count());
-    return Delivery::kDone;
+    return JobState::kDone;
   }
   std::vector<PrintChoice> choices;
   std::vector<size_t> pages;
