@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPageLayout>
@@ -13,6 +14,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
 #include <exception>
@@ -209,8 +211,20 @@ std::optional<PrintChoice> JobPreview::AskPrintChoice(QPrinter& printer,
       widget->hide();
     }
   }
+  // A print shop's file, for a file or a queue alike; the dialog's option
+  // tab, which the dialog owns and takes away with itself.
+  auto* print_shop = new QWidget(&dialog);
+  print_shop->setWindowTitle(QStringLiteral("Tipografia"));
+  auto* pdfa =
+      new QCheckBox(QStringLiteral("PDF/A per la tipografia"), print_shop);
+  pdfa->setObjectName(QStringLiteral("pdfa"));
+  pdfa->setChecked(last_choice_->has_value() && (*last_choice_)->pdfa);
+  (new QVBoxLayout(print_shop))->addWidget(pdfa);
+  dialog.setOptionTabs({print_shop});
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return ChoiceOf(printer);
+  PrintChoice choice = ChoiceOf(printer);
+  choice.pdfa = pdfa->isChecked();
+  return choice;
 }
 
 }  // namespace cartelle

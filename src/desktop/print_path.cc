@@ -91,6 +91,7 @@ JobState SystemPrintPath::PrintJoined(const RecordedJob& job,
     CheckRanges(ranges, job.page_count(), "il file " + choice.pdf_file);
     PdfFileJob file(choice.pdf_file);
     file.set_title(job.title());
+    file.set_pdfa(choice.pdfa);
     PaintJob(job, file, ranges, with);
     return JobState::kDone;
   }
@@ -98,6 +99,7 @@ JobState SystemPrintPath::PrintJoined(const RecordedJob& job,
   // The queue leaves out the pages outside the range itself.
   PrinterJob printer(choice.printer, choice.settings);
   printer.set_title(job.title());
+  printer.set_pdfa(choice.pdfa);
   PaintJob(job, printer, QPageRanges(), with);
   return printer.queue_paused() ? JobState::kHeld : JobState::kDone;
 }

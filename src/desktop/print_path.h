@@ -18,6 +18,7 @@ struct PrintChoice {
   std::string printer;   // the queue; empty when printing to a file
   std::string pdf_file;  // the file, when printing to one
   PrinterSettings settings;
+  bool pdfa = false;  // "PDF/A per la tipografia": the file is PDF/A-1b
 
   bool operator==(const PrintChoice&) const = default;
 };

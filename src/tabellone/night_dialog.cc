@@ -209,6 +209,11 @@ void NightDialog::BuildFields() {
   register_row->addWidget(browse);
   form->addRow(Label(QStringLiteral("R&egistro"), register_), register_row);
   form->addRow(QString(), append_);
+  pdfa_ = new QCheckBox(QStringLiteral("PDF/A per la tipografia"));
+  pdfa_->setObjectName(QStringLiteral("pdfa_check"));
+  pdfa_->setToolTip(QStringLiteral(
+      "Il PDF salvato è un PDF/A-1b, come lo chiedono le tipografie"));
+  form->addRow(QString(), pdfa_);
   column->addLayout(form);
 
   summary_ = new QLabel;

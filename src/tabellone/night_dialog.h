@@ -117,6 +117,7 @@ class NightDialog : public QDialog {
   QLineEdit* logo_;
   QLineEdit* register_;
   QCheckBox* append_;
+  QCheckBox* pdfa_;  // "Salva PDF..." writes PDF/A-1b
   QLabel* summary_;
   QLabel* result_;  // what the last output did
 };

@@ -272,6 +272,7 @@ std::optional<JobState> NightOutputs::PrintLarge(const PrintChoice& choice) {
   } else {
     out = std::make_unique<PrinterJob>(choice.printer, choice.settings);
   }
+  out->set_pdfa(choice.pdfa);
   const NightLook look = EnsureLook();
   if (WithProgress(run_->order().cards, [&](const CardObserver& observer) {
         return run_->Output(look, *out, observer);
@@ -396,6 +397,7 @@ void NightOutputs::SavePdf() {
     if (path.isEmpty()) return;
     PrintChoice choice;
     choice.pdf_file = EncodedPath(path);
+    choice.pdfa = dialog_.pdfa_->isChecked();
     if (!MayWriteRegister()) return;
     if (!Large()) {
       EnsureJob();

@@ -242,10 +242,14 @@ TEST_F(NightDialogTest, OneSetOfCardsForThePreviewThePdfAndTheRegister) {
   EXPECT_EQ(written.substr(0, 46),
             "cartella,serie,codice,riga1,riga2,riga3\r\n41,1,");
 
-  // Again: copies of the same cards, the register left as it is.
+  // Again: copies of the same cards, the register left as it is; now as
+  // PDF/A, for the print shop.
+  EXPECT_FALSE(path.choices[0].pdfa);
+  dialog->Field<QCheckBox>("pdfa_check")->setChecked(true);
   dialog->Preview();
   dialog->SavePdf();
   ASSERT_EQ(path.jobs.size(), 2u);
+  EXPECT_TRUE(path.choices[1].pdfa);
   EXPECT_TRUE(path.jobs[1] == path.jobs[0]);
   EXPECT_TRUE(dialog->previews[1] == dialog->previews[0]);
   EXPECT_EQ(ReadFile(register_path), written);
