@@ -5,7 +5,7 @@
 # program's own --help, so that they are always those it takes; the values:
 # the installed font families for --font, the program's layouts (--layouts)
 # or a layout file for --layout, CUPS queues for --printer, the prizes for
-# --prize, files for the options that name one.
+# --prize, the games for --rules, files for the options that name one.
 
 _cartelle_cli() {
   local cur prev words cword split
@@ -35,8 +35,12 @@ _cartelle_cli() {
       return
       ;;
     --prize)
-      COMPREPLY=($(compgen -W $'ambo\nterno\nquaterna\ncinquina\ntombola\ntombolino' \
+      COMPREPLY=($(compgen -W $'ambo\nterno\nquaterna\ncinquina\ntombola\ntombolino\none-line\ntwo-lines\nfull-house' \
         -- "$word"))
+      return
+      ;;
+    --rules)
+      COMPREPLY=($(compgen -W $'tombola\nbingo90' -- "$word"))
       return
       ;;
     --output)

@@ -117,12 +117,12 @@ std::optional<Night> CheckedNight(const CheckOptions& check, int in,
   // As the board plays it: each list of sold cards from the draw after its
   // own on; no fingerprint, since no saved game will hold this one.
   Night night;
-  night.SetRules({check.sold, check.tombolino});
+  night.SetRules({check.sold, check.tombolino, check.rules});
   night.UseRegister({std::move(cards), {}}, check.register_path);
   for (const int number : drawn.numbers) {
     for (const SoldFrom& list : lists) {
       if (list.after == night.game().count()) {
-        night.SetRules({list.sold, check.tombolino});
+        night.SetRules({list.sold, check.tombolino, check.rules});
       }
     }
     night.MarkNumber(number);

@@ -54,10 +54,11 @@ constexpr std::string_view kClaim = "--claim";
 constexpr std::string_view kPrize = "--prize";
 constexpr std::string_view kCode = "--code";
 constexpr std::string_view kGame = "--game";
+constexpr std::string_view kRules = "--rules";
 
 // The options of a winners check, which make no cards.
-constexpr std::string_view kCheckOptions[] = {kCheck, kDrawn, kSold, kTombolino,
-                                              kClaim, kPrize, kCode, kGame};
+constexpr std::string_view kCheckOptions[] = {
+    kCheck, kDrawn, kSold, kTombolino, kClaim, kPrize, kCode, kGame, kRules};
 
 bool IsCheckOption(std::string_view name) {
   return std::find(std::begin(kCheckOptions), std::end(kCheckOptions), name) !=
@@ -134,6 +135,7 @@ struct CheckValues {
   std::optional<std::string> prize;
   std::optional<std::string> code;
   std::optional<std::string> game;
+  std::optional<std::string> rules;
   bool tombolino = false;
   std::string first_given;  // the first check option given
   std::string other;        // the first option given that is no check's
@@ -157,10 +159,10 @@ ParsedCommand CheckCommand(const CheckValues& values) {
           "--game legge il registro dalla partita: si scrive --check --game "
           "PARTITA, senza REGISTRO.");
     }
-    if (values.drawn || values.sold || values.tombolino) {
+    if (values.drawn || values.sold || values.tombolino || values.rules) {
       return UsageError(
-          "--game legge estratti, cartelle vendute e tombolino dalla "
-          "partita: non va con --drawn, --sold o --tombolino.");
+          "--game legge estratti, cartelle vendute, tombolino e regole dalla "
+          "partita: non va con --drawn, --sold, --tombolino o --rules.");
     }
     if (values.game->empty()) {
       return UsageError("--game vuole il nome del file della partita.");
@@ -177,6 +179,19 @@ ParsedCommand CheckCommand(const CheckValues& values) {
     check.drawn = *values.drawn;
   }
   check.tombolino = values.tombolino;
+  if (values.rules) {
+    const std::optional<RuleSetId> rules = RuleSetNamed(*values.rules);
+    if (!rules) {
+      return UsageError("--rules " + QuotedValue(*values.rules) +
+                        " non è un gioco: tombola o bingo90.");
+    }
+    check.rules = *rules;
+  }
+  const RuleSet& set = RuleSetOf(check.rules);
+  if (check.tombolino && !set.later) {
+    return UsageError(std::string("--tombolino non va con --rules ") +
+                      set.name + ": il gioco non ha un premio dopo l'ultimo.");
+  }
   if (!check.drawn.empty() && check.drawn != kStandardStream) {
     const DrawnNumbers numbers = ParseDrawnNumbers(check.drawn);
     if (!numbers.error.empty()) return UsageError("--drawn: " + numbers.error);
@@ -216,12 +231,22 @@ ParsedCommand CheckCommand(const CheckValues& values) {
   if (values.prize) {
     if (!values.claim) return UsageError("--prize va con --claim CARTELLA.");
     check.prize = PrizeNamed(*values.prize);
-    if (!check.prize) {
-      return UsageError("--prize " + QuotedValue(*values.prize) +
-                        " non è un premio: ambo, terno, quaterna, cinquina, "
-                        "tombola o tombolino.");
+    // A saved game's own rules judge the prize named, when it is one.
+    if (!check.prize ||
+        (check.game_path.empty() && !PlaysPrize(set, *check.prize))) {
+      std::string names;
+      for (const Prize prize : set.prizes_with_later) {
+        if (!names.empty()) {
+          names += prize == set.prizes_with_later.back() ? " o " : ", ";
+        }
+        names += PrizeName(prize);
+      }
+      return UsageError(
+          "--prize " + QuotedValue(*values.prize) + " non è un premio " +
+          (set.id == RuleSetId::kTombola ? "della tombola" : "del bingo 90") +
+          ": " + names + ".");
     }
-    if (*check.prize == Prize::kTombolino && !check.tombolino &&
+    if (*check.prize == set.later && !check.tombolino &&
         check.game_path.empty()) {
       return UsageError(
           "--prize tombolino vuole anche --tombolino: senza, la partita non "
@@ -318,6 +343,8 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
       check_values.check = *value;
     } else if (name == kGame) {
       check_values.game = *value;
+    } else if (name == kRules) {
+      check_values.rules = *value;
     } else if (name == kDrawn) {
       check_values.drawn = *value;
     } else if (name == kSold) {
@@ -481,7 +508,8 @@ std::string UsageText() {
          "[opzioni]\n"
          "  o: " +
          kCliName +
-         " --check REGISTRO --drawn NUMERI [--sold CARTELLE] [--tombolino]\n"
+         " --check REGISTRO --drawn NUMERI [--rules GIOCO] [--sold CARTELLE]\n"
+         "     [--tombolino]\n"
          "  o: " +
          kCliName +
          " --check REGISTRO --drawn NUMERI --claim CARTELLA [--prize PREMIO]\n"
@@ -578,6 +606,13 @@ std::string UsageText() {
          "                     cartelle in gioco e premi dalla partita "
          "salvata del\n"
          "                     tabellone (partita.json)\n"
+         "  --rules GIOCO      con --check, le regole: tombola (ambo, terno,\n"
+         "                     quaterna, cinquina, tombola) o bingo90 "
+         "(one-line,\n"
+         "                     two-lines, full-house: una riga, due righe "
+         "della\n"
+         "                     stessa cartella, tutte e tre); tombola se "
+         "manca\n"
          "  --tombolino        con --check, si gioca anche il tombolino, la "
          "seconda\n"
          "                     tombola\n"
@@ -588,9 +623,11 @@ std::string UsageText() {
          "                     premio, non è venduta o non c'è\n"
          "  --prize PREMIO     con --claim, il premio chiamato: ambo, terno, "
          "quaterna,\n"
-         "                     cinquina, tombola o tombolino (senza, il più "
-         "alto che\n"
-         "                     la cartella ha)\n"
+         "                     cinquina, tombola o tombolino; col bingo90 "
+         "one-line\n"
+         "                     (linea), two-lines (due-linee) o full-house\n"
+         "                     (cartella-piena); senza, il più alto che la\n"
+         "                     cartella ha\n"
          "  --code CODICE      con --claim, il codice stampato sulla cartella "
          "(come\n"
          "                     K7F2-QX9M): se non è quello del registro, la "

@@ -82,6 +82,7 @@ struct CheckOptions {
   // --game: the saved game whose register, draws and rules are judged, in
   // place of register_path and drawn.
   std::string game_path;
+  RuleSetId rules = RuleSetId::kTombola;  // --rules: the game's rules
   bool tombolino = false;         // --tombolino: the second tombola is played
   std::optional<uint32_t> claim;  // --claim: the serial whose claim is judged
   std::optional<Prize> prize;     // --prize: the prize claimed; without it,

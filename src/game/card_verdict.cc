@@ -4,6 +4,7 @@
 #include "game/card_verdict.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "cards/card_code.h"
@@ -17,16 +18,6 @@ namespace {
 // prize may go to hundreds at once, which the prize list shows in full.
 constexpr size_t kNamedSerials = 5;
 
-// The row prize for `hits` numbers in one row, with its article.
-const char* RowPrizeWithArticle(int hits) {
-  return PrizeWithArticle(static_cast<Prize>(std::clamp(hits, 2, 5) - 2));
-}
-
-bool IsFeminine(Prize prize) {
-  return prize == Prize::kQuaterna || prize == Prize::kCinquina ||
-         prize == Prize::kTombola;
-}
-
 // "nella riga 2", "nelle righe 1 e 3", "nelle righe 1, 2 e 3".
 std::string RowsPhrase(const std::vector<int>& rows) {
   if (rows.size() == 1) return "nella riga " + std::to_string(rows[0]);
@@ -38,26 +29,57 @@ std::string RowsPhrase(const std::vector<int>& rows) {
   return phrase;
 }
 
-// The most numbers drawn in one row of `card`, and the rows (from 1) that
-// hold that many.
-struct BestRows {
-  int hits = 0;
-  std::vector<int> rows;
-  int total = 0;  // drawn numbers on the whole card
-};
-
-BestRows FindBestRows(const NumberCard& card, std::span<const int> drawn) {
-  BestRows best;
+// The drawn numbers in each row of `card`.
+std::array<int, 3> HitsByRow(const NumberCard& card,
+                             std::span<const int> drawn) {
+  std::array<int, 3> hits{};
   for (int row = 0; row < NumberCard::kRows; ++row) {
-    const int hits = RowHits(card, row, drawn);
-    best.total += hits;
-    if (hits > best.hits) {
-      best.hits = hits;
-      best.rows.clear();
-    }
-    if (hits == best.hits) best.rows.push_back(row + 1);
+    hits[row] = RowHits(card, row, drawn);
   }
-  return best;
+  return hits;
+}
+
+bool Has(const std::array<int, 3>& hits, PrizeNeed need) {
+  int rows = 0;
+  for (const int in_row : hits) rows += in_row >= need.numbers;
+  return rows >= need.rows;
+}
+
+// "due", "tre", "quattro", "cinque": how many numbers a row prize needs.
+const char* CountWord(int numbers) {
+  static constexpr const char* kWords[] = {"zero", "un",      "due",
+                                           "tre",  "quattro", "cinque"};
+  return kWords[std::clamp(numbers, 0, 5)];
+}
+
+// What a card that lacks `claimed` has, as the sentence says it: the best
+// prize of the game short of it, in which rows, or how far it is.
+std::string WhatItHas(const NumberCard& card, std::span<const int> drawn,
+                      const RuleSet& rules, Prize claimed) {
+  const std::array<int, 3> hits = HitsByRow(card, drawn);
+  const PrizeNeed need = PrizeNeedOf(claimed);
+  if (need.rows == NumberCard::kRows) {
+    return "ha " + std::to_string(hits[0] + hits[1] + hits[2]) +
+           " numeri estratti su 15";
+  }
+  std::optional<Prize> best;
+  for (const Prize prize : rules.prizes) {
+    if (Has(hits, PrizeNeedOf(prize))) best = prize;
+  }
+  if (!best) {
+    return std::string("nessuna riga ha ") +
+           CountWord(PrizeNeedOf(rules.prizes.front()).numbers) +
+           " numeri estratti";
+  }
+  // The rows of the prize it has: for a row prize, those that hold the most.
+  const int most = std::max({hits[0], hits[1], hits[2]});
+  const int numbers =
+      PrizeNeedOf(*best).rows == 1 ? most : PrizeNeedOf(*best).numbers;
+  std::vector<int> rows;
+  for (int row = 0; row < NumberCard::kRows; ++row) {
+    if (hits[row] >= numbers) rows.push_back(row + 1);
+  }
+  return std::string("ha ") + PrizeWithArticle(*best) + " " + RowsPhrase(rows);
 }
 
 // The serials of `serials` other than `self`, as a phrase: "alla cartella
@@ -104,24 +126,6 @@ bool AmongWinners(const PrizeWin* win, uint32_t serial) {
          std::binary_search(win->serials.begin(), win->serials.end(), serial);
 }
 
-// The row (from 1) of `card` that holds its `hits`-th drawn number at
-// `draw`: the row that reached the row prize then. A number lies in one row,
-// so one row does.
-int RowReachedAt(const NumberCard& card, int hits, int draw,
-                 const std::array<int, 91>& draw_of) {
-  for (int row = 0; row < NumberCard::kRows; ++row) {
-    int before = 0;
-    bool holds = false;
-    for (const int number : card.RowNumbers(row)) {
-      if (number == 0) continue;
-      before += draw_of[number] < draw;
-      holds = holds || draw_of[number] == draw;
-    }
-    if (holds && before + 1 == hits) return row + 1;
-  }
-  return 0;
-}
-
 }  // namespace
 
 ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
@@ -130,18 +134,18 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
                         std::span<const PrizeWin> prizes) {
   const std::vector<uint8_t> in_play(drawn.size() + 2,
                                      rules.sold.Contains(serial) ? 1 : 0);
-  return JudgeClaim(serial, card, prize, rules.tombolino, drawn, prizes,
-                    in_play);
+  return JudgeClaim(serial, card, prize, rules, drawn, prizes, in_play);
 }
 
 ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
-                        std::optional<Prize> prize, bool tombolino,
+                        std::optional<Prize> prize, const GameRules& rules,
                         std::span<const int> drawn,
                         std::span<const PrizeWin> prizes,
                         std::span<const uint8_t> in_play) {
+  const RuleSet& set = rules.set();
   const std::string name = "La cartella " + std::to_string(serial);
   ClaimVerdict verdict;
-  verdict.prize = prize.value_or(Prize::kAmbo);
+  verdict.prize = prize.value_or(set.prizes.front());
   if (card == nullptr) {
     verdict.kind = VerdictKind::kNotInRegister;
     verdict.sentence =
@@ -156,58 +160,64 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
     return verdict;
   }
   const std::array<int, 91> draw_of = DrawOfEachNumber(drawn);
-  const std::array<int, 5> reach = ReachDraws(*card, draw_of);
-  const PrizeWin* tombola = WinOf(prizes, Prize::kTombola);
+  const std::array<int, kPrizeKinds> reach = ReachDraws(*card, draw_of);
+  const PrizeWin* last = WinOf(prizes, set.prizes.back());
+  const bool later_played = rules.tombolino && set.later.has_value();
   if (!prize) {
-    for (int p = 0; p < 5; ++p) {
-      if (reach[p] != kNotDrawn) verdict.prize = static_cast<Prize>(p);
+    for (const Prize p : set.prizes) {
+      if (reach[static_cast<int>(p)] != kNotDrawn) verdict.prize = p;
     }
-    if (verdict.prize == Prize::kTombola && tombolino &&
-        !AmongWinners(tombola, serial)) {
-      verdict.prize = Prize::kTombolino;
+    if (verdict.prize == set.prizes.back() && later_played &&
+        reach[static_cast<int>(verdict.prize)] != kNotDrawn &&
+        !AmongWinners(last, serial)) {
+      verdict.prize = *set.later;
     }
   }
   const Prize claimed = verdict.prize;
   const char* claimed_name = PrizeWithArticle(claimed);
-  if (claimed == Prize::kTombolino && !tombolino) {
+  if (!PlaysPrize(set, claimed) || (claimed == set.later && !later_played)) {
     verdict.kind = VerdictKind::kNotInPlay;
-    verdict.sentence = "Il tombolino non si gioca in questa partita";
+    const std::string title = PrizeWithArticle(claimed);
+    verdict.sentence =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(title[0]))) +
+        title.substr(1) + " non si gioca in questa partita";
     return verdict;
   }
-  const int reached_at = reach[std::min(static_cast<int>(claimed), 4)];
+  const int reached_at = reach[static_cast<int>(claimed)];
   if (reached_at == kNotDrawn) {
     verdict.kind = VerdictKind::kNotReached;
-    const BestRows best = FindBestRows(*card, drawn);
-    std::string has;
-    if (claimed >= Prize::kTombola) {
-      has = "ha " + std::to_string(best.total) + " numeri estratti su 15";
-    } else if (best.hits < 2) {
-      has = "nessuna riga ha due numeri estratti";
-    } else {
-      has = std::string("ha ") + RowPrizeWithArticle(best.hits) + " " +
-            RowsPhrase(best.rows);
-    }
-    verdict.sentence = name + " non ha " + claimed_name + ": " + has;
+    verdict.sentence = name + " non ha " + claimed_name + ": " +
+                       WhatItHas(*card, drawn, set, claimed);
     return verdict;
   }
   const PrizeWin* win = WinOf(prizes, claimed);
   if (AmongWinners(win, serial)) {
     verdict.kind = VerdictKind::kWins;
     if (!now) {
-      verdict.sentence = name + " ha vinto " + claimed_name +
-                         " all'estrazione " + std::to_string(win->draw) +
+      verdict.sentence = name + " ha vinto " + claimed_name + " " +
+                         AtDraw(set, win->draw) +
                          ", prima di essere tolta dal gioco";
       return verdict;
     }
     verdict.sentence = name + " vince " + claimed_name;
-    if (claimed < Prize::kTombola) {
-      verdict.sentence +=
-          ": riga " +
-          std::to_string(
-              RowReachedAt(*card, NumbersFor(claimed), reached_at, draw_of)) +
-          ",";
+    // The rows that won it, but for a full card: the first need.rows rows
+    // to reach its numbers.
+    const PrizeNeed need = PrizeNeedOf(claimed);
+    if (need.rows < NumberCard::kRows) {
+      const std::array<RowReach, 3> order =
+          RowsByReach(*card, need.numbers, draw_of);
+      std::vector<int> rows;
+      for (int i = 0; i < need.rows; ++i) rows.push_back(order[i].row + 1);
+      std::sort(rows.begin(), rows.end());
+      verdict.sentence += rows.size() == 1 ? ": riga " : ": righe ";
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) verdict.sentence += i + 1 == rows.size() ? " e " : ", ";
+        verdict.sentence += std::to_string(rows[i]);
+      }
+      verdict.sentence += ",";
     }
-    verdict.sentence += " all'estrazione " + std::to_string(win->draw);
+    verdict.sentence += ' ';
+    verdict.sentence += AtDraw(set, win->draw);
     if (win->serials.size() > 1) {
       verdict.sentence +=
           ", insieme " +
@@ -216,12 +226,11 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
     }
     return verdict;
   }
-  if (claimed == Prize::kTombolino && AmongWinners(tombola, serial)) {
+  if (claimed == set.later && AmongWinners(last, serial)) {
     verdict.kind = VerdictKind::kNotReached;
-    verdict.sentence = name +
-                       " non vince il tombolino: ha vinto la tombola "
-                       "all'estrazione " +
-                       std::to_string(tombola->draw);
+    verdict.sentence = name + " non vince " + claimed_name + ": ha vinto " +
+                       PrizeWithArticle(last->prize) + " " +
+                       AtDraw(set, last->draw);
     return verdict;
   }
   // The prize counts from the first draw at which the card competed with
@@ -240,9 +249,8 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
       return verdict;
     }
     verdict.kind = VerdictKind::kNotYetInPlay;
-    verdict.sentence = name + " ha " + claimed_name +
-                       ", ma è in gioco solo dall'estrazione " +
-                       std::to_string(count + 1);
+    verdict.sentence = name + " ha " + claimed_name + ", ma è in gioco solo " +
+                       FromDraw(set, count + 1);
     return verdict;
   }
   // A competing card that reached the prize is among its winners unless
@@ -252,10 +260,9 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
   }
   verdict.kind = VerdictKind::kLate;
   verdict.sentence =
-      name + " ha " + claimed_name + " dall'estrazione " +
-      std::to_string(counts_from) + ", ma " + claimed_name + " è già " +
-      (IsFeminine(claimed) ? "stata vinta" : "stato vinto") +
-      " all'estrazione " + std::to_string(win->draw) + " " +
+      name + " ha " + claimed_name + " " + FromDraw(set, counts_from) +
+      ", ma " + claimed_name + " " + PrizeAlreadyWon(claimed) + " " +
+      AtDraw(set, win->draw) + " " +
       SerialsPhrase(win->serials, 0,
                     {"dalla cartella ", "dalle cartelle ", "da altre "});
   return verdict;

@@ -23,7 +23,8 @@ enum class VerdictKind {
                    // tombolino, it took the tombola itself)
   kNotSold,        // the card does not compete: it was not sold
   kNotInRegister,  // no card has that serial
-  kNotInPlay,      // the tombolino, claimed in a night that does not play it
+  kNotInPlay,      // a prize the night does not play: the tombolino
+                   // without it, a prize of the other game
   kNotYetInPlay,   // the card has the prize, but joined the game after the
                    // last draw: its prizes count from the next one
   kForged,         // the code on the card is not the register's for it
@@ -45,9 +46,10 @@ struct ClaimVerdict {
 // CheckPrizes(register, drawn, rules) or Night::prizes() give them.
 // Without `prize` the claim is for the highest prize the card has reached:
 // the tombola for a full card, but the tombolino when rules.tombolino is on
-// and the card is not among the tombola's winners; the ambo for a card that
-// has reached nothing. The sentence, one for each kind, with the draw
-// numbers (rows count from 1, top to bottom, as printed):
+// and the card is not among the tombola's winners; the game's first prize
+// for a card that has reached nothing. The sentence, one for each kind,
+// with the draw numbers (rows count from 1, top to bottom, as printed), as
+// tombola's checker says them:
 //   "La cartella 74 vince la cinquina: riga 2, all'estrazione 34"
 //       (with ", insieme alla cartella 80" or ", insieme alle cartelle 80 e
 //       91" when the prize is shared)
@@ -62,6 +64,12 @@ struct ClaimVerdict {
 //   "La cartella 12 non è tra le cartelle vendute"
 //   "Nel registro non c'è la cartella 12"
 //   "Il tombolino non si gioca in questa partita"
+// and as bingo's, who dates a prize by the numbers called:
+//   "La cartella 74 vince una linea: riga 2, al 18° numero"
+//   "La cartella 74 vince due linee: righe 1 e 3, all'11° numero"
+//   "La cartella 9 ha due linee dal 41° numero, ma due linee sono già state
+//       vinte al 40° numero dalla cartella 74"
+//   "La cartella 12 non ha due linee: ha una linea nella riga 3"
 // Throws RunError only when `drawn` holds a number outside 1 to 90 or twice.
 ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
                         std::optional<Prize> prize, const GameRules& rules,
@@ -70,8 +78,9 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
 
 // JudgeClaim for a card that did not compete at every draw: `in_play[d]`
 // says whether it competed at draw d, for d from 1 to drawn.size() + 1 (the
-// next draw, which tells whether it competes now); in_play[0] is unused.
-// `tombolino` is whether the night plays it now. A card that won a prize
+// next draw, which tells whether it competes now); in_play[0] is unused;
+// rules.sold is not read, and rules.tombolino is whether the night plays it
+// now. A card that won a prize
 // keeps it: when it no longer competes the sentence says so,
 //   "La cartella 18 ha vinto l'ambo all'estrazione 4, prima di essere tolta
 //       dal gioco"
@@ -79,7 +88,7 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
 // it competed; with none yet since it joined:
 //   "La cartella 43 ha l'ambo, ma è in gioco solo dall'estrazione 11"
 ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
-                        std::optional<Prize> prize, bool tombolino,
+                        std::optional<Prize> prize, const GameRules& rules,
                         std::span<const int> drawn,
                         std::span<const PrizeWin> prizes,
                         std::span<const uint8_t> in_play);

@@ -100,6 +100,12 @@ void Night::NewGame() {
 void Night::SetRules(GameRules rules) {
   if (rules == this->rules()) return;
   const int count = game_.count();
+  // Prizes of two games in one would not add up to either.
+  if (rules.game != this->rules().game && count > 0) {
+    throw RunError(
+        "Il gioco si cambia solo prima della prima estrazione: si comincia "
+        "una partita nuova.");
+  }
   if (rules_.back().after == count) {
     rules_.back().rules = std::move(rules);
     // Back to the rules of before, at the same draw: no change at all.
@@ -151,21 +157,24 @@ std::vector<uint8_t> Night::CompetingAt(int draw) const {
 void Night::CountDraw(int draw, bool every_card) {
   if (!tracker_) return;
   const GameRules& rules = RulesAt(draw);
-  const PrizeWin* tombola = WinOf(prizes_, Prize::kTombola);
+  const RuleSet& set = rules.set();
   PrizeTracker::Open open;
+  open.rules = &set;
   for (const Prize prize : PrizesOf(rules)) {
     open.prizes[static_cast<int>(prize)] = WinOf(prizes_, prize) == nullptr;
   }
-  // The tombolino is the second tombola: only after the first, and never to
-  // its own winners.
-  constexpr int kTombolino = static_cast<int>(Prize::kTombolino);
-  open.prizes[kTombolino] =
-      open.prizes[kTombolino] && tombola != nullptr && tombola->draw < draw;
-  if (tombola != nullptr) open.tombola_winners = tombola->serials;
+  // The later prize (the tombolino) is a second go at the last prize: only
+  // after it was won, and never to its own winners.
+  if (set.later) {
+    const PrizeWin* last = WinOf(prizes_, set.prizes.back());
+    bool& later = open.prizes[static_cast<int>(*set.later)];
+    later = later && last != nullptr && last->draw < draw;
+    if (last != nullptr) open.later_excluded = last->serials;
+  }
   const int number = game_.drawn()[draw - 1];
-  std::array<std::vector<uint32_t>, 6> winners =
+  std::array<std::vector<uint32_t>, kPrizeKinds> winners =
       tracker_->Draw(number, open, every_card);
-  for (int prize = 0; prize < 6; ++prize) {
+  for (int prize = 0; prize < kPrizeKinds; ++prize) {
     if (winners[prize].empty()) continue;
     prizes_.push_back(
         {static_cast<Prize>(prize), draw, number, std::move(winners[prize])});
@@ -265,7 +274,7 @@ ClaimVerdict Night::Judge(uint32_t serial, std::optional<Prize> prize) const {
     in_play[draw] = Competes(serial, draw) ? 1 : 0;
   }
   return JudgeClaim(serial, entry != nullptr ? &entry->card : nullptr, prize,
-                    rules().tombolino, game_.drawn(), prizes_, in_play);
+                    rules(), game_.drawn(), prizes_, in_play);
 }
 
 }  // namespace cartelle

@@ -70,7 +70,8 @@ class Night {
   const GameRules& rules() const { return rules_.back().rules; }
   // Every rule the game played by, oldest first; the first from draw 1.
   const std::vector<RulesFrom>& rules_history() const { return rules_; }
-  // Plays by `rules` from the next draw on. The prizes won stay.
+  // Plays by `rules` from the next draw on. The prizes won stay. The game
+  // (rules.game) changes only before the first draw: else RunError.
   void SetRules(GameRules rules);
 
   // Whether the card with `serial` competes at draw `draw` (1-based; one

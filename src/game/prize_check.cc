@@ -11,21 +11,6 @@
 namespace cartelle {
 namespace {
 
-constexpr int kTombola = static_cast<int>(Prize::kTombola);
-constexpr int kTombolino = static_cast<int>(Prize::kTombolino);
-
-// How each prize is written, in the order of Prize.
-struct PrizeTexts {
-  const char* name;
-  const char* with_article;
-};
-constexpr PrizeTexts kTexts[] = {
-    {"ambo", "l'ambo"},          {"terno", "il terno"},
-    {"quaterna", "la quaterna"}, {"cinquina", "la cinquina"},
-    {"tombola", "la tombola"},   {"tombolino", "il tombolino"},
-};
-static_assert(std::size(kTexts) == std::size(kPrizes));
-
 // The earliest draw of one prize and the cards that reached it then.
 struct Earliest {
   int draw = kNotDrawn;
@@ -42,29 +27,41 @@ struct Earliest {
   }
 };
 
+// Each row's draws, sorted: draws[k - 1] is when the row had k numbers.
+using RowDraws = std::array<std::array<int, NumberCard::kNumbersPerRow>, 3>;
+
+RowDraws SortedRowDraws(const NumberCard& card,
+                        const std::array<int, 91>& draw_of) {
+  RowDraws rows;
+  for (int row = 0; row < NumberCard::kRows; ++row) {
+    std::array<int, NumberCard::kNumbersPerRow>& draws = rows[row];
+    draws.fill(kNotDrawn);
+    int count = 0;
+    for (int column = 0; column < NumberCard::kColumns; ++column) {
+      const int number = card.At(row, column);
+      if (number != 0 && count < NumberCard::kNumbersPerRow) {
+        draws[count++] = draw_of[number];
+      }
+    }
+    std::sort(draws.begin(), draws.end());
+  }
+  return rows;
+}
+
+// When `rows` reach `need`: the need.rows-th earliest of the rows' draws of
+// their need.numbers-th number.
+int ReachDraw(const RowDraws& rows, PrizeNeed need) {
+  std::array<int, 3> when;
+  for (int row = 0; row < 3; ++row) when[row] = rows[row][need.numbers - 1];
+  std::sort(when.begin(), when.end());
+  return when[need.rows - 1];
+}
+
 }  // namespace
 
-const char* PrizeName(Prize prize) {
-  return kTexts[static_cast<int>(prize)].name;
-}
-
-std::optional<Prize> PrizeNamed(std::string_view name) {
-  for (const Prize prize : kPrizes) {
-    if (name == PrizeName(prize)) return prize;
-  }
-  return std::nullopt;
-}
-
-const char* PrizeWithArticle(Prize prize) {
-  return kTexts[static_cast<int>(prize)].with_article;
-}
-
-int NumbersFor(Prize prize) {
-  return prize >= Prize::kTombola ? 15 : static_cast<int>(prize) + 2;
-}
-
 std::span<const Prize> PrizesOf(const GameRules& rules) {
-  return std::span<const Prize>(kPrizes).first(rules.tombolino ? 6 : 5);
+  const RuleSet& set = rules.set();
+  return rules.tombolino ? set.prizes_with_later : set.prizes;
 }
 
 std::array<int, 91> DrawOfEachNumber(std::span<const int> drawn) {
@@ -85,60 +82,61 @@ std::array<int, 91> DrawOfEachNumber(std::span<const int> drawn) {
   return draw_of;
 }
 
-// Each row's draws, sorted, tell when the row reaches 2, 3, 4 and 5 numbers;
-// the card's last draw tells when it is full.
-std::array<int, 5> ReachDraws(const NumberCard& card,
-                              const std::array<int, 91>& draw_of) {
-  std::array<int, 5> when;
-  when.fill(kNotDrawn);
-  int full = 0;
-  for (int row = 0; row < NumberCard::kRows; ++row) {
-    std::array<int, NumberCard::kNumbersPerRow> draws{};
-    int count = 0;
-    for (int column = 0; column < NumberCard::kColumns; ++column) {
-      const int number = card.At(row, column);
-      if (number != 0 && count < NumberCard::kNumbersPerRow) {
-        draws[count++] = draw_of[number];
-      }
-    }
-    if (count < NumberCard::kNumbersPerRow) {
-      std::fill(draws.begin() + count, draws.end(), kNotDrawn);
-    }
-    std::sort(draws.begin(), draws.end());
-    for (int prize = 0; prize < kTombola; ++prize) {
-      when[prize] = std::min(when[prize], draws[prize + 1]);
-    }
-    full = std::max(full, draws.back());
+std::array<int, kPrizeKinds> ReachDraws(const NumberCard& card,
+                                        const std::array<int, 91>& draw_of) {
+  const RowDraws rows = SortedRowDraws(card, draw_of);
+  std::array<int, kPrizeKinds> when;
+  for (int prize = 0; prize < kPrizeKinds; ++prize) {
+    when[prize] = ReachDraw(rows, PrizeNeedOf(static_cast<Prize>(prize)));
   }
-  when[kTombola] = full;
   return when;
+}
+
+std::array<RowReach, 3> RowsByReach(const NumberCard& card, int numbers,
+                                    const std::array<int, 91>& draw_of) {
+  const RowDraws rows = SortedRowDraws(card, draw_of);
+  std::array<RowReach, 3> order;
+  for (int row = 0; row < 3; ++row) order[row] = {row, rows[row][numbers - 1]};
+  std::stable_sort(
+      order.begin(), order.end(),
+      [](const RowReach& a, const RowReach& b) { return a.draw < b.draw; });
+  return order;
 }
 
 std::vector<PrizeWin> CheckPrizes(std::span<const RegisterEntry> cards,
                                   std::span<const int> drawn,
                                   const GameRules& rules) {
   const std::array<int, 91> draw_of = DrawOfEachNumber(drawn);
-  std::array<Earliest, 6> earliest;
+  const RuleSet& set = rules.set();
+  const Prize last = set.prizes.back();
+  std::array<Earliest, kPrizeKinds> earliest;
   for (const RegisterEntry& entry : cards) {
     if (!rules.sold.Contains(entry.serial)) continue;
-    const std::array<int, 5> when = ReachDraws(entry.card, draw_of);
-    for (int prize = 0; prize < kTombola; ++prize) {
-      earliest[prize].Offer(when[prize], entry.serial);
+    const RowDraws rows = SortedRowDraws(entry.card, draw_of);
+    for (const Prize prize : set.prizes) {
+      if (prize == last) continue;
+      earliest[static_cast<int>(prize)].Offer(
+          ReachDraw(rows, PrizeNeedOf(prize)), entry.serial);
     }
-    // The tombolino is the earliest full draw after the tombola's: a card
-    // that comes before the tombola's holders hands them down to it.
-    const int full = when[kTombola];
-    Earliest& tombola = earliest[kTombola];
-    Earliest& tombolino = earliest[kTombolino];
+    // The later prize is the earliest draw of the last prize's need after
+    // that prize's: a card that comes before the last prize's holders hands
+    // them down to it.
+    const int full = ReachDraw(rows, PrizeNeedOf(last));
+    Earliest& first = earliest[static_cast<int>(last)];
     if (full == kNotDrawn) {
       continue;
-    } else if (full < tombola.draw) {
-      tombolino = std::move(tombola);
-      tombola = {full, {entry.serial}};
-    } else if (full == tombola.draw) {
-      tombola.serials.push_back(entry.serial);
+    } else if (!set.later) {
+      first.Offer(full, entry.serial);
+      continue;
+    }
+    Earliest& later = earliest[static_cast<int>(*set.later)];
+    if (full < first.draw) {
+      later = std::move(first);
+      first = {full, {entry.serial}};
+    } else if (full == first.draw) {
+      first.serials.push_back(entry.serial);
     } else {
-      tombolino.Offer(full, entry.serial);
+      later.Offer(full, entry.serial);
     }
   }
   std::vector<PrizeWin> wins;

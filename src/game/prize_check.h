@@ -12,42 +12,21 @@
 
 #include "cards/card_register.h"
 #include "cards/number_card.h"
+#include "game/rule_set.h"
 #include "game/sold_cards.h"
 
 namespace cartelle {
 
-// The prizes of a tombola, in the order they are won: ambo, terno, quaterna
-// and cinquina are 2, 3, 4 and 5 drawn numbers in one row of a card; tombola
-// is all 15 numbers of a card. The tombolino, which a house may play for as
-// well, is the second tombola: the first later draw at which another card
-// has all 15 numbers. Prizes are won in this order (ties at one draw aside),
-// since a card reaches each row prize on its way to the next.
-enum class Prize { kAmbo, kTerno, kQuaterna, kCinquina, kTombola, kTombolino };
-
-// Every prize there is, in order.
-inline constexpr Prize kPrizes[] = {Prize::kAmbo,     Prize::kTerno,
-                                    Prize::kQuaterna, Prize::kCinquina,
-                                    Prize::kTombola,  Prize::kTombolino};
-
-// "ambo", "terno", "quaterna", "cinquina", "tombola", "tombolino": the name
-// in the --check CSV, in --prize and in the saved game.
-const char* PrizeName(Prize prize);
-
-// The prize with that name; nullopt for any other text.
-std::optional<Prize> PrizeNamed(std::string_view name);
-
-// The name with its article, as a sentence says it: "l'ambo", "il terno",
-// "la quaterna", "la cinquina", "la tombola", "il tombolino".
-const char* PrizeWithArticle(Prize prize);
-
-// The drawn numbers in one row, or on the whole card, that win `prize`.
-int NumbersFor(Prize prize);
-
-// What a night plays: which cards compete, and whether the tombolino is
-// played for. The default is every card and no tombolino.
+// What a night plays: which cards compete, whether the later prize (the
+// tombolino) is played for, and by which game's rules. The default is every
+// card, no tombolino, tombola. The game stays the same all night: only
+// `sold` and `tombolino` change between draws.
 struct GameRules {
   SoldCards sold;
   bool tombolino = false;
+  RuleSetId game = RuleSetId::kTombola;
+
+  const RuleSet& set() const { return RuleSetOf(game); }
 
   bool operator==(const GameRules&) const = default;
 };
@@ -70,7 +49,8 @@ struct LateCards {
   bool operator==(const LateCards&) const = default;
 };
 
-// The prizes `rules` play for, in order: five, or six with the tombolino.
+// The prizes `rules` play for, in order: the game's, and its later prize
+// (the tombolino) when it has one and rules.tombolino is on.
 std::span<const Prize> PrizesOf(const GameRules& rules);
 
 // Who won a prize: the first draw at which some competing card reached it
@@ -88,9 +68,10 @@ struct PrizeWin {
 // holds the numbers in the order drawn; a number outside 1 to 90 or drawn
 // twice throws RunError (callers that take numbers from a user check them
 // first). Only the cards of rules.sold compete; with rules.tombolino the
-// tombolino goes to the competing cards that are full at the first draw
-// after the tombola's at which any is, so that a card full at the tombola's
-// own draw shares the tombola and never takes the tombolino.
+// later prize (the tombolino) goes to the competing cards that reach the
+// last prize's need at the first draw after that prize's at which any does,
+// so that a card full at the tombola's own draw shares the tombola and never
+// takes the tombolino.
 std::vector<PrizeWin> CheckPrizes(std::span<const RegisterEntry> cards,
                                   std::span<const int> drawn,
                                   const GameRules& rules = {});
@@ -117,11 +98,21 @@ inline constexpr int kNotDrawn = 1 << 30;
 // twice.
 std::array<int, 91> DrawOfEachNumber(std::span<const int> drawn);
 
-// The draws at which `card` reached ambo, terno, quaterna, cinquina and
-// tombola (all 15 numbers), indexed by Prize, kNotDrawn for those it has
-// not; `draw_of` as DrawOfEachNumber gives it.
-std::array<int, 5> ReachDraws(const NumberCard& card,
-                              const std::array<int, 91>& draw_of);
+// The draw at which `card` reached each prize's need, indexed by Prize,
+// kNotDrawn for those it has not; `draw_of` as DrawOfEachNumber gives it.
+// The later prize's is that of the prize it follows.
+std::array<int, kPrizeKinds> ReachDraws(const NumberCard& card,
+                                        const std::array<int, 91>& draw_of);
+
+// The rows (0 to 2) of `card` in the order they reached `numbers` drawn
+// numbers, each with the draw at which it did (kNotDrawn for a row that has
+// not), earliest first.
+struct RowReach {
+  int row;
+  int draw;
+};
+std::array<RowReach, 3> RowsByReach(const NumberCard& card, int numbers,
+                                    const std::array<int, 91>& draw_of);
 
 // How many numbers of `row` of `card` are among `drawn`.
 int RowHits(const NumberCard& card, int row, std::span<const int> drawn);

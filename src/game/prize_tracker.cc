@@ -9,9 +9,6 @@
 namespace cartelle {
 namespace {
 
-constexpr int kTombola = static_cast<int>(Prize::kTombola);
-constexpr int kTombolino = static_cast<int>(Prize::kTombolino);
-
 size_t VarintSize(uint64_t value) {
   size_t size = 1;
   while (value >= 0x80) {
@@ -106,58 +103,57 @@ void PrizeTracker::SetCompeting(std::vector<uint8_t> competing) {
   competing_ = std::move(competing);
 }
 
-std::array<std::vector<uint32_t>, 6> PrizeTracker::Draw(int number,
-                                                        const Open& open,
-                                                        bool every_card) {
-  std::array<std::vector<uint32_t>, 6> winners;
+std::array<std::vector<uint32_t>, kPrizeKinds> PrizeTracker::Draw(
+    int number, const Open& open, bool every_card) {
+  std::array<std::vector<uint32_t>, kPrizeKinds> winners;
   const std::vector<RegisterEntry>& entries = cards_.entries();
-  // Prizes are won in order, so that most draws find the lower row prizes
-  // won and most cards with nothing to win: they cost a comparison, not a
-  // look at the card's serial in the register.
-  int first_open_row = 4;
-  for (int prize = 0; prize < 4; ++prize) {
-    if (open.prizes[prize]) {
-      first_open_row = prize;
+  const std::span<const Prize> prizes = open.rules->prizes;
+  // Prizes are won in order, and each needs what the one before it needs,
+  // so that most draws find the first prizes won and most cards without the
+  // first open one: they cost one look at their counts, not at their serial.
+  size_t first_open = prizes.size();
+  for (size_t p = 0; p < prizes.size(); ++p) {
+    if (open.prizes[static_cast<int>(prizes[p])]) {
+      first_open = p;
       break;
     }
   }
-  const bool tombola_open = open.prizes[kTombola] || open.prizes[kTombolino];
-  // What a competing card with `level` numbers in its best row, `total` on
-  // the whole card, has won of the open prizes.
-  const auto offer = [&](size_t card, int level, int total) {
-    if (level - 2 >= first_open_row) {
-      const uint32_t serial = entries[card].serial;
-      for (int prize = first_open_row; prize + 2 <= level && prize < 4;
-           ++prize) {
-        if (open.prizes[prize]) winners[prize].push_back(serial);
+  const std::optional<Prize> later = open.rules->later;
+  const bool later_open = later && open.prizes[static_cast<int>(*later)];
+  const PrizeNeed last_need = PrizeNeedOf(prizes.back());
+  const auto has = [](const Hits& hits, PrizeNeed need) {
+    const int rows = (hits.rows[0] >= need.numbers) +
+                     (hits.rows[1] >= need.numbers) +
+                     (hits.rows[2] >= need.numbers);
+    return rows >= need.rows;
+  };
+  // What a competing card with `hits` has won of the open prizes.
+  const auto offer = [&](size_t card, const Hits& hits) {
+    for (size_t p = first_open; p < prizes.size(); ++p) {
+      const Prize prize = prizes[p];
+      if (!has(hits, PrizeNeedOf(prize))) break;
+      if (open.prizes[static_cast<int>(prize)]) {
+        winners[static_cast<int>(prize)].push_back(entries[card].serial);
       }
     }
-    if (!tombola_open || total != NumbersFor(Prize::kTombola)) return;
+    if (!later_open || !has(hits, last_need)) return;
     const uint32_t serial = entries[card].serial;
-    if (open.prizes[kTombola]) {
-      winners[kTombola].push_back(serial);
-    } else if (open.prizes[kTombolino] &&
-               !std::binary_search(open.tombola_winners.begin(),
-                                   open.tombola_winners.end(), serial)) {
-      winners[kTombolino].push_back(serial);
+    if (!std::binary_search(open.later_excluded.begin(),
+                            open.later_excluded.end(), serial)) {
+      winners[static_cast<int>(*later)].push_back(serial);
     }
   };
   ForEachHolder(number, [&](size_t card, int row) {
     Hits& hits = hits_[card];
-    const int in_row = ++hits.rows[row];
-    const int total = ++hits.total;
+    ++hits.rows[row];
     // A card that competed at the draw before had then every prize it held
-    // won already: what it can win now is only what this number gave it,
-    // the prizes of the row that grew and the tombola.
-    if (every_card || !competing_[card] || in_row < 2) return;
-    offer(card, in_row, total);
+    // won already: what it can win now is only what this number gave it.
+    if (every_card || !competing_[card]) return;
+    offer(card, hits);
   });
   if (every_card) {
     for (size_t card = 0; card < entries.size(); ++card) {
-      if (!competing_[card]) continue;
-      const Hits& hits = hits_[card];
-      const int level = std::max({hits.rows[0], hits.rows[1], hits.rows[2]});
-      if (level >= 2) offer(card, level, hits.total);
+      if (competing_[card]) offer(card, hits_[card]);
     }
   }
   for (std::vector<uint32_t>& serials : winners) {
@@ -167,10 +163,7 @@ std::array<std::vector<uint32_t>, 6> PrizeTracker::Draw(int number,
 }
 
 void PrizeTracker::Undo(int number) {
-  ForEachHolder(number, [&](size_t card, int row) {
-    --hits_[card].rows[row];
-    --hits_[card].total;
-  });
+  ForEachHolder(number, [&](size_t card, int row) { --hits_[card].rows[row]; });
 }
 
 void PrizeTracker::Clear() { std::fill(hits_.begin(), hits_.end(), Hits{}); }

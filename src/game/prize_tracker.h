@@ -12,6 +12,7 @@
 #include "cards/card_register.h"
 #include "game/card_verdict.h"
 #include "game/prize_check.h"
+#include "game/rule_set.h"
 
 namespace cartelle {
 
@@ -37,12 +38,14 @@ class PrizeTracker {
   // register's order (1: competes).
   void SetCompeting(std::vector<uint8_t> competing);
 
-  // What a draw may still win: the prizes not yet won (the tombolino only
-  // once the tombola was won at an earlier draw), and who won the tombola,
-  // ascending, who cannot take the tombolino too.
+  // What a draw may still win: the game's rules, the prizes not yet won
+  // (the later prize, the tombolino, only once the prize it follows was won
+  // at an earlier draw), and who won that prize, ascending, who cannot take
+  // the later one too.
   struct Open {
-    std::array<bool, 6> prizes{};
-    std::span<const uint32_t> tombola_winners;
+    const RuleSet* rules = &RuleSetOf(RuleSetId::kTombola);
+    std::array<bool, kPrizeKinds> prizes{};
+    std::span<const uint32_t> later_excluded;
   };
 
   // Counts `number` (1 to 90, not counted yet) as drawn, and returns, by
@@ -50,8 +53,9 @@ class PrizeTracker {
   // prize now: among the cards that hold `number`, or among every card with
   // `every_card`, as after a change of the cards that compete, when a card
   // may join with a prize already on it.
-  std::array<std::vector<uint32_t>, 6> Draw(int number, const Open& open,
-                                            bool every_card);
+  std::array<std::vector<uint32_t>, kPrizeKinds> Draw(int number,
+                                                      const Open& open,
+                                                      bool every_card);
 
   // Takes back `number`, the last number counted.
   void Undo(int number);
@@ -60,10 +64,9 @@ class PrizeTracker {
   void Clear();
 
  private:
-  // Per card, the drawn numbers in each of its three rows and in all.
+  // Per card, the drawn numbers in each of its three rows.
   struct Hits {
     std::array<uint8_t, 3> rows{};
-    uint8_t total = 0;
   };
 
   // Calls `visit(card, row)` for every card that holds `number`, with the

@@ -82,7 +82,7 @@ class Reader {
     bool has_register = false, has_drawn = false, has_prizes = false;
     bool has_sha = false, has_count = false, has_sold = false,
          has_tombolino = false, has_earlier = false, has_late = false,
-         has_online = false, has_auto_call = false;
+         has_online = false, has_auto_call = false, has_game = false;
     size_t prizes_line = 0, earlier_line = 0, late_line = 0;
     std::vector<PrizeWin> prizes;
     Object([&](const std::string& key) {
@@ -107,6 +107,16 @@ class Reader {
       } else if (key == "tombolino" && !has_tombolino) {
         has_tombolino = true;
         game.rules.tombolino = Boolean();
+      } else if (key == "regole" && !has_game) {
+        has_game = true;
+        const size_t line = line_;
+        const std::string name = String();
+        const std::optional<RuleSetId> rules = RuleSetNamed(name);
+        if (!rules) {
+          Fail(line, "le regole " + QuotedValue(name, 40) +
+                         " non sono né \"tombola\" né \"bingo90\"");
+        }
+        game.rules.game = *rules;
       } else if (key == "regole_prima" && !has_earlier) {
         has_earlier = true;
         earlier_line = line_;
@@ -162,6 +172,10 @@ class Reader {
       Fail(line_, "mancano \"registro\", \"estratti\" o \"premi\"");
     }
     const int draws = static_cast<int>(game.drawn.size());
+    // The game is the night's: the rules of before played it too.
+    for (EarlierRules& earlier : game.earlier_rules) {
+      earlier.rules.game = game.rules.game;
+    }
     bool tombolino = game.rules.tombolino;
     for (size_t i = 0; i < game.earlier_rules.size(); ++i) {
       const int until = game.earlier_rules[i].until;
@@ -185,8 +199,14 @@ class Reader {
       if (i > 0 && win.prize <= prizes[i - 1].prize) {
         Fail(prizes_line, "i premi non sono in ordine");
       }
-      if (win.prize == Prize::kTombolino && !tombolino) {
-        Fail(prizes_line, "il tombolino in una partita che non lo gioca");
+      const RuleSet& set = game.rules.set();
+      if (win.prize == set.later && !tombolino) {
+        Fail(prizes_line, std::string(PrizeWithArticle(win.prize)) +
+                              " in una partita che non lo gioca");
+      }
+      if (!PlaysPrize(set, win.prize)) {
+        Fail(prizes_line, std::string("il premio ") + PrizeName(win.prize) +
+                              " non è del gioco " + set.name);
       }
       if (win.draw < 1 || win.draw > static_cast<int>(game.drawn.size()) ||
           game.drawn[win.draw - 1] != win.number) {
@@ -573,6 +593,10 @@ std::string SavedGameJson(const SavedGame& game) {
   AppendJsonString(out, game.rules.sold.Text());
   out += ",\n  \"tombolino\": ";
   out += game.rules.tombolino ? "true" : "false";
+  if (game.rules.game != RuleSetId::kTombola) {
+    out += ",\n  \"regole\": ";
+    AppendJsonString(out, game.rules.set().name);
+  }
   // Written only when the game has them, so that a game played the plain
   // way keeps the file's older shape.
   if (!game.earlier_rules.empty()) {

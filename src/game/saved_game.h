@@ -21,6 +21,7 @@ namespace cartelle {
 //     "registro_cartelle": 300,
 //     "vendute": "1-60, 73",
 //     "tombolino": false,
+//     "regole": "bingo90",
 //     "regole_prima": [
 //       {"fino_a": 12, "vendute": "1-60", "tombolino": false}
 //     ],
@@ -36,6 +37,9 @@ namespace cartelle {
 // took it, so that a register changed since is noticed ("" and 0 when
 // unknown); "vendute" the cards sold now, as SoldCards::Text writes them
 // ("" for every card); "tombolino" whether the tombolino is played now;
+// "regole" the game's rules, "tombola" or "bingo90", the same all night and
+// written only for bingo90 (a file without it, as every file written before
+// it existed, is a game of tombola);
 // "regole_prima" the rules the game played by before, oldest first, each
 // with the last draw it was in play for ("fino_a", ascending);
 // "registro_aggiunte" the cards added to the register during the game, in
@@ -78,14 +82,14 @@ struct SavedGame {
 std::string SavedGameJson(const SavedGame& game);
 
 // Reads exactly the shape above: each key at most once, in any order,
-// nothing else; "registro", "estratti" and "premi" always, the other four
+// nothing else; "registro", "estratti" and "premi" always, the others
 // when the file has them (a file written before they existed lacks them,
 // and resumes with every card sold and no tombolino); whole numbers without
 // sign, fraction or exponent; strings with every JSON escape, in valid
 // UTF-8, and no NUL in the register's path. The draws must be 1 to 90, none
-// twice; each prize must name a draw that exists and its number, and the
-// tombolino only in a game that plays it. Anything else throws RunError
-// with an Italian reason that names the line.
+// twice; each prize must name a draw that exists and its number, be one of
+// the game's, and the tombolino only in a game that plays it. Anything else
+// throws RunError with an Italian reason that names the line.
 // With `name`, the reason begins with it: "partita.json, riga 3: ...".
 SavedGame ParseSavedGame(std::string_view text, std::string_view name = {});
 

@@ -174,7 +174,7 @@ QString GameNight::PrizesOfLastDraw() const {
   for (const PrizeWin& win : prizes()) {
     if (win.draw != game().count()) continue;
     parts << QStringLiteral("%1! %2").arg(
-        QString::fromLatin1(PrizeName(win.prize)).toUpper(),
+        QString::fromUtf8(PrizeTitle(win.prize)).toUpper(),
         SerialsText(win.serials, kAnnouncedSerials));
   }
   return parts.join(QStringLiteral("   "));

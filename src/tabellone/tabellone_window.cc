@@ -69,9 +69,7 @@ QString FromUtf8(const std::string& text) {
 }
 
 QString CapitalizedPrizeName(Prize prize) {
-  QString name = QString::fromLatin1(PrizeName(prize));
-  name[0] = name[0].toUpper();
-  return name;
+  return QString::fromUtf8(PrizeTitle(prize));
 }
 
 QPushButton* MakeButton(const QString& text, const QString& name,
@@ -251,6 +249,20 @@ void TabelloneWindow::BuildWidgets() {
   night_rows->addWidget(tombolino_box_, 1, 0);
   night_rows->addWidget(smorfia_box_, 1, 1);
   night_rows->addWidget(voice_box_, 1, 2);
+  auto* rules_label = new QLabel(QStringLiteral("&Regole"));
+  rules_choice_ = new QComboBox;
+  rules_choice_->setObjectName(QStringLiteral("rules_choice"));
+  rules_choice_->setAccessibleName(QStringLiteral("Regole"));
+  rules_choice_->setToolTip(QStringLiteral(
+      "Il gioco della partita e i suoi premi; si sceglie prima della prima "
+      "estrazione"));
+  for (const RuleSetId id : kRuleSets) {
+    rules_choice_->addItem(QString::fromUtf8(RuleSetOf(id).title),
+                           static_cast<int>(id));
+  }
+  rules_label->setBuddy(rules_choice_);
+  night_rows->addWidget(rules_label, 2, 0);
+  night_rows->addWidget(rules_choice_, 2, 1, 1, 2);
   side->addLayout(night_rows);
 
   register_label_ = new QLabel;
@@ -322,11 +334,6 @@ void TabelloneWindow::BuildWidgets() {
   prize_choice_->setAccessibleName(QStringLiteral("Premio da verificare"));
   prize_choice_->setToolTip(QStringLiteral(
       "Il premio che il giocatore chiede: di solito quello in palio"));
-  prize_choice_->addItem(QStringLiteral("Premio in palio"));
-  for (const Prize prize : kPrizes) {
-    prize_choice_->addItem(CapitalizedPrizeName(prize),
-                           static_cast<int>(prize));
-  }
   auto* card_row = new QHBoxLayout;
   card_row->addWidget(serial_field_, 1);
   card_row->addWidget(code_field_, 1);
@@ -386,6 +393,8 @@ void TabelloneWindow::BuildWidgets() {
   connect(sold_field_, &QLineEdit::editingFinished, this,
           &TabelloneWindow::ApplyRules);
   connect(tombolino_box_, &QCheckBox::toggled, this,
+          &TabelloneWindow::ApplyRules);
+  connect(rules_choice_, &QComboBox::activated, this,
           &TabelloneWindow::ApplyRules);
   connect(prize_choice_, &QComboBox::activated, this, [this] {
     if (verified_serial_ != 0) ShowVerdict();
@@ -530,6 +539,9 @@ void TabelloneWindow::Start(const QString& register_path) {
   voice_after_paint_ = voice_box_->isChecked();
   sold_field_->setText(QString::fromStdString(night_.rules().sold.Text()));
   tombolino_box_->setChecked(night_.rules().tombolino);
+  rules_choice_->setCurrentIndex(
+      rules_choice_->findData(static_cast<int>(night_.rules().game)));
+  FillPrizeChoice();
   QString status = resumed ? QStringLiteral(
                                  "Partita ripresa: %1 su 90 "
                                  "estratti")
@@ -566,9 +578,24 @@ void TabelloneWindow::StartVoice() {
   voice_->Start();
 }
 
+void TabelloneWindow::FillPrizeChoice() {
+  const QVariant picked = prize_choice_->currentData();
+  const QSignalBlocker quiet(prize_choice_);
+  prize_choice_->clear();
+  prize_choice_->addItem(QStringLiteral("Premio in palio"));
+  for (const Prize prize : night_.rules().set().prizes_with_later) {
+    prize_choice_->addItem(CapitalizedPrizeName(prize),
+                           static_cast<int>(prize));
+  }
+  prize_choice_->setCurrentIndex(std::max(0, prize_choice_->findData(picked)));
+}
+
 void TabelloneWindow::ApplyRules() {
   GameRules rules;
-  rules.tombolino = tombolino_box_->isChecked();
+  rules.game = static_cast<RuleSetId>(rules_choice_->currentData().toInt());
+  // A game without a later prize has no tombolino to play.
+  tombolino_box_->setEnabled(rules.set().later.has_value());
+  rules.tombolino = tombolino_box_->isChecked() && tombolino_box_->isEnabled();
   const SoldCardsReading sold =
       ParseSoldCards(sold_field_->text().toStdString());
   std::string problem = sold.error;
@@ -603,8 +630,20 @@ void TabelloneWindow::ApplyRules() {
                                           : sold_field_->text()));
     return;
   }
+  const bool other_game = rules.game != night_.rules().game;
+  if (other_game && night_.game().count() > 0) {
+    rules_choice_->setCurrentIndex(
+        rules_choice_->findData(static_cast<int>(night_.rules().game)));
+    return;
+  }
   night_.SetRules(rules);
   sold_field_->setText(QString::fromStdString(rules.sold.Text()));
+  if (other_game) {
+    FillPrizeChoice();
+    statusBar()->showMessage(QStringLiteral("Si gioca a %1.")
+                                 .arg(QString::fromUtf8(rules.set().title)));
+    return;
+  }
   statusBar()->showMessage(
       rules.sold.all()
           ? QStringLiteral("Giocano tutte le cartelle.")
@@ -975,6 +1014,9 @@ void TabelloneWindow::Refresh() {
   announcement_->style()->polish(announcement_);
   draw_button_->setEnabled(!game.finished());
   undo_button_->setEnabled(game.count() > 0);
+  // The game is chosen before the first number: its prizes are the night's.
+  rules_choice_->setEnabled(game.count() == 0);
+  tombolino_box_->setEnabled(night_.rules().set().later.has_value());
 
   const CardRegister* cards = night_.card_register();
   const std::string& register_path = night_.register_path();
@@ -1041,7 +1083,7 @@ void TabelloneWindow::ShowVerdict() {
   winning_claim_.clear();
   if (verdict.wins()) {
     winning_claim_ = QStringLiteral("%1! %2").arg(
-        QString::fromLatin1(PrizeName(verdict.prize)).toUpper(),
+        QString::fromUtf8(PrizeTitle(verdict.prize)).toUpper(),
         SerialsText({verified_serial_}, 1));
   }
   announce_button_->setVisible(!winning_claim_.isEmpty());

@@ -109,6 +109,8 @@ class TabelloneWindow : public QMainWindow {
   void ShowVerdict();
   // Sizes the texts beside the board from the window's size.
   void ScaleTexts();
+  // The prizes the claim's choice offers, those of the game played.
+  void FillPrizeChoice();
   // The sold cards and the tombolino as the fields say, for the night.
   void ApplyRules();
   // Starts the voice, or starts it anew once it went off.
@@ -138,6 +140,7 @@ class TabelloneWindow : public QMainWindow {
   QLabel* in_play_label_;  // "In palio: la quaterna"
   QLineEdit* sold_field_;
   QCheckBox* tombolino_box_;
+  QComboBox* rules_choice_;  // "Regole": the game, one item per RuleSetId
   QCheckBox* smorfia_box_;
   QCheckBox* voice_box_;
   CallerVoice* voice_ = nullptr;    // null until "Voce" is first on

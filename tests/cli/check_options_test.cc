@@ -84,6 +84,19 @@ TEST(ParseCheck, TakesSoldCardsTheTombolinoAndAClaim) {
   EXPECT_FALSE(plain.check.tombolino);
   EXPECT_EQ(plain.check.claim, 12u);
   EXPECT_EQ(plain.check.prize, std::nullopt);
+  EXPECT_EQ(plain.check.rules, RuleSetId::kTombola);
+
+  // Bingo's prizes by their ids or their Italian names.
+  for (const auto& [name, prize] :
+       {std::pair{"two-lines", Prize::kTwoLines},
+        std::pair{"cartella-piena", Prize::kFullHouse}}) {
+    const ParsedCommand bingo =
+        ParseCommandLine({"--check", "r.csv", "--drawn", "4", "--rules=bingo90",
+                          "--claim", "3", "--prize", name});
+    ASSERT_EQ(bingo.action, CliAction::kCheck) << bingo.usage_error;
+    EXPECT_EQ(bingo.check.rules, RuleSetId::kBingo90);
+    EXPECT_EQ(bingo.check.prize, prize);
+  }
 }
 
 // Sold cards that join later carry the draw after which they play; a saved
@@ -156,6 +169,14 @@ TEST(ParseCheck, ABadClaimPrizeOrSoldListIsAUsageError) {
       {{"--claim"}, "--claim vuole un valore"},
       {{"--code", "K7F2-QX9M"}, "--code va con --claim"},
       {{"--claim", "5", "--code", ""}, "--code vuole il codice stampato"},
+      {{"--rules", "bingo"}, "--rules \"bingo\" non è un gioco"},
+      {{"--rules", "bingo90", "--tombolino"},
+       "--tombolino non va con --rules bingo90"},
+      {{"--rules", "bingo90", "--claim", "5", "--prize", "ambo"},
+       "--prize \"ambo\" non è un premio del bingo 90: one-line, two-lines o "
+       "full-house."},
+      {{"--claim", "5", "--prize", "one-line"},
+       "--prize \"one-line\" non è un premio della tombola"},
   };
   for (const Case& c : cases) {
     Args args = check;
@@ -184,7 +205,7 @@ TEST(ParseCheck, HelpListsTheCheckOptions) {
   for (const char* option :
        {"--check REGISTRO", "--drawn NUMERI", "--sold CARTELLE", "--tombolino",
         "--claim CARTELLA", "--prize PREMIO", "--code CODICE", "--game PARTITA",
-        "  3    con --claim"}) {
+        "--rules GIOCO", "  3    con --claim"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }
 }

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@
 #include "cards/card_register.h"
 #include "cli_test_support.h"
 #include "game/game_test_support.h"
+#include "game/prize_reference.h"
+#include "game/random_cards.h"
 
 namespace cartelle::testing {
 namespace {
@@ -217,6 +221,84 @@ TEST_F(CliCheck, CardsThatJoinLateWinOnlyAfterJoining) {
     EXPECT_NE(bad.err.find(part), std::string::npos) << bad.err;
     EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
   }
+}
+
+// Bingo 90 from the command line: 200 random games on registers of 6 to 60
+// cards, some with part of them sold, each CSV what the slow reference counts
+// and a claim on a random card winning exactly when the card is among the
+// winners of the prize it names.
+TEST_F(CliCheck, BingoAgreesWithTheReferenceOverRandomGames) {
+  std::mt19937 engine(90);
+  int prizes = 0, shared = 0, claims_won = 0;
+  for (int game = 0; game < 200; ++game) {
+    const std::vector<RegisterEntry> cards =
+        RandomCards(engine, 6 + game % 10 * 6);
+    std::string text = RegisterHeader();
+    for (const RegisterEntry& entry : cards) text += RegisterLine(entry);
+    WriteFile(register_path_, text);
+    std::vector<int> drawn(90);
+    std::iota(drawn.begin(), drawn.end(), 1);
+    std::shuffle(drawn.begin(), drawn.end(), engine);
+    drawn.resize(30 + engine() % 61);
+    std::string numbers;
+    for (const int n : drawn) numbers += std::to_string(n) + " ";
+    GameRules rules{SoldCards(), false, RuleSetId::kBingo90};
+    std::vector<std::string> args = {"--check", register_path_, "--drawn",
+                                     numbers,   "--rules",      "bingo90"};
+    if (game % 3 == 0) {
+      rules.sold = RandomSold(engine, cards.back().serial);
+      // Only serials the register has: those RandomCards gives, every third.
+      std::string sold;
+      for (const RegisterEntry& entry : cards) {
+        if (!rules.sold.all() && rules.sold.Contains(entry.serial)) {
+          sold += std::to_string(entry.serial) + ",";
+        }
+      }
+      if (!sold.empty()) {
+        rules.sold = ParseSoldCards(sold).sold;
+        args.insert(args.end(), {"--sold", sold});
+      } else {
+        rules.sold = SoldCards();
+      }
+    }
+    const std::vector<PrizeWin> want = ReferencePrizes(cards, drawn, rules);
+    std::string csv = "premio,estrazione,numero,cartelle\r\n";
+    for (const PrizeWin& win : want) {
+      csv += std::string(PrizeName(win.prize)) + "," +
+             std::to_string(win.draw) + "," + std::to_string(win.number) + ",";
+      for (size_t i = 0; i < win.serials.size(); ++i) {
+        csv += (i > 0 ? " " : "") + std::to_string(win.serials[i]);
+      }
+      csv += "\r\n";
+      ++prizes;
+      shared += win.serials.size() > 1;
+    }
+    const ProgramResult run = RunProgram(CARTELLE_CLI_PATH, args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.out, csv) << "game " << game;
+
+    // Half the claims by a winner, of another prize now and then.
+    uint32_t serial = cards[engine() % cards.size()].serial;
+    Prize prize = RuleSetOf(RuleSetId::kBingo90).prizes[engine() % 3];
+    if (!want.empty() && engine() % 2 == 0) {
+      const PrizeWin& win = want[engine() % want.size()];
+      serial = win.serials[engine() % win.serials.size()];
+      if (engine() % 4 != 0) prize = win.prize;
+    }
+    args.insert(args.end(), {"--claim", std::to_string(serial), "--prize",
+                             PrizeName(prize)});
+    const bool wins =
+        std::any_of(want.begin(), want.end(), [&](const PrizeWin& win) {
+          return win.prize == prize &&
+                 std::count(win.serials.begin(), win.serials.end(), serial) > 0;
+        });
+    const ProgramResult claim = RunProgram(CARTELLE_CLI_PATH, args);
+    ASSERT_EQ(claim.status, wins ? 0 : 3) << claim.out;
+    claims_won += wins;
+  }
+  EXPECT_GT(prizes, 300);
+  EXPECT_GT(shared, 5);
+  EXPECT_GT(claims_won, 50);
 }
 
 // A claim is one sentence, and the status says whether it wins.

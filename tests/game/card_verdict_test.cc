@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,12 +60,37 @@ class ClaimTest : public ::testing::Test {
  protected:
   ClaimVerdict Judge(uint32_t serial, std::optional<Prize> prize,
                      const GameRules& rules = {}) const {
+    return Judge(serial, prize, rules, drawn_);
+  }
+
+  ClaimVerdict Judge(uint32_t serial, std::optional<Prize> prize,
+                     const GameRules& rules,
+                     const std::vector<int>& drawn) const {
     const RegisterEntry* entry = nullptr;
     for (const RegisterEntry& candidate : cards_) {
       if (candidate.serial == serial) entry = &candidate;
     }
     return JudgeClaim(serial, entry != nullptr ? &entry->card : nullptr, prize,
-                      rules, drawn_, CheckPrizes(cards_, drawn_, rules));
+                      rules, drawn, CheckPrizes(cards_, drawn, rules));
+  }
+
+  // A claim, what the verdict finds and which prize it judges.
+  struct Case {
+    uint32_t serial;
+    std::optional<Prize> prize;
+    VerdictKind kind;
+    Prize judged;
+    const char* sentence;
+  };
+  void ExpectVerdicts(std::span<const Case> cases, const GameRules& rules,
+                      const std::vector<int>& drawn) const {
+    for (const Case& c : cases) {
+      const ClaimVerdict verdict = Judge(c.serial, c.prize, rules, drawn);
+      EXPECT_EQ(verdict.sentence, c.sentence);
+      EXPECT_EQ(verdict.kind, c.kind) << c.sentence;
+      EXPECT_EQ(verdict.prize, c.judged) << c.sentence;
+      EXPECT_EQ(verdict.wins(), c.kind == VerdictKind::kWins) << c.sentence;
+    }
   }
 
   const std::vector<RegisterEntry> cards_ = {
@@ -85,13 +111,6 @@ class ClaimTest : public ::testing::Test {
 };
 
 TEST_F(ClaimTest, EachCaseHasItsSentenceWithTheDraws) {
-  struct Case {
-    uint32_t serial;
-    std::optional<Prize> prize;
-    VerdictKind kind;
-    Prize judged;
-    const char* sentence;
-  };
   const Case cases[] = {
       {74, Prize::kCinquina, VerdictKind::kWins, Prize::kCinquina,
        "La cartella 74 vince la cinquina: riga 2, all'estrazione 9"},
@@ -121,13 +140,7 @@ TEST_F(ClaimTest, EachCaseHasItsSentenceWithTheDraws) {
       {74, Prize::kTombolino, VerdictKind::kNotInPlay, Prize::kTombolino,
        "Il tombolino non si gioca in questa partita"},
   };
-  for (const Case& c : cases) {
-    const ClaimVerdict verdict = Judge(c.serial, c.prize);
-    EXPECT_EQ(verdict.sentence, c.sentence);
-    EXPECT_EQ(verdict.kind, c.kind) << c.sentence;
-    EXPECT_EQ(verdict.prize, c.judged) << c.sentence;
-    EXPECT_EQ(verdict.wins(), c.kind == VerdictKind::kWins) << c.sentence;
-  }
+  ExpectVerdicts(cases, {}, drawn_);
 }
 
 // Only sold cards compete: with card 74 unsold, card 37 wins what it came
@@ -205,6 +218,54 @@ TEST(ClaimTombolinoTest, SharedTombolaAndTheSecondOne) {
           .sentence,
       "La cartella 7 vince la tombola all'estrazione 15, insieme alla "
       "cartella 8");
+}
+
+// The same cards played as bingo 90: 74 fills row 2 at the 9th number and
+// row 1 at the 20th, 37 fills its row 1 at the 10th and row 2 at the 25th.
+TEST_F(ClaimTest, BingoIsSaidByTheNumbersCalled) {
+  std::vector<int> drawn = drawn_;
+  drawn.insert(drawn.end(), {3, 21, 45, 60, 81, 2, 11, 22, 31, 50});
+  const GameRules bingo{SoldCards(), false, RuleSetId::kBingo90};
+  const Case cases[] = {
+      {74, Prize::kOneLine, VerdictKind::kWins, Prize::kOneLine,
+       "La cartella 74 vince una linea: riga 2, al 9° numero"},
+      {74, std::nullopt, VerdictKind::kWins, Prize::kTwoLines,
+       "La cartella 74 vince due linee: righe 1 e 2, al 20° numero"},
+      {37, Prize::kTwoLines, VerdictKind::kLate, Prize::kTwoLines,
+       "La cartella 37 ha due linee dal 25° numero, ma due linee sono già "
+       "state vinte al 20° numero dalla cartella 74"},
+      {37, Prize::kOneLine, VerdictKind::kLate, Prize::kOneLine,
+       "La cartella 37 ha una linea dal 10° numero, ma una linea è già stata "
+       "vinta al 9° numero dalla cartella 74"},
+      {12, Prize::kOneLine, VerdictKind::kNotReached, Prize::kOneLine,
+       "La cartella 12 non ha una linea: nessuna riga ha cinque numeri "
+       "estratti"},
+      {9, std::nullopt, VerdictKind::kNotReached, Prize::kOneLine,
+       "La cartella 9 non ha una linea: nessuna riga ha cinque numeri "
+       "estratti"},
+      {74, Prize::kFullHouse, VerdictKind::kNotReached, Prize::kFullHouse,
+       "La cartella 74 non ha la cartella piena: ha 10 numeri estratti su 15"},
+      {74, Prize::kAmbo, VerdictKind::kNotInPlay, Prize::kAmbo,
+       "L'ambo non si gioca in questa partita"},
+  };
+  ExpectVerdicts(cases, bingo, drawn);
+  // Two lines claimed with one: what it has, and where.
+  drawn.resize(15);
+  EXPECT_EQ(Judge(74, Prize::kTwoLines, bingo, drawn).sentence,
+            "La cartella 74 non ha due linee: ha una linea nella riga 2");
+}
+
+TEST(RuleSetTest, BingoDatesByTheOrdinalOfTheNumber) {
+  const RuleSet& bingo = RuleSetOf(RuleSetId::kBingo90);
+  const std::pair<int, const char*> cases[] = {
+      {1, "al 1° numero"},   {8, "all'8° numero"},   {11, "all'11° numero"},
+      {18, "al 18° numero"}, {80, "all'80° numero"}, {89, "all'89° numero"},
+      {90, "al 90° numero"},
+  };
+  for (const auto& [draw, phrase] : cases)
+    EXPECT_EQ(AtDraw(bingo, draw), phrase);
+  EXPECT_EQ(FromDraw(bingo, 8), "dall'8° numero");
+  EXPECT_EQ(AtDraw(RuleSetOf(RuleSetId::kTombola), 8), "all'estrazione 8");
 }
 
 }  // namespace

@@ -87,8 +87,11 @@ TEST(NightTest, PrizesAreFactsThroughRandomNights) {
     const int total = 6 + round % 6 * 6;
     const std::vector<RegisterEntry> all = RandomCards(engine, total);
     size_t in_register = 1 + engine() % (total / 2);
+    // A night plays one game throughout: every third is bingo 90.
+    const RuleSetId game =
+        round % 3 == 2 ? RuleSetId::kBingo90 : RuleSetId::kTombola;
     const auto random_rules = [&] {
-      return GameRules{RandomSold(engine, 3 * total), engine() % 2 == 0};
+      return GameRules{RandomSold(engine, 3 * total), engine() % 2 == 0, game};
     };
     const GameRules first_rules = random_rules();
     Night night;
@@ -273,6 +276,26 @@ TEST(NightTest, AMarkThatCannotBeChangesNothing) {
   SavedGame twice;
   twice.drawn = {5, 6, 5};
   EXPECT_THROW(Night{twice}, RunError);
+}
+
+// The game is chosen before the first draw, and stays all night: the rules
+// of a bingo night change only in the cards sold.
+TEST(NightTest, TheGameChangesOnlyBeforeTheFirstDraw) {
+  Night night;
+  night.UseRegister(Opened(TwoCards()), kPath);
+  night.SetRules({SoldCards(), false, RuleSetId::kBingo90});
+  EXPECT_EQ(night.PrizeInPlay(), Prize::kOneLine);
+  for (const int n : {1, 10, 20, 30, 40}) night.MarkNumber(n);
+  EXPECT_EQ(night.prizes(),
+            (std::vector<PrizeWin>{{Prize::kOneLine, 5, 40, {18}}}));
+  EXPECT_THROW(night.SetRules({}), RunError);
+  EXPECT_EQ(night.rules().game, RuleSetId::kBingo90);
+  night.SetRules({ParseSoldCards("43").sold, false, RuleSetId::kBingo90});
+  EXPECT_EQ(Night(night.Saved()).rules_history().front().rules.game,
+            RuleSetId::kBingo90);
+  night.NewGame();
+  night.SetRules({});
+  EXPECT_EQ(night.PrizeInPlay(), Prize::kAmbo);
 }
 
 // Resuming: the game's own register counts every draw on it; one that is

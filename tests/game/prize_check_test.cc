@@ -38,7 +38,7 @@ namespace {
 // Random games: serie of cards with shuffled serials, drawn to a random
 // length, so that some prizes are reached and some not, with ties whenever
 // several cards reach a prize at one draw; some sell only part of the cards,
-// some play the tombolino.
+// some play the tombolino, half play bingo 90.
 TEST(CheckPrizesTest, AgreesWithACountDrawByDraw) {
   SeededRandom random(11);
   SeriesGenerator generator(random);
@@ -47,7 +47,9 @@ TEST(CheckPrizesTest, AgreesWithACountDrawByDraw) {
   int games_without_tombola = 0;
   int tombolini = 0;
   int partly_sold = 0;
-  for (int game = 0; game < 300; ++game) {
+  std::array<int, kPrizeKinds> won{};
+  std::array<int, kPrizeKinds> shared{};
+  for (int game = 0; game < 1200; ++game) {
     const int serie = 1 + game % 5;
     std::vector<uint32_t> serials(6 * serie);
     std::iota(serials.begin(), serials.end(), 1u);
@@ -66,18 +68,29 @@ TEST(CheckPrizesTest, AgreesWithACountDrawByDraw) {
     drawn.resize(std::uniform_int_distribution<size_t>(0, 90)(engine));
     GameRules rules;
     if (game % 3 != 0) rules.sold = RandomSold(engine, 6 * serie);
-    rules.tombolino = game % 2 == 0;
+    rules.tombolino = game % 4 == 0;
+    if (game % 2 == 1) rules.game = RuleSetId::kBingo90;
 
     const std::vector<PrizeWin> wins = CheckPrizes(cards, drawn, rules);
     ASSERT_EQ(wins, ReferencePrizes(cards, drawn, rules)) << "game " << game;
     for (const PrizeWin& win : wins) {
       ties += win.serials.size() > 1;
       tombolini += win.prize == Prize::kTombolino;
+      ++won[static_cast<int>(win.prize)];
+      shared[static_cast<int>(win.prize)] += win.serials.size() > 1;
     }
-    games_without_tombola += std::none_of(
-        wins.begin(), wins.end(),
-        [](const PrizeWin& win) { return win.prize == Prize::kTombola; });
+    games_without_tombola +=
+        rules.game == RuleSetId::kTombola &&
+        std::none_of(wins.begin(), wins.end(), [](const PrizeWin& win) {
+          return win.prize == Prize::kTombola;
+        });
     partly_sold += !rules.sold.all();
+  }
+  // Bingo's prizes were each won, and shared, many times.
+  for (const Prize prize :
+       {Prize::kOneLine, Prize::kTwoLines, Prize::kFullHouse}) {
+    EXPECT_GT(won[static_cast<int>(prize)], 80) << PrizeName(prize);
+    EXPECT_GT(shared[static_cast<int>(prize)], 2) << PrizeName(prize);
   }
   // The games covered what they are meant to.
   EXPECT_GT(ties, 20);
@@ -178,22 +191,73 @@ TEST_F(TombolinoTest, ThePrizeInPlayIsTheFirstNotYetWon) {
   }
 }
 
-TEST(PrizeTest, NamesAndSizes) {
-  const char* names[] = {"ambo",     "terno",   "quaterna",
-                         "cinquina", "tombola", "tombolino"};
-  const char* with_article[] = {"l'ambo",      "il terno",   "la quaterna",
-                                "la cinquina", "la tombola", "il tombolino"};
-  const int sizes[] = {2, 3, 4, 5, 15, 15};
-  for (int p = 0; p < 6; ++p) {
-    EXPECT_STREQ(PrizeName(kPrizes[p]), names[p]);
-    EXPECT_STREQ(PrizeWithArticle(kPrizes[p]), with_article[p]);
-    EXPECT_EQ(PrizeNamed(names[p]), kPrizes[p]);
-    EXPECT_EQ(NumbersFor(kPrizes[p]), sizes[p]);
+TEST(PrizeTest, NamesAndNeeds) {
+  struct Case {
+    Prize prize;
+    const char* name;
+    const char* with_article;
+    PrizeNeed need;
+  };
+  const Case cases[] = {
+      {Prize::kAmbo, "ambo", "l'ambo", {1, 2}},
+      {Prize::kTerno, "terno", "il terno", {1, 3}},
+      {Prize::kQuaterna, "quaterna", "la quaterna", {1, 4}},
+      {Prize::kCinquina, "cinquina", "la cinquina", {1, 5}},
+      {Prize::kTombola, "tombola", "la tombola", {3, 5}},
+      {Prize::kTombolino, "tombolino", "il tombolino", {3, 5}},
+      {Prize::kOneLine, "one-line", "una linea", {1, 5}},
+      {Prize::kTwoLines, "two-lines", "due linee", {2, 5}},
+      {Prize::kFullHouse, "full-house", "la cartella piena", {3, 5}},
+  };
+  ASSERT_EQ(std::size(cases), std::size(kPrizes));
+  for (const Case& c : cases) {
+    EXPECT_STREQ(PrizeName(c.prize), c.name);
+    EXPECT_STREQ(PrizeWithArticle(c.prize), c.with_article);
+    EXPECT_EQ(PrizeNamed(c.name), c.prize);
+    EXPECT_EQ(PrizeNeedOf(c.prize), c.need) << c.name;
   }
+  // Bingo's prizes go by their Italian names too.
+  EXPECT_EQ(PrizeNamed("linea"), Prize::kOneLine);
+  EXPECT_EQ(PrizeNamed("due-linee"), Prize::kTwoLines);
+  EXPECT_EQ(PrizeNamed("cartella-piena"), Prize::kFullHouse);
   EXPECT_EQ(PrizeNamed("Tombola"), std::nullopt);
   EXPECT_EQ(PrizeNamed(""), std::nullopt);
   EXPECT_EQ(PrizesOf({}).size(), 5u);
   EXPECT_EQ(PrizesOf({SoldCards(), true}).back(), Prize::kTombolino);
+  const GameRules bingo{SoldCards(), true, RuleSetId::kBingo90};
+  EXPECT_EQ(std::vector<Prize>(PrizesOf(bingo).begin(), PrizesOf(bingo).end()),
+            (std::vector<Prize>{Prize::kOneLine, Prize::kTwoLines,
+                                Prize::kFullHouse}));
+}
+
+// What the core counts on in every rule set: each prize needs at least what
+// the one before it does, the shares make the whole pot, and the names read
+// back.
+TEST(RuleSetTest, EveryGameIsWellFormed) {
+  for (const RuleSetId id : kRuleSets) {
+    const RuleSet& rules = RuleSetOf(id);
+    EXPECT_EQ(RuleSetNamed(rules.name), id);
+    for (size_t p = 1; p < rules.prizes.size(); ++p) {
+      const PrizeNeed before = PrizeNeedOf(rules.prizes[p - 1]);
+      const PrizeNeed need = PrizeNeedOf(rules.prizes[p]);
+      EXPECT_TRUE(need.rows >= before.rows && need.numbers >= before.numbers &&
+                  need != before)
+          << rules.name << " " << PrizeName(rules.prizes[p]);
+    }
+    if (rules.later) {
+      EXPECT_EQ(PrizeNeedOf(*rules.later), PrizeNeedOf(rules.prizes.back()));
+      EXPECT_EQ(rules.prizes_with_later.back(), *rules.later);
+    }
+    EXPECT_EQ(rules.shares.size(), rules.prizes.size());
+    EXPECT_EQ(rules.shares_with_later.size(), rules.prizes_with_later.size());
+    EXPECT_EQ(std::accumulate(rules.shares.begin(), rules.shares.end(), 0),
+              100);
+    EXPECT_EQ(std::accumulate(rules.shares_with_later.begin(),
+                              rules.shares_with_later.end(), 0),
+              100);
+  }
+  EXPECT_EQ(RuleSetNamed("bingo"), std::nullopt);
+  EXPECT_STREQ(RuleSetOf(RuleSetId::kBingo90).calls_file, "bingo-calls.tsv");
 }
 
 }  // namespace

@@ -63,48 +63,81 @@ bool ReferenceNight::InPlayAt(uint32_t serial, int draw) const {
   return std::binary_search(in_play.begin(), in_play.end(), serial);
 }
 
+namespace {
+
+// Whether a card whose rows hold `rows` drawn numbers has `prize`, straight
+// from the games' rules: tombola's row prizes are 2 to 5 numbers on one row
+// and the tombola (and tombolino) all 15; bingo's one line is a full row, two
+// lines two full rows of the same ticket, full house all three.
+bool Has(Prize prize, const std::array<int, 3>& rows) {
+  const int best = std::max({rows[0], rows[1], rows[2]});
+  const int full = (rows[0] == 5) + (rows[1] == 5) + (rows[2] == 5);
+  switch (prize) {
+    case Prize::kAmbo:
+      return best >= 2;
+    case Prize::kTerno:
+      return best >= 3;
+    case Prize::kQuaterna:
+      return best >= 4;
+    case Prize::kCinquina:
+    case Prize::kOneLine:
+      return best == 5;
+    case Prize::kTwoLines:
+      return full >= 2;
+    case Prize::kTombola:
+    case Prize::kTombolino:
+    case Prize::kFullHouse:
+      return rows[0] + rows[1] + rows[2] == 15;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<PrizeWin> ReferenceNight::Prizes() const {
+  const bool bingo = rules_.game == RuleSetId::kBingo90;
+  const std::vector<Prize> order =
+      bingo ? std::vector<Prize>{Prize::kOneLine, Prize::kTwoLines,
+                                 Prize::kFullHouse}
+            : std::vector<Prize>{Prize::kAmbo,     Prize::kTerno,
+                                 Prize::kQuaterna, Prize::kCinquina,
+                                 Prize::kTombola,  Prize::kTombolino};
   std::vector<PrizeWin> wins;
   std::vector<uint32_t> tombola_winners;
-  const auto won = [&](int p) {
-    return std::any_of(wins.begin(), wins.end(), [&](const PrizeWin& win) {
-      return win.prize == static_cast<Prize>(p);
-    });
+  const auto won = [&](Prize prize) {
+    return std::any_of(wins.begin(), wins.end(),
+                       [&](const PrizeWin& win) { return win.prize == prize; });
   };
   std::array<bool, 91> is_drawn{};
   for (size_t d = 1; d <= drawn_.size(); ++d) {
     is_drawn[drawn_[d - 1]] = true;
-    std::vector<std::vector<uint32_t>> now(6);
+    std::vector<std::vector<uint32_t>> now(order.size());
     for (const RegisterEntry& entry : cards_) {
       if (!InPlayAt(entry.serial, static_cast<int>(d))) continue;
-      int best_row = 0;
-      int on_card = 0;
+      std::array<int, 3> rows{};
       for (int row = 0; row < 3; ++row) {
-        int hits = 0;
         for (const int number : entry.card.RowNumbers(row)) {
-          hits += number != 0 && is_drawn[number];
+          rows[row] += number != 0 && is_drawn[number];
         }
-        best_row = std::max(best_row, hits);
-        on_card += hits;
       }
-      for (int p = 0; p < 4; ++p) {
-        if (best_row >= p + 2) now[p].push_back(entry.serial);
-      }
-      if (on_card == 15) {
-        now[4].push_back(entry.serial);
-        if (!std::count(tombola_winners.begin(), tombola_winners.end(),
-                        entry.serial)) {
-          now[5].push_back(entry.serial);
+      for (size_t p = 0; p < order.size(); ++p) {
+        if (order[p] == Prize::kTombolino &&
+            std::count(tombola_winners.begin(), tombola_winners.end(),
+                       entry.serial)) {
+          continue;
         }
+        if (Has(order[p], rows)) now[p].push_back(entry.serial);
       }
     }
-    for (int p = 0; p < (draws_[d - 1].tombolino ? 6 : 5); ++p) {
-      if (won(p) || now[p].empty() || (p == 5 && tombola_winners.empty())) {
+    for (size_t p = 0; p < order.size(); ++p) {
+      const bool tombolino = order[p] == Prize::kTombolino;
+      if (won(order[p]) || now[p].empty() ||
+          (tombolino &&
+           (!draws_[d - 1].tombolino || tombola_winners.empty()))) {
         continue;
       }
       std::sort(now[p].begin(), now[p].end());
-      wins.push_back(
-          {static_cast<Prize>(p), static_cast<int>(d), drawn_[d - 1], now[p]});
+      wins.push_back({order[p], static_cast<int>(d), drawn_[d - 1], now[p]});
     }
     for (const PrizeWin& win : wins) {
       if (win.prize == Prize::kTombola) tombola_winners = win.serials;

@@ -12,10 +12,11 @@
 
 namespace cartelle {
 
-// The winners the slow way, straight from the rules: after each draw, count
-// every competing card's drawn numbers row by row, and note each prize the
-// first time some card has it; the tombolino at the first later draw at
-// which a card that is not among the tombola's winners is full.
+// The winners the slow way, straight from the rules of the game rules.game
+// (tombola or bingo90): after each draw, count every competing card's drawn
+// numbers row by row, and note each prize the first time some card has it;
+// the tombolino at the first later draw at which a card that is not among
+// the tombola's winners is full.
 std::vector<PrizeWin> ReferencePrizes(std::span<const RegisterEntry> cards,
                                       std::span<const int> drawn,
                                       const GameRules& rules);

@@ -122,6 +122,20 @@ TEST(SavedGameTest, AnOlderFileStillResumes) {
   EXPECT_EQ(game.rules, GameRules{});
 }
 
+// A game of bingo says so, and its rules of before are bingo's too; a game of
+// tombola keeps the file's older shape.
+TEST(SavedGameTest, KeepsTheGamesRules) {
+  SavedGame game;
+  game.rules = {ParseSoldCards("1-60").sold, false, RuleSetId::kBingo90};
+  game.earlier_rules = {{2, {SoldCards(), false, RuleSetId::kBingo90}}};
+  game.drawn = {1, 5, 9};
+  game.prizes = {{Prize::kOneLine, 3, 9, {4}}, {Prize::kTwoLines, 3, 9, {7}}};
+  const std::string json = SavedGameJson(game);
+  EXPECT_NE(json.find("\"regole\": \"bingo90\""), std::string::npos) << json;
+  EXPECT_EQ(ParseSavedGame(json), game);
+  EXPECT_EQ(SavedGameJson(SavedGame{}).find("regole\""), std::string::npos);
+}
+
 // A game whose cards in play changed during it keeps, beside the rules now,
 // the rules of before and the cards added to the register, each with its
 // draw; both must fit the draws.
@@ -287,6 +301,15 @@ TEST(SavedGameTest, RefusesAnythingElseNamingTheLine) {
       with("\"\", \"tombolino\": true, \"tombolino\": true", "[]", "[]"),
       with("\"\", \"tombolino\": false", "[1, 5]",
            "[{\"premio\": \"tombolino\", \"estrazione\": 2, \"numero\": 5, "
+           "\"cartelle\": [3]}]"),
+      with("\"\", \"regole\": \"bingo\"", "[]", "[]"),
+      with("\"\", \"regole\": 90", "[]", "[]"),
+      with("\"\", \"regole\": \"bingo90\", \"regole\": \"bingo90\"", "[]",
+           "[]"),
+      // A prize of the other game.
+      with("\"\", \"regole\": \"bingo90\"", "[1, 5]", "[" + ambo + "]"),
+      with("\"\"", "[1, 5]",
+           "[{\"premio\": \"one-line\", \"estrazione\": 2, \"numero\": 5, "
            "\"cartelle\": [3]}]"),
   };
   for (const std::string& text : bad) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/run_error.h"
+#include "game/rule_set.h"
 
 namespace cartelle {
 namespace {
@@ -36,32 +37,47 @@ std::string ParseError(const std::string& text) {
   return "";
 }
 
-TEST(SmorfiaTest, TheInstalledFileNamesEveryNumberOnce) {
-  std::ifstream file(CARTELLE_DATA_DIR "/smorfia.tsv", std::ios::binary);
-  ASSERT_TRUE(file) << CARTELLE_DATA_DIR "/smorfia.tsv";
+Smorfia InstalledCalls(const RuleSet& rules) {
+  const std::string path =
+      std::string(CARTELLE_DATA_DIR "/") + rules.calls_file;
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_TRUE(file) << path;
   std::stringstream text;
   text << file.rdbuf();
   const std::string contents = text.str();
 
   size_t lines = 0;
   for (char c : contents) lines += c == '\n';
-  EXPECT_EQ(lines, 90u);
-  EXPECT_EQ(contents.back(), '\n');
+  EXPECT_EQ(lines, 90u) << path;
+  EXPECT_EQ(contents.back(), '\n') << path;
 
-  const Smorfia smorfia = Smorfia::Parse(contents);
+  const Smorfia calls = Smorfia::Parse(contents);
   std::set<std::string> names;
   for (int number = 1; number <= 90; ++number) {
-    EXPECT_FALSE(smorfia.Name(number).empty()) << number;
-    names.insert(smorfia.Name(number));
+    EXPECT_FALSE(calls.Name(number).empty()) << number;
+    names.insert(calls.Name(number));
   }
-  EXPECT_EQ(names.size(), 90u) << "two numbers share a name";
-  // The names every caller knows.
+  EXPECT_EQ(names.size(), 90u) << path << ": two numbers share a name";
+  return calls;
+}
+
+// Each game's calls file names every number once, with the names every
+// caller knows.
+TEST(SmorfiaTest, TheInstalledFilesNameEveryNumberOnce) {
+  const Smorfia smorfia = InstalledCalls(RuleSetOf(RuleSetId::kTombola));
   EXPECT_EQ(smorfia.Name(1), "l'Italia");
   EXPECT_EQ(smorfia.Name(33), "gli anni di Cristo");
   EXPECT_EQ(smorfia.Name(47), "il morto");
   EXPECT_EQ(smorfia.Name(48), "il morto che parla");
   EXPECT_EQ(smorfia.Name(77), "le gambe delle donne");
   EXPECT_EQ(smorfia.Name(90), "la paura");
+
+  const Smorfia bingo = InstalledCalls(RuleSetOf(RuleSetId::kBingo90));
+  EXPECT_EQ(bingo.Name(1), "Kelly's eye");
+  EXPECT_EQ(bingo.Name(11), "Legs eleven");
+  EXPECT_EQ(bingo.Name(22), "Two little ducks");
+  EXPECT_EQ(bingo.Name(88), "Two fat ladies");
+  EXPECT_EQ(bingo.Name(90), "Top of the shop");
 }
 
 TEST(SmorfiaTest, ReadsLinesInAnyOrderWithEitherLineEnd) {

@@ -929,6 +929,49 @@ TEST_F(TabelloneTest, OnlyTheSoldCardsWin) {
   EXPECT_TRUE(window->night().rules().tombolino);
 }
 
+// "Regole" picks the game before the first number: bingo's prizes in the
+// list, the claim's choice and the banner; once a number is drawn the game
+// stays, and a restart resumes it.
+TEST_F(TabelloneTest, TheGameIsChosenBeforeTheFirstNumber) {
+  auto window = MakeWindow(register_path_);
+  auto* rules = Find<QComboBox>(*window, "rules_choice");
+  EXPECT_EQ(rules->accessibleName(), QStringLiteral("Regole"));
+  ASSERT_EQ(rules->count(), 2);
+  EXPECT_EQ(rules->itemText(1), QStringLiteral("Bingo 90"));
+  rules->setCurrentIndex(1);
+  emit rules->activated(1);
+  EXPECT_EQ(window->night().rules().game, RuleSetId::kBingo90);
+  EXPECT_FALSE(Find<QCheckBox>(*window, "tombolino_box")->isEnabled());
+  auto* prizes = Find<QComboBox>(*window, "prize_choice");
+  QStringList offered;
+  for (int i = 0; i < prizes->count(); ++i) offered << prizes->itemText(i);
+  EXPECT_EQ(offered, (QStringList{QStringLiteral("Premio in palio"),
+                                  QStringLiteral("Una linea"),
+                                  QStringLiteral("Due linee"),
+                                  QStringLiteral("Cartella piena")}));
+  EXPECT_EQ(Find<QLabel>(*window, "in_play")->text(),
+            QStringLiteral("In palio: una linea"));
+  for (const int n : {14, 33, 47, 72, 88}) Click(*window, n);  // 12's row 2
+  EXPECT_FALSE(rules->isEnabled());
+  EXPECT_EQ(PrizeLines(*window),
+            QStringList{QStringLiteral(
+                "Una linea: estrazione 5, numero 88 — cartella 12")});
+  EXPECT_EQ(Find<QLabel>(*window, "announcement")->text(),
+            QStringLiteral("UNA LINEA! Cartella 12"));
+  auto* field = Find<QLineEdit>(*window, "serial_field");
+  field->setText(QStringLiteral("12"));
+  window->VerifyCard();
+  EXPECT_EQ(
+      Find<QLabel>(*window, "verdict")->text(),
+      QStringLiteral("La cartella 12 vince una linea: riga 2, al 5° numero"));
+  EXPECT_EQ(Saved().rules.game, RuleSetId::kBingo90);
+  window.reset();
+  auto resumed = MakeWindow();
+  EXPECT_EQ(Find<QComboBox>(*resumed, "rules_choice")->currentText(),
+            QStringLiteral("Bingo 90"));
+  EXPECT_EQ(resumed->night().rules().game, RuleSetId::kBingo90);
+}
+
 // With "Smorfia" ticked, the name of the last number stands under it in
 // both windows, and a screen reader hears it with the number.
 TEST_F(TabelloneTest, TheSmorfiaNamesTheLastNumberInBothWindows) {
