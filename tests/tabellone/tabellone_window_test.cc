@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -43,6 +44,7 @@
 #include "mnemonics.h"
 #include "random_cards.h"
 #include "tabellone/auto_call_panel.h"
+#include "tabellone/board_colors.h"
 #include "tabellone/board_widget.h"
 #include "tabellone/card_view.h"
 #include "tabellone/hall_window.h"
@@ -1344,6 +1346,33 @@ TEST_F(TabelloneTest, NumbersContrastWithTheirCells) {
     EXPECT_GT(Contrast(cell_colour(number), background),
               3 * Contrast(cell_colour(1), background))
         << number;
+  }
+}
+
+// The boxes of "Tombolino", "Smorfia" and "Voce" stand out from the dark
+// panel, off and on, at 3:1 or more, as a control's edge must.
+TEST_F(TabelloneTest, CheckBoxesStandOutFromThePanel) {
+  auto window = MakeWindow();
+  const QRgb ground = board_colors::kBackground.rgb();
+  for (const char* name : {"tombolino_box", "smorfia_box", "voice_box"}) {
+    auto* box = Find<QCheckBox>(*window, name);
+    for (const bool on : {false, true}) {
+      {
+        const QSignalBlocker quiet(box);
+        box->setChecked(on);
+      }
+      const QImage image = box->grab().toImage();
+      // The box lies at the left, in a square a little less high than the
+      // control; its text comes after.
+      const int side = std::min(image.width(), image.height() * 9 / 10);
+      double strongest = 1.0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < side; ++x) {
+          strongest = std::max(strongest, Contrast(image.pixel(x, y), ground));
+        }
+      }
+      EXPECT_GE(strongest, 3.0) << name << (on ? " on" : " off");
+    }
   }
 }
 
