@@ -740,9 +740,18 @@ void TabelloneWindow::OpenRegister(const QString& path) {
     statusBar()->showMessage(QStringLiteral("Registro non aperto."));
     return;
   }
-  statusBar()->showMessage(QStringLiteral("Registro %1 aperto: %2 cartelle.")
-                               .arg(QFileInfo(path).fileName())
-                               .arg(night_.card_register()->entries().size()));
+  QString status = QStringLiteral("Registro %1 aperto: %2 cartelle")
+                       .arg(QFileInfo(path).fileName())
+                       .arg(night_.card_register()->entries().size());
+  // A batch added once numbers are drawn plays from the next draw on.
+  const std::vector<LateCards>& late = night_.night().late_cards();
+  if (!late.empty() && late.back().after == night_.game().count()) {
+    status += QStringLiteral(
+                  "; le cartelle %1 sono in gioco dalla prossima "
+                  "estrazione")
+                  .arg(QString::fromStdString(late.back().serials.Text()));
+  }
+  statusBar()->showMessage(status + QStringLiteral("."));
 }
 
 void TabelloneWindow::PrepareNight() { preparation_->Prepare(); }
