@@ -169,18 +169,23 @@ Cents PotTotal(const PotRules& pot, int64_t cards_sold) {
   return pot.price * units;
 }
 
+std::vector<PrizeShare> DefaultShares(const GameRules& rules) {
+  const std::span<const Prize> prizes = PrizesOf(rules);
+  const RuleSet& set = rules.set();
+  const std::span<const int> percent =
+      rules.tombolino ? set.shares_with_later : set.shares;
+  std::vector<PrizeShare> shares;
+  for (size_t i = 0; i < prizes.size(); ++i) {
+    shares.push_back({prizes[i], false, percent[i] * 100});
+  }
+  return shares;
+}
+
 std::vector<PrizeAmount> PrizeAmounts(const PotRules& pot,
                                       const GameRules& rules, Cents total) {
   const std::span<const Prize> prizes = PrizesOf(rules);
-  std::vector<PrizeShare> shares = pot.shares;
-  if (shares.empty()) {
-    const RuleSet& set = rules.set();
-    const std::span<const int> percent =
-        rules.tombolino ? set.shares_with_later : set.shares;
-    for (size_t i = 0; i < prizes.size(); ++i) {
-      shares.push_back({prizes[i], false, percent[i] * 100});
-    }
-  }
+  const std::vector<PrizeShare> shares =
+      pot.shares.empty() ? DefaultShares(rules) : pot.shares;
   std::vector<PrizeAmount> amounts;
   Cents shared = 0;
   int64_t percent = 0;

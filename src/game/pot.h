@@ -64,6 +64,9 @@ struct SharesReading {
 // percentages adding up to at most 100 %. "" reads as the defaults.
 SharesReading ParseShares(std::string_view text, const RuleSet& rules);
 
+// The game's own shares, in percent, of the prizes `rules` play for.
+std::vector<PrizeShare> DefaultShares(const GameRules& rules);
+
 // What the pot comes to with `cards_sold` cards sold: the price times the
 // cards, or times the strips (a strip begun counts whole, as it was sold
 // whole).
