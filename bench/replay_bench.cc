@@ -31,11 +31,11 @@ const RecordedJob& TenThousandCards() {
     CardGrid grid;
     LocalClock clock;
     CardGenerator generator(ProcessRandom(), clock);
-    FieldValues values;
+    FieldTexts values;
     values.card_count = std::to_string(kCards);
     values.header = "Tombola di Natale";
     values.cut_lines = 1;
-    FixedFields fields(values);
+    FixedFieldSource fields(values);
     PrintRun(fields, grid, generator, *recorded);
     return recorded;
   }();

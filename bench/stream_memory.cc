@@ -25,11 +25,11 @@ void Run(PrintComponent& out, const char* count) {
   CardGrid grid;
   LocalClock clock;
   CardGenerator generator(ProcessRandom(), clock);
-  FieldValues values;
+  FieldTexts values;
   values.card_count = count;
   values.header = "Tombola di Natale";
   values.cut_lines = 1;
-  FixedFields fields(values);
+  FixedFieldSource fields(values);
   PrintRun(fields, grid, generator, out);
 }
 

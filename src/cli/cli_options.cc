@@ -23,14 +23,14 @@ namespace {
 
 struct FieldOption {
   std::string_view name;
-  std::string FieldValues::*value;
+  std::string FieldTexts::*value;
 };
 
 // The options that stand for the window's text fields.
 constexpr FieldOption kFieldOptions[] = {
-    {"--cards", &FieldValues::card_count}, {"--header", &FieldValues::header},
-    {"--font", &FieldValues::face},        {"--size", &FieldValues::size},
-    {"--offset", &FieldValues::offset},
+    {"--cards", &FieldTexts::card_count}, {"--header", &FieldTexts::header},
+    {"--font", &FieldTexts::face},        {"--size", &FieldTexts::size},
+    {"--offset", &FieldTexts::offset},
 };
 
 constexpr std::string_view kCutLines = "--cut-lines";
@@ -291,7 +291,7 @@ ParsedCommand CheckCommand(const CheckValues& values) {
 
 ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
   ParsedCommand parsed;
-  FieldValues& fields = parsed.options.fields;
+  FieldTexts& fields = parsed.options.fields;
   std::optional<std::string> cards;
   std::optional<std::string> output;
   std::optional<std::string> printer;

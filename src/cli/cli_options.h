@@ -15,7 +15,7 @@
 #include "game/pot.h"
 #include "game/prize_check.h"
 #include "game/sold_cards.h"
-#include "printing/run_fields.h"
+#include "printing/field_source.h"
 #include "printing/sheet_layout.h"
 
 namespace cartelle {
@@ -45,7 +45,7 @@ enum class Destination { kPdfFile, kPrinter };
 // One run of the batch command: the window's fields as texts, exactly as the
 // window would read them, and the job's destination.
 struct CliOptions {
-  FieldValues fields;
+  FieldTexts fields;
   Destination destination = Destination::kPdfFile;
   std::string output_path;   // the PDF file, with kPdfFile
   std::string printer_name;  // a CUPS queue or "default", with kPrinter

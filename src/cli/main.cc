@@ -292,7 +292,7 @@ void CheckDestination(const CliOptions& options) {
 // The cards' numbers, said aloud when they cannot be seen: a size that reads
 // as zero or less, or a size and offset that put them outside the card's
 // frame. The run stays as asked.
-std::string NumbersWarning(const FieldValues& fields, double cards,
+std::string NumbersWarning(const FieldTexts& fields, double cards,
                            const SheetLayout& layout) {
   switch (NumbersOnCard(fields, static_cast<int64_t>(cards), layout)) {
     case NumbersSight::kSeen:
@@ -392,7 +392,7 @@ bool IsStandIn(const std::string& face, const QString& used) {
 // nearest, which may look nothing like it ("Comic Sans MS" became a script
 // face): the user hears which face the numbers are printed in. Needs the
 // application, for Qt's font matching.
-std::string FontWarning(const FieldValues& fields) {
+std::string FontWarning(const FieldTexts& fields) {
   QString used = QFontInfo(QFont(QString::fromStdString(fields.face))).family();
   // Qt names the foundry too where two provide the family ("Z003 [urw]").
   used.remove(QRegularExpression(QStringLiteral(R"( \[[^\]]*\]$)")));
@@ -418,7 +418,7 @@ RunOutcome MakeCards(const CliOptions& options, const SheetLayout& layout,
                      PrintComponent& job, Progress& progress,
                      std::optional<RegisterContinuation>& from,
                      RegisterLock* held) {
-  FixedFields fields(options.fields);
+  FixedFieldSource fields(options.fields);
   const CardObserver observer = [&progress](int64_t made) {
     return progress.Report(made);
   };

@@ -8,7 +8,7 @@
 
 namespace cartelle {
 
-// The run value (RunFields) that stopped a run, so that the frame that
+// The run value (FieldSource) that stopped a run, so that the frame that
 // reports the error can tell the user which value to correct. Only the two
 // numbers that become 32-bit page values can stop a run; every other text
 // is accepted as it is.

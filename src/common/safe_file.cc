@@ -937,8 +937,20 @@ SafeFile::PairCommit::PairCommit(SafeFile* cards, SafeFile& last)
       if (commit != nullptr) commit->PutBack();
     }
   } undo{this};
+  // Both named first and put on disk only after both moved, so that the
+  // two renames follow each other at once: the moment that the note is for
+  // lasts a system call.
+  for (SafeFile* file : {cards_, &last_}) {
+    if (file != nullptr && file->temporary_name_.empty()) file->Name();
+    if (file != nullptr) file->sync_deferred_ = true;
+  }
   if (cards_ != nullptr) cards_->CommitUndoably();
   last_.CommitUndoably();
+  for (SafeFile* file : {cards_, &last_}) {
+    if (file == nullptr) continue;
+    file->sync_deferred_ = false;
+    file->SyncFolder();
+  }
   undo.commit = nullptr;
 }
 
@@ -990,7 +1002,7 @@ SafeFile::FolderLock::~FolderLock() { flock(fd_, LOCK_UN); }
 
 void SafeFile::Committed() {
   committed_ = true;
-  SyncFolder();
+  if (!sync_deferred_) SyncFolder();
 }
 
 void SafeFile::SyncFolder() {

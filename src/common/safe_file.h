@@ -170,6 +170,7 @@ class SafeFile {
   bool replaced_for_good_ = false;  // by a rename that cannot be undone
   struct stat written_ {};          // the new file, from Finish
   bool scratch_ = false;
+  bool sync_deferred_ = false;  // Committed leaves the folder's sync
 };
 
 // The same link rule, for the files a program keeps of its own (the board's

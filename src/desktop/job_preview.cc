@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPageLayout>
@@ -13,6 +14,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
 #include <exception>
@@ -89,8 +91,9 @@ void JobPreview::Prepare(QPrinter& printer, const Paper& paper,
   }
 }
 
-std::optional<Printed> JobPreview::Show(const RecordedJob& job, QWidget* parent,
-                                        const QString& document_name) {
+std::optional<PrintResult> JobPreview::Show(const RecordedJob& job,
+                                            QWidget* parent,
+                                            const QString& document_name) {
   QPrinter printer(QPrinter::HighResolution);
   Prepare(printer, job.paper(), document_name);
   QPrintPreviewDialog preview(&printer, parent);
@@ -153,18 +156,18 @@ std::optional<Printed> JobPreview::Show(const RecordedJob& job, QWidget* parent,
   drawing_pages.Release();
   if (failure) std::rethrow_exception(failure);
   if (!choice) return std::nullopt;
-  return Deliver(job, *choice);
+  return PrintChosen(job, *choice);
 }
 
-std::optional<Printed> JobPreview::Print(const RecordedJob& job,
-                                         QWidget* parent,
-                                         const QString& document_name) {
+std::optional<PrintResult> JobPreview::Print(const RecordedJob& job,
+                                             QWidget* parent,
+                                             const QString& document_name) {
   QPrinter printer(QPrinter::HighResolution);
   Prepare(printer, job.paper(), document_name);
   const std::optional<PrintChoice> choice =
       AskPrintChoice(printer, static_cast<int>(job.page_count()), parent);
   if (!choice) return std::nullopt;
-  return Deliver(job, *choice);
+  return PrintChosen(job, *choice);
 }
 
 std::optional<PrintChoice> JobPreview::Ask(int64_t pages, const Paper& paper,
@@ -178,7 +181,8 @@ std::optional<PrintChoice> JobPreview::Ask(int64_t pages, const Paper& paper,
   return choice;
 }
 
-Printed JobPreview::Deliver(const RecordedJob& job, const PrintChoice& choice) {
+PrintResult JobPreview::PrintChosen(const RecordedJob& job,
+                                    const PrintChoice& choice) {
   *last_choice_ = choice;
   WaitCursor printing;
   return {choice, path_->Print(job, choice)};
@@ -207,8 +211,20 @@ std::optional<PrintChoice> JobPreview::AskPrintChoice(QPrinter& printer,
       widget->hide();
     }
   }
+  // A print shop's file, for a file or a queue alike; the dialog's option
+  // tab, which the dialog owns and takes away with itself.
+  auto* print_shop = new QWidget(&dialog);
+  print_shop->setWindowTitle(QStringLiteral("Tipografia"));
+  auto* pdfa =
+      new QCheckBox(QStringLiteral("PDF/A per la tipografia"), print_shop);
+  pdfa->setObjectName(QStringLiteral("pdfa"));
+  pdfa->setChecked(last_choice_->has_value() && (*last_choice_)->pdfa);
+  (new QVBoxLayout(print_shop))->addWidget(pdfa);
+  dialog.setOptionTabs({print_shop});
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return ChoiceOf(printer);
+  PrintChoice choice = ChoiceOf(printer);
+  choice.pdfa = pdfa->isChecked();
+  return choice;
 }
 
 }  // namespace cartelle

@@ -17,9 +17,9 @@ class QWidget;
 namespace cartelle {
 
 // What a preview or a print dialog did with a job.
-struct Printed {
+struct PrintResult {
   PrintChoice choice;
-  Delivery delivery = Delivery::kDone;
+  JobState state = JobState::kDone;
 };
 
 // Qt's print preview of a finished job and the print dialog, shared by the
@@ -36,13 +36,13 @@ class JobPreview {
   // user prints from it, prints through the path and returns what was
   // printed; nothing when the preview closed without printing. A failure
   // throws RunError, as the path's does.
-  std::optional<Printed> Show(const RecordedJob& job, QWidget* parent,
-                              const QString& document_name);
+  std::optional<PrintResult> Show(const RecordedJob& job, QWidget* parent,
+                                  const QString& document_name);
 
   // The print dialog alone, then the job printed as above; nothing when the
   // dialog was cancelled.
-  std::optional<Printed> Print(const RecordedJob& job, QWidget* parent,
-                               const QString& document_name);
+  std::optional<PrintResult> Print(const RecordedJob& job, QWidget* parent,
+                                   const QString& document_name);
 
   // The print dialog alone, for a job of `pages` pages on `paper` that is
   // made only once the choice is known: what the user chose, remembered as
@@ -66,7 +66,7 @@ class JobPreview {
   // when the user pressed "Stampa", nothing when cancelled.
   std::optional<PrintChoice> AskPrintChoice(QPrinter& printer, int pages,
                                             QWidget* parent);
-  Printed Deliver(const RecordedJob& job, const PrintChoice& choice);
+  PrintResult PrintChosen(const RecordedJob& job, const PrintChoice& choice);
 
   PrintPath* path_;
   std::optional<PrintChoice> own_last_choice_;

@@ -82,7 +82,7 @@ PrintChoice ChoiceOf(const QPrinter& printer) {
   return choice;
 }
 
-Delivery SystemPrintPath::PrintJoined(const RecordedJob& job,
+JobState SystemPrintPath::PrintJoined(const RecordedJob& job,
                                       const PrintChoice& choice,
                                       const JobCommit& with) {
   const QPageRanges ranges = QPageRanges::fromString(
@@ -91,15 +91,17 @@ Delivery SystemPrintPath::PrintJoined(const RecordedJob& job,
     CheckRanges(ranges, job.page_count(), "il file " + choice.pdf_file);
     PdfFileJob file(choice.pdf_file);
     file.set_title(job.title());
+    file.set_pdfa(choice.pdfa);
     PaintJob(job, file, ranges, with);
-    return Delivery::kDone;
+    return JobState::kDone;
   }
   CheckRanges(ranges, job.page_count(), "la stampante " + choice.printer);
   // The queue leaves out the pages outside the range itself.
   PrinterJob printer(choice.printer, choice.settings);
   printer.set_title(job.title());
+  printer.set_pdfa(choice.pdfa);
   PaintJob(job, printer, QPageRanges(), with);
-  return printer.queue_paused() ? Delivery::kHeld : Delivery::kDone;
+  return printer.queue_paused() ? JobState::kHeld : JobState::kDone;
 }
 
 }  // namespace cartelle

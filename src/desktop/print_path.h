@@ -18,6 +18,7 @@ struct PrintChoice {
   std::string printer;   // the queue; empty when printing to a file
   std::string pdf_file;  // the file, when printing to one
   PrinterSettings settings;
+  bool pdfa = false;  // "PDF/A per la tipografia": the file is PDF/A-1b
 
   bool operator==(const PrintChoice&) const = default;
 };
@@ -26,7 +27,7 @@ struct PrintChoice {
 PrintChoice ChoiceOf(const QPrinter& printer);
 
 // What became of a job that a print path took.
-enum class Delivery {
+enum class JobState {
   kDone,  // written to its file, or taken by a queue that prints
   kHeld,  // taken by a queue that is paused: it prints once someone resumes it
 };
@@ -38,17 +39,17 @@ class PrintPath {
   virtual ~PrintPath() = default;
   // Prints the pages of `job` that the choice names, all of them or none: a
   // failure throws RunError naming the printer or file and the reason.
-  virtual Delivery Print(const RecordedJob& job, const PrintChoice& choice) = 0;
+  virtual JobState Print(const RecordedJob& job, const PrintChoice& choice) = 0;
   // Print with the job's end joined to another commit (the register of its
   // cards: PrintComponent::EndJobWith). A path that writes no file of its
   // own prints in the hand-over.
-  virtual Delivery PrintJoined(const RecordedJob& job,
+  virtual JobState PrintJoined(const RecordedJob& job,
                                const PrintChoice& choice,
                                const JobCommit& with) {
     if (!with) return Print(job, choice);
-    Delivery delivery = Delivery::kDone;
-    with(nullptr, [&] { delivery = Print(job, choice); });
-    return delivery;
+    JobState state = JobState::kDone;
+    with(nullptr, [&] { state = Print(job, choice); });
+    return state;
   }
 };
 
@@ -58,10 +59,10 @@ class PrintPath {
 // queue's errors, and a refused job would pass for a printed one.
 class SystemPrintPath : public PrintPath {
  public:
-  Delivery Print(const RecordedJob& job, const PrintChoice& choice) override {
+  JobState Print(const RecordedJob& job, const PrintChoice& choice) override {
     return PrintJoined(job, choice, {});
   }
-  Delivery PrintJoined(const RecordedJob& job, const PrintChoice& choice,
+  JobState PrintJoined(const RecordedJob& job, const PrintChoice& choice,
                        const JobCommit& with) override;
 };
 

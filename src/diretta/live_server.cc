@@ -239,8 +239,22 @@ struct Handlers {
   static MHD_Result Card(LiveServer& server, MHD_Connection* connection) {
     const MHD_ConnectionInfo* info =
         MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    const std::string address =
+    std::string address =
         AddressKey(info != nullptr ? info->client_addr : nullptr);
+    if (!server.proxy_key_.empty() && address == server.proxy_key_) {
+      // The player behind the proxy, as it says; one key for all without.
+      const char* real =
+          MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "X-Real-IP");
+      in6_addr v6{};
+      in_addr v4{};
+      if (real != nullptr && inet_pton(AF_INET, real, &v4) == 1) {
+        address = std::string(reinterpret_cast<const char*>(&v4), 4);
+      } else if (real != nullptr && inet_pton(AF_INET6, real, &v6) == 1) {
+        address = std::string(reinterpret_cast<const char*>(&v6), 8);
+      } else {
+        address = "proxy";
+      }
+    }
     const char* serial =
         MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "n");
     const char* code =
@@ -358,6 +372,22 @@ LiveServer::LiveServer(const ListenAddress& address, const ServerLimits& limits,
       throw RunError("Indirizzo non valido: " + address.host + ".");
     }
   }
+  if (!limits_.trusted_proxy.empty()) {
+    sockaddr_storage proxy{};
+    if (inet_pton(AF_INET, limits_.trusted_proxy.c_str(),
+                  &reinterpret_cast<sockaddr_in*>(&proxy)->sin_addr) == 1) {
+      proxy.ss_family = AF_INET;
+    } else if (inet_pton(AF_INET6, limits_.trusted_proxy.c_str(),
+                         &reinterpret_cast<sockaddr_in6*>(&proxy)->sin6_addr) ==
+               1) {
+      proxy.ss_family = AF_INET6;
+    } else {
+      throw RunError("Il proxy " + limits_.trusted_proxy +
+                     " non è un indirizzo IP.");
+    }
+    proxy_key_ = AddressKey(reinterpret_cast<const sockaddr*>(&proxy));
+    limits_.per_address = limits_.connections;
+  }
   // Room for the request's headers and the answer's own.
   const size_t memory = limits_.header_bytes + 16 * 1024;
   errno = 0;
@@ -419,6 +449,11 @@ void LiveServer::KeepAlive() {
   std::lock_guard<std::mutex> lock(mutex_);
   ++pings_;
   ResumeAll();
+}
+
+std::string LiveServer::state_json() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return state_json_;
 }
 
 size_t LiveServer::streams() const {

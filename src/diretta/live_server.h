@@ -41,6 +41,10 @@ struct ServerLimits {
   size_t header_bytes = 16 * 1024;  // the request line and headers
   int lookups_per_minute = 10;      // card look-ups, per address
   size_t lookup_addresses = 65536;  // addresses the look-up count remembers
+  // A reverse proxy in front (nginx), by its address: its requests count
+  // per player by their X-Real-IP, and, since it holds every player's
+  // connection, the per-address cap does not bind it. "" for none.
+  std::string trusted_proxy;
 };
 
 // A file of the page, embedded in the program.
@@ -82,6 +86,9 @@ class LiveServer {
   // The number of event streams open now.
   size_t streams() const;
 
+  // The night's state as /api/stato gives it now.
+  std::string state_json() const;
+
   struct Stream;
 
  private:
@@ -91,6 +98,7 @@ class LiveServer {
   ServerLimits limits_;
   std::vector<PageFile> files_;
   std::vector<std::string> names_;  // Host names allowed besides addresses
+  std::string proxy_key_;  // the trusted proxy's address, as AddressKey
   uint16_t port_ = 0;
   MHD_Daemon* daemon_ = nullptr;
 

@@ -28,6 +28,7 @@
 #include "diretta/live_server.h"
 #include "diretta/night_view.h"
 #include "diretta/page_files.h"
+#include "diretta/publisher.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ std::string Usage() {
   return std::string("Uso: ") + kName +
          " --ascolta INDIRIZZO:PORTA --canale SOCKET [--nome NOME]... "
          "[--battito SECONDI]\n"
+         "       [--pubblica URL] [--fidati INDIRIZZO]\n"
          "\n"
          "Serve la serata in diretta, in sola lettura, a telefoni e schermi: "
          "la\n"
@@ -69,6 +71,13 @@ std::string Usage() {
          "                     senza, solo gli indirizzi IP\n"
          "  --battito SECONDI  ogni quanto un commento tiene vivi gli eventi "
          "(15)\n"
+         "  --pubblica URL     manda anche ogni evento a nginx con nchan "
+         "(http://HOST:PORTA/PERCORSO),\n"
+         "                     per serate con più giocatori di quanti ne "
+         "serve un server\n"
+         "  --fidati INDIRIZZO il proxy davanti (nginx): le sue richieste "
+         "contano per\n"
+         "                     giocatore, secondo X-Real-IP\n"
          "  --help             mostra questo aiuto\n"
          "  --version          mostra la versione\n"
          "\n"
@@ -97,10 +106,15 @@ void RaiseDescriptorLimit() {
 
 int Serve(const diretta::ListenAddress& address,
           const std::string& channel_path,
-          const std::vector<std::string>& names, int beat_seconds) {
+          const std::vector<std::string>& names, int beat_seconds,
+          const std::optional<diretta::PublishUrl>& publish,
+          const std::string& proxy) {
   diretta::FeedChannel channel(channel_path);
-  diretta::LiveServer server(address, diretta::ServerLimits{},
-                             diretta::PageFiles(), names);
+  diretta::ServerLimits limits;
+  limits.trusted_proxy = proxy;
+  diretta::LiveServer server(address, limits, diretta::PageFiles(), names);
+  std::optional<diretta::Publisher> publisher;
+  if (publish) publisher.emplace(*publish);
   const bool v6 = address.host.find(':') != std::string::npos;
   std::cout << kName << ": in ascolto su http://"
             << (v6 ? "[" + address.host + "]" : address.host) << ":"
@@ -160,6 +174,7 @@ int Serve(const diretta::ListenAddress& address,
             std::make_shared<diretta::CardDesk>(view.register_path, view.sold);
       }
       server.Publish(view, desk);
+      if (publisher) publisher->Post(server.state_json());
       published = view;
     }
     pending.erase(0, start);
@@ -176,6 +191,8 @@ int main(int argc, char** argv) {
   std::string channel;
   std::vector<std::string> names;
   int beat = 15;
+  std::optional<diretta::PublishUrl> publish;
+  std::string proxy;
   if (const std::optional<int> status =
           cartelle::AnswerTextOption(argc, argv, kName, Usage())) {
     return *status;
@@ -183,7 +200,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg != "--ascolta" && arg != "--canale" && arg != "--nome" &&
-        arg != "--battito") {
+        arg != "--battito" && arg != "--pubblica" && arg != "--fidati") {
       return UsageError("argomento inatteso \"" + arg + "\".");
     }
     if (i + 1 == argc)
@@ -200,6 +217,14 @@ int main(int argc, char** argv) {
       channel = value;
     } else if (arg == "--nome") {
       names.push_back(value);
+    } else if (arg == "--pubblica") {
+      publish = diretta::ReadPublishUrl(value);
+      if (!publish) {
+        return UsageError("--pubblica \"" + value +
+                          "\" non è un indirizzo http://HOST:PORTA/PERCORSO.");
+      }
+    } else if (arg == "--fidati") {
+      proxy = value;
     } else {
       const std::optional<uint64_t> seconds =
           cartelle::WholeNumber(value, 1, 60);
@@ -218,7 +243,7 @@ int main(int argc, char** argv) {
   for (const int sig : {SIGINT, SIGTERM, SIGHUP})
     sigaction(sig, &action, nullptr);
   try {
-    return Serve(*address, channel, names, beat);
+    return Serve(*address, channel, names, beat, publish, proxy);
   } catch (const RunError& error) {
     std::cerr << kName << ": errore: " << error.what() << '\n';
     return 1;

@@ -62,8 +62,9 @@ std::string LogoFitProblem(double aspect) {
   return {};
 }
 
-void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
-              const CardSlot& slot, const CardExtras& extras) {
+void DrawCard(const CardGrid& grid, FieldSource& fields,
+              PrintComponent& printer, const CardSlot& slot,
+              const CardExtras& extras) {
   const PagePlace& at = slot.place;
   const double scale = at.scale;
 
@@ -145,8 +146,8 @@ void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
   }
 }
 
-void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
-              int32_t strip_offset) {
+void DrawCard(const CardGrid& grid, FieldSource& fields,
+              PrintComponent& printer, int32_t strip_offset) {
   const CardSlot strip{PagePlace{0, strip_offset, 1.0},
                        {PageLine{0, strip_offset, kStripWidth, strip_offset}}};
   DrawCard(grid, fields, printer, strip);

@@ -8,8 +8,8 @@
 
 #include "cards/card_grid.h"
 #include "printing/card_text.h"
+#include "printing/field_source.h"
 #include "printing/print_component.h"
-#include "printing/run_fields.h"
 #include "printing/sheet_layout.h"
 
 namespace cartelle {
@@ -98,13 +98,14 @@ struct CardExtras {
 //
 // A size whose tenths overflow 32 bits throws RunError before anything is
 // drawn; an offset that puts a cell's y beyond 32 bits throws at that cell.
-void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
-              const CardSlot& slot, const CardExtras& extras = {});
+void DrawCard(const CardGrid& grid, FieldSource& fields,
+              PrintComponent& printer, const CardSlot& slot,
+              const CardExtras& extras = {});
 
 // The classic card in the strip that begins `strip_offset` page units below
 // the top of an A4 page (0, 990 or 1980), its cut line along the strip's top.
-void DrawCard(const CardGrid& grid, RunFields& fields, PrintComponent& printer,
-              int32_t strip_offset);
+void DrawCard(const CardGrid& grid, FieldSource& fields,
+              PrintComponent& printer, int32_t strip_offset);
 
 // Draws a card's serial `text` into the header band of the card at `place`:
 // in the header's face and size, its right edge at kSerialRight and its top

@@ -14,7 +14,7 @@ namespace cartelle {
 
 using namespace card_sheet;
 
-NumbersSight NumbersOnCard(const FieldValues& fields, int64_t cards,
+NumbersSight NumbersOnCard(const FieldTexts& fields, int64_t cards,
                            const SheetLayout& layout) {
   const double size = ReadFieldNumber(fields.size) * 10.0;  // tenths of pt
   const double offset = ReadFieldNumber(fields.offset);     // card units

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "printing/run_fields.h"
+#include "printing/field_source.h"
 #include "printing/sheet_layout.h"
 
 namespace cartelle {
@@ -33,7 +33,7 @@ enum class NumbersSight {
 // How the numbers of `fields` print on `cards` cards of `layout`. A value
 // the run cannot take at all counts as seen: it fails the run, which says so
 // itself.
-NumbersSight NumbersOnCard(const FieldValues& fields, int64_t cards,
+NumbersSight NumbersOnCard(const FieldTexts& fields, int64_t cards,
                            const SheetLayout& layout);
 
 // A card's header as drawn: its size, and whether it fits its band.

@@ -148,7 +148,7 @@ RunOutcome NightRun::Draw(const CardObserver& observer) {
 
 RunOutcome NightRun::Lay(const NightLook& look, PrintComponent& job,
                          const CardObserver& observer) {
-  FixedFields fields(look.fields);
+  FixedFieldSource fields(look.fields);
   DrawnCards cards(entries_, !order_.loose);
   if (NumberedRun(PlanFor(look), fields, cards, job, {}, observer) ==
       RunOutcome::kStopped) {
@@ -184,7 +184,7 @@ JobCommit NightRun::RegisterCommit() {
 RunOutcome NightRun::Output(const NightLook& look, PrintComponent& job,
                             const CardObserver& observer) {
   CheckSerials();
-  FixedFields fields(look.fields);
+  FixedFieldSource fields(look.fields);
   const NumberedRunPlan plan = PlanFor(look);
   JobCommit with;
   RunOutcome outcome;

@@ -15,9 +15,9 @@
 #include "cards/register_file.h"
 #include "cards/system_sources.h"
 #include "printing/card_text.h"
+#include "printing/field_source.h"
 #include "printing/numbered_run.h"
 #include "printing/print_component.h"
-#include "printing/run_fields.h"
 #include "printing/sheet_layout.h"
 
 namespace cartelle {
@@ -41,7 +41,7 @@ struct NightOrder {
 // are, so one set of cards may be laid out on several layouts.
 struct NightLook {
   const SheetLayout* layout = &ClassicLayout();  // never null
-  FieldValues fields;                            // face, size, offset...
+  FieldTexts fields;                             // face, size, offset...
   TextMeasure* measure = nullptr;                // as in CardLook
   const Logo* logo = nullptr;                    // as in CardLook
 };

@@ -14,7 +14,7 @@ std::string SerialText(const RegisterEntry& entry) {
   return text;
 }
 
-RunOutcome NumberedRun(const NumberedRunPlan& plan, RunFields& fields,
+RunOutcome NumberedRun(const NumberedRunPlan& plan, FieldSource& fields,
                        CardSource& cards, PrintComponent& printer,
                        const CardRecorder& record,
                        const CardObserver& observer) {

@@ -10,9 +10,9 @@
 #include "cards/card_register.h"
 #include "cards/card_source.h"
 #include "printing/card_text.h"
+#include "printing/field_source.h"
 #include "printing/print_component.h"
 #include "printing/print_run.h"
-#include "printing/run_fields.h"
 #include "printing/sheet_layout.h"
 
 namespace cartelle {
@@ -42,7 +42,7 @@ std::string SerialText(const RegisterEntry& entry);
 // writes a register can finish both files before either replaces anything
 // (NightRun).
 // Errors throw RunError where they occur, as in PrintRun.
-RunOutcome NumberedRun(const NumberedRunPlan& plan, RunFields& fields,
+RunOutcome NumberedRun(const NumberedRunPlan& plan, FieldSource& fields,
                        CardSource& cards, PrintComponent& printer,
                        const CardRecorder& record = {},
                        const CardObserver& observer = {});

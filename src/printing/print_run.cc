@@ -18,7 +18,7 @@ void BeginCardJob(PrintComponent& printer, const SheetLayout& layout) {
   SetJobPaper(printer, layout.paper);
 }
 
-RunOutcome RunCards(double count, const CardLook& look, RunFields& fields,
+RunOutcome RunCards(double count, const CardLook& look, FieldSource& fields,
                     CardGrid& grid, const CardMaker& make,
                     PrintComponent& printer, const CardRecorder& record,
                     const CardObserver& observer) {
@@ -42,7 +42,7 @@ RunOutcome RunCards(double count, const CardLook& look, RunFields& fields,
   return RunOutcome::kCompleted;
 }
 
-RunOutcome PrintRun(RunFields& fields, CardGrid& grid,
+RunOutcome PrintRun(FieldSource& fields, CardGrid& grid,
                     const CardGenerator& generator, PrintComponent& printer,
                     const CardObserver& observer) {
   const CardLook classic;

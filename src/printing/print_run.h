@@ -13,8 +13,8 @@
 #include "cards/card_register.h"
 #include "printing/card_sheet_layout.h"
 #include "printing/card_text.h"
+#include "printing/field_source.h"
 #include "printing/print_component.h"
-#include "printing/run_fields.h"
 #include "printing/sheet_layout.h"
 
 namespace cartelle {
@@ -56,7 +56,7 @@ void BeginCardJob(PrintComponent& printer, const SheetLayout& layout);
 // its slot (DrawCard) and, when numbered, its serial beside the header
 // (DrawSerial); then it tells `record` and `observer`, which may stop it.
 // It neither begins nor ends the job. Errors throw RunError where they occur.
-RunOutcome RunCards(double count, const CardLook& look, RunFields& fields,
+RunOutcome RunCards(double count, const CardLook& look, FieldSource& fields,
                     CardGrid& grid, const CardMaker& make,
                     PrintComponent& printer, const CardRecorder& record = {},
                     const CardObserver& observer = {});
@@ -70,7 +70,7 @@ RunOutcome RunCards(double count, const CardLook& look, RunFields& fields,
 //
 // Every error throws RunError where it occurs: nothing is undone and EndJob is
 // not called, so the caller must discard the unfinished job.
-RunOutcome PrintRun(RunFields& fields, CardGrid& grid,
+RunOutcome PrintRun(FieldSource& fields, CardGrid& grid,
                     const CardGenerator& generator, PrintComponent& printer,
                     const CardObserver& observer = {});
 

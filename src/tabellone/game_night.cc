@@ -3,6 +3,9 @@
 
 #include "tabellone/game_night.h"
 
+#include <limits.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -26,6 +29,15 @@ QString FromUtf8(const std::string& text) {
 
 std::string ToPath(const QString& path) {
   return QFile::encodeName(path).toStdString();
+}
+
+// `path` from the working folder, byte for byte: Qt's file names are
+// UTF-8, and would change a name that is not.
+std::string AbsolutePath(const std::string& path) {
+  if (path.starts_with('/')) return path;
+  char here[PATH_MAX];
+  if (getcwd(here, sizeof here) == nullptr) return path;
+  return std::string(here) + "/" + path;
 }
 
 }  // namespace
@@ -53,12 +65,10 @@ GameNight::GameNight(NightSurroundings surroundings, QObject* parent)
 
 GameNight::~GameNight() = default;
 
-bool GameNight::Start(const QString& register_path) {
-  NightStart start =
-      StartNight(saved_game_path_, unsaved_reason_,
-                 register_path.isEmpty()
-                     ? std::string()
-                     : ToPath(QFileInfo(register_path).absoluteFilePath()));
+bool GameNight::Start(const std::string& register_path) {
+  NightStart start = StartNight(
+      saved_game_path_, unsaved_reason_,
+      register_path.empty() ? std::string() : AbsolutePath(register_path));
   night_ = std::move(start.night);
   board_settings_ = start.board;
   saved_game_path_ = std::move(start.saved_game_path);

@@ -45,7 +45,9 @@ class GameNight : public QObject {
   // Starts the night (StartNight): resumes the saved game with its
   // register, then opens `register_path` instead when it is not empty. What
   // goes wrong is signalled as Problem. True when a saved game was resumed.
-  bool Start(const QString& register_path = QString());
+  // `register_path` is the file's name as the system has it, bytes that
+  // need not be UTF-8, absolute or from the working folder.
+  bool Start(const std::string& register_path = {});
 
   // Draws with the program's fair draw; returns the number, 0 when all 90
   // are drawn. A faulty random source throws RunError.

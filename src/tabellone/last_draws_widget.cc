@@ -3,19 +3,162 @@
 
 #include "tabellone/last_draws_widget.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <algorithm>
+#include <array>
 
 #include "tabellone/board_colors.h"
 
 namespace cartelle {
+namespace {
+
+// The place of the previous numbers within the display.
+class PreviousList : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PreviousList(LastDrawsWidget* display) : QWidget(display) {
+    setObjectName(QStringLiteral("previous_draws"));
+    setAccessibleName(QStringLiteral("Estratti prima dell'ultimo"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  LastDrawsWidget* display() const {
+    return static_cast<LastDrawsWidget*>(parentWidget());
+  }
+};
+
+// One previous number.
+class PreviousItem : public QAccessibleInterface {
+ public:
+  PreviousItem(PreviousList* list, int index) : list_(list), index_(index) {}
+
+  bool isValid() const override { return !list_.isNull(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override {
+    return list_ ? list_->window()->windowHandle() : nullptr;
+  }
+  QAccessibleInterface* parent() const override {
+    return list_ ? QAccessible::queryAccessibleInterface(list_.data())
+                 : nullptr;
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text kind) const override {
+    if (kind != QAccessible::Name || !list_) return QString();
+    const std::vector<int>& previous = list_->display()->previous();
+    return index_ < static_cast<int>(previous.size())
+               ? QString::number(previous[index_])
+               : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    if (!list_) return QRect();
+    const QRect box = list_->display()->PreviousRect(index_).toAlignedRect();
+    return QRect(list_->display()->mapToGlobal(box.topLeft()), box.size());
+  }
+  QAccessible::Role role() const override { return QAccessible::ListItem; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.readOnly = true;
+    if (!list_ || !list_->isVisible()) state.invisible = true;
+    return state;
+  }
+
+ private:
+  QPointer<PreviousList> list_;
+  int index_;
+};
+
+class PreviousListAccessible : public QAccessibleWidget {
+ public:
+  explicit PreviousListAccessible(PreviousList* list)
+      : QAccessibleWidget(list, QAccessible::List) {}
+  ~PreviousListAccessible() override {
+    for (QAccessibleInterface* item : items_) {
+      if (item != nullptr) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(item));
+      }
+    }
+  }
+  int childCount() const override {
+    return static_cast<int>(list()->display()->previous().size());
+  }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0 || index >= childCount()) return nullptr;
+    if (items_[index] == nullptr) {
+      items_[index] = new PreviousItem(list(), index);
+      // The cache owns it from here, until this interface deletes it.
+      QAccessible::registerAccessibleInterface(items_[index]);
+    }
+    return items_[index];
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (int i = 0; i < LastDrawsWidget::kPrevious; ++i) {
+      if (child != nullptr && items_[i] == child) return i;
+    }
+    return -1;
+  }
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Description) {
+      return QStringLiteral("dal più recente");
+    }
+    return QAccessibleWidget::text(kind);
+  }
+
+ private:
+  PreviousList* list() const { return static_cast<PreviousList*>(widget()); }
+
+  mutable std::array<QAccessibleInterface*, LastDrawsWidget::kPrevious>
+      items_{};
+};
+
+QAccessibleInterface* PreviousFactory(const QString& class_name,
+                                      QObject* object) {
+  if (class_name != QLatin1String(PreviousList::staticMetaObject.className())) {
+    return nullptr;
+  }
+  auto* list = qobject_cast<PreviousList*>(object);
+  return list != nullptr ? new PreviousListAccessible(list) : nullptr;
+}
+
+}  // namespace
 
 LastDrawsWidget::LastDrawsWidget(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("last_draws"));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  static const bool installed = [] {
+    QAccessible::installFactory(&PreviousFactory);
+    return true;
+  }();
+  (void)installed;
+  previous_list_ = new PreviousList(this);
   UpdateAccessibleName();
+}
+
+void LastDrawsWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  previous_list_->setGeometry(
+      PreviousRect(0).united(PreviousRect(kPrevious - 1)).toAlignedRect());
+}
+
+QRectF LastDrawsWidget::PreviousRect(int index) const {
+  const qreal w = width();
+  const qreal h = height();
+  const qreal pad = std::min(w, h) * 0.04;
+  const QRectF previous_area(pad, h * 0.76, w - 2 * pad, h * 0.24 - pad);
+  const qreal cell = std::min(previous_area.height(),
+                              previous_area.width() / (kPrevious + 0.8));
+  const qreal gap =
+      (previous_area.width() - kPrevious * cell) / (kPrevious + 1);
+  return QRectF(previous_area.left() + gap + index * (cell + gap),
+                previous_area.center().y() - cell / 2, cell, cell);
 }
 
 void LastDrawsWidget::SetDrawn(std::span<const int> drawn) {
@@ -26,6 +169,18 @@ void LastDrawsWidget::SetDrawn(std::span<const int> drawn) {
     previous_.push_back(drawn[i]);
   }
   UpdateAccessibleName();
+  if (QAccessible::isActive()) {
+    QAccessibleEvent changed(previous_list_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+    QAccessibleTableModelChangeEvent reset(
+        previous_list_, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&reset);
+  }
+  update();
+}
+
+void LastDrawsWidget::SetHint(const QString& hint) {
+  hint_ = hint;
   update();
 }
 
@@ -99,8 +254,7 @@ void LastDrawsWidget::paintEvent(QPaintEvent*) {
     font.setPixelSize(std::max(1, static_cast<int>(side * 0.12)));
     painter.setFont(font);
     painter.setPen(board_colors::kCellText);
-    painter.drawText(last_area, Qt::AlignCenter | Qt::TextWordWrap,
-                     QStringLiteral("Premi «Estrai» o Invio"));
+    painter.drawText(last_area, Qt::AlignCenter | Qt::TextWordWrap, hint_);
   }
 
   const QRectF count_area(pad, h * 0.58, w - 2 * pad, h * 0.17);
@@ -110,16 +264,11 @@ void LastDrawsWidget::paintEvent(QPaintEvent*) {
   painter.setPen(board_colors::kDrawn);
   painter.drawText(count_area, Qt::AlignCenter, CountText());
 
-  const QRectF previous_area(pad, h * 0.76, w - 2 * pad, h * 0.24 - pad);
-  const qreal cell = std::min(previous_area.height(),
-                              previous_area.width() / (kPrevious + 0.8));
-  const qreal gap =
-      (previous_area.width() - kPrevious * cell) / (kPrevious + 1);
+  const qreal cell = PreviousRect(0).width();
   font.setPixelSize(std::max(1, static_cast<int>(cell * 0.5)));
   painter.setFont(font);
   for (int i = 0; i < kPrevious; ++i) {
-    const QRectF box(previous_area.left() + gap + i * (cell + gap),
-                     previous_area.center().y() - cell / 2, cell, cell);
+    const QRectF box = PreviousRect(i);
     QPainterPath path;
     path.addRoundedRect(box, cell * 0.14, cell * 0.14);
     const bool shown = i < static_cast<int>(previous_.size());
@@ -132,3 +281,5 @@ void LastDrawsWidget::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace cartelle
+
+#include "last_draws_widget.moc"

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 #include <span>
@@ -24,6 +25,9 @@ class LastDrawsWidget : public QWidget {
   void SetDrawn(std::span<const int> drawn);
   // The smorfia's name of the last number, shown under it; "" for none.
   void SetName(const QString& name);
+  // What the display says before the first draw, for the operator ("Premi
+  // «Estrai» o Invio"); "" for nothing, as the hall sees it.
+  void SetHint(const QString& hint);
 
   // The last number as shown, "" before the first draw.
   QString LastText() const;
@@ -36,15 +40,26 @@ class LastDrawsWidget : public QWidget {
   QSize sizeHint() const override { return QSize(320, 300); }
   QSize minimumSizeHint() const override { return QSize(120, 90); }
 
+  // The place of the `index`th previous number (0: the newest), in the
+  // widget's pixels.
+  QRectF PreviousRect(int index) const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void UpdateAccessibleName();
 
+  // The five before the last as a screen reader sees them: a list named
+  // "Estratti prima dell'ultimo", one item per number, newest first. It
+  // paints nothing: this widget paints them in its place.
+  QWidget* previous_list_;
+
   int last_ = 0;
   int count_ = 0;
   QString name_;
+  QString hint_;
   std::vector<int> previous_;
 };
 

@@ -2,16 +2,24 @@
 // SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 #include "common/program_text.h"
 #include "common/run_error.h"
+#include "common/shown_value.h"
 #include "desktop/italian_translations.h"
 #include "game/saved_game.h"
+#include "tabellone/board_settings.h"
 #include "tabellone/game_night.h"
 #include "tabellone/single_board.h"
 #include "tabellone/tabellone_window.h"
@@ -50,6 +58,35 @@ int main(int argc, char* argv[]) {
   // No display name: Qt would add it to every window's title, and the
   // hall's window is found by its own, "Tabellone Tombola - Sala".
   QGuiApplication::setDesktopFileName(QStringLiteral("cartelle-tabellone"));
+  // The settings file is checked before Qt reads it. One that is refused is
+  // put aside; where its folder is not the user's to change, it is left
+  // alone, and this run keeps its settings in a folder of its own.
+  const QString settings_path =
+      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+      QStringLiteral("/cartelle-tombola/cartelle-tabellone.conf");
+  const cartelle::SettingsFileCheck settings_check =
+      cartelle::CheckSettingsFile(
+          QFile::encodeName(settings_path).toStdString());
+  std::optional<QTemporaryDir> run_settings;
+  QString settings_notice;
+  if (!settings_check.fault.empty()) {
+    settings_notice = QString::fromStdString(settings_check.fault);
+    if (settings_check.set_aside.empty()) {
+      run_settings.emplace();
+      QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                         run_settings->path());
+      settings_notice += QStringLiteral(
+          " Il tabellone parte con le impostazioni di base, che valgono fino "
+          "alla chiusura.");
+    } else {
+      settings_notice +=
+          QStringLiteral(
+              " Il file è messo da parte come %1; il tabellone parte con le "
+              "impostazioni di base.")
+              .arg(QString::fromStdString(
+                  cartelle::QuotedValue(settings_check.set_aside)));
+    }
+  }
   QApplication::setWindowIcon(
       QIcon(QStringLiteral(":/icons/cartelle-tabellone.svg")));
   cartelle::InstallItalianTranslations(app);
@@ -88,9 +125,11 @@ int main(int argc, char* argv[]) {
     platform.unsaved_reason = error.what();
   }
   cartelle::SingleBoard single;
+  QString single_notice;
   if (!platform.saved_game_path.empty()) {
     switch (single.Take(platform.saved_game_path)) {
       case cartelle::SingleBoard::Start::kFirst:
+        single_notice = single.reason();
         break;
       case cartelle::SingleBoard::Start::kOtherRaised:
         std::fputs(
@@ -99,6 +138,8 @@ int main(int argc, char* argv[]) {
             stderr);
         return 0;
       case cartelle::SingleBoard::Start::kOtherHolds:
+        // Said where it was started from too, for a start from a terminal.
+        std::fprintf(stderr, "%s\n", single.reason().toUtf8().constData());
         QMessageBox::information(nullptr, QStringLiteral("Tabellone Tombola"),
                                  single.reason());
         return 0;
@@ -117,8 +158,23 @@ int main(int argc, char* argv[]) {
                      window.activateWindow();
                    });
   window.showMaximized();
-  window.Start(arguments.size() == 2 ? arguments[1] : QString());
+  // The register's name as the system gave it: the arguments Qt decodes
+  // would change a name that is not UTF-8, which the command may write.
+  std::string register_path;
+  if (arguments.size() == 2) {
+    for (int i = 1; i < argc; ++i) {
+      const std::string_view argument = argv[i];
+      if (argument == "--diretta") {
+        ++i;  // its address
+      } else if (!argument.starts_with("--")) {
+        register_path = argv[i];
+      }
+    }
+  }
+  window.Start(register_path);
   window.RestoreScreens();
+  if (!single_notice.isEmpty()) window.ShowNotice(single_notice);
+  if (!settings_notice.isEmpty()) window.ShowNotice(settings_notice);
   if (!online.isEmpty()) window.StartOnline(online);
   if (prepare) {
     QTimer::singleShot(0, &window, [&window] { window.PrepareNight(); });

@@ -209,6 +209,11 @@ void NightDialog::BuildFields() {
   register_row->addWidget(browse);
   form->addRow(Label(QStringLiteral("R&egistro"), register_), register_row);
   form->addRow(QString(), append_);
+  pdfa_ = new QCheckBox(QStringLiteral("PDF/A per la tipografia"));
+  pdfa_->setObjectName(QStringLiteral("pdfa_check"));
+  pdfa_->setToolTip(QStringLiteral(
+      "Il PDF salvato è un PDF/A-1b, come lo chiedono le tipografie"));
+  form->addRow(QString(), pdfa_);
   column->addLayout(form);
 
   summary_ = new QLabel;
@@ -355,7 +360,7 @@ NightRequest NightDialog::Request() const {
   order.first_serial = first_->value();
   order.register_path = EncodedPath(register_->text().trimmed());
   order.append = append_->isChecked();
-  FieldValues& fields = request.look.fields;
+  FieldTexts& fields = request.look.fields;
   fields.header = header_->text().toStdString();
   fields.face = face_->currentText().toStdString();
   fields.size = size_->text().toStdString();
@@ -459,7 +464,7 @@ void NightDialog::BrowseLogo() {
   if (!path.isEmpty()) logo_->setText(path);
 }
 
-std::optional<Printed> NightDialog::ShowPreview(const RecordedJob& job) {
+std::optional<PrintResult> NightDialog::ShowPreview(const RecordedJob& job) {
   return outputs_->preview().Show(job, this, windowTitle());
 }
 

@@ -80,7 +80,7 @@ class NightDialog : public QDialog {
   virtual void ShowMessage(const QString& message);
   virtual ReplaceAnswer AskReplace(const QString& question, bool in_play);
   // Shows the job in the preview; what was printed from it.
-  virtual std::optional<Printed> ShowPreview(const RecordedJob& job);
+  virtual std::optional<PrintResult> ShowPreview(const RecordedJob& job);
   void done(int result) override;
 
  private:
@@ -117,6 +117,7 @@ class NightDialog : public QDialog {
   QLineEdit* logo_;
   QLineEdit* register_;
   QCheckBox* append_;
+  QCheckBox* pdfa_;  // "Salva PDF..." writes PDF/A-1b
   QLabel* summary_;
   QLabel* result_;  // what the last output did
 };

@@ -54,7 +54,7 @@ bool SameFile(const QString& a, const QString& b) {
 class NightOutputs::CommittingPath : public PrintPath {
  public:
   explicit CommittingPath(NightOutputs& outputs) : outputs_(outputs) {}
-  Delivery Print(const RecordedJob& job, const PrintChoice& choice) override {
+  JobState Print(const RecordedJob& job, const PrintChoice& choice) override {
     return outputs_.PrintCommitting(job, choice);
   }
 
@@ -244,7 +244,7 @@ void NightOutputs::CheckPdfFile(const std::string& pdf_file) {
   }
 }
 
-Delivery NightOutputs::PrintCommitting(const RecordedJob& job,
+JobState NightOutputs::PrintCommitting(const RecordedJob& job,
                                        const PrintChoice& choice) {
   CheckPdfFile(choice.pdf_file);
   if (!MayWriteRegister()) {
@@ -252,13 +252,13 @@ Delivery NightOutputs::PrintCommitting(const RecordedJob& job,
     throw RunError("Il registro non è stato sostituito.");
   }
   field_to_correct_ = QStringLiteral("«Registro»");
-  const Delivery delivery =
+  const JobState state =
       print_path_.PrintJoined(job, choice, run_->RegisterCommit());
   field_to_correct_.clear();
-  return delivery;
+  return state;
 }
 
-std::optional<Delivery> NightOutputs::PrintLarge(const PrintChoice& choice) {
+std::optional<JobState> NightOutputs::PrintLarge(const PrintChoice& choice) {
   CheckPdfFile(choice.pdf_file);
   std::unique_ptr<PdfFileJob> out;
   if (!choice.pdf_file.empty()) {
@@ -272,6 +272,7 @@ std::optional<Delivery> NightOutputs::PrintLarge(const PrintChoice& choice) {
   } else {
     out = std::make_unique<PrinterJob>(choice.printer, choice.settings);
   }
+  out->set_pdfa(choice.pdfa);
   const NightLook look = EnsureLook();
   if (WithProgress(run_->order().cards, [&](const CardObserver& observer) {
         return run_->Output(look, *out, observer);
@@ -279,12 +280,12 @@ std::optional<Delivery> NightOutputs::PrintLarge(const PrintChoice& choice) {
     return std::nullopt;
   }
   const auto* printer = dynamic_cast<const PrinterJob*>(out.get());
-  return printer != nullptr && printer->queue_paused() ? Delivery::kHeld
-                                                       : Delivery::kDone;
+  return printer != nullptr && printer->queue_paused() ? JobState::kHeld
+                                                       : JobState::kDone;
 }
 
-void NightOutputs::AfterOutput(const Printed& printed, bool registered) {
-  if (printed.delivery == Delivery::kHeld) {
+void NightOutputs::AfterOutput(const PrintResult& printed, bool registered) {
+  if (printed.state == JobState::kHeld) {
     dialog_.ShowMessage(HeldJobMessage(printed.choice.printer));
   }
   dialog_.Remember();
@@ -347,7 +348,7 @@ void NightOutputs::Preview() {
     EnsureJob();
     if (!laid_look_) return;
     const bool committed = run_->committed();
-    if (const std::optional<Printed> printed = dialog_.ShowPreview(job_)) {
+    if (const std::optional<PrintResult> printed = dialog_.ShowPreview(job_)) {
       AfterOutput(*printed, !committed);
     }
   } catch (const RunError& error) {
@@ -365,15 +366,15 @@ void NightOutputs::Print() {
           preview_.Ask(look.layout->SheetsFor(run_->order().cards),
                        look.layout->paper, &dialog_, dialog_.windowTitle());
       if (!choice || !MayWriteRegister()) return;
-      if (const std::optional<Delivery> delivery = PrintLarge(*choice)) {
-        AfterOutput({*choice, *delivery}, !committed);
+      if (const std::optional<JobState> state = PrintLarge(*choice)) {
+        AfterOutput({*choice, *state}, !committed);
       }
       return;
     }
     EnsureJob();
     if (!laid_look_) return;
     if (!MayWriteRegister()) return;
-    if (const std::optional<Printed> printed =
+    if (const std::optional<PrintResult> printed =
             preview_.Print(job_, &dialog_, dialog_.windowTitle())) {
       AfterOutput(*printed, !committed);
     }
@@ -396,6 +397,7 @@ void NightOutputs::SavePdf() {
     if (path.isEmpty()) return;
     PrintChoice choice;
     choice.pdf_file = EncodedPath(path);
+    choice.pdfa = dialog_.pdfa_->isChecked();
     if (!MayWriteRegister()) return;
     if (!Large()) {
       EnsureJob();
@@ -403,8 +405,8 @@ void NightOutputs::SavePdf() {
       AfterOutput({choice, PrintCommitting(job_, choice)}, !committed);
       return;
     }
-    if (const std::optional<Delivery> delivery = PrintLarge(choice)) {
-      AfterOutput({choice, *delivery}, !committed);
+    if (const std::optional<JobState> state = PrintLarge(choice)) {
+      AfterOutput({choice, *state}, !committed);
     }
   } catch (const RunError& error) {
     Report(error);

@@ -27,7 +27,7 @@ class NightDialog;
 // How the cards look, as the dialog's fields hold it: none of it draws new
 // cards.
 struct NightLookFields {
-  FieldValues fields;               // header, face, size, offset, cut lines
+  FieldTexts fields;                // header, face, size, offset, cut lines
   std::string layout = "classica";  // the sheet layout's name
   QString logo;                     // an image on every header, "" none
 
@@ -118,14 +118,14 @@ class NightOutputs {
   void CheckPdfFile(const std::string& pdf_file);
   // Prints `job` as `choice` says, committing the register with it the
   // first time.
-  Delivery PrintCommitting(const RecordedJob& job, const PrintChoice& choice);
+  JobState PrintCommitting(const RecordedJob& job, const PrintChoice& choice);
   // A large preparation's output, straight from the drawn cards; nothing
   // when the user stopped it.
-  std::optional<Delivery> PrintLarge(const PrintChoice& choice);
+  std::optional<JobState> PrintLarge(const PrintChoice& choice);
   void Report(const RunError& error);
   // After an output: the board told of a register written, the result
   // shown beside the buttons.
-  void AfterOutput(const Printed& printed, bool registered);
+  void AfterOutput(const PrintResult& printed, bool registered);
 
   NightDialog& dialog_;
   NightBoard& board_;

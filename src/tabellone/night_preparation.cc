@@ -33,9 +33,9 @@ void NightPreparation::PrintBoard() {
     RecordedJob job;
     job.set_title(kBoardJobTitle);
     cartelle::PrintBoard(job, NightDialog::LastHeader().toStdString());
-    const std::optional<Printed> printed =
+    const std::optional<PrintResult> printed =
         preview_.Show(job, &window_, QStringLiteral("Tabellone e numeri"));
-    if (printed && printed->delivery == Delivery::kHeld) {
+    if (printed && printed->state == JobState::kHeld) {
       QMessageBox::information(
           &window_, window_.windowTitle(),
           QStringLiteral("Il tabellone è stato mandato alla stampante %1, "

@@ -181,6 +181,7 @@ void TabelloneWindow::BuildWidgets() {
   notice_->hide();
   side->addWidget(notice_);
   last_draws_ = new LastDrawsWidget;
+  last_draws_->SetHint(QStringLiteral("Premi «Estrai» o Invio"));
   side->addWidget(last_draws_, 3);
   typed_label_ = new QLabel;
   typed_label_->setObjectName(QStringLiteral("typed_number"));
@@ -315,7 +316,8 @@ void TabelloneWindow::BuildWidgets() {
   prize_list_->setObjectName(QStringLiteral("prize_list"));
   prize_list_->setAccessibleName(QStringLiteral("Premi vinti"));
   prize_list_->setWordWrap(true);
-  prize_list_->setFocusPolicy(Qt::NoFocus);
+  // Reached by Tab, so that the keyboard reads the prizes too.
+  prize_list_->setFocusPolicy(Qt::StrongFocus);
   prize_list_->setMinimumHeight(40);
   side->addWidget(prize_list_, 2);
   NightBoard board;
@@ -346,10 +348,10 @@ void TabelloneWindow::BuildWidgets() {
   auto* verify_row = new QHBoxLayout;
   serial_field_ = new QLineEdit;
   serial_field_->setObjectName(QStringLiteral("serial_field"));
-  serial_field_->setPlaceholderText(QStringLiteral("Numero cartella"));
+  serial_field_->setPlaceholderText(QStringLiteral("Numero cartella (Ctrl+K)"));
   serial_field_->setMaxLength(10);
-  serial_field_->setToolTip(
-      QStringLiteral("Invio mostra la cartella; Esc torna al tabellone"));
+  serial_field_->setToolTip(QStringLiteral(
+      "Ctrl+K porta qui; Invio mostra la cartella; Esc torna al tabellone"));
   verify_button_ =
       MakeButton(QStringLiteral("Verifica"), QStringLiteral("verify_button"),
                  QStringLiteral("Mostra la cartella e i suoi premi"));
@@ -532,14 +534,21 @@ void TabelloneWindow::BuildWidgets() {
     night_.SetAutoAnnounce(on);
     QSettings().setValue(kAutoAnnounceKey, on);
   });
-  // Esc gives the keys back to the board after a card check, and leaves
-  // full screen.
+  // Esc gives the keys back to the board from anywhere in the panel, so
+  // that Return draws again; on the board it leaves full screen.
   add_shortcut(QKeySequence(Qt::Key_Escape), [this] {
-    if (serial_field_->hasFocus() || code_field_->hasFocus()) {
+    QWidget* focus = focusWidget();
+    if (focus != nullptr && focus != board_ &&
+        side_scroll_->isAncestorOf(focus)) {
       board_->setFocus();
     } else if (full_screen_.on()) {
       ToggleFullScreen();
     }
+  });
+  // Ctrl+K goes to the card's number, for the check of a claim.
+  add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_K), [this] {
+    serial_field_->setFocus(Qt::ShortcutFocusReason);
+    serial_field_->selectAll();
   });
   board_->setFocus();
 }
@@ -548,7 +557,7 @@ void TabelloneWindow::StartOnline(const QString& target) {
   SetOnline(night_, *live_feed_, target);
 }
 
-void TabelloneWindow::Start(const QString& register_path) {
+void TabelloneWindow::Start(const std::string& register_path) {
   starting_ = true;
   const bool resumed = night_.Start(register_path);
   starting_ = false;
@@ -868,6 +877,14 @@ void TabelloneWindow::VerifyCard() {
   verified_serial_ = static_cast<uint32_t>(serial);
   verified_code_ = code_field_->text().trimmed().toStdString();
   ShowVerdict();
+  // On a small screen the verdict and its button lie below the panel's
+  // fold: scrolled to, once the panel has laid them out.
+  QTimer::singleShot(0, this, [this] {
+    side_scroll_->ensureWidgetVisible(verdict_label_, 0, 0);
+    if (announce_button_->isVisible()) {
+      side_scroll_->ensureWidgetVisible(announce_button_, 0, 0);
+    }
+  });
 }
 
 void TabelloneWindow::ToggleFullScreen() {

@@ -47,7 +47,8 @@ class TabelloneWindow : public QMainWindow {
 
   // Starts the night (GameNight::Start) and reports in the status bar and,
   // for what went wrong, in a message.
-  void Start(const QString& register_path = QString());
+  // `register_path` as GameNight::Start takes it.
+  void Start(const std::string& register_path = {});
   // Starts the live night at `target` ("127.0.0.1:8090"), as
   // "Serata online..." would, and keeps it with the game.
   void StartOnline(const QString& target);
@@ -80,6 +81,10 @@ class TabelloneWindow : public QMainWindow {
   // Brings back the screens as they were left: the operator's full screen,
   // and the hall's window with its screen and full screen.
   void RestoreScreens();
+
+  // Says `message` beside the board, without taking the focus, until a new
+  // game; said once however often it comes.
+  void ShowNotice(const QString& message);
 
   // The hall's window, null before it is first opened.
   HallWindow* hall() const { return hall_; }
@@ -120,9 +125,6 @@ class TabelloneWindow : public QMainWindow {
   void ApplyRules();
   // Starts the voice, or starts it anew once it went off.
   void StartVoice();
-  // Says `message` beside the board, without taking the focus, until a new
-  // game; said once however often it comes.
-  void ShowNotice(const QString& message);
   void OpenHall(bool full_screen);
   void SaveScreens();
   void FitAnnouncement();

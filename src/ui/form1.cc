@@ -312,9 +312,9 @@ void Form1::ShowCardInGrid() {
 }
 
 void Form1::ShowPreview(const RecordedJob& job) {
-  const std::optional<Printed> printed =
+  const std::optional<PrintResult> printed =
       preview_.Show(job, this, QStringLiteral("Cartelle Tombola"));
-  if (printed && printed->delivery == Delivery::kHeld) {
+  if (printed && printed->state == JobState::kHeld) {
     ShowMessage(HeldJobMessage(printed->choice.printer),
                 MessageKind::kInformation);
   }

@@ -16,8 +16,8 @@
 #include "common/run_error.h"
 #include "desktop/job_preview.h"
 #include "desktop/print_path.h"
+#include "printing/field_source.h"
 #include "printing/recorded_job.h"
-#include "printing/run_fields.h"
 
 class QCheckBox;
 class QComboBox;
@@ -44,7 +44,7 @@ struct WindowPlatform {
 //
 // Geometry is laid out in twips (1/1440 inch) and placed at 15 twips to a
 // logical pixel; Qt scales logical pixels on high-density screens.
-class Form1 : public QWidget, public RunFields {
+class Form1 : public QWidget, public FieldSource {
   Q_OBJECT
 
  public:
@@ -62,7 +62,7 @@ class Form1 : public QWidget, public RunFields {
   explicit Form1(WindowPlatform platform = {}, QWidget* parent = nullptr);
   ~Form1() override;
 
-  // RunFields: the texts of the fields as they stand now.
+  // FieldSource: the texts of the fields as they stand now.
   std::string CardCountText() override;
   std::string FaceText() override;
   std::string SizeText() override;

@@ -20,16 +20,15 @@ using Args = std::vector<std::string>;
 struct GoodCase {
   std::string name;
   Args args;
-  FieldValues fields;
+  FieldTexts fields;
   Destination destination;
   std::string target;  // the output path or the printer name
   bool verbose = false;
 };
 
-FieldValues Fields(std::string cards, std::string header = "",
-                   std::string face = "Times New Roman",
-                   std::string size = "24", std::string offset = "170",
-                   int cut_lines = 0) {
+FieldTexts Fields(std::string cards, std::string header = "",
+                  std::string face = "Times New Roman", std::string size = "24",
+                  std::string offset = "170", int cut_lines = 0) {
   return {std::move(cards),  std::move(face),   std::move(size),
           std::move(offset), std::move(header), cut_lines};
 }
@@ -42,7 +41,7 @@ TEST_P(ParseGood, GivesTheFieldTextsAsTyped) {
   const ParsedCommand parsed = ParseCommandLine(GetParam().args);
   ASSERT_EQ(parsed.action, CliAction::kRun) << parsed.usage_error;
   const CliOptions& options = parsed.options;
-  const FieldValues& want = GetParam().fields;
+  const FieldTexts& want = GetParam().fields;
   EXPECT_EQ(options.fields.card_count, want.card_count);
   EXPECT_EQ(options.fields.header, want.header);
   EXPECT_EQ(options.fields.face, want.face);

@@ -5,7 +5,9 @@
 // every answer bounded, every wait with a deadline.
 #include "diretta/live_server.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include "cards/card_register.h"
 #include "diretta/card_desk.h"
 #include "diretta/night_view.h"
+#include "diretta/publisher.h"
 #include "game/night.h"
 #include "game/night_feed.h"
 #include "game/register_opening.h"
@@ -458,6 +461,76 @@ TEST(FeedReader, ReadsTheBatchTheBoardWritesOfItsNight) {
   EXPECT_EQ(view.banner, "AMBO!");
   EXPECT_EQ(view.register_path, path);
   EXPECT_EQ(view.sold, "12, 40");
+}
+
+// Behind a trusted proxy the look-ups count per player, by X-Real-IP.
+TEST_F(LiveServerTest, BehindATrustedProxyLookUpsCountPerPlayer) {
+  ServerLimits limits;
+  limits.trusted_proxy = "127.0.0.1";
+  Start(limits);
+  const auto look_up = [&](const std::string& source, const std::string& real) {
+    return StatusOf(Get(source, port_, "/api/cartella?n=1&c=0000-0000",
+                        real.empty() ? "" : "X-Real-IP: " + real + "\r\n"));
+  };
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(look_up("127.0.0.1", "10.0.0.1"), 404);
+  EXPECT_EQ(look_up("127.0.0.1", "10.0.0.1"), 429);
+  EXPECT_EQ(look_up("127.0.0.1", "10.0.0.2"), 404);
+  // Anyone else's X-Real-IP counts for nothing.
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(look_up("127.0.0.3", "10.0.0.9"), 404);
+  EXPECT_EQ(look_up("127.0.0.3", "10.0.0.8"), 429);
+}
+
+// Each state goes to the fan-out engine as nchan takes it; the latest
+// only, when the engine is slow.
+TEST(Publisher, PostsEachStateToTheEngine) {
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(listen(listener, 8), 0);
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  const std::string url =
+      "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) +
+      "/pubblica?canale=serata";
+  const std::optional<PublishUrl> read = ReadPublishUrl(url);
+  ASSERT_TRUE(read.has_value());
+  std::vector<std::string> requests;
+  {
+    Publisher publisher(*read);
+    publisher.Post("{\"seq\":1}");
+    for (int i = 0; i < 2; ++i) {
+      const int peer = accept(listener, nullptr, nullptr);
+      ASSERT_GE(peer, 0);
+      std::string request = Exchange(peer, "", std::chrono::milliseconds(300));
+      // While the engine has not answered the first, two more states come:
+      // only the last is sent.
+      if (i == 0) {
+        publisher.Post("{\"seq\":2}");
+        publisher.Post("{\"seq\":3}");
+      }
+      constexpr char kCreated[] =
+          "HTTP/1.1 201 Created\r\nContent-Length: 0\r\n\r\n";
+      send(peer, kCreated, sizeof kCreated - 1, MSG_NOSIGNAL);
+      close(peer);
+      requests.push_back(request);
+    }
+  }
+  close(listener);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].rfind("POST /pubblica?canale=serata HTTP/1.1\r\n", 0),
+            0u);
+  EXPECT_NE(requests[0].find("X-EventSource-Event: stato\r\n"),
+            std::string::npos);
+  EXPECT_EQ(BodyOf(requests[0]), "{\"seq\":1}");
+  EXPECT_EQ(BodyOf(requests[1]), "{\"seq\":3}");
+  for (const char* bad : {"https://a/b", "http://", "http://a:0/", "ftp://a",
+                          "http://a b/", "http://a/b c", "http://[::1/"}) {
+    EXPECT_FALSE(ReadPublishUrl(bad).has_value()) << bad;
+  }
+  EXPECT_EQ(ReadPublishUrl("http://[::1]:8091/p")->host, "::1");
+  EXPECT_EQ(ReadPublishUrl("http://nginx.lan")->port, "80");
 }
 
 TEST(ListenAddress, IsAnAddressOrEveryAddressByName) {

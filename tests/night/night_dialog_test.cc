@@ -41,6 +41,7 @@
 #include <thread>
 #include <vector>
 
+#include "cards/register_file.h"
 #include "cards/system_sources.h"
 #include "common/run_error.h"
 #include "support/pdf_reader.h"
@@ -66,11 +67,11 @@ std::string ReadFile(const QString& path) {
 // A print path that takes every job, or refuses it as a queue would.
 class TestPrintPath : public PrintPath {
  public:
-  Delivery Print(const RecordedJob& job, const PrintChoice& choice) override {
+  JobState Print(const RecordedJob& job, const PrintChoice& choice) override {
     if (refuse) throw RunError("la stampante prova rifiuta il lavoro");
     jobs.push_back(job.calls());
     choices.push_back(choice);
-    return Delivery::kDone;
+    return JobState::kDone;
   }
   bool refuse = false;
   std::vector<std::vector<PrintCommand>> jobs;
@@ -111,7 +112,7 @@ class TestDialog : public NightDialog {
     asked_in_play.push_back(in_play);
     return replace_answer;
   }
-  std::optional<Printed> ShowPreview(const RecordedJob& job) override {
+  std::optional<PrintResult> ShowPreview(const RecordedJob& job) override {
     previews.push_back(job.calls());
     if (real_preview) return NightDialog::ShowPreview(job);
     return std::nullopt;
@@ -241,10 +242,14 @@ TEST_F(NightDialogTest, OneSetOfCardsForThePreviewThePdfAndTheRegister) {
   EXPECT_EQ(written.substr(0, 46),
             "cartella,serie,codice,riga1,riga2,riga3\r\n41,1,");
 
-  // Again: copies of the same cards, the register left as it is.
+  // Again: copies of the same cards, the register left as it is; now as
+  // PDF/A, for the print shop.
+  EXPECT_FALSE(path.choices[0].pdfa);
+  dialog->Field<QCheckBox>("pdfa_check")->setChecked(true);
   dialog->Preview();
   dialog->SavePdf();
   ASSERT_EQ(path.jobs.size(), 2u);
+  EXPECT_TRUE(path.choices[1].pdfa);
   EXPECT_TRUE(path.jobs[1] == path.jobs[0]);
   EXPECT_TRUE(dialog->previews[1] == dialog->previews[0]);
   EXPECT_EQ(ReadFile(register_path), written);
@@ -717,7 +722,7 @@ TEST_F(NightDialogTest, TheBoardAndItsTokensGoThroughThePreview) {
   EXPECT_TRUE(title.contains("Tabellone e numeri")) << title.toStdString();
 }
 
-// Printed from that preview to a file, through the system's print path, the
+// PrintResult from that preview to a file, through the system's print path, the
 // PDF says that it holds the board, not cards.
 TEST_F(NightDialogTest, TheBoardPrintedToAFileIsTitledAsTheBoard) {
   GameNight night(NightSurroundings{nullptr, Path("p.json").toStdString()});
@@ -798,8 +803,9 @@ int PrepareTheKilledNight() {
 }
 
 // A kill -9 at any moment of a large preparation leaves the register and
-// its PDF as they were or both new, never one without the other; the next
-// preparation leaves no temporary file beside them.
+// its PDF as they were or both new, never one without the other, as the
+// next preparation finds them once it has begun; and no temporary file
+// beside them.
 TEST_F(NightDialogTest, AKillAtAnyMomentLeavesTheOldPairOrTheNew) {
   const QString folder = Path("uccisa");
   QDir().mkpath(folder);
@@ -835,11 +841,18 @@ TEST_F(NightDialogTest, AKillAtAnyMomentLeavesTheOldPairOrTheNew) {
     const std::chrono::milliseconds kill_after(moment(random));
     SCOPED_TRACE("killed after " + std::to_string(kill_after.count()) + " ms");
     prepare(kill_after);
+    {
+      // The next run's start: it ends any commit that the kill cut short,
+      // and no temporary file stays.
+      const RegisterLock next_run(csv.toStdString());
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"cartelle.pdf", "registro.csv"}));
     const std::string now_csv = ReadFile(csv);
     const std::string now_pdf = ReadFile(pdf);
     if (now_csv == pair_csv && now_pdf == pair_pdf) continue;
-    ASSERT_NE(now_csv, pair_csv) << "new cards with the old register";
-    ASSERT_EQ(RegisterOfPdf(pdf.toStdString()), now_csv) << "not a pair";
+    ASSERT_FALSE(now_csv == pair_csv) << "one file new, the other old";
+    ASSERT_TRUE(RegisterOfPdf(pdf.toStdString()) == now_csv) << "not a pair";
     pair_csv = now_csv;
     pair_pdf = now_pdf;
     ++new_pairs;

@@ -97,9 +97,9 @@ const command::DrawText* Header(const Drawn& drawn, const std::string& text) {
 }
 
 TEST(DrawCardExtras, ALogoStandsInTheHeaderBandWithTheHeaderAfterIt) {
-  FieldValues values;
+  FieldTexts values;
   values.header = "Tombolata";
-  FixedFields fields(values);
+  FixedFieldSource fields(values);
   const Logo logo{"/logo.png", 2.0};  // twice as wide as high
   CardExtras extras;
   extras.logo = &logo;
@@ -119,9 +119,9 @@ TEST(DrawCardExtras, ALogoStandsInTheHeaderBandWithTheHeaderAfterIt) {
 }
 
 TEST(DrawCardExtras, AHeaderTooWideIsDrawnSmallerWhereTheLayoutFitsIt) {
-  FieldValues values;
+  FieldTexts values;
   values.header = std::string(400, 'x');
-  FixedFields fields(values);
+  FixedFieldSource fields(values);
   EvenMeasure measure;
   CardExtras extras;
   extras.measure = &measure;
@@ -148,9 +148,9 @@ class SameCards : public CardSource {
 // Every card of a run carries the one logo, and the window's layout keeps
 // its header as given, long or not.
 TEST(DrawCardExtras, EveryCardOfARunHasTheLogo) {
-  FieldValues values;
+  FieldTexts values;
   values.header = std::string(400, 'x');
-  FixedFields fields(values);
+  FixedFieldSource fields(values);
   SameCards cards;
   EvenMeasure measure;
   const Logo logo{"logo.svg", 1.0};
@@ -177,7 +177,7 @@ TEST(NumbersOnCard, SaysWhenTheNumbersCannotBeSeenOnAnyLayout) {
   for (CardSlot& slot : small.card_slots) slot.place.scale = 0.5;
   const SheetLayout* const layouts[] = {&ClassicLayout(), &small};
   for (const SheetLayout* layout : layouts) {
-    FieldValues values;
+    FieldTexts values;
     EXPECT_EQ(NumbersOnCard(values, 3, *layout), NumbersSight::kSeen);
     values.size = "0";
     EXPECT_EQ(NumbersOnCard(values, 3, *layout), NumbersSight::kUnseen);

@@ -100,7 +100,7 @@ Calls Expected(const Card& card, const CardGrid& grid) {
 }
 
 // Draws the sample card into an open job and gives the card's calls alone.
-Calls Draw(RunFields& fields, int32_t offset, const CardGrid& grid) {
+Calls Draw(FieldSource& fields, int32_t offset, const CardGrid& grid) {
   RecordedJob job;
   job.BeginJob();
   DrawCard(grid, fields, job, offset);
@@ -137,7 +137,7 @@ TEST(DrawCardTest, OffsetIsReadAgainForEveryCell) {
 
 struct LayoutCase {
   const char* name;
-  FieldValues fields;
+  FieldTexts fields;
   int32_t offset;
   Card card;  // the expected drawing
 };
@@ -151,10 +151,9 @@ TEST_P(DrawCardLayoutTest, DrawsTheExpectedCalls) {
             Expected(GetParam().card, grid));
 }
 
-FieldValues With(const char* size, const char* offset, int cut_lines = 0,
-                 const char* header = "",
-                 const char* face = "Times New Roman") {
-  FieldValues values;
+FieldTexts With(const char* size, const char* offset, int cut_lines = 0,
+                const char* header = "", const char* face = "Times New Roman") {
+  FieldTexts values;
   values.face = face;
   values.size = size;
   values.offset = offset;

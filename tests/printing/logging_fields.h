@@ -7,16 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "printing/run_fields.h"
+#include "printing/field_source.h"
 
 namespace cartelle {
 
 // The window's fields for a test: the given texts, every read logged by the
 // field's window name, and optional hooks that see or change a read.
-class LoggingFields : public RunFields {
+class LoggingFields : public FieldSource {
  public:
-  explicit LoggingFields(FieldValues values = {})
-      : values_(std::move(values)) {}
+  explicit LoggingFields(FieldTexts values = {}) : values_(std::move(values)) {}
 
   std::string CardCountText() override {
     reads.push_back("Text2");
@@ -52,7 +51,7 @@ class LoggingFields : public RunFields {
   std::function<std::string(int)> offset_for;
 
  private:
-  FieldValues values_;
+  FieldTexts values_;
 };
 
 }  // namespace cartelle

@@ -77,7 +77,7 @@ TEST(NightRun, TheRegisterGoesOnlyWithItsCardsAndOnlyOnce) {
     WriteFile(path, "cambiato dopo\r\n");
     RecordedJob again;
     const SheetLayout a5 = ClassicLayout();
-    EXPECT_EQ(run.Output({&a5, FieldValues{}}, again), RunOutcome::kCompleted);
+    EXPECT_EQ(run.Output({&a5, FieldTexts{}}, again), RunOutcome::kCompleted);
     EXPECT_EQ(ReadFile(path), "cambiato dopo\r\n");
     EXPECT_FALSE(run.RegisterCommit());
   }

@@ -32,7 +32,7 @@ struct RunResult {
 RunResult RunCards(const NumberedRunPlan& plan, CardSource& cards,
                    int stop_after = -1) {
   RunResult result;
-  FixedFields fields(FieldValues{});
+  FixedFieldSource fields(FieldTexts{});
   result.outcome = NumberedRun(
       plan, fields, cards, result.job,
       [&result](const RegisterEntry& entry) {
@@ -60,7 +60,7 @@ TEST(NumberedRun, DrawsEachCardLikeTheClassicCardWithItsSerialAtTheRightEdge) {
     expected.BeginJob();
     CardGrid grid;
     ToCardGrid(TestCard(k), grid);
-    FixedFields fields(FieldValues{});
+    FixedFieldSource fields(FieldTexts{});
     DrawCard(grid, fields, expected, offset);
     EXPECT_EQ(drawn[k - 1].calls,
               Calls(expected.calls().begin() + 1, expected.calls().end()));

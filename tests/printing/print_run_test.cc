@@ -108,7 +108,7 @@ class PrintRunTest : public testing::Test {
  protected:
   RunOutcome Run(const std::string& count, PrintComponent& printer,
                  const CardObserver& observer = {}) {
-    FieldValues values;
+    FieldTexts values;
     values.card_count = count;
     fields_ = LoggingFields(values);
     return PrintRun(fields_, grid_, generator_, printer, observer);
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PrintRunTest, CountIsReadOnceAfterTheUnits) {
   Calls at_read;
-  FieldValues values;
+  FieldTexts values;
   values.card_count = "2";
   LoggingFields fields(values);
   fields.on_count_read = [&] { at_read = job_.calls(); };
@@ -215,7 +215,7 @@ TEST_F(PrintRunTest, PageCounterAtTheLargestValueOverflowsBeforeTheCard) {
 }
 
 TEST_F(PrintRunTest, FailureDrawingTheFirstCardStopsTheRunThere) {
-  FieldValues values;
+  FieldTexts values;
   values.card_count = "3";
   values.size = "1e12";
   LoggingFields fields(values);

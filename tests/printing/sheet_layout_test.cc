@@ -318,10 +318,10 @@ TEST(BuiltInLayouts, RecordedCallsMatchTheirGoldenFiles) {
   for (const BuiltIn& built_in : kBuiltIns) {
     SCOPED_TRACE(built_in.name);
     const SheetLayout layout = ReadLayoutFile(LayoutPath(built_in.name));
-    FieldValues values;
+    FieldTexts values;
     values.header = "Tombolata";
     values.cut_lines = 1;
-    FixedFields fields(values);
+    FixedFieldSource fields(values);
     CountingCards cards(true);
     RecordedJob job;
     NumberedRunPlan plan{7, true, 41};

@@ -356,9 +356,9 @@ TEST_F(PagePainterTest, SevenCardsMakeThreeA4PortraitPages) {
   CardGrid grid;
   LocalClock clock;
   CardGenerator generator(ProcessRandom(), clock);
-  FieldValues values;
+  FieldTexts values;
   values.card_count = "7";
-  FixedFields fields(values);
+  FixedFieldSource fields(values);
   PrintRun(fields, grid, generator, job);
 
   const std::vector<PdfPage> pages =

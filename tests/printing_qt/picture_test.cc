@@ -131,11 +131,11 @@ class PictureTest : public ::testing::Test {
                     const std::string& size, int64_t cards,
                     const Logo* logo = nullptr) {
     Case drawn{name, {}};
-    FieldValues values;
+    FieldTexts values;
     values.header = "Tombolata di Natale";
     values.cut_lines = 1;
     values.size = size;
-    FixedFields fields(values);
+    FixedFieldSource fields(values);
     SampleCards source;
     PdfTextMeasure measure;
     NumberedRunPlan plan{cards, true, 41};

@@ -116,10 +116,10 @@ TEST_F(PrintReadyTest, CardsAndBoardPrintInBlackInkAlone) {
     PdfFileJob job(cards);
     job.BeginJob();
     job.SetUnits(PrintComponent::kPageUnits);
-    FieldValues values;
+    FieldTexts values;
     values.header = "Tombolata";
     values.cut_lines = 1;
-    FixedFields fields(values);
+    FixedFieldSource fields(values);
     for (const int32_t offset : {0, 990, 1980}) {
       DrawCard(SampleCard(), fields, job, offset);
     }
@@ -248,7 +248,7 @@ TEST_F(PrintReadyTest, ALogoIsEmbeddedOnceAndDrawnOnEveryCard) {
       PdfFileJob job(path);
       job.BeginJob();
       job.SetUnits(PrintComponent::kPageUnits);
-      FixedFields fields(FieldValues{});
+      FixedFieldSource fields(FieldTexts{});
       CardExtras extras;
       extras.logo = &logo;
       for (int card = 0; card < 7; ++card) {

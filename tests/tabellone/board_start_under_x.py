@@ -9,17 +9,19 @@ own, starts the real board with "Voce" saved on and a speech-dispatcher
 that accepts the connection and never answers, then with one that is not
 there; each time the board must paint at once, 30 presses of Return 0.3 s
 apart must make 30 draws shown and saved, and "Voce" must be shown off with
-its notice beside the board. Then, with "Voce" off and no register, it
-measures how soon the board paints.
+its notice beside the board. A FIFO as the settings file is set aside with
+a notice. Then, with "Voce" off and no register, it measures how soon the
+board paints.
 
 The times to the first paint are printed. The test bounds them generously,
 for a machine that runs many tests at once; --strict holds them to what an
-idle machine gives (1 s with the voice on, 0.5 s without), as a benchmark
-run on purpose. Exits 77 (skipped) when a tool is missing, 1 on a fault.
+idle machine gives (1 s with the voice on, 2 s with the FIFO, 0.5 s
+without either), as a benchmark run on purpose. Exits 77 (skipped) when a tool is missing, 1 on a fault.
 Run with /usr/bin/python3, whose pyatspi is Debian's.
 """
 import json
 import os
+import shutil
 import socket
 import subprocess
 import sys
@@ -38,8 +40,8 @@ pyatspi = x_session.pyatspi
 env = x_session.env
 
 # What a first paint may take: on an idle machine, and here.
-PAINT_LIMIT = {"voice": 1.0, "plain": 0.5} if strict else {
-    "voice": 6.0, "plain": 6.0}
+PAINT_LIMIT = {"voice": 1.0, "plain": 0.5, "fifo": 2.0} if strict else {
+    "voice": 6.0, "plain": 6.0, "fifo": 6.0}
 
 saved = x_session.saved
 settings = x_session.settings
@@ -78,12 +80,13 @@ threading.Thread(target=take_connections, daemon=True).start()
 
 
 def start_board(speech_address, voice_on, *args):
-    """Starts the board on a new game; (process, seconds to its first
-    paint)."""
+    """Starts the board on a new game, "Voce" saved as `voice_on` (None:
+    the settings as they are); (process, seconds to its first paint)."""
     if os.path.exists(saved):
         os.unlink(saved)
-    with open(settings, "w") as f:
-        f.write("[chiamata]\nvoce=%s\n" % ("true" if voice_on else "false"))
+    if voice_on is not None:
+        with open(settings, "w") as f:
+            f.write("[chiamata]\nvoce=%s\n" % ("true" if voice_on else "false"))
     begun = time.monotonic()
     child = start(tabellone, *args,
                   extra_env={"SPEECHD_ADDRESS": speech_address})
@@ -148,6 +151,47 @@ for what, address in (
     if not any(t.startswith("Voce spenta: ") for t in notices):
         fail("with %s the notice beside the board says %r" % (what, notices))
     close(board, what)
+
+# A FIFO as the settings file, which Qt would wait on for ever: set aside
+# with a notice, and the board starts with its defaults.
+os.unlink(settings)
+os.mkfifo(settings)
+board, painted = start_board("unix_socket:/nonexistent/speechd.sock", None)
+times["a FIFO as its settings file"] = painted
+if painted > PAINT_LIMIT["fifo"]:
+    fail("with a FIFO as its settings file, the board painted after %.2f s" %
+         painted)
+app = wait_for("the board on the accessibility bus",
+               lambda: application("cartelle-tabellone", board))
+wait_for("the notice of the settings set aside", lambda: [
+    n for n in descendants(app) if n.name == "Avviso" and
+    "FIFO" in n.description and "messo da parte" in n.description])
+if not os.path.isfile(settings) and os.path.exists(settings):
+    fail("the FIFO is still the settings file")
+if not [name for name in os.listdir(os.path.dirname(settings))
+        if ".messo-da-parte-" in name]:
+    fail("the FIFO was not set aside beside the settings")
+close(board, "a FIFO as its settings file")
+
+# A register whose name is not UTF-8, as the command may write one: the
+# board opens it from its command line.
+strange = os.path.join(os.fsencode(scratch), b"registro-\xff\xfe.csv")
+shutil.copyfile(register, strange)
+board, painted = start_board("unix_socket:/nonexistent/speechd.sock", False,
+                             strange)
+
+
+def register_cards():
+    try:
+        with open(saved, encoding="utf-8") as f:
+            return json.load(f).get("registro_cartelle")
+    except (FileNotFoundError, ValueError):
+        return None
+
+
+wait_for("the register named in bytes opened (saved: %r)" % register_cards(),
+         lambda: register_cards() == 2)
+close(board, "a register whose name is not UTF-8")
 
 board, painted = start_board("unix_socket:/nonexistent/speechd.sock", False)
 times["\"Voce\" off, no register"] = painted

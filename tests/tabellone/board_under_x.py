@@ -10,6 +10,7 @@ reads them through the accessibility bus with pyatspi, as a screen reader
 would. Exits 77 (skipped) when a tool is missing, 1 on the first fault.
 Run with /usr/bin/python3, whose pyatspi is Debian's.
 """
+import hashlib
 import json
 import os
 import random
@@ -139,6 +140,26 @@ wait_for("full screen", lambda: full_screen(window))
 time.sleep(0.3)
 board.kill()
 board.wait()
+# Another user listens where the board's socket once was, a name anyone
+# could work out in /tmp; the board's socket is in a folder of its user's.
+squat = "/tmp/cartelle-tabellone-%s-%s" % (
+    env.get("USER", ""), hashlib.sha256(saved.encode()).hexdigest()[:24])
+squatter = None
+if (os.geteuid() == 0 and shutil.which("setpriv") and
+        not os.path.exists(squat)):
+    squatter = subprocess.Popen(
+        ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+         "/usr/bin/python3", "-c",
+         "import os, socket, sys\n"
+         "s = socket.socket(socket.AF_UNIX)\n"
+         "s.bind(sys.argv[1]); s.listen(4)\n"
+         "print('ready', flush=True)\n"
+         "s.accept()\n"
+         "print('asked', flush=True)\n", squat],
+        stdout=subprocess.PIPE, text=True)
+    x_session.children.append(squatter)
+    if squatter.stdout.readline() != "ready\n":
+        fail("the squatter did not start")
 board, window = start_board()
 wait_for("full screen again", lambda: full_screen(window))
 wait_for("the hall's window again",
@@ -148,18 +169,28 @@ if draws() != [90]:
 
 # A second start on the same game opens no second board: it brings the
 # first to the front and ends.
-second = start(tabellone)
+second = subprocess.Popen([tabellone], env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, text=True)
 try:
-    status = second.wait(timeout=15)
+    said = second.communicate(timeout=15)[0]
 except subprocess.TimeoutExpired:
-    fail("a second start on the same game did not end")
-if status != 0:
-    fail("a second start ended with status %d" % status)
+    second.kill()
+    fail("a second start on the same game did not end: %r" %
+         second.communicate()[0])
+if second.returncode != 0 or "ora sta davanti" not in said:
+    fail("a second start ended with status %d, saying %r" %
+         (second.returncode, said))
 if board.poll() is not None or len(windows("Tabellone Tombola")) != 1:
     fail("after a second start there are %d boards" %
          len(windows("Tabellone Tombola")))
 board.kill()
 board.wait()
+if squatter is not None:
+    squatter.kill()
+    squatter.wait()
+    if squatter.stdout.read():
+        fail("a board asked the other user's program at %s" % squat)
+    os.unlink(squat)
 
 # A saved game that is no regular file is set aside, whatever it is, and
 # the board starts a new game that Return saves as a regular file.

@@ -40,6 +40,7 @@
 #include "game/prize_check.h"
 #include "game/saved_game.h"
 #include "game_test_support.h"
+#include "mnemonics.h"
 #include "random_cards.h"
 #include "tabellone/auto_call_panel.h"
 #include "tabellone/board_widget.h"
@@ -47,6 +48,7 @@
 #include "tabellone/hall_window.h"
 #include "tabellone/last_draws_widget.h"
 #include "tabellone/live_feed.h"
+#include "tabellone/night_dialog.h"
 #include "tabellone/online_dialog.h"
 
 QT_BEGIN_NAMESPACE
@@ -60,6 +62,7 @@ namespace cartelle {
 namespace {
 
 using testing_support::SeededRandom;
+using testing_support::SharedMnemonics;
 
 // The night of one window, made before the window that observes it.
 struct OwnNight {
@@ -120,7 +123,7 @@ class TabelloneTest : public ::testing::Test {
     auto window = std::make_unique<TestWindow>(NightSurroundings{
         &random_, QFile::encodeName(saved_path_).toStdString()});
     window->resize(1280, 800);
-    window->Start(register_path);
+    window->Start(QFile::encodeName(register_path).toStdString());
     window->show();
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -291,6 +294,106 @@ TEST_F(TabelloneTest, KeysDrawOnTheBoardAndPressAFocusedButton) {
   EXPECT_EQ(window->game().count(), 0);
   EXPECT_FALSE(undo->isEnabled());
   EXPECT_EQ(Saved().drawn, std::vector<int>());
+}
+
+// From every control of the panel, Esc gives the keys back to the board and
+// Return then draws one number; Ctrl+K goes to the card's number, as its
+// field says, and Tab reaches the prizes won.
+TEST_F(TabelloneTest, EscThenReturnFromEveryPanelControlDrawsOne) {
+  auto window = MakeWindow(register_path_);
+  BoardWidget* board = Find<BoardWidget>(*window, "board");
+  auto* panel = Find<QWidget>(*window, "side_panel");
+  QStringList tried;
+  for (QWidget* control : panel->findChildren<QWidget*>()) {
+    if (!control->isVisible() || !control->isEnabled() ||
+        (control->focusPolicy() & Qt::TabFocus) == 0 ||
+        control->focusProxy() != nullptr) {
+      continue;
+    }
+    SCOPED_TRACE(control->objectName().toStdString());
+    control->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), control);
+    const int before = window->game().count();
+    QTest::keyClick(control, Qt::Key_Escape);
+    EXPECT_TRUE(board->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(window->game().count(), before + 1);
+    tried << control->objectName();
+  }
+  for (const char* name : {"draw_button", "sold_field", "voice_box",
+                           "prize_list", "serial_field", "prize_choice"}) {
+    EXPECT_TRUE(tried.contains(QLatin1String(name))) << name;
+  }
+
+  auto* serial = Find<QLineEdit>(*window, "serial_field");
+  EXPECT_TRUE(serial->placeholderText().contains(QStringLiteral("Ctrl+K")));
+  QTest::keyClick(board, Qt::Key_K, Qt::ControlModifier);
+  EXPECT_TRUE(serial->hasFocus());
+
+  auto* prizes = Find<QListWidget>(*window, "prize_list");
+  board->setFocus();
+  for (int i = 0; i < 40 && !prizes->hasFocus(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  EXPECT_TRUE(prizes->hasFocus());
+}
+
+// No two controls of a window share an Alt letter: the board, the hall and
+// the night's dialog.
+TEST_F(TabelloneTest, EveryAltLetterBelongsToOneControl) {
+  auto window = MakeWindow(register_path_);
+  EXPECT_EQ(SharedMnemonics(*window), QStringList());
+  window->ToggleHall();
+  ASSERT_NE(window->hall(), nullptr);
+  EXPECT_EQ(SharedMnemonics(*window->hall()), QStringList());
+  NightDialog dialog(NightBoard{});
+  EXPECT_EQ(SharedMnemonics(dialog), QStringList());
+}
+
+// On a laptop of 1366 x 768 at scale 1.5 (910 x 512 points), the panel
+// scrolls: after "Verifica", the verdict and "Annuncia in sala" are in view.
+TEST_F(TabelloneTest, TheVerdictIsScrolledIntoViewOnASmallScreen) {
+  auto window = MakeWindow(register_path_);
+  window->resize(910, 512);
+  auto* scroll = Find<QScrollArea>(*window, "side_scroll");
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return window->width() == 910 && scroll->verticalScrollBar()->isVisible();
+  }));
+  for (const int n : {14, 33, 47, 72, 88}) Click(*window, n);
+  auto* serial = Find<QLineEdit>(*window, "serial_field");
+  serial->setText(QStringLiteral("12"));
+  scroll->verticalScrollBar()->setValue(0);
+  window->VerifyCard();
+  auto* verdict = Find<QLabel>(*window, "verdict");
+  auto* announce = Find<QPushButton>(*window, "announce_button");
+  ASSERT_TRUE(announce->isVisible()) << verdict->text().toStdString();
+  const auto in_view = [&](QWidget* widget) {
+    const QRect place(widget->mapTo(scroll->viewport(), QPoint(0, 0)),
+                      widget->size());
+    return scroll->viewport()->rect().contains(place);
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return in_view(announce); }));
+  EXPECT_TRUE(in_view(verdict));
+}
+
+// The five numbers before the last are a list that a screen reader reads,
+// newest first; the hall's display says nothing before the first draw.
+TEST_F(TabelloneTest, ThePreviousNumbersAreAListForAScreenReader) {
+  auto window = MakeWindow();
+  for (const int n : {5, 6, 7, 8}) Click(*window, n);
+  auto* list = Find<QWidget>(*window, "previous_draws");
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->role(), QAccessible::List);
+  EXPECT_EQ(face->text(QAccessible::Name),
+            QStringLiteral("Estratti prima dell'ultimo"));
+  QStringList items;
+  for (int i = 0; i < face->childCount(); ++i) {
+    items << face->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(face->child(i)->role(), QAccessible::ListItem);
+    EXPECT_EQ(face->indexOfChild(face->child(i)), i);
+  }
+  EXPECT_EQ(items, (QStringList{"7", "6", "5"}));
 }
 
 // A number from a real bag, typed on the board: "Numero: 4_" while typing,

@@ -370,14 +370,14 @@ TEST_F(Form1Test, ClickMakesTheRunsJobAndShowsTheLastCard) {
   QTest::mouseClick(Child<QPushButton>(window, "Command1"), Qt::LeftButton);
 
   // The same run outside the window, from the same random sequence.
-  FieldValues values;
+  FieldTexts values;
   values.card_count = "4";
   values.header = "Festa dell’Unità — 2026";
   values.size = "20";
   values.offset = "180";
   values.face = "DejaVu Serif";
   values.cut_lines = 1;
-  FixedFields fields(values);
+  FixedFieldSource fields(values);
   SeededRandom random(7);
   CardGenerator generator(random, clock_);
   CardGrid grid;
@@ -401,10 +401,10 @@ TEST_F(Form1Test, ClickMakesTheRunsJobAndShowsTheLastCard) {
 // A print path that keeps what it was asked to print, and prints nothing.
 class RecordingPrintPath : public PrintPath {
  public:
-  Delivery Print(const RecordedJob& job, const PrintChoice& choice) override {
+  JobState Print(const RecordedJob& job, const PrintChoice& choice) override {
     choices.push_back(choice);
     pages.push_back(job.page_count());
-    return Delivery::kDone;
+    return JobState::kDone;
   }
   std::vector<PrintChoice> choices;
   std::vector<size_t> pages;
@@ -697,6 +697,11 @@ TEST_F(Form1Test, DialogChoiceReachesThePrintPathAndThePrinterStaysChosen) {
     dialog.findChild<QRadioButton*>("printRange")->setChecked(true);
     dialog.findChild<QSpinBox*>("from")->setValue(2);
     dialog.findChild<QSpinBox*>("to")->setValue(3);
+    auto* pdfa = dialog.findChild<QCheckBox*>("pdfa");
+    ASSERT_NE(pdfa, nullptr);
+    EXPECT_EQ(pdfa->text(), "PDF/A per la tipografia");
+    EXPECT_FALSE(pdfa->isChecked());
+    pdfa->setChecked(true);
     PressPrint(dialog);
   });
   Child<QPushButton>(window, "Command1")->click();
@@ -710,15 +715,19 @@ TEST_F(Form1Test, DialogChoiceReachesThePrintPathAndThePrinterStaysChosen) {
   EXPECT_EQ(choice.settings.copies, 3);
   EXPECT_EQ(choice.settings.page_ranges, "2-3");
   EXPECT_FALSE(choice.settings.collate);
+  EXPECT_TRUE(choice.pdfa);
   EXPECT_TRUE(window.messages.empty());
 
-  // The next run's print dialog opens on the same printer.
+  // The next run's print dialog opens on the same printer, and PDF/A.
   QString offered;
-  OnPrintDialog([&offered](QPrintDialog& dialog) {
+  bool pdfa_offered = false;
+  OnPrintDialog([&offered, &pdfa_offered](QPrintDialog& dialog) {
     offered = PrinterList(dialog)->currentText();
+    pdfa_offered = dialog.findChild<QCheckBox*>("pdfa")->isChecked();
   });
   Child<QPushButton>(window, "Command1")->click();
   EXPECT_EQ(offered, chosen);
+  EXPECT_TRUE(pdfa_offered);
   EXPECT_EQ(path.choices.size(), 1u);  // cancelled: nothing printed
 }
 
@@ -903,6 +912,11 @@ TEST_F(QueueTest, PagesChosenInTheDialogArePrintedWhereTheyStand) {
     dialog.findChild<QRadioButton*>("printRange")->setChecked(true);
     dialog.findChild<QSpinBox*>("from")->setValue(2);
     dialog.findChild<QSpinBox*>("to")->setValue(3);
+    auto* pdfa = dialog.findChild<QCheckBox*>("pdfa");
+    ASSERT_NE(pdfa, nullptr);
+    EXPECT_EQ(pdfa->text(), "PDF/A per la tipografia");
+    EXPECT_FALSE(pdfa->isChecked());
+    pdfa->setChecked(true);
     PressPrint(dialog);
   });
   Child<QPushButton>(window, "Command1")->click();

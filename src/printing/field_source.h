@@ -7,13 +7,13 @@
 
 namespace cartelle {
 
-// The values a run reads, at the moment of use: the card count once per run;
-// face, size, header and cut lines once per card; the vertical offset once
-// per cell. Texts are UTF-8, returned as typed, and read as numbers by
-// ReadFieldNumber where a number is meant.
-class RunFields {
+// Where a run reads the fields' values, at the moment of use: the card count
+// once per run; face, size, header and cut lines once per card; the vertical
+// offset once per cell. Texts are UTF-8, returned as typed, and read as numbers
+// by ReadFieldNumber where a number is meant.
+class FieldSource {
  public:
-  virtual ~RunFields() = default;
+  virtual ~FieldSource() = default;
 
   virtual std::string CardCountText() = 0;  // how many cards to make
   virtual std::string FaceText() = 0;       // font family of the numbers
@@ -23,9 +23,9 @@ class RunFields {
   virtual int CutLinesValue() = 0;          // 1: draw the cut lines
 };
 
-// The values held as plain data, defaulting to those a new window starts
-// with: for the batch command and for tests.
-struct FieldValues {
+// The fields' texts held as plain data, defaulting to those a new window
+// starts with: for the batch command and for tests.
+struct FieldTexts {
   std::string card_count;
   std::string face = "Times New Roman";
   std::string size = "24";
@@ -33,12 +33,13 @@ struct FieldValues {
   std::string header;
   int cut_lines = 0;  // 1: draw the cut lines
 
-  bool operator==(const FieldValues&) const = default;
+  bool operator==(const FieldTexts&) const = default;
 };
 
-class FixedFields : public RunFields {
+// A FieldSource that reads the same texts every time.
+class FixedFieldSource : public FieldSource {
  public:
-  explicit FixedFields(FieldValues values) : values_(std::move(values)) {}
+  explicit FixedFieldSource(FieldTexts values) : values_(std::move(values)) {}
 
   std::string CardCountText() override { return values_.card_count; }
   std::string FaceText() override { return values_.face; }
@@ -48,7 +49,7 @@ class FixedFields : public RunFields {
   int CutLinesValue() override { return values_.cut_lines; }
 
  private:
-  FieldValues values_;
+  FieldTexts values_;
 };
 
 }  // namespace cartelle
