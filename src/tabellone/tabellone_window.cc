@@ -247,6 +247,20 @@ void TabelloneWindow::BuildWidgets() {
   voice_box_ = new QCheckBox(QStringLiteral("Voce"));
   voice_box_->setObjectName(QStringLiteral("voice_box"));
   voice_box_->setToolTip(QStringLiteral("Ogni numero estratto detto a voce"));
+  // The boxes' own frames are dark on the dark panel: drawn here light
+  // on it, outlined when off and filled when on, at 3:1 and more against
+  // the panel as controls need.
+  for (QCheckBox* box : {tombolino_box_, smorfia_box_, voice_box_}) {
+    box->setStyleSheet(
+        QStringLiteral(
+            "QCheckBox::indicator { width: 0.8em; height: 0.8em;"
+            " border: 2px solid %1; border-radius: 3px; background: %2; }"
+            "QCheckBox::indicator:checked { background: %3; border-color: %3; }"
+            "QCheckBox::indicator:disabled { border-color: %4; }")
+            .arg(board_colors::kCellText.name(),
+                 board_colors::kBackground.name(), board_colors::kLast.name(),
+                 board_colors::kCell.lighter(150).name()));
+  }
   night_rows->addWidget(tombolino_box_, 1, 0);
   night_rows->addWidget(smorfia_box_, 1, 1);
   night_rows->addWidget(voice_box_, 1, 2);
@@ -814,9 +828,18 @@ void TabelloneWindow::OpenRegister(const QString& path) {
     statusBar()->showMessage(QStringLiteral("Registro non aperto."));
     return;
   }
-  statusBar()->showMessage(QStringLiteral("Registro %1 aperto: %2 cartelle.")
-                               .arg(QFileInfo(path).fileName())
-                               .arg(night_.card_register()->entries().size()));
+  QString status = QStringLiteral("Registro %1 aperto: %2 cartelle")
+                       .arg(QFileInfo(path).fileName())
+                       .arg(night_.card_register()->entries().size());
+  // A batch added once numbers are drawn plays from the next draw on.
+  const std::vector<LateCards>& late = night_.night().late_cards();
+  if (!late.empty() && late.back().after == night_.game().count()) {
+    status += QStringLiteral(
+                  "; le cartelle %1 sono in gioco dalla prossima "
+                  "estrazione")
+                  .arg(QString::fromStdString(late.back().serials.Text()));
+  }
+  statusBar()->showMessage(status + QStringLiteral("."));
 }
 
 void TabelloneWindow::PrepareNight() { preparation_->Prepare(); }
