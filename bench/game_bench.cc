@@ -5,7 +5,8 @@
 // whole winners check of a big register (reading it and checking 90 draws),
 // and the board's share of a night with a million cards: opening the
 // register into the night (time, and the process's peak memory), one draw
-// and one undo with the prizes kept up to date, and saving the game.
+// and one undo with the prizes kept up to date, the first draw after the
+// sold cards changed, and saving the game.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -155,6 +156,32 @@ BENCHMARK(BM_DrawWithAMillionCards)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
+
+// The first draw after the sold cards changed, with a million cards: every
+// card in play is looked at, since one that joined may hold a prize
+// already. The change and the draws before it are untimed.
+void BM_DrawAfterTheSoldCardsChange(benchmark::State& state) {
+  std::istringstream in(RegisterText(1'000'000));
+  Night night;
+  night.SetRules({ParseSoldCards("1-900000").sold, true});
+  night.UseRegister(Fingerprinted(CardRegister::Read(in, "registro.csv")),
+                    "/srv/tombola/registro.csv");
+  std::vector<int> bag(90);
+  std::iota(bag.begin(), bag.end(), 1);
+  std::shuffle(bag.begin(), bag.end(), std::mt19937(9));
+  for (int i = 0; i < 20; ++i) night.MarkNumber(bag[i]);
+  bool all = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    night.Undo();
+    all = !all;
+    night.SetRules({all ? SoldCards() : ParseSoldCards("1-900000").sold, true});
+    state.ResumeTiming();
+    night.MarkNumber(bag[19]);
+    benchmark::DoNotOptimize(night.prizes());
+  }
+}
+BENCHMARK(BM_DrawAfterTheSoldCardsChange)->Unit(benchmark::kMillisecond);
 
 // Saving the game after a draw: the JSON of a full game of a million cards,
 // written beside the old file, flushed to disk and put in its place.

@@ -47,12 +47,14 @@ inline constexpr int32_t kToken = 190;  // a token's width and height
 inline constexpr int32_t kCutLinePen = 2;
 
 // Board numbers and tokens: the cards' default face, large enough to be read
-// across a hall. A number's top stands this far below its cell's top, which
-// puts the digits of the default face in the middle of the cell.
+// across a hall, and small enough that two digits (each half the size wide
+// in that face, a little more in a wider one) leave 3 mm of their cell free
+// on either side. A number's top stands this far below its cell's top,
+// which puts the digits of the default face in the middle of the cell.
 inline constexpr char kNumberFace[] = "Times New Roman";
-inline constexpr int32_t kNumberSize = 400;  // tenths of a point
-inline constexpr int32_t kBoardNumberTop = 11;
-inline constexpr int32_t kTokenNumberTop = 16;
+inline constexpr int32_t kNumberSize = 340;  // tenths of a point
+inline constexpr int32_t kBoardNumberTop = 23;
+inline constexpr int32_t kTokenNumberTop = 28;
 
 // The left and top edges of the board cell at (row, column), 0-based: the
 // gaps fall after the fifth column and after every third row.

@@ -58,7 +58,7 @@ NightStart::NightStart(const NightActions& actions, QWidget* parent)
   auto* hint = new QLabel(
       QStringLiteral("Nessun registro aperto. Prepara e stampa le cartelle "
                      "della serata, oppure apri il registro delle cartelle "
-                     "già stampate."));
+                     "già stampate con «Apri registro...» (Ctrl+O)."));
   hint->setObjectName(QStringLiteral("night_start_hint"));
   hint->setWordWrap(true);
   column->addWidget(hint);
@@ -73,9 +73,6 @@ NightStart::NightStart(const NightActions& actions, QWidget* parent)
   };
   add_button(QStringLiteral("Prepara le cartelle della serata..."),
              QStringLiteral("prepare_button"), actions.prepare);
-  add_button(QStringLiteral("Apri registro..."),
-             QStringLiteral("start_open_register_button"),
-             actions.open_register);
   column->addStretch(1);
 }
 

@@ -237,8 +237,8 @@ TEST(CliNight, NumberedWithoutRegisterWritesOnlyThePdf) {
 // blocks: centres and tops as the board's layout puts them.
 constexpr double kBoardColumnCentres[] = {210,  390,  570,  750,  930,
                                           1170, 1350, 1530, 1710, 1890};
-constexpr double kBoardRowTops[] = {411,  591,  771,  1011, 1191,
-                                    1371, 1611, 1791, 1971};
+constexpr double kBoardRowTops[] = {423,  603,  783,  1023, 1203,
+                                    1383, 1623, 1803, 1983};
 
 TEST(CliNight, BoardPrintsNinetyNumbersInSixBlocksAndTheirTokens) {
   TempDir dir;
@@ -299,7 +299,7 @@ TEST(CliNight, BoardPrintsNinetyNumbersInSixBlocksAndTheirTokens) {
     const int column = (n - 1) % 10;
     EXPECT_NEAR((word.left + word.right) / 2, 195 + 190 * column, kTolerance)
         << n;
-    EXPECT_NEAR(word.top, 316 + 190 * row, kTolerance) << n;
+    EXPECT_NEAR(word.top, 328 + 190 * row, kTolerance) << n;
   }
   const PageImage cuts = RenderPdfPage(pdf, 2);
   // A cut line across between the second and third rows, one down between

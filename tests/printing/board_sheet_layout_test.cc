@@ -63,7 +63,7 @@ TEST(PrintBoard, BoardOfNineRowsOfTenInSixBlocksThenTheTokens) {
       const std::string number = std::to_string(10 * r + c + 1);
       EXPECT_EQ(
           board.texts.at(number),
-          (command::DrawText{kColumnCentres[c], kRowTops[r] + 11, number}));
+          (command::DrawText{kColumnCentres[c], kRowTops[r] + 23, number}));
     }
   }
   EXPECT_EQ(board.rectangles, 96) << "a box per number and one per block";
@@ -81,7 +81,7 @@ TEST(PrintBoard, BoardOfNineRowsOfTenInSixBlocksThenTheTokens) {
     const int r = (n - 1) / 10;
     const int c = (n - 1) % 10;
     EXPECT_EQ(tokens.texts.at(std::to_string(n)).x, 195 + 190 * c) << n;
-    EXPECT_EQ(tokens.texts.at(std::to_string(n)).y, 316 + 190 * r) << n;
+    EXPECT_EQ(tokens.texts.at(std::to_string(n)).y, 328 + 190 * r) << n;
   }
   // Ten cuts across and eleven down, edge to edge of the sheet of tokens.
   ASSERT_EQ(tokens.lines.size(), 21u);

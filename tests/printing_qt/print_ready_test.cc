@@ -315,5 +315,53 @@ TEST_F(PrintReadyTest, TextsReadBackAndManyPagesStaySound) {
   }
 }
 
+// Every number of the printed board lies inside its cell, clear of the
+// cell's lines by 2 mm at least, as read back from the ink; so does each
+// token's number inside its square.
+TEST_F(PrintReadyTest, BoardNumbersStayInsideTheirCells) {
+  const std::string board = Path("tabellone.pdf");
+  {
+    PdfFileJob job(board);
+    PrintBoard(job, "");
+  }
+  using namespace board_sheet;
+  constexpr int kClear = 17;  // 1.7 mm
+  const pdf_test::PageImage page = pdf_test::RenderPdfPage(board, 1);
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      SCOPED_TRACE(10 * r + c + 1);
+      // Inside the cell's line (a block's, at most, half inside), a ring
+      // 1.7 mm wide holds no ink (2 mm and more from the line's middle),
+      // and the middle holds the number's.
+      constexpr int kLine = kBlockPen / 2 + 1;
+      const int left = BoardCellLeft(c) + kLine;
+      const int top = BoardCellTop(r) + kLine;
+      const int right = BoardCellLeft(c) + kCell - kLine;
+      const int bottom = BoardCellTop(r) + kCell - kLine;
+      EXPECT_TRUE(page.AllBlank(left, top, left + kClear, bottom));
+      EXPECT_TRUE(page.AllBlank(right - kClear, top, right, bottom));
+      EXPECT_TRUE(page.AllBlank(left, top, right, top + kClear));
+      EXPECT_TRUE(page.AllBlank(left, bottom - kClear, right, bottom));
+      EXPECT_GT(page.DarkPixels(left + kClear, top + kClear, right - kClear,
+                                bottom - kClear),
+                500);
+    }
+  }
+  const pdf_test::PageImage tokens = pdf_test::RenderPdfPage(board, 2);
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      SCOPED_TRACE(10 * r + c + 1);
+      const int left = kTokenLeft + kToken * c + kCutLinePen;
+      const int top = kTokenTop + kToken * r + kCutLinePen;
+      const int right = left + kToken - 2 * kCutLinePen;
+      const int bottom = top + kToken - 2 * kCutLinePen;
+      EXPECT_TRUE(tokens.AllBlank(left, top, left + kClear, bottom));
+      EXPECT_TRUE(tokens.AllBlank(right - kClear, top, right, bottom));
+      EXPECT_TRUE(tokens.AllBlank(left, top, right, top + kClear));
+      EXPECT_TRUE(tokens.AllBlank(left, bottom - kClear, right, bottom));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cartelle
