@@ -503,8 +503,9 @@ int Run(const CliOptions& options, char* program,
     if (options.board) {
       PrintBoard(*job, options.fields.header, layout.paper);
     } else {
-      outcome = MakeCards(options, layout, logo ? &*logo : nullptr, measure,
-                          *job, progress, from, held);
+      // Measured in the job's own fonts, each serial is shaped once.
+      outcome = MakeCards(options, layout, logo ? &*logo : nullptr,
+                          job->measure(), *job, progress, from, held);
     }
     if (outcome == RunOutcome::kStopped || job->stopped()) {
       progress.Finish(-1);

@@ -92,11 +92,9 @@ double ReadFieldNumber(std::string_view text) {
 }
 
 int32_t ToInt32(double value, std::string_view too_large, Field field) {
-  double rounded = std::floor(value);
-  const double fraction = value - rounded;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0.0)) {
-    rounded += 1.0;
-  }
+  // Halves to the even neighbour: the rounding every program starts with,
+  // which the processor does in one instruction.
+  const double rounded = std::nearbyint(value);
   constexpr double kMin = std::numeric_limits<int32_t>::min();
   constexpr double kMax = std::numeric_limits<int32_t>::max();
   if (!(rounded >= kMin && rounded <= kMax)) {

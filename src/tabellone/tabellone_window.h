@@ -23,6 +23,7 @@ class QPushButton;
 namespace cartelle {
 
 class AutoCallPanel;
+class Banner;
 class BoardWidget;
 class CallerVoice;
 class CardView;
@@ -116,13 +117,17 @@ class TabelloneWindow : public QMainWindow {
   void ScaleTexts();
   // The prizes the claim's choice offers, those of the game played.
   void FillPrizeChoice();
+  // The pot as its fields say, for the night; a field that does not read
+  // changes nothing and says why.
+  void ApplyPot();
+  // The fields as the night's pot is.
+  void ShowPot();
   // The sold cards and the tombolino as the fields say, for the night.
   void ApplyRules();
   // Starts the voice, or starts it anew once it went off.
   void StartVoice();
   void OpenHall(bool full_screen);
   void SaveScreens();
-  void FitAnnouncement();
 
   GameNight& night_;
   uint32_t verified_serial_ = 0;  // 0: no card checked yet
@@ -133,7 +138,7 @@ class TabelloneWindow : public QMainWindow {
   QLabel* typed_label_;  // "Numero: 4_" while digits are typed
   QLabel* notice_;       // what the start found, until a new game
   bool starting_ = false;
-  QLabel* announcement_;
+  Banner* announcement_;
   QPushButton* draw_button_;
   QPushButton* undo_button_;
   QPushButton* new_game_button_;
@@ -143,6 +148,12 @@ class TabelloneWindow : public QMainWindow {
   QLineEdit* sold_field_;
   QCheckBox* tombolino_box_;
   QComboBox* rules_choice_;  // "Regole": the game, one item per RuleSetId
+  // "Montepremi": the price, of a card or of a strip, the prizes' shares,
+  // and what the pot comes to.
+  QLineEdit* price_field_;
+  QComboBox* price_per_choice_;
+  QLineEdit* shares_field_;
+  QLabel* pot_label_;
   QCheckBox* smorfia_box_;
   QCheckBox* voice_box_;
   CallerVoice* voice_ = nullptr;    // null until "Voce" is first on

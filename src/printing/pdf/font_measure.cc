@@ -13,6 +13,15 @@ constexpr size_t kMaxFaces = 16;
 
 double FontMeasure::Width(const std::string& face, int32_t size,
                           const std::string& text) {
+  // A run measures in one or two faces, the same again and again.
+  if (last_font_ == nullptr || face != last_face_) {
+    last_font_ = &FontOf(face);
+    last_face_ = face;
+  }
+  return last_font_->Shape(text).advance * size / 10.0 * kUnitsPerPoint;
+}
+
+PdfFont& FontMeasure::FontOf(const std::string& face) {
   if (faces_.size() >= kMaxFaces) {
     faces_.clear();
     fonts_.clear();
@@ -23,7 +32,7 @@ double FontMeasure::Width(const std::string& face, int32_t size,
   }
   std::unique_ptr<PdfFont>& font = fonts_[found_face->second];
   if (font == nullptr) font = std::make_unique<PdfFont>(found_face->second);
-  return font->Shape(text).advance * size / 10.0 * kUnitsPerPoint;
+  return *font;
 }
 
 }  // namespace cartelle

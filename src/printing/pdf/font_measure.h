@@ -21,6 +21,10 @@ class FontMeasure : public TextMeasure {
                const std::string& text) override;
 
  private:
+  PdfFont& FontOf(const std::string& face);
+
+  std::string last_face_;
+  PdfFont* last_font_ = nullptr;  // last_face_'s
   std::map<std::string, FaceFile> faces_;
   std::map<FaceFile, std::unique_ptr<PdfFont>> fonts_;
 };

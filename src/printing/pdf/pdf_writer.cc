@@ -124,7 +124,7 @@ std::string ReadProfile() {
 
 }  // namespace
 
-PdfWriter::PdfWriter() = default;
+PdfWriter::PdfWriter() : measure_(this) {}
 
 PdfWriter::~PdfWriter() = default;
 
@@ -151,6 +151,7 @@ void PdfWriter::BeginJob() {
   content_.clear();
   fonts_.clear();
   font_ = nullptr;
+  named_font_ = nullptr;
   in_text_ = false;
   align_ = kAlignLeft;
   pen_ = "0 w";
@@ -257,6 +258,22 @@ void PdfWriter::SelectFont(const std::string& face, int32_t size,
     font_ = nullptr;
     return;
   }
+  Font& font = FontFor(face);
+  // Points to page units.
+  const double font_size = size / 10.0 / kPointsPerUnit;
+  if (font_ != &font || font_size != font_size_) {
+    font_ = &font;
+    font_size_ = font_size;
+    font_selection_ = "/" + font_->resource + " ";
+    AppendNumber(font_selection_, font_size_);
+    font_selection_ += " Tf\n";
+    font_written_ = false;
+  }
+}
+
+PdfWriter::Font& PdfWriter::FontFor(const std::string& face) {
+  // A card selects its two faces again and again.
+  if (named_font_ != nullptr && face == named_face_) return *named_font_;
   auto found_face = faces_.find(face);
   if (found_face == faces_.end()) {
     found_face = faces_.emplace(face, FindFace(face)).first;
@@ -267,16 +284,16 @@ void PdfWriter::SelectFont(const std::string& face, int32_t size,
               "F" + std::to_string(fonts_.size() + 1)};
     found = fonts_.emplace(found_face->second, std::move(font)).first;
   }
-  // Points to page units.
-  const double font_size = size / 10.0 / kPointsPerUnit;
-  if (font_ != &found->second || font_size != font_size_) {
-    font_ = &found->second;
-    font_size_ = font_size;
-    font_selection_ = "/" + font_->resource + " ";
-    AppendNumber(font_selection_, font_size_);
-    font_selection_ += " Tf\n";
-    font_written_ = false;
-  }
+  named_font_ = &found->second;
+  named_face_ = face;
+  return found->second;
+}
+
+double PdfWriter::JobMeasure::Width(const std::string& face, int32_t size,
+                                    const std::string& text) {
+  if (!writer_->open_) return outside_job_.Width(face, size, text);
+  return writer_->FontFor(face).font->Shape(text).advance * size / 10.0 /
+         kPointsPerUnit;
 }
 
 void PdfWriter::SetTextAlign(int32_t align) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "printing/job_title.h"
+#include "printing/pdf/font_measure.h"
 #include "printing/pdf/pdf_file_body.h"
 #include "printing/pdf/pdf_font.h"
 #include "printing/print_component.h"
@@ -73,6 +74,11 @@ class PdfWriter : public PrintComponent {
   void set_pdfa(bool pdfa) { pdfa_ = pdfa; }
   bool pdfa() const { return pdfa_; }
 
+  // Measures texts as this job draws them, in its own fonts while the job
+  // is open, so that a text measured to fit (a card's serial) is shaped once
+  // for its measure and its drawing; outside a job as FontMeasure does.
+  TextMeasure& measure() { return measure_; }
+
  protected:
   // Takes the file's bytes, a block at a time, in order. Throws RunError
   // when they cannot be written.
@@ -100,7 +106,19 @@ class PdfWriter : public PrintComponent {
     std::string resource;  // "I1"
   };
 
+  class JobMeasure : public TextMeasure {
+   public:
+    explicit JobMeasure(PdfWriter* writer) : writer_(writer) {}
+    double Width(const std::string& face, int32_t size,
+                 const std::string& text) override;
+
+   private:
+    PdfWriter* writer_;
+    FontMeasure outside_job_;
+  };
+
   void CheckOpen() const;
+  Font& FontFor(const std::string& face);  // the job's font for a face name
   void StartDrawing();  // the paper is fixed from the first mark or page on
   void BeginPage();
   void EndPage();
@@ -134,7 +152,9 @@ class PdfWriter : public PrintComponent {
   // Faces by file, and the face names already found.
   std::map<FaceFile, Font> fonts_;
   std::map<std::string, FaceFile> faces_;
-  Font* font_ = nullptr;        // null: no text (no font, or a size of 0)
+  Font* font_ = nullptr;    // null: no text (no font, or a size of 0)
+  std::string named_face_;  // the face name last selected, and its font
+  Font* named_font_ = nullptr;
   double font_size_ = 0.0;      // page units
   std::string font_selection_;  // "/F1 84.67 Tf", written at the next text
   bool font_written_ = false;
@@ -146,6 +166,7 @@ class PdfWriter : public PrintComponent {
   bool fill_ = false;
 
   std::map<std::string, Image> images_;
+  JobMeasure measure_;
 };
 
 }  // namespace cartelle
