@@ -18,6 +18,7 @@ the register and "Cartelle vendute". Exits 77 (skipped) when a tool or the
 test queue is missing, 1 on the first fault. Run with /usr/bin/python3,
 whose pyatspi is Debian's.
 """
+import faulthandler
 import glob
 import json
 import os
@@ -45,6 +46,12 @@ if subprocess.run(["lpstat", "-p", QUEUE], capture_output=True,
 begin(scratch, ("pdftotext",))
 pyatspi = x_session.pyatspi
 start_x_server()
+
+# Where the test stands, said when it stops answering: a call over the
+# accessibility bus can block for as long as the program does, and the
+# traceback shows which.
+stage = ["starting"]
+faulthandler.dump_traceback_later(240, exit=True)
 
 register = os.path.join(scratch, "registro.csv")
 a4_pdf = os.path.join(scratch, "serie-a4.pdf")
@@ -150,6 +157,8 @@ def open_dialog():
                     top("Cartelle della serata"))
 
 
+stage[0] = "the first preparation"
+print("stage: the first preparation", flush=True)
 # The night prepared: 3 serie, a header of this test's own, on serie-a4.
 queued_before = set(glob.glob(os.path.join(QUEUE_DIR, "*.pdf")))
 board = start(tabellone, "--prepara", extra_env={"PRINTER": QUEUE})
@@ -167,6 +176,8 @@ written = read(register)
 wait_for("«Salvato: serie-a4.pdf (18 cartelle)» beside the buttons",
          lambda: named(dialog, "Salvato: serie-a4.pdf (18 cartelle)"))
 
+stage[0] = "the print to the queue"
+print("stage: the print to the queue", flush=True)
 # The same cards on classica, printed to the test queue.
 choose_layout(dialog, "classica")
 press(field(dialog, "push button", "Stampa..."))
@@ -198,6 +209,8 @@ for pdf, layout in ((a4_pdf, SERIE_A4), (queued, None)):
     if register_of_pdf(pdf, layout) != written:
         fail("%s does not hold the register's cards" % pdf)
 
+stage[0] = "the draws"
+print("stage: the draws", flush=True)
 # The board plays on the register: card 1's first two numbers, its ambo.
 press(field(dialog, "push button", "Chiudi"))
 operator = wait_for("the board's window",
@@ -226,6 +239,8 @@ for number in row[:2]:
 prizes = wait_for("the ambo in the saved game",
                   lambda: (saved_game() or {}).get("premi"))
 
+stage[0] = "the second preparation"
+print("stage: the second preparation", flush=True)
 # Prepared again on the register in play, without "Aggiungi": the
 # question's default keeps the register and the game.
 key("ctrl+shift+p")
@@ -253,6 +268,8 @@ if (saved_game() or {}).get("premi") != prizes:
 if os.path.exists(os.path.join(scratch, "di-nuovo.pdf")):
     fail("a PDF was written after a no")
 
+stage[0] = "the batch added"
+print("stage: the batch added", flush=True)
 # "Aggiungi al registro": the register in play, numbered on from it; the
 # new serie joins the register and the sold cards.
 press(field(dialog, "check box", "Aggiungi al registro"))
