@@ -521,6 +521,9 @@ void TabelloneWindow::BuildWidgets() {
   connect(hall_action_, &QAction::triggered, this,
           &TabelloneWindow::ToggleHall);
   live_feed_ = new LiveFeed(night_, this);
+  // The operator hears of the live night starting, and of its stopping.
+  connect(live_feed_, &LiveFeed::StatusChanged, this,
+          [this] { statusBar()->showMessage(live_feed_->status()); });
   QAction* online_action =
       hall_menu->addAction(QStringLiteral("Serata online..."));
   online_action->setObjectName(QStringLiteral("online_action"));
