@@ -12,8 +12,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "game/card_verdict.h"
+#include "game/night.h"
+#include "game/pot.h"
 #include "tabellone/card_view.h"
 #include "tabellone/game_night.h"
 
@@ -164,6 +167,18 @@ void ClaimPanel::ShowVerdict() {
     winning_claim_ = QStringLiteral("%1! %2").arg(
         QString::fromUtf8(PrizeTitle(verdict.prize)).toUpper(),
         SerialsText({verified_serial_}, 1));
+    // With a pot, the hall hears what the card takes.
+    const Night& facts = night_.night();
+    for (const PrizeWin& win : facts.prizes()) {
+      if (win.prize != verdict.prize || facts.pot() == PotRules{}) continue;
+      const std::vector<Cents> each =
+          WinnerAmounts(win, AmountOf(facts.Amounts(), win.prize));
+      for (size_t i = 0; i < win.serials.size(); ++i) {
+        if (win.serials[i] != verified_serial_) continue;
+        winning_claim_ +=
+            QStringLiteral(" — ") + QString::fromStdString(EuroText(each[i]));
+      }
+    }
   }
   announce_button_->setVisible(!winning_claim_.isEmpty());
 }
