@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "tabellone/banner.h"
 #include "tabellone/board_colors.h"
 #include "tabellone/board_widget.h"
 #include "tabellone/game_night.h"
@@ -56,13 +57,8 @@ HallWindow::HallWindow(GameNight& night, QWidget* parent)
   header_->setObjectName(QStringLiteral("hall_header"));
   header_->setAlignment(Qt::AlignCenter);
   header_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  announcement_ = new QLabel;
-  announcement_->setObjectName(QStringLiteral("hall_announcement"));
-  announcement_->setAlignment(Qt::AlignCenter);
-  announcement_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  announcement_->setStyleSheet(QStringLiteral(
-      "QLabel { background: #b01e1e; color: white; border-radius: 6px; }"
-      "QLabel[empty=\"true\"] { background: transparent; }"));
+  // Two thirds of its height, what the operator announces.
+  announcement_ = new Banner(QStringLiteral("hall_announcement"), 0.64);
   in_play_ = new QLabel;
   in_play_->setObjectName(QStringLiteral("hall_in_play"));
   in_play_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -143,18 +139,7 @@ void HallWindow::FitTexts() {
   small.setPixelSize(std::max(10, unit / 2));
   in_play_->setFont(small);
   announcement_->setFixedHeight(unit + 4);
-  for (QLabel* label : {header_, announcement_}) {
-    QFont font = label->font();
-    font.setBold(true);
-    int pixels = std::max(10, unit * 2 / 3);
-    const int room = std::max(1, label->width() - 16);
-    for (; pixels > 10; pixels = pixels * 9 / 10) {
-      font.setPixelSize(pixels);
-      if (QFontMetrics(font).horizontalAdvance(label->text()) <= room) break;
-    }
-    font.setPixelSize(pixels);
-    label->setFont(font);
-  }
+  FitLabelFont(*header_, unit * 2 / 3);
 }
 
 void HallWindow::Refresh() {
@@ -167,11 +152,7 @@ void HallWindow::Refresh() {
       in_play ? QStringLiteral("In palio: %1")
                     .arg(QString::fromLatin1(PrizeWithArticle(*in_play)))
               : QString());
-  const QString& announcement = night_.announcement();
-  announcement_->setText(announcement);
-  announcement_->setProperty("empty", announcement.isEmpty());
-  announcement_->style()->unpolish(announcement_);
-  announcement_->style()->polish(announcement_);
+  announcement_->Show(night_.announcement());
   const QString& url = night_.online_url();
   if (url != shown_url_) {
     shown_url_ = url;

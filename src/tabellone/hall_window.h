@@ -14,6 +14,7 @@ class QScreen;
 
 namespace cartelle {
 
+class Banner;
 class BoardWidget;
 class GameNight;
 class LastDrawsWidget;
@@ -51,7 +52,7 @@ class HallWindow : public QWidget {
   GameNight& night_;
   QLabel* header_;
   QLabel* in_play_;  // "In palio: la quaterna"
-  QLabel* announcement_;
+  Banner* announcement_;
   BoardWidget* board_;
   LastDrawsWidget* last_draws_;
   QLabel* online_;     // the live night's page, while it runs

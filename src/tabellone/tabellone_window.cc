@@ -37,6 +37,7 @@
 #include "game/card_verdict.h"
 #include "game/sold_cards.h"
 #include "tabellone/auto_call_panel.h"
+#include "tabellone/banner.h"
 #include "tabellone/board_colors.h"
 #include "tabellone/board_widget.h"
 #include "tabellone/caller_voice.h"
@@ -153,13 +154,8 @@ void TabelloneWindow::BuildWidgets() {
   columns->setContentsMargins(6, 6, 6, 6);
 
   auto* board_column = new QVBoxLayout;
-  announcement_ = new QLabel;
-  announcement_->setObjectName(QStringLiteral("announcement"));
-  announcement_->setAlignment(Qt::AlignCenter);
-  announcement_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  announcement_->setStyleSheet(QStringLiteral(
-      "QLabel { background: #b01e1e; color: white; border-radius: 6px; }"
-      "QLabel[empty=\"true\"] { background: transparent; }"));
+  // Half its height, the prizes the last draw reached.
+  announcement_ = new Banner(QStringLiteral("announcement"), 0.5);
   board_ = new BoardWidget;
   board_column->addWidget(announcement_);
   board_column->addWidget(board_, 1);
@@ -949,9 +945,6 @@ void TabelloneWindow::ShowNotice(const QString& message) {
 }
 
 bool TabelloneWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == announcement_ && event->type() == QEvent::Resize) {
-    FitAnnouncement();
-  }
   if (watched == board_ && event->type() == QEvent::Paint &&
       voice_after_paint_) {
     voice_after_paint_ = false;
@@ -1022,23 +1015,6 @@ void TabelloneWindow::ScaleTexts() {
   last_draws_->setMaximumHeight(static_cast<int>(tall * 0.4));
 }
 
-void TabelloneWindow::FitAnnouncement() {
-  // Half the banner's height, smaller only where a long list of winners
-  // would not fit across.
-  QFont font = announcement_->font();
-  font.setBold(true);
-  int pixels = std::max(12, announcement_->height() / 2);
-  const int room = announcement_->width() - 16;
-  for (; pixels > 10; pixels = pixels * 9 / 10) {
-    font.setPixelSize(pixels);
-    if (QFontMetrics(font).horizontalAdvance(announcement_->text()) <= room) {
-      break;
-    }
-  }
-  font.setPixelSize(pixels);
-  announcement_->setFont(font);
-}
-
 void TabelloneWindow::Refresh() {
   const Game& game = night_.game();
   board_->SetDrawn(game.drawn());
@@ -1046,12 +1022,7 @@ void TabelloneWindow::Refresh() {
   save_state_->setVisible(!night_.saved());
   // The operator sees every prize as it is reached; the hall only what is
   // announced.
-  const QString announcement = night_.PrizesOfLastDraw();
-  announcement_->setText(announcement);
-  FitAnnouncement();
-  announcement_->setProperty("empty", announcement.isEmpty());
-  announcement_->style()->unpolish(announcement_);
-  announcement_->style()->polish(announcement_);
+  announcement_->Show(night_.PrizesOfLastDraw());
   draw_button_->setEnabled(!game.finished());
   undo_button_->setEnabled(game.count() > 0);
   // The game is chosen before the first number: its prizes are the night's.

@@ -23,6 +23,7 @@ class QPushButton;
 namespace cartelle {
 
 class AutoCallPanel;
+class Banner;
 class BoardWidget;
 class CallerVoice;
 class CardView;
@@ -122,7 +123,6 @@ class TabelloneWindow : public QMainWindow {
   void StartVoice();
   void OpenHall(bool full_screen);
   void SaveScreens();
-  void FitAnnouncement();
 
   GameNight& night_;
   uint32_t verified_serial_ = 0;  // 0: no card checked yet
@@ -133,7 +133,7 @@ class TabelloneWindow : public QMainWindow {
   QLabel* typed_label_;  // "Numero: 4_" while digits are typed
   QLabel* notice_;       // what the start found, until a new game
   bool starting_ = false;
-  QLabel* announcement_;
+  Banner* announcement_;
   QPushButton* draw_button_;
   QPushButton* undo_button_;
   QPushButton* new_game_button_;
