@@ -64,7 +64,7 @@ _cartelle_cli() {
       return
       ;;
     --cards | --series | --first | --header | --size | --offset | --sold | \
-      --claim | --code)
+      --claim | --code | --price | --shares)
       # A number or a text of the user's own.
       return
       ;;

@@ -118,6 +118,7 @@ std::optional<Night> CheckedNight(const CheckOptions& check, int in,
   // own on; no fingerprint, since no saved game will hold this one.
   Night night;
   night.SetRules({check.sold, check.tombolino, check.rules});
+  night.SetPot(check.pot);
   night.UseRegister({std::move(cards), {}}, check.register_path);
   for (const int number : drawn.numbers) {
     for (const SoldFrom& list : lists) {
@@ -148,7 +149,13 @@ int Check(const CheckOptions& check, int in, std::ostream& out,
       result = verdict.sentence + '\n';
       if (!verdict.wins()) status = kClaimRefusedStatus;
     } else {
-      result = "premio,estrazione,numero,cartelle\r\n";
+      // With a pot, what each card of a prize takes, in the order of the
+      // cards: "33.34 33.33 33.33".
+      const bool pot = night->pot() != PotRules{};
+      const std::vector<PrizeAmount> amounts =
+          pot ? night->Amounts() : std::vector<PrizeAmount>{};
+      result = pot ? "premio,estrazione,numero,cartelle,importi\r\n"
+                   : "premio,estrazione,numero,cartelle\r\n";
       for (const PrizeWin& win : prizes) {
         result += std::string(PrizeName(win.prize)) + ',' +
                   std::to_string(win.draw) + ',' + std::to_string(win.number) +
@@ -156,6 +163,15 @@ int Check(const CheckOptions& check, int in, std::ostream& out,
         for (size_t i = 0; i < win.serials.size(); ++i) {
           if (i > 0) result += ' ';
           result += std::to_string(win.serials[i]);
+        }
+        if (pot) {
+          result += ',';
+          const std::vector<Cents> each =
+              WinnerAmounts(win, AmountOf(amounts, win.prize));
+          for (size_t i = 0; i < each.size(); ++i) {
+            if (i > 0) result += ' ';
+            result += CentsText(each[i]);
+          }
         }
         result += "\r\n";
       }

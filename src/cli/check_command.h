@@ -14,7 +14,9 @@ namespace cartelle {
 // won to `out`:
 //   premio,estrazione,numero,cartelle
 //   cinquina,23,45,12 40
-// one line per prize reached, in prize order, lines ending in CRLF; only
+// one line per prize reached, in prize order, lines ending in CRLF (with a
+// pot, --price or --shares, a column "importi" more: what each of the cards
+// takes, "33.34 33.33 33.33", the cents over to the lowest serial); only
 // the sold cards compete, and a tombolino line follows the tombola's when
 // it is played. With a claim it writes instead the one sentence of
 // JudgeClaim, and a line end. Errors go to `err` as one line each, and

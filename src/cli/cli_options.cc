@@ -55,10 +55,13 @@ constexpr std::string_view kPrize = "--prize";
 constexpr std::string_view kCode = "--code";
 constexpr std::string_view kGame = "--game";
 constexpr std::string_view kRules = "--rules";
+constexpr std::string_view kPrice = "--price";
+constexpr std::string_view kShares = "--shares";
 
 // The options of a winners check, which make no cards.
 constexpr std::string_view kCheckOptions[] = {
-    kCheck, kDrawn, kSold, kTombolino, kClaim, kPrize, kCode, kGame, kRules};
+    kCheck, kDrawn, kSold,  kTombolino, kClaim, kPrize,
+    kCode,  kGame,  kRules, kPrice,     kShares};
 
 bool IsCheckOption(std::string_view name) {
   return std::find(std::begin(kCheckOptions), std::end(kCheckOptions), name) !=
@@ -136,6 +139,8 @@ struct CheckValues {
   std::optional<std::string> code;
   std::optional<std::string> game;
   std::optional<std::string> rules;
+  std::optional<std::string> price;
+  std::optional<std::string> shares;
   bool tombolino = false;
   std::string first_given;  // the first check option given
   std::string other;        // the first option given that is no check's
@@ -164,6 +169,11 @@ ParsedCommand CheckCommand(const CheckValues& values) {
           "--game legge estratti, cartelle vendute, tombolino e regole dalla "
           "partita: non va con --drawn, --sold, --tombolino o --rules.");
     }
+    if (values.price || values.shares) {
+      return UsageError(
+          "--game legge il montepremi dalla partita: non va con --price o "
+          "--shares.");
+    }
     if (values.game->empty()) {
       return UsageError("--game vuole il nome del file della partita.");
     }
@@ -191,6 +201,27 @@ ParsedCommand CheckCommand(const CheckValues& values) {
   if (check.tombolino && !set.later) {
     return UsageError(std::string("--tombolino non va con --rules ") +
                       set.name + ": il gioco non ha un premio dopo l'ultimo.");
+  }
+  if (values.price) {
+    // "1,50" for a card, "9,00/serie" for a strip of six.
+    std::string_view text = *values.price;
+    constexpr std::string_view kPerStrip = "/serie";
+    check.pot.per_strip = text.ends_with(kPerStrip);
+    if (check.pot.per_strip) text.remove_suffix(kPerStrip.size());
+    const std::optional<Cents> price = ReadAmount(text);
+    if (!price) {
+      return UsageError("--price " + QuotedValue(*values.price) +
+                        " non è un prezzo: scrivi quello di una cartella, "
+                        "come 1,50, o di una serie, come 9,00/serie.");
+    }
+    check.pot.price = *price;
+  }
+  if (values.shares) {
+    SharesReading reading = ParseShares(*values.shares, set);
+    if (!reading.error.empty()) {
+      return UsageError("--shares: " + reading.error + ".");
+    }
+    check.pot.shares = std::move(reading.shares);
   }
   if (!check.drawn.empty() && check.drawn != kStandardStream) {
     const DrawnNumbers numbers = ParseDrawnNumbers(check.drawn);
@@ -345,6 +376,10 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
       check_values.game = *value;
     } else if (name == kRules) {
       check_values.rules = *value;
+    } else if (name == kPrice) {
+      check_values.price = *value;
+    } else if (name == kShares) {
+      check_values.shares = *value;
     } else if (name == kDrawn) {
       check_values.drawn = *value;
     } else if (name == kSold) {
@@ -509,7 +544,7 @@ std::string UsageText() {
          "  o: " +
          kCliName +
          " --check REGISTRO --drawn NUMERI [--rules GIOCO] [--sold CARTELLE]\n"
-         "     [--tombolino]\n"
+         "     [--tombolino] [--price PREZZO] [--shares QUOTE]\n"
          "  o: " +
          kCliName +
          " --check REGISTRO --drawn NUMERI --claim CARTELLA [--prize PREMIO]\n"
@@ -613,6 +648,22 @@ std::string UsageText() {
          "della\n"
          "                     stessa cartella, tutte e tre); tombola se "
          "manca\n"
+         "  --price PREZZO     con --check, il prezzo di una cartella (1,50) "
+         "o di\n"
+         "                     una serie da sei (9,00/serie): ogni premio "
+         "dice in\n"
+         "                     più, nella colonna importi, quanto va a "
+         "ogni\n"
+         "                     cartella del montepremi delle cartelle in "
+         "gioco\n"
+         "  --shares QUOTE     con --check, la parte di ogni premio, in "
+         "percentuale o\n"
+         "                     in euro: \"ambo=10%, tombola=50,00\"; senza, "
+         "tombola\n"
+         "                     10, 15, 20, 25 e 30%, bingo90 20, 30 e 50%; "
+         "il resto\n"
+         "                     di una divisione va alla cartella col numero "
+         "più basso\n"
          "  --tombolino        con --check, si gioca anche il tombolino, la "
          "seconda\n"
          "                     tombola\n"

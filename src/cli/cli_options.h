@@ -12,6 +12,7 @@
 #include "cards/card_register.h"
 #include "cards/register_file.h"
 #include "common/run_error.h"
+#include "game/pot.h"
 #include "game/prize_check.h"
 #include "game/sold_cards.h"
 #include "printing/field_source.h"
@@ -83,6 +84,9 @@ struct CheckOptions {
   // place of register_path and drawn.
   std::string game_path;
   RuleSetId rules = RuleSetId::kTombola;  // --rules: the game's rules
+  // --price and --shares: the pot, whose amounts the output then gives;
+  // none without either.
+  PotRules pot;
   bool tombolino = false;         // --tombolino: the second tombola is played
   std::optional<uint32_t> claim;  // --claim: the serial whose claim is judged
   std::optional<Prize> prize;     // --prize: the prize claimed; without it,

@@ -56,7 +56,9 @@ std::string ReadPrizes(std::string_view value, std::vector<WonPrize>& prizes) {
   prizes.clear();
   for (const std::string_view piece : Split(value, ' ')) {
     const std::vector<std::string_view> parts = Split(piece, ':');
-    if (parts.size() != 4 || parts[0].size() > 16) return "premio non valido";
+    if (parts.size() < 4 || parts.size() > 5 || parts[0].size() > 16) {
+      return "premio non valido";
+    }
     WonPrize won;
     won.prize = std::string(parts[0]);
     int64_t draw = 0;
@@ -68,9 +70,16 @@ std::string ReadPrizes(std::string_view value, std::vector<WonPrize>& prizes) {
     won.number = static_cast<int>(number);
     for (const std::string_view serial : Split(parts[3], ',')) {
       int64_t s = 0;
-      if (!ReadInt(serial, 1, 4294967295, s)) return "premio non valido";
+      if (!ReadInt(serial, 1, 4294967295, s) || won.serials.size() >= 100) {
+        return "premio non valido";
+      }
       won.serials.push_back(static_cast<uint32_t>(s));
     }
+    int64_t more = 0;
+    if (parts.size() == 5 && !ReadInt(parts[4], 1, 4294967295, more)) {
+      return "premio non valido";
+    }
+    won.more = static_cast<int>(std::min<int64_t>(more, 2147483647));
     prizes.push_back(std::move(won));
   }
   return "";
@@ -157,7 +166,7 @@ std::string ViewJson(const NightView& view, uint64_t sequence,
       if (s > 0) json += ',';
       json += std::to_string(won.serials[s]);
     }
-    json += "]}";
+    json += "],\"altre\":" + std::to_string(won.more) + "}";
   }
   json += "],\"intestazione\":" + JsonString(view.header) +
           ",\"annuncio\":" + JsonString(view.banner) + "}";

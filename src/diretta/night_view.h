@@ -12,10 +12,11 @@ namespace cartelle::diretta {
 
 // A prize won, as the board announced it.
 struct WonPrize {
-  std::string prize;  // "ambo", "terno", ... as PrizeName writes it
-  int draw = 0;       // the draw that won it, from 1
-  int number = 0;     // the number of that draw
-  std::vector<uint32_t> serials;
+  std::string prize;              // "ambo", "terno", ... as PrizeName writes it
+  int draw = 0;                   // the draw that won it, from 1
+  int number = 0;                 // the number of that draw
+  std::vector<uint32_t> serials;  // the first of the winners
+  int more = 0;                   // how many other cards won it too
   bool operator==(const WonPrize&) const = default;
 };
 
@@ -39,7 +40,9 @@ struct NightView {
 //   estratti 4 21 9        the numbers drawn, in order
 //   nome Il porco          the last number's name in the smorfia
 //   palio ambo             the prize in play (empty: none)
-//   premi ambo:3:21:12,40 terno:4:45:12
+//   premi ambo:3:21:12,40 terno:4:45:12 quaterna:6:7:1,2,3:250
+//                          (a prize, its draw, its number, the first
+//                          winners and how many more there are)
 //   intestazione Tombolata di Natale
 //   annuncio AMBO! Cartella 12
 //   registro /home/anna/Documenti/registro.csv

@@ -24,7 +24,8 @@ Night::Night(const SavedGame& saved)
     : game_(saved.drawn),
       late_(saved.late_cards),
       identity_(saved.register_identity),
-      prizes_(saved.prizes) {
+      prizes_(saved.prizes),
+      pot_(saved.pot) {
   rules_.clear();
   int after = 0;
   for (const EarlierRules& earlier : saved.earlier_rules) {
@@ -44,6 +45,7 @@ SavedGame Night::Saved() const {
   saved.late_cards = late_;
   saved.drawn.assign(game_.drawn().begin(), game_.drawn().end());
   saved.prizes = prizes_;
+  saved.pot = pot_;
   return saved;
 }
 
@@ -257,6 +259,21 @@ void Night::AcceptChangedRegister() {
   Take(std::move(opened), path);
 }
 
+int64_t Night::CardsInPlay() const {
+  if (!tracker_) return 0;
+  int64_t count = 0;
+  for (const RegisterEntry& entry : tracker_->cards().entries()) {
+    count += Competes(entry.serial, game_.count() + 1);
+  }
+  return count;
+}
+
+Cents Night::PotNow() const { return PotTotal(pot_, CardsInPlay()); }
+
+std::vector<PrizeAmount> Night::Amounts() const {
+  return PrizeAmounts(pot_, rules(), PotNow());
+}
+
 std::optional<Prize> Night::PrizeInPlay() const {
   if (!tracker_) return std::nullopt;
   return cartelle::PrizeInPlay(prizes_, rules(), game_.count());
@@ -273,8 +290,18 @@ ClaimVerdict Night::Judge(uint32_t serial, std::optional<Prize> prize) const {
   for (int draw = 1; draw <= game_.count() + 1; ++draw) {
     in_play[draw] = Competes(serial, draw) ? 1 : 0;
   }
-  return JudgeClaim(serial, entry != nullptr ? &entry->card : nullptr, prize,
-                    rules(), game_.drawn(), prizes_, in_play);
+  ClaimVerdict verdict =
+      JudgeClaim(serial, entry != nullptr ? &entry->card : nullptr, prize,
+                 rules(), game_.drawn(), prizes_, in_play);
+  // With a pot, a winner is told what it takes.
+  if (verdict.wins() && pot_ != PotRules{}) {
+    const Cents amount = AmountOf(Amounts(), verdict.prize);
+    const PrizeWin* win = WinOf(prizes_, verdict.prize);
+    if (amount > 0 && win != nullptr) {
+      verdict.sentence += TakesPhrase(*win, amount, serial);
+    }
+  }
+  return verdict;
 }
 
 }  // namespace cartelle

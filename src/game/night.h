@@ -13,6 +13,7 @@
 #include "cards/card_register.h"
 #include "game/card_verdict.h"
 #include "game/game.h"
+#include "game/pot.h"
 #include "game/prize_check.h"
 #include "game/prize_tracker.h"
 #include "game/register_identity.h"
@@ -112,6 +113,17 @@ class Night {
   // Goes on with the register the game waits on: a new game with it.
   void AcceptChangedRegister();
 
+  // --- The pot.
+  const PotRules& pot() const { return pot_; }
+  // A new price or new shares; what was won is paid by the pot as it is
+  // when asked.
+  void SetPot(PotRules pot) { pot_ = std::move(pot); }
+  // The cards of the register that compete now: those the pot counts sold.
+  int64_t CardsInPlay() const;
+  // The pot now, and what each prize of the rules now takes of it.
+  Cents PotNow() const;
+  std::vector<PrizeAmount> Amounts() const;
+
   // --- The prizes.
   // Every prize won, in prize order.
   const std::vector<PrizeWin>& prizes() const { return prizes_; }
@@ -122,6 +134,7 @@ class Night {
   std::optional<Prize> PrizeOfLastDraw() const;
   // The verdict on the claim of the card with `serial` for `prize`
   // (nullopt: its highest), by when it competed; the register must be open.
+  // With a pot, a winning verdict ends with what the card takes (TakesPhrase).
   ClaimVerdict Judge(uint32_t serial, std::optional<Prize> prize) const;
 
  private:
@@ -142,6 +155,7 @@ class Night {
   RegisterIdentity identity_;
   std::optional<PrizeTracker> tracker_;
   std::vector<PrizeWin> prizes_;
+  PotRules pot_;
   // While another register than the game's waits: it, its path, and why.
   std::optional<OpenedRegister> waiting_;
   std::string waiting_path_;

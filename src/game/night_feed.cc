@@ -3,8 +3,14 @@
 
 #include "game/night_feed.h"
 
+#include <algorithm>
+
 namespace cartelle {
 namespace {
+
+// A prize a thousand cards share in a night of a million is told by its
+// first serials and a count of the others: the page names no more.
+constexpr size_t kFeedSerials = 30;
 
 // `text` on one line: a line end would start another key.
 std::string OneLine(std::string text) {
@@ -29,9 +35,13 @@ std::string NightFeedBatch(const Night& night, const NightFeedExtras& extras) {
   for (const PrizeWin& win : night.prizes()) {
     batch += ' ' + std::string(PrizeName(win.prize)) + ':' +
              std::to_string(win.draw) + ':' + std::to_string(win.number) + ':';
-    for (size_t i = 0; i < win.serials.size(); ++i) {
+    const size_t shown = std::min(win.serials.size(), kFeedSerials);
+    for (size_t i = 0; i < shown; ++i) {
       if (i > 0) batch += ',';
       batch += std::to_string(win.serials[i]);
+    }
+    if (shown < win.serials.size()) {
+      batch += ':' + std::to_string(win.serials.size() - shown);
     }
   }
   batch += "\nintestazione " + OneLine(extras.header);

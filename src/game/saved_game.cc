@@ -82,7 +82,10 @@ class Reader {
     bool has_register = false, has_drawn = false, has_prizes = false;
     bool has_sha = false, has_count = false, has_sold = false,
          has_tombolino = false, has_earlier = false, has_late = false,
-         has_online = false, has_auto_call = false, has_game = false;
+         has_online = false, has_auto_call = false, has_game = false,
+         has_pot = false;
+    size_t pot_line = 0;
+    std::string shares;
     size_t prizes_line = 0, earlier_line = 0, late_line = 0;
     std::vector<PrizeWin> prizes;
     Object([&](const std::string& key) {
@@ -107,6 +110,10 @@ class Reader {
       } else if (key == "tombolino" && !has_tombolino) {
         has_tombolino = true;
         game.rules.tombolino = Boolean();
+      } else if (key == "montepremi" && !has_pot) {
+        has_pot = true;
+        pot_line = line_;
+        game.pot = Pot(shares);
       } else if (key == "regole" && !has_game) {
         has_game = true;
         const size_t line = line_;
@@ -186,6 +193,10 @@ class Reader {
              "le regole di prima non corrispondono agli estratti");
       }
     }
+    // The shares name the game's prizes, known once every key is read.
+    SharesReading reading = ParseShares(shares, game.rules.set());
+    if (!reading.error.empty()) Fail(pot_line, reading.error);
+    game.pot.shares = std::move(reading.shares);
     for (size_t i = 0; i < game.late_cards.size(); ++i) {
       const int after = game.late_cards[i].after;
       if (after < 1 || after > draws ||
@@ -417,6 +428,29 @@ class Reader {
     return earlier;
   }
 
+  // "montepremi": {"prezzo": 150, "a_serie": false, "quote": "..."}; the
+  // shares' text is left in `shares`, to be read once the game is known.
+  PotRules Pot(std::string& shares) {
+    PotRules pot;
+    std::array<bool, 3> seen{};
+    Object([&](const std::string& key) {
+      static constexpr const char* kKeys[] = {"prezzo", "a_serie", "quote"};
+      const size_t which = KeyIndex(key, kKeys, seen);
+      if (which == 0) {
+        const size_t line = line_;
+        const uint64_t price = Whole();
+        if (price > 100'000'000) Fail(line, "il prezzo passa il milione");
+        pot.price = static_cast<Cents>(price);
+      } else if (which == 1) {
+        pot.per_strip = Boolean();
+      } else {
+        shares = String();
+      }
+    });
+    RequireAll(seen, "\"prezzo\", \"a_serie\" e \"quote\"");
+    return pot;
+  }
+
   // One of "registro_aggiunte": {"dopo": 10, "cartelle": "241-300"}.
   LateCards Late() {
     LateCards late;
@@ -596,6 +630,15 @@ std::string SavedGameJson(const SavedGame& game) {
   if (game.rules.game != RuleSetId::kTombola) {
     out += ",\n  \"regole\": ";
     AppendJsonString(out, game.rules.set().name);
+  }
+  if (game.pot != PotRules{}) {
+    out +=
+        ",\n  \"montepremi\": {\"prezzo\": " + std::to_string(game.pot.price) +
+        ", \"a_serie\": ";
+    out += game.pot.per_strip ? "true" : "false";
+    out += ", \"quote\": ";
+    AppendJsonString(out, SharesText(game.pot.shares));
+    out += '}';
   }
   // Written only when the game has them, so that a game played the plain
   // way keeps the file's older shape.

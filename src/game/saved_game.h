@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/pot.h"
 #include "game/prize_check.h"
 #include "game/register_identity.h"
 
@@ -40,6 +41,10 @@ namespace cartelle {
 // "regole" the game's rules, "tombola" or "bingo90", the same all night and
 // written only for bingo90 (a file without it, as every file written before
 // it existed, is a game of tombola);
+// "montepremi" the pot, written when it has a price or shares: {"prezzo":
+// 150, "a_serie": false, "quote": "ambo=10%, tombola=50.00"}, the price in
+// cents of a card (of a strip of six with "a_serie") and the shares as
+// ParseShares reads them ("" for the game's defaults);
 // "regole_prima" the rules the game played by before, oldest first, each
 // with the last draw it was in play for ("fino_a", ascending);
 // "registro_aggiunte" the cards added to the register during the game, in
@@ -67,6 +72,7 @@ struct BoardSettings {
 
 struct SavedGame {
   BoardSettings board;
+  PotRules pot;
   RegisterIdentity register_identity;
   GameRules rules;  // in play now, from the draw after the last `until`
   std::vector<EarlierRules> earlier_rules;  // `until` ascending

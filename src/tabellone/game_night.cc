@@ -183,9 +183,12 @@ QString GameNight::PrizesOfLastDraw() const {
   QStringList parts;
   for (const PrizeWin& win : prizes()) {
     if (win.draw != game().count()) continue;
-    parts << QStringLiteral("%1! %2").arg(
+    QString part = QStringLiteral("%1! %2").arg(
         QString::fromUtf8(PrizeTitle(win.prize)).toUpper(),
         SerialsText(win.serials, kAnnouncedSerials));
+    const QString payout = Payout(win);
+    if (!payout.isEmpty()) part += QStringLiteral(" — ") + payout;
+    parts << part;
   }
   return parts.join(QStringLiteral("   "));
 }
@@ -195,6 +198,19 @@ void GameNight::SetRules(GameRules rules) {
   night_.SetRules(std::move(rules));
   Save();
   emit Changed();
+}
+
+void GameNight::SetPot(PotRules pot) {
+  if (pot == night_.pot()) return;
+  night_.SetPot(std::move(pot));
+  Save();
+  emit Changed();
+}
+
+QString GameNight::Payout(const PrizeWin& win) const {
+  if (night_.pot() == PotRules{}) return {};
+  const Cents amount = AmountOf(night_.Amounts(), win.prize);
+  return QString::fromStdString(PayoutText(win, amount));
 }
 
 std::optional<Prize> GameNight::PrizeInPlay() const {

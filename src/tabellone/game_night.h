@@ -77,6 +77,11 @@ class GameNight : public QObject {
   // the tombolino. The prizes won stay.
   void SetRules(GameRules rules);
   const GameRules& rules() const { return night_.rules(); }
+  // The pot from now on: its price and shares.
+  void SetPot(PotRules pot);
+  // What `win` pays as the prize list and the hall say it ("33,33 €
+  // ciascuna, 0,01 € di resto alla cartella 12"); "" without a pot.
+  QString Payout(const PrizeWin& win) const;
   // The prize the hall plays for now, and the one the last number played
   // for (what a claim at once is for); nullopt without a register, or once
   // every prize is won.

@@ -274,6 +274,39 @@ void TabelloneWindow::BuildWidgets() {
   rules_label->setBuddy(rules_choice_);
   night_rows->addWidget(rules_label, 2, 0);
   night_rows->addWidget(rules_choice_, 2, 1, 1, 2);
+  auto* price_label = new QLabel(QStringLiteral("&Prezzo"));
+  price_field_ = new QLineEdit;
+  price_field_->setObjectName(QStringLiteral("price_field"));
+  price_field_->setAccessibleName(QStringLiteral("Prezzo"));
+  price_field_->setPlaceholderText(QStringLiteral("nessuno"));
+  price_field_->setToolTip(QStringLiteral(
+      "Il prezzo di una cartella, o di una serie da sei, in euro: 1,50. "
+      "Vuoto: nessun montepremi"));
+  price_label->setBuddy(price_field_);
+  price_per_choice_ = new QComboBox;
+  price_per_choice_->setObjectName(QStringLiteral("price_per_choice"));
+  price_per_choice_->setAccessibleName(QStringLiteral("Prezzo per"));
+  price_per_choice_->setToolTip(
+      QStringLiteral("Il prezzo è di una cartella o di una serie da sei"));
+  price_per_choice_->addItem(QStringLiteral("a cartella"));
+  price_per_choice_->addItem(QStringLiteral("a serie"));
+  auto* shares_label = new QLabel(QStringLiteral("&Quote"));
+  shares_field_ = new QLineEdit;
+  shares_field_->setObjectName(QStringLiteral("shares_field"));
+  shares_field_->setAccessibleName(QStringLiteral("Quote"));
+  shares_field_->setToolTip(QStringLiteral(
+      "La parte di ogni premio, in percentuale o in euro: ambo=10%, "
+      "tombola=50,00. Vuoto: le quote del gioco"));
+  shares_label->setBuddy(shares_field_);
+  pot_label_ = new QLabel;
+  pot_label_->setObjectName(QStringLiteral("pot_label"));
+  pot_label_->setWordWrap(true);
+  night_rows->addWidget(price_label, 3, 0);
+  night_rows->addWidget(price_field_, 3, 1);
+  night_rows->addWidget(price_per_choice_, 3, 2);
+  night_rows->addWidget(shares_label, 4, 0);
+  night_rows->addWidget(shares_field_, 4, 1, 1, 2);
+  night_rows->addWidget(pot_label_, 5, 0, 1, 3);
   side->addLayout(night_rows);
 
   register_label_ = new QLabel;
@@ -408,6 +441,12 @@ void TabelloneWindow::BuildWidgets() {
           &TabelloneWindow::ApplyRules);
   connect(rules_choice_, &QComboBox::activated, this,
           &TabelloneWindow::ApplyRules);
+  connect(price_field_, &QLineEdit::editingFinished, this,
+          &TabelloneWindow::ApplyPot);
+  connect(shares_field_, &QLineEdit::editingFinished, this,
+          &TabelloneWindow::ApplyPot);
+  connect(price_per_choice_, &QComboBox::activated, this,
+          &TabelloneWindow::ApplyPot);
   connect(prize_choice_, &QComboBox::activated, this, [this] {
     if (verified_serial_ != 0) ShowVerdict();
   });
@@ -482,6 +521,9 @@ void TabelloneWindow::BuildWidgets() {
   connect(hall_action_, &QAction::triggered, this,
           &TabelloneWindow::ToggleHall);
   live_feed_ = new LiveFeed(night_, this);
+  // The operator hears of the live night starting, and of its stopping.
+  connect(live_feed_, &LiveFeed::StatusChanged, this,
+          [this] { statusBar()->showMessage(live_feed_->status()); });
   QAction* online_action =
       hall_menu->addAction(QStringLiteral("Serata online..."));
   online_action->setObjectName(QStringLiteral("online_action"));
@@ -561,6 +603,7 @@ void TabelloneWindow::Start(const std::string& register_path) {
   rules_choice_->setCurrentIndex(
       rules_choice_->findData(static_cast<int>(night_.rules().game)));
   FillPrizeChoice();
+  ShowPot();
   QString status = resumed ? QStringLiteral(
                                  "Partita ripresa: %1 su 90 "
                                  "estratti")
@@ -607,6 +650,44 @@ void TabelloneWindow::FillPrizeChoice() {
                            static_cast<int>(prize));
   }
   prize_choice_->setCurrentIndex(std::max(0, prize_choice_->findData(picked)));
+}
+
+void TabelloneWindow::ShowPot() {
+  const PotRules& pot = night_.night().pot();
+  price_field_->setText(
+      pot.price > 0 ? QString::fromStdString(EuroText(pot.price)).chopped(2)
+                    : QString());
+  price_per_choice_->setCurrentIndex(pot.per_strip ? 1 : 0);
+  shares_field_->setText(QString::fromStdString(SharesText(pot.shares)));
+  shares_field_->setPlaceholderText(
+      QString::fromStdString(SharesText(DefaultShares(night_.rules()))));
+}
+
+void TabelloneWindow::ApplyPot() {
+  PotRules pot;
+  pot.per_strip = price_per_choice_->currentIndex() == 1;
+  const QString price = price_field_->text().trimmed();
+  std::string problem;
+  if (!price.isEmpty()) {
+    const std::optional<Cents> cents = ReadAmount(price.toStdString());
+    if (cents) {
+      pot.price = *cents;
+    } else {
+      problem = "il prezzo \"" + price.toStdString() +
+                "\" non è un importo come 1,50";
+    }
+  }
+  SharesReading shares =
+      ParseShares(shares_field_->text().toStdString(), night_.rules().set());
+  if (problem.empty()) problem = shares.error;
+  if (!problem.empty()) {
+    // The night keeps the pot it had.
+    statusBar()->showMessage(
+        QStringLiteral("Montepremi: %1.").arg(FromUtf8(problem)));
+    return;
+  }
+  pot.shares = std::move(shares.shares);
+  night_.SetPot(std::move(pot));
 }
 
 void TabelloneWindow::ApplyRules() {
@@ -659,6 +740,12 @@ void TabelloneWindow::ApplyRules() {
   sold_field_->setText(QString::fromStdString(rules.sold.Text()));
   if (other_game) {
     FillPrizeChoice();
+    // Shares of the other game's prizes give way to this one's own.
+    if (!ParseShares(shares_field_->text().toStdString(), rules.set())
+             .error.empty()) {
+      shares_field_->clear();
+    }
+    ApplyPot();
     statusBar()->showMessage(QStringLiteral("Si gioca a %1.")
                                  .arg(QString::fromUtf8(rules.set().title)));
     return;
@@ -1055,9 +1142,23 @@ void TabelloneWindow::Refresh() {
   accept_register_button_->setVisible(changed);
   prize_list_->clear();
   for (const PrizeWin& win : night_.prizes()) {
-    prize_list_->addItem(PrizeLine(win, kListedSerials));
+    const QString payout = night_.Payout(win);
+    prize_list_->addItem(
+        PrizeLine(win, kListedSerials) +
+        (payout.isEmpty() ? QString() : QStringLiteral(" — ") + payout));
   }
   if (cards == nullptr) verified_serial_ = 0;
+  // The pot counts the cards in play, a look at every card: only with one.
+  const Night& facts = night_.night();
+  pot_label_->setText(QStringLiteral("Montepremi: nessuno"));
+  if (facts.pot() != PotRules{}) {
+    pot_label_->setText(
+        QStringLiteral("Montepremi: %1, %2 cartelle in gioco")
+            .arg(QString::fromStdString(EuroText(facts.PotNow())))
+            .arg(facts.CardsInPlay()));
+  }
+  shares_field_->setPlaceholderText(
+      QString::fromStdString(SharesText(DefaultShares(night_.rules()))));
   const std::optional<Prize> in_play = night_.PrizeInPlay();
   in_play_label_->setText(
       in_play ? QStringLiteral("In palio: %1")
@@ -1096,6 +1197,18 @@ void TabelloneWindow::ShowVerdict() {
     winning_claim_ = QStringLiteral("%1! %2").arg(
         QString::fromUtf8(PrizeTitle(verdict.prize)).toUpper(),
         SerialsText({verified_serial_}, 1));
+    // With a pot, the hall hears what the card takes.
+    const Night& facts = night_.night();
+    for (const PrizeWin& win : facts.prizes()) {
+      if (win.prize != verdict.prize || facts.pot() == PotRules{}) continue;
+      const std::vector<Cents> each =
+          WinnerAmounts(win, AmountOf(facts.Amounts(), win.prize));
+      for (size_t i = 0; i < win.serials.size(); ++i) {
+        if (win.serials[i] != verified_serial_) continue;
+        winning_claim_ +=
+            QStringLiteral(" — ") + QString::fromStdString(EuroText(each[i]));
+      }
+    }
   }
   announce_button_->setVisible(!winning_claim_.isEmpty());
 }

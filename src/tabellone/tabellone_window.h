@@ -117,6 +117,11 @@ class TabelloneWindow : public QMainWindow {
   void ScaleTexts();
   // The prizes the claim's choice offers, those of the game played.
   void FillPrizeChoice();
+  // The pot as its fields say, for the night; a field that does not read
+  // changes nothing and says why.
+  void ApplyPot();
+  // The fields as the night's pot is.
+  void ShowPot();
   // The sold cards and the tombolino as the fields say, for the night.
   void ApplyRules();
   // Starts the voice, or starts it anew once it went off.
@@ -143,6 +148,12 @@ class TabelloneWindow : public QMainWindow {
   QLineEdit* sold_field_;
   QCheckBox* tombolino_box_;
   QComboBox* rules_choice_;  // "Regole": the game, one item per RuleSetId
+  // "Montepremi": the price, of a card or of a strip, the prizes' shares,
+  // and what the pot comes to.
+  QLineEdit* price_field_;
+  QComboBox* price_per_choice_;
+  QLineEdit* shares_field_;
+  QLabel* pot_label_;
   QCheckBox* smorfia_box_;
   QCheckBox* voice_box_;
   CallerVoice* voice_ = nullptr;    // null until "Voce" is first on

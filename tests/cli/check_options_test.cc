@@ -205,7 +205,8 @@ TEST(ParseCheck, HelpListsTheCheckOptions) {
   for (const char* option :
        {"--check REGISTRO", "--drawn NUMERI", "--sold CARTELLE", "--tombolino",
         "--claim CARTELLA", "--prize PREMIO", "--code CODICE", "--game PARTITA",
-        "--rules GIOCO", "  3    con --claim"}) {
+        "--rules GIOCO", "--price PREZZO", "--shares QUOTE",
+        "  3    con --claim"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }
 }

@@ -301,6 +301,44 @@ TEST_F(CliCheck, BingoAgreesWithTheReferenceOverRandomGames) {
   EXPECT_GT(claims_won, 50);
 }
 
+// With a price, each prize says what each of its cards takes: three cards
+// share 100,00 €, the cent over to the lowest serial, said in its verdict.
+TEST_F(CliCheck, ThePotSharesEachPrizeToTheCent) {
+  const NumberCard card =
+      CardOf({{{1, 10, 20, 30, 40}, {2, 11, 21, 31, 41}, {3, 12, 22, 32, 42}}});
+  WriteFile(register_path_, RegisterHeader() + RegisterLine({12, 0, card}) +
+                                RegisterLine({5, 0, card}) +
+                                RegisterLine({9, 0, card}));
+  const std::vector<std::string> check = {
+      "--check", register_path_, "--drawn",  "1 10 20",
+      "--price", "2,50",         "--shares", "ambo=100, terno=40%"};
+  const ProgramResult run = RunProgram(CARTELLE_CLI_PATH, check);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "premio,estrazione,numero,cartelle,importi\r\n"
+            "ambo,2,10,5 9 12,33.34 33.33 33.33\r\n"
+            "terno,3,20,5 9 12,1.00 1.00 1.00\r\n");
+  std::vector<std::string> claim = check;
+  claim.insert(claim.end(), {"--claim", "5", "--prize", "ambo"});
+  EXPECT_TRUE(RunProgram(CARTELLE_CLI_PATH, claim)
+                  .out.ends_with(": 33,34 € con il resto di 0,01 €\n"));
+  // The game's own shares, and a strip's price.
+  const ProgramResult bingo = RunProgram(
+      CARTELLE_CLI_PATH, {"--check", register_path_, "--drawn", "1 10 20 30 40",
+                          "--rules", "bingo90", "--price", "6/serie"});
+  EXPECT_EQ(bingo.out,
+            "premio,estrazione,numero,cartelle,importi\r\n"
+            "one-line,5,40,5 9 12,0.40 0.40 0.40\r\n");
+  for (const auto& [option, value] :
+       {std::pair{"--price", "1,505"}, std::pair{"--shares", "ambo=101%"}}) {
+    const ProgramResult bad =
+        RunProgram(CARTELLE_CLI_PATH,
+                   {"--check", register_path_, "--drawn", "1", option, value});
+    EXPECT_EQ(bad.status, 2) << option;
+    EXPECT_EQ(bad.out, "");
+  }
+}
+
 // A claim is one sentence, and the status says whether it wins.
 TEST_F(CliCheck, AClaimIsOneSentenceAndItsStatus) {
   const std::string later = std::string(kSampleDrawn) + " 4 15";

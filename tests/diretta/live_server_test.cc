@@ -456,11 +456,25 @@ TEST(FeedReader, ReadsTheBatchTheBoardWritesOfItsNight) {
   EXPECT_EQ(view.drawn, (std::vector<int>{3, 90, 21}));
   EXPECT_EQ(view.last_name, "i due numeri");
   EXPECT_EQ(view.in_play, "terno");
-  EXPECT_EQ(view.prizes, (std::vector<WonPrize>{{"ambo", 3, 21, {12, 40}}}));
+  EXPECT_EQ(view.prizes, (std::vector<WonPrize>{{"ambo", 3, 21, {12, 40}, 0}}));
   EXPECT_EQ(view.header, "Tombolata");
   EXPECT_EQ(view.banner, "AMBO!");
   EXPECT_EQ(view.register_path, path);
   EXPECT_EQ(view.sold, "12, 40");
+
+  // Forty cards alike share the ambo: thirty are named, the rest counted.
+  std::ofstream alike(path);
+  alike << "cartella,serie,riga1,riga2,riga3\r\n";
+  for (int serial = 1; serial <= 40; ++serial) {
+    alike << serial << ",,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90\r\n";
+  }
+  alike.close();
+  Night crowd;
+  crowd.UseRegister(OpenRegister(path), path);
+  for (const int n : {3, 21}) crowd.MarkNumber(n);
+  const std::string crowded = NightFeedBatch(crowd, {});
+  EXPECT_NE(crowded.find("premi ambo:2:21:1,2,3,"), std::string::npos);
+  EXPECT_NE(crowded.find(",29,30:10\n"), std::string::npos) << crowded;
 }
 
 // Behind a trusted proxy the look-ups count per player, by X-Real-IP.
@@ -559,7 +573,13 @@ TEST(FeedReader, TakesBatchesOfTheBoardsLinesAndRefusesOthers) {
   const NightView& view = reader.view();
   EXPECT_EQ(view.drawn, (std::vector<int>{4, 21, 9}));
   ASSERT_EQ(view.prizes.size(), 1u);
-  EXPECT_EQ(view.prizes[0], (WonPrize{"ambo", 2, 21, {12, 40}}));
+  EXPECT_EQ(view.prizes[0], (WonPrize{"ambo", 2, 21, {12, 40}, 0}));
+  FeedReader many;
+  EXPECT_EQ(many.Line("premi terno:5:9:1,2:998"), "");
+  EXPECT_EQ(many.view().prizes[0].more, 998);
+  EXPECT_NE(ViewJson(many.view(), 1, "aggiornato")
+                .find("\"cartelle\":[1,2],\"altre\":998}"),
+            std::string::npos);
   const std::string json = ViewJson(view, 7, "estratto");
   EXPECT_EQ(
       json.substr(0, 57),

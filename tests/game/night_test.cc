@@ -278,6 +278,28 @@ TEST(NightTest, AMarkThatCannotBeChangesNothing) {
   EXPECT_THROW(Night{twice}, RunError);
 }
 
+// Three cards that share the ambo share its 100,00 € to the cent: the
+// lowest serial takes the cent left over, and each verdict says so.
+TEST(NightTest, AWinnerIsToldWhatItTakesOfThePot) {
+  const NumberCard card =
+      CardOf({{{1, 10, 20, 30, 40}, {2, 11, 21, 31, 41}, {3, 12, 22, 32, 42}}});
+  const std::vector<RegisterEntry> cards = {
+      {12, 0, card}, {5, 0, card}, {9, 0, card}};
+  Night night;
+  night.UseRegister(Opened(cards), kPath);
+  PotRules pot{250, false, ParseShares("ambo=100", night.rules().set()).shares};
+  night.SetPot(pot);
+  EXPECT_EQ(night.CardsInPlay(), 3);
+  EXPECT_EQ(night.PotNow(), 750);
+  for (const int n : {1, 10}) night.MarkNumber(n);
+  EXPECT_EQ(night.Judge(5, Prize::kAmbo).sentence,
+            "La cartella 5 vince l'ambo: riga 1, all'estrazione 2, insieme "
+            "alle cartelle 9 e 12: 33,34 € con il resto di 0,01 €");
+  EXPECT_TRUE(night.Judge(12, Prize::kAmbo)
+                  .sentence.ends_with("alle cartelle 5 e 9: 33,33 €"));
+  EXPECT_EQ(Night(night.Saved()).pot(), pot);
+}
+
 // The game is chosen before the first draw, and stays all night: the rules
 // of a bingo night change only in the cards sold.
 TEST(NightTest, TheGameChangesOnlyBeforeTheFirstDraw) {

@@ -130,8 +130,15 @@ TEST(SavedGameTest, KeepsTheGamesRules) {
   game.earlier_rules = {{2, {SoldCards(), false, RuleSetId::kBingo90}}};
   game.drawn = {1, 5, 9};
   game.prizes = {{Prize::kOneLine, 3, 9, {4}}, {Prize::kTwoLines, 3, 9, {7}}};
+  game.pot = {
+      900, true,
+      ParseShares("linea=12.5%, full-house=50", game.rules.set()).shares};
   const std::string json = SavedGameJson(game);
   EXPECT_NE(json.find("\"regole\": \"bingo90\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"montepremi\": {\"prezzo\": 900, \"a_serie\": true, "
+                      "\"quote\": \"one-line=12.5%, full-house=50.00\"}"),
+            std::string::npos)
+      << json;
   EXPECT_EQ(ParseSavedGame(json), game);
   EXPECT_EQ(SavedGameJson(SavedGame{}).find("regole\""), std::string::npos);
 }
@@ -303,6 +310,14 @@ TEST(SavedGameTest, RefusesAnythingElseNamingTheLine) {
            "[{\"premio\": \"tombolino\", \"estrazione\": 2, \"numero\": 5, "
            "\"cartelle\": [3]}]"),
       with("\"\", \"regole\": \"bingo\"", "[]", "[]"),
+      with("\"\", \"montepremi\": {\"prezzo\": 150, \"a_serie\": false}", "[]",
+           "[]"),
+      with("\"\", \"montepremi\": {\"prezzo\": 150, \"a_serie\": false, "
+           "\"quote\": \"one-line=10%\"}",
+           "[]", "[]"),
+      with("\"\", \"montepremi\": {\"prezzo\": 100000001, \"a_serie\": false, "
+           "\"quote\": \"\"}",
+           "[]", "[]"),
       with("\"\", \"regole\": 90", "[]", "[]"),
       with("\"\", \"regole\": \"bingo90\", \"regole\": \"bingo90\"", "[]",
            "[]"),

@@ -1077,6 +1077,48 @@ TEST_F(TabelloneTest, TheGameIsChosenBeforeTheFirstNumber) {
   EXPECT_EQ(resumed->night().rules().game, RuleSetId::kBingo90);
 }
 
+// "Montepremi": the price of a card and the game's shares make the pot of
+// the cards in play, and each prize says what it pays, in the list, the
+// banner and the verdict; the pot is saved with the game.
+TEST_F(TabelloneTest, ThePotPaysEachPrize) {
+  auto window = MakeWindow(register_path_);
+  auto* price = Find<QLineEdit>(*window, "price_field");
+  EXPECT_EQ(price->accessibleName(), QStringLiteral("Prezzo"));
+  const auto type = [&](QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->setText(text);
+    QTest::keyClick(field, Qt::Key_Return);
+  };
+  type(price, QStringLiteral("dieci"));
+  EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(
+      QStringLiteral("Montepremi: il prezzo \"dieci\"")));
+  EXPECT_EQ(window->night().night().pot(), PotRules{});
+  type(price, QStringLiteral("10"));
+  EXPECT_EQ(Find<QLabel>(*window, "pot_label")->text(),
+            QStringLiteral("Montepremi: 30,00 €, 3 cartelle in gioco"));
+  EXPECT_EQ(
+      Find<QLineEdit>(*window, "shares_field")->placeholderText(),
+      QStringLiteral(
+          "ambo=10%, terno=15%, quaterna=20%, cinquina=25%, tombola=30%"));
+  for (const int n : {14, 88}) Click(*window, n);  // card 12's ambo
+  EXPECT_EQ(PrizeLines(*window),
+            QStringList{QStringLiteral(
+                "Ambo: estrazione 2, numero 88 — cartella 12 — 3,00 €")});
+  EXPECT_EQ(Find<QLabel>(*window, "announcement")->text(),
+            QStringLiteral("AMBO! Cartella 12 — 3,00 €"));
+  Find<QLineEdit>(*window, "serial_field")->setText(QStringLiteral("12"));
+  window->VerifyCard();
+  EXPECT_TRUE(Find<QLabel>(*window, "verdict")
+                  ->text()
+                  .endsWith(QStringLiteral(": 3,00 €")));
+  type(Find<QLineEdit>(*window, "shares_field"), QStringLiteral("ambo=5,00"));
+  EXPECT_EQ(PrizeLines(*window),
+            QStringList{QStringLiteral(
+                "Ambo: estrazione 2, numero 88 — cartella 12 — 5,00 €")});
+  EXPECT_EQ(Saved().pot.price, 1000);
+  EXPECT_EQ(SharesText(Saved().pot.shares), "ambo=5.00");
+}
+
 // A batch added to the register once numbers are drawn plays from the next
 // draw: the ambo stays card 12's, and the status bar says when the new card
 // joins.

@@ -126,7 +126,8 @@
       const item = document.createElement('li');
       item.textContent = won.premio.charAt(0).toUpperCase() + won.premio.slice(1) +
         ': estrazione ' + won.estrazione + ', numero ' + won.numero + ' — ' +
-        (won.cartelle.length === 1 ? 'cartella ' : 'cartelle ') + won.cartelle.join(', ');
+        (won.cartelle.length === 1 && !won.altre ? 'cartella ' : 'cartelle ') +
+        won.cartelle.join(', ') + (won.altre ? ' e altre ' + won.altre : '');
       prizes.appendChild(item);
     }
     renderCards(drawn);
