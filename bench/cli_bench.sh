@@ -6,7 +6,7 @@
 # times its wall time) and against the plain writer's floor, the same pages
 # written by hand (target: at most 2 times); then 1,000,000 cards (target:
 # at most 12 s) and the peak memory against 10,000's (target: within 4 MiB).
-# Then times 6,000 cards on every built-in layout against the classic one
+# Then times 60,000 cards on every built-in layout against the classic one
 # (target: no more than 10 % more per card) and with a logo (target: under
 # 5 % more), and the peak memory with a logo. Run on purpose, after a build:
 #
@@ -67,20 +67,20 @@ median_cpu_seconds() {
 # Every layout, and the logo, against the classic layout: numbered serie, as
 # a night prints them, so that every run takes the same path.
 layout_seconds() {
-  median_cpu_seconds "$CLI" --series 1000 --numbered --header "Tombolata" \
+  median_cpu_seconds "$CLI" --series 10000 --numbered --header "Tombolata" \
     --cut-lines --output "$WORK/layout.pdf" "$@"
 }
 classic=$(layout_seconds --layout classica)
-echo "6000 cartelle in serie, classica: ${classic} s di processore (mediana di $RUNS)"
+echo "60000 cartelle in serie, classica: ${classic} s di processore (mediana di $RUNS)"
 for layout in serie-a4 a5 cartoncino letter; do
   seconds=$(layout_seconds --layout "$layout")
   more=$(awk -v a="$seconds" -v b="$classic" 'BEGIN { printf "%+.1f", 100 * (a / b - 1) }')
-  echo "6000 cartelle in serie, $layout: ${seconds} s, ${more} % per cartella (obiettivo <= +10 %)"
+  echo "60000 cartelle in serie, $layout: ${seconds} s, ${more} % per cartella (obiettivo <= +10 %)"
 done
 logo="$ROOT/data/cartelle-tombola.svg"
 seconds=$(layout_seconds --layout classica --logo "$logo")
 more=$(awk -v a="$seconds" -v b="$classic" 'BEGIN { printf "%+.1f", 100 * (a / b - 1) }')
-echo "6000 cartelle in serie con il logo: ${seconds} s, ${more} % per cartella (obiettivo < +5 %)"
+echo "60000 cartelle in serie con il logo: ${seconds} s, ${more} % per cartella (obiettivo < +5 %)"
 for series in 100 5000; do
   kb=$(measure "$CLI" --series "$series" --logo "$logo" --output "$WORK/logo.pdf" | cut -d' ' -f2)
   echo "$((series * 6)) cartelle con il logo: memoria di picco $((kb / 1024)) MB ($kb KB; piatta)"

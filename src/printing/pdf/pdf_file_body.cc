@@ -13,8 +13,13 @@ namespace cartelle {
 namespace {
 
 // libdeflate's middle level: a page's stream compresses in a few
-// microseconds to within a few per cent of the smallest.
+// microseconds to within a few per cent of the smallest. A short stream (a
+// page of one card) takes the fastest level: each pass costs some
+// microseconds however short its input, and a better level saves it only a
+// few bytes.
 constexpr int kCompressionLevel = 5;
+constexpr int kShortCompressionLevel = 1;
+constexpr size_t kShortStream = 2048;  // bytes
 
 void AppendNumber(std::string& out, uint64_t value) {
   char digits[24];
@@ -57,14 +62,20 @@ void PdfFileBody::Places::ForEach(Each each) const {
 
 PdfFileBody::PdfFileBody(Sink sink)
     : sink_(std::move(sink)),
-      compressor_(libdeflate_alloc_compressor(kCompressionLevel)) {
-  if (compressor_ == nullptr) {
+      compressor_(libdeflate_alloc_compressor(kCompressionLevel)),
+      short_compressor_(libdeflate_alloc_compressor(kShortCompressionLevel)) {
+  if (compressor_ == nullptr || short_compressor_ == nullptr) {
+    libdeflate_free_compressor(compressor_);
+    libdeflate_free_compressor(short_compressor_);
     throw RunError("Memoria insufficiente per scrivere il PDF.");
   }
   buffer_.reserve(2 * kBlock);
 }
 
-PdfFileBody::~PdfFileBody() { libdeflate_free_compressor(compressor_); }
+PdfFileBody::~PdfFileBody() {
+  libdeflate_free_compressor(compressor_);
+  libdeflate_free_compressor(short_compressor_);
+}
 
 void PdfFileBody::Start() {
   // The second line's bytes above 127 tell a program that reads the file
@@ -109,10 +120,11 @@ void PdfFileBody::Stream(int32_t number, std::string_view dictionary,
                          std::string_view data, bool compress) {
   std::string_view written = data;
   if (compress) {
-    compressed_.resize(
-        libdeflate_zlib_compress_bound(compressor_, data.size()));
+    libdeflate_compressor* compressor =
+        data.size() < kShortStream ? short_compressor_ : compressor_;
+    compressed_.resize(libdeflate_zlib_compress_bound(compressor, data.size()));
     const size_t size =
-        libdeflate_zlib_compress(compressor_, data.data(), data.size(),
+        libdeflate_zlib_compress(compressor, data.data(), data.size(),
                                  compressed_.data(), compressed_.size());
     written = std::string_view(compressed_.data(), size);
   }

@@ -90,6 +90,7 @@ class PdfFileBody {
   Places places_;
   std::vector<std::pair<int32_t, uint64_t>> late_;
   libdeflate_compressor* compressor_;
+  libdeflate_compressor* short_compressor_;
   std::string compressed_;
 };
 
