@@ -3,8 +3,12 @@
 
 // Reads arbitrary bytes as an SVG logo, through the checks every logo
 // passes before it is drawn. A refusal is one RunError about the logo;
-// what passes has an aspect the header holds, and its image stays within
-// the logo's bounds.
+// what passes has an aspect the header holds, reads no other file (a FIFO
+// where the seeds point would hold it) and its image stays within the
+// logo's bounds.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdint>
@@ -18,6 +22,24 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The run works in a folder of its own beside a FIFO named as the seeds
+  // name a picture: a drawing let through that the renderer would read
+  // from elsewhere blocks on it, and libFuzzer's timeout reports it.
+  static char folder[] = "/tmp/svg_logo_fuzz-XXXXXX";
+  if (mkdtemp(folder) != nullptr) {
+    const std::string base = folder;
+    mkdir((base + "/private").c_str(), 0700);
+    mkdir((base + "/logo").c_str(), 0700);
+    mkfifo((base + "/private/photo.png").c_str(), 0600);
+    if (chdir((base + "/logo").c_str()) != 0) std::abort();
+    std::atexit([] {
+      const std::string base = folder;
+      unlink((base + "/private/photo.png").c_str());
+      rmdir((base + "/private").c_str());
+      rmdir((base + "/logo").c_str());
+      rmdir(folder);
+    });
+  }
   // Fonts and painting need an application; it lives for the whole run.
   static QGuiApplication app(*argc, *argv);
   return 0;

@@ -4,7 +4,7 @@
 """Checks a tombola night's output of cartelle-cli from the outside.
 
 Usage: check_night.py CLI SCRATCH_DIR [--quick] [--stats-series N]
-                      [--series-runs N,N,...] [--games N]
+                      [--series-runs N,N,...] [--games N] [--bingo-games N]
 
 Works only from what the program writes: the PDF read back with
 `pdftotext -bbox`, the card register as CSV, and the standard output of
@@ -26,7 +26,9 @@ program's own rules is not repeated here.
    byte, with only part of the cards sold (--sold) and with the tombolino;
    claims (--claim, with and without --prize) judged by exit status and
    sentence; lists of sold cards that must be refused.
-5. --tabellone: the board's rows and blocks on page 1, the 90 tokens and
+5. Bingo: random games of 90-ball bingo (one line, two lines on the same
+   ticket, full house) counted call by call against --check --rules bingo90.
+6. --tabellone: the board's rows and blocks on page 1, the 90 tokens and
    their cut lines on page 2.
 
 Prints one line per check; exits 1 on any fault.
@@ -705,6 +707,79 @@ def check_winners(cli, scratch, games):
           f"({statuses[0]} winning, {statuses[3]} not)", flush=True)
 
 
+BINGO = ["one-line", "two-lines", "full-house"]
+
+
+def bingo_steps(rows, drawn):
+    """The step (1-based) at which a ticket first has one full row, two full
+    rows and all three, None for what it never has, counted call by call."""
+    steps = [None] * 3
+    seen = set()
+    for step, number in enumerate(drawn, 1):
+        seen.add(number)
+        full = sum(1 for row in rows if set(row) <= seen)
+        for need in range(full):
+            if steps[need] is None:
+                steps[need] = step
+    return steps
+
+
+def expected_bingo(entries, drawn, sold=None):
+    """The --check CSV of 90-ball bingo: each prize to every sold ticket that
+    has it at the first call at which any sold ticket has it."""
+    steps = {serial: bingo_steps(rows, drawn) for serial, _, rows in entries
+             if sold is None or serial in sold}
+    out = ["premio,estrazione,numero,cartelle"]
+    for i, name in enumerate(BINGO):
+        reached = [st[i] for st in steps.values() if st[i] is not None]
+        if reached:
+            first = min(reached)
+            serials = sorted(s for s, st in steps.items() if st[i] == first)
+            out.append(f"{name},{first},{drawn[first - 1]},"
+                       + " ".join(str(s) for s in serials))
+    return "\n".join(out) + "\n"
+
+
+def check_bingo(cli, scratch, games):
+    """Random games of 90-ball bingo on registers of serie, compared with
+    --check --rules bingo90, some with only part of the tickets sold."""
+    rng = random.SystemRandom()
+    compared = 0
+    shared = 0
+    for index, (series, first) in enumerate(((2, 1), (10, 40), (30, 1))):
+        register = os.path.join(scratch, "bingo.csv")
+        made = run(cli, "--series", str(series), "--first", str(first),
+                   "--register", register,
+                   "--output", os.path.join(scratch, "bingo.pdf"))
+        if made.returncode != 0:
+            fault(f"bingo: --series {series} failed")
+            continue
+        entries = read_register(register, f"bingo --series {series}")
+        serials = [serial for serial, _, _ in entries]
+        for _ in range(games // 3 + (index < games % 3)):
+            drawn = list(range(1, 91))
+            rng.shuffle(drawn)
+            drawn = drawn[:rng.randint(20, 90)]
+            sold_text, sold = random_sold(rng, serials)
+            if isinstance(sold, str):
+                sold_text, sold = None, None
+            args = ["--check", register, "--drawn", " ".join(map(str, drawn)),
+                    "--rules", "bingo90"]
+            if sold_text is not None:
+                args += ["--sold", sold_text]
+            result = run(cli, *args)
+            got = result.stdout.decode().replace("\r\n", "\n")
+            want = expected_bingo(entries, drawn, sold)
+            compared += 1
+            shared += sum(1 for line in want.split("\n")[1:]
+                          if " " in line)
+            if result.returncode != 0 or got != want:
+                fault(f"bingo drawn {drawn} sold {sold_text!r}: status "
+                      f"{result.returncode}, got {got!r}, want {want!r}")
+    print(f"bingo: {compared} games compared with --check --rules bingo90 "
+          f"({shared} prizes shared)", flush=True)
+
+
 def check_tabellone(cli, scratch):
     pdf = os.path.join(scratch, "board.pdf")
     result = run(cli, "--tabellone", "--header", HEADER, "--output", pdf)
@@ -792,6 +867,7 @@ def main():
     parser.add_argument("--series-runs", default="1,7,500,5000")
     parser.add_argument("--stats-series", type=int, default=50000)
     parser.add_argument("--games", type=int, default=600)
+    parser.add_argument("--bingo-games", type=int, default=200)
     args = parser.parse_args()
     os.makedirs(args.scratch, exist_ok=True)
     cards = 0
@@ -808,6 +884,7 @@ def main():
     check_limits(args.cli, args.scratch)
     check_tabellone(args.cli, args.scratch)
     check_winners(args.cli, args.scratch, args.games)
+    check_bingo(args.cli, args.scratch, args.bingo_games)
     if args.stats_series:
         check_randomness(args.cli, args.scratch, args.stats_series)
     print(f"{cards} cards checked; {len(faults)} faults")

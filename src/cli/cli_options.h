@@ -11,6 +11,7 @@
 
 #include "cards/card_register.h"
 #include "cards/register_file.h"
+#include "common/language.h"
 #include "common/run_error.h"
 #include "game/pot.h"
 #include "game/prize_check.h"
@@ -144,6 +145,9 @@ std::string LayoutListText(const std::vector<SheetLayout>& layouts);
 // The text of --help, ending in a newline; --version's is
 // VersionText(kCliName) (common/program_text.h).
 std::string UsageText();
+// The help in `language`: UsageText() in Italian, its English translation
+// otherwise (usage_text_en.cc), with the same options.
+std::string UsageText(Language language);
 
 // The option that sets `field`, "" for kNone.
 std::string OptionForField(Field field);

@@ -543,7 +543,7 @@ int main(int argc, char** argv) {
     case CliAction::kHelp:
     case CliAction::kVersion:
       return WriteProgramText(kCliName, command.action == CliAction::kHelp
-                                            ? UsageText()
+                                            ? UsageText(ProcessLanguage())
                                             : VersionText(kCliName));
     case CliAction::kLayouts:
       try {

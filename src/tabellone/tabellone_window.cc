@@ -34,14 +34,13 @@
 #include <algorithm>
 
 #include "common/run_error.h"
-#include "game/card_verdict.h"
 #include "game/sold_cards.h"
 #include "tabellone/auto_call_panel.h"
 #include "tabellone/banner.h"
 #include "tabellone/board_colors.h"
 #include "tabellone/board_widget.h"
 #include "tabellone/caller_voice.h"
-#include "tabellone/card_view.h"
+#include "tabellone/claim_panel.h"
 #include "tabellone/hall_window.h"
 #include "tabellone/last_draws_widget.h"
 #include "tabellone/live_feed.h"
@@ -355,50 +354,8 @@ void TabelloneWindow::BuildWidgets() {
   night_start_ = new NightStart(night_actions);
   side->addWidget(night_start_, 2);
 
-  auto* verify_row = new QHBoxLayout;
-  serial_field_ = new QLineEdit;
-  serial_field_->setObjectName(QStringLiteral("serial_field"));
-  serial_field_->setPlaceholderText(QStringLiteral("Numero cartella (Ctrl+K)"));
-  serial_field_->setMaxLength(10);
-  serial_field_->setToolTip(QStringLiteral(
-      "Ctrl+K porta qui; Invio mostra la cartella; Esc torna al tabellone"));
-  verify_button_ =
-      MakeButton(QStringLiteral("Verifica"), QStringLiteral("verify_button"),
-                 QStringLiteral("Mostra la cartella e i suoi premi"));
-  serial_field_->setAccessibleName(QStringLiteral("Numero cartella"));
-  code_field_ = new QLineEdit;
-  code_field_->setObjectName(QStringLiteral("code_field"));
-  code_field_->setPlaceholderText(QStringLiteral("Codice (es. K7F2-QX9M)"));
-  code_field_->setAccessibleName(QStringLiteral("Codice cartella"));
-  code_field_->setMaxLength(20);
-  code_field_->setToolTip(QStringLiteral(
-      "Il codice stampato accanto al numero: una cartella con un altro "
-      "codice è falsa"));
-  prize_choice_ = new QComboBox;
-  prize_choice_->setObjectName(QStringLiteral("prize_choice"));
-  prize_choice_->setAccessibleName(QStringLiteral("Premio da verificare"));
-  prize_choice_->setToolTip(QStringLiteral(
-      "Il premio che il giocatore chiede: di solito quello in palio"));
-  auto* card_row = new QHBoxLayout;
-  card_row->addWidget(serial_field_, 1);
-  card_row->addWidget(code_field_, 1);
-  side->addLayout(card_row);
-  verify_row->addWidget(prize_choice_, 1);
-  verify_row->addWidget(verify_button_);
-  side->addLayout(verify_row);
-  card_view_ = new CardView;
-  card_view_->hide();
-  side->addWidget(card_view_, 1);
-  verdict_label_ = new QLabel;
-  verdict_label_->setObjectName(QStringLiteral("verdict"));
-  verdict_label_->setWordWrap(true);
-  side->addWidget(verdict_label_);
-  announce_button_ = MakeButton(
-      QStringLiteral("Annuncia in sala"), QStringLiteral("announce_button"),
-      QStringLiteral("Mostra il premio della cartella sullo schermo della "
-                     "sala fino alla prossima estrazione"));
-  announce_button_->hide();
-  side->addWidget(announce_button_);
+  claim_ = new ClaimPanel(night_);
+  side->addWidget(claim_, 1);
   // On a small screen the panel scrolls rather than push the board off it.
   side_scroll_ = new QScrollArea;
   side_scroll_->setObjectName(QStringLiteral("side_scroll"));
@@ -431,10 +388,16 @@ void TabelloneWindow::BuildWidgets() {
           &TabelloneWindow::AskRegister);
   connect(full_screen_button_, &QPushButton::clicked, this,
           &TabelloneWindow::ToggleFullScreen);
-  connect(verify_button_, &QPushButton::clicked, this,
-          &TabelloneWindow::VerifyCard);
-  connect(announce_button_, &QPushButton::clicked, this,
-          [this] { night_.Announce(winning_claim_); });
+  // On a small screen the verdict and its button lie below the panel's
+  // fold: scrolled to, once the panel has laid them out.
+  connect(claim_, &ClaimPanel::Verified, this, [this] {
+    QTimer::singleShot(0, this, [this] {
+      side_scroll_->ensureWidgetVisible(claim_->verdict(), 0, 0);
+      if (claim_->announce_button()->isVisible()) {
+        side_scroll_->ensureWidgetVisible(claim_->announce_button(), 0, 0);
+      }
+    });
+  });
   connect(sold_field_, &QLineEdit::editingFinished, this,
           &TabelloneWindow::ApplyRules);
   connect(tombolino_box_, &QCheckBox::toggled, this,
@@ -447,9 +410,6 @@ void TabelloneWindow::BuildWidgets() {
           &TabelloneWindow::ApplyPot);
   connect(price_per_choice_, &QComboBox::activated, this,
           &TabelloneWindow::ApplyPot);
-  connect(prize_choice_, &QComboBox::activated, this, [this] {
-    if (verified_serial_ != 0) ShowVerdict();
-  });
   connect(smorfia_box_, &QCheckBox::toggled, this, [this](bool on) {
     night_.SetSmorfiaShown(on);
     QSettings().setValue(kSmorfiaKey, on);
@@ -472,10 +432,6 @@ void TabelloneWindow::BuildWidgets() {
   };
   connect(&night_, &GameNight::NumberUndone, this, hush);
   connect(&night_, &GameNight::GameReset, this, hush);
-  connect(serial_field_, &QLineEdit::returnPressed, this,
-          &TabelloneWindow::VerifyCard);
-  connect(code_field_, &QLineEdit::returnPressed, this,
-          &TabelloneWindow::VerifyCard);
   connect(board_, &BoardWidget::NumberClicked, this,
           &TabelloneWindow::MarkNumber);
   connect(board_, &BoardWidget::DrawRequested, this,
@@ -559,10 +515,8 @@ void TabelloneWindow::BuildWidgets() {
     }
   });
   // Ctrl+K goes to the card's number, for the check of a claim.
-  add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_K), [this] {
-    serial_field_->setFocus(Qt::ShortcutFocusReason);
-    serial_field_->selectAll();
-  });
+  add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_K),
+               [this] { claim_->FocusSerial(); });
   board_->setFocus();
 }
 
@@ -640,17 +594,7 @@ void TabelloneWindow::StartVoice() {
   voice_->Start();
 }
 
-void TabelloneWindow::FillPrizeChoice() {
-  const QVariant picked = prize_choice_->currentData();
-  const QSignalBlocker quiet(prize_choice_);
-  prize_choice_->clear();
-  prize_choice_->addItem(QStringLiteral("Premio in palio"));
-  for (const Prize prize : night_.rules().set().prizes_with_later) {
-    prize_choice_->addItem(CapitalizedPrizeName(prize),
-                           static_cast<int>(prize));
-  }
-  prize_choice_->setCurrentIndex(std::max(0, prize_choice_->findData(picked)));
-}
+void TabelloneWindow::FillPrizeChoice() { claim_->FillPrizeChoice(); }
 
 void TabelloneWindow::ShowPot() {
   const PotRules& pot = night_.night().pot();
@@ -868,46 +812,7 @@ void TabelloneWindow::OpenPreparedRegister(const QString& path) {
   OpenRegister(path);
 }
 
-void TabelloneWindow::VerifyCard() {
-  const QString text = serial_field_->text().trimmed();
-  bool ok = false;
-  const qulonglong serial = text.toULongLong(&ok);
-  verified_serial_ = 0;
-  card_view_->SetCard(std::nullopt, {});
-  card_view_->hide();
-  winning_claim_.clear();
-  announce_button_->hide();
-  if (!ok || serial < 1 || serial > 4294967295u ||
-      text.contains(QLatin1Char('+'))) {
-    verdict_label_->setText(
-        QStringLiteral("Scrivi il numero di serie stampato sulla cartella."));
-    return;
-  }
-  if (!night_.register_change().isEmpty()) {
-    verdict_label_->setText(
-        night_.register_change() +
-        QStringLiteral(": apri il registro della partita, o continua con "
-                       "quello nuovo."));
-    return;
-  }
-  if (night_.card_register() == nullptr) {
-    verdict_label_->setText(QStringLiteral(
-        "Nessun registro aperto: apri il registro delle cartelle con «Apri "
-        "registro...» (Ctrl+O)."));
-    return;
-  }
-  verified_serial_ = static_cast<uint32_t>(serial);
-  verified_code_ = code_field_->text().trimmed().toStdString();
-  ShowVerdict();
-  // On a small screen the verdict and its button lie below the panel's
-  // fold: scrolled to, once the panel has laid them out.
-  QTimer::singleShot(0, this, [this] {
-    side_scroll_->ensureWidgetVisible(verdict_label_, 0, 0);
-    if (announce_button_->isVisible()) {
-      side_scroll_->ensureWidgetVisible(announce_button_, 0, 0);
-    }
-  });
-}
+void TabelloneWindow::VerifyCard() { claim_->Verify(); }
 
 void TabelloneWindow::ToggleFullScreen() {
   full_screen_.Set(*this, !full_screen_.on());
@@ -1147,7 +1052,6 @@ void TabelloneWindow::Refresh() {
         PrizeLine(win, kListedSerials) +
         (payout.isEmpty() ? QString() : QStringLiteral(" — ") + payout));
   }
-  if (cards == nullptr) verified_serial_ = 0;
   // The pot counts the cards in play, a look at every card: only with one.
   const Night& facts = night_.night();
   pot_label_->setText(QStringLiteral("Montepremi: nessuno"));
@@ -1165,52 +1069,7 @@ void TabelloneWindow::Refresh() {
                     .arg(QString::fromLatin1(PrizeWithArticle(*in_play)))
               : QString());
   last_draws_->SetName(night_.LastName());
-  ShowVerdict();
-}
-
-void TabelloneWindow::ShowVerdict() {
-  const CardRegister* cards = night_.card_register();
-  if (verified_serial_ == 0 || cards == nullptr) return;
-  const RegisterEntry* entry = cards->Find(verified_serial_);
-  // A card whose code is not the register's is none of the night's: nothing
-  // of the register's card is shown for it.
-  const std::optional<ClaimVerdict> forged =
-      verified_code_.empty()
-          ? std::nullopt
-          : ForgedCard(verified_serial_, entry, verified_code_);
-  if (forged) entry = nullptr;
-  card_view_->SetCard(
-      entry != nullptr ? std::optional(entry->card) : std::nullopt,
-      night_.game().drawn());
-  card_view_->setVisible(entry != nullptr);
-  // The claim is for the prize the last number played for, unless the
-  // operator picks another.
-  const QVariant picked = prize_choice_->currentData();
-  const std::optional<Prize> prize =
-      picked.isValid() ? std::optional(static_cast<Prize>(picked.toInt()))
-                       : night_.PrizeOfLastDraw();
-  const ClaimVerdict verdict =
-      forged ? *forged : night_.Judge(verified_serial_, prize);
-  verdict_label_->setText(FromUtf8(verdict.sentence));
-  winning_claim_.clear();
-  if (verdict.wins()) {
-    winning_claim_ = QStringLiteral("%1! %2").arg(
-        QString::fromUtf8(PrizeTitle(verdict.prize)).toUpper(),
-        SerialsText({verified_serial_}, 1));
-    // With a pot, the hall hears what the card takes.
-    const Night& facts = night_.night();
-    for (const PrizeWin& win : facts.prizes()) {
-      if (win.prize != verdict.prize || facts.pot() == PotRules{}) continue;
-      const std::vector<Cents> each =
-          WinnerAmounts(win, AmountOf(facts.Amounts(), win.prize));
-      for (size_t i = 0; i < win.serials.size(); ++i) {
-        if (win.serials[i] != verified_serial_) continue;
-        winning_claim_ +=
-            QStringLiteral(" — ") + QString::fromStdString(EuroText(each[i]));
-      }
-    }
-  }
-  announce_button_->setVisible(!winning_claim_.isEmpty());
+  claim_->Refresh();
 }
 
 }  // namespace cartelle

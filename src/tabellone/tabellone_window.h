@@ -26,7 +26,7 @@ class AutoCallPanel;
 class Banner;
 class BoardWidget;
 class CallerVoice;
-class CardView;
+class ClaimPanel;
 class HallWindow;
 class LastDrawsWidget;
 class LiveFeed;
@@ -112,7 +112,6 @@ class TabelloneWindow : public QMainWindow {
  private:
   void BuildWidgets();
   void Refresh();
-  void ShowVerdict();
   // Sizes the texts beside the board from the window's size.
   void ScaleTexts();
   // The prizes the claim's choice offers, those of the game played.
@@ -130,8 +129,6 @@ class TabelloneWindow : public QMainWindow {
   void SaveScreens();
 
   GameNight& night_;
-  uint32_t verified_serial_ = 0;  // 0: no card checked yet
-  std::string verified_code_;     // the code shown with it, "" for none
 
   BoardWidget* board_;
   LastDrawsWidget* last_draws_;
@@ -158,22 +155,15 @@ class TabelloneWindow : public QMainWindow {
   QCheckBox* voice_box_;
   CallerVoice* voice_ = nullptr;    // null until "Voce" is first on
   bool voice_after_paint_ = false;  // start the voice once the board paints
-  QComboBox* prize_choice_;
   QLabel* register_label_;
   QPushButton* accept_register_button_;
   QListWidget* prize_list_;
-  QLineEdit* serial_field_;
-  QLineEdit* code_field_;  // the check code printed by the serial
-  QPushButton* verify_button_;
-  CardView* card_view_;
-  QLabel* verdict_label_;
   QLabel* save_state_;  // shown while the game cannot be saved
+  ClaimPanel* claim_;
   QWidget* side_panel_;
   QScrollArea* side_scroll_;
   NightPreparation* preparation_;
   NightStart* night_start_;  // in place of the prizes while no register
-  QPushButton* announce_button_;
-  QString winning_claim_;  // "CINQUINA! Cartella 74" for the card checked
   QAction* hall_action_;
   LiveFeed* live_feed_;
   AutoCallPanel* auto_call_;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,35 @@ TEST(ParseCheck, ABadClaimPrizeOrSoldListIsAUsageError) {
     const ParsedCommand parsed = ParseCommandLine(c.more);
     EXPECT_NE(parsed.usage_error.find(c.message_part), std::string::npos)
         << parsed.usage_error;
+  }
+}
+
+// The English help is the Italian one translated: the same options, each
+// said once in its list.
+TEST(ParseCheck, TheEnglishHelpHasEveryOptionOfTheItalianOne) {
+  const auto options = [](const std::string& text) {
+    std::set<std::string> found;
+    for (size_t at = text.find("--"); at != std::string::npos;
+         at = text.find("--", at + 2)) {
+      size_t end = at + 2;
+      while (end < text.size() &&
+             (std::islower(static_cast<unsigned char>(text[end])) ||
+              text[end] == '-')) {
+        ++end;
+      }
+      found.insert(text.substr(at, end - at));
+    }
+    // "--opzione=valore", "--option=value": the form, said in each.
+    found.erase("--opzione");
+    found.erase("--option");
+    return found;
+  };
+  const std::string english = UsageText(Language::kEnglish);
+  EXPECT_EQ(options(english), options(UsageText()));
+  EXPECT_EQ(UsageText(Language::kItalian), UsageText());
+  EXPECT_TRUE(english.starts_with("Usage: cartelle-cli")) << english;
+  for (const char* word : {"cartelle vendute", "estrazione", "vince"}) {
+    EXPECT_EQ(english.find(word), std::string::npos) << word;
   }
 }
 

@@ -273,6 +273,24 @@ INSTANTIATE_TEST_SUITE_P(
       return info.param.name;
     });
 
+// --help speaks English under an English locale or LANGUAGE, Italian under
+// any other and with none.
+TEST(CliEndToEnd, HelpIsInTheLocalesLanguage) {
+  const auto help = [](std::vector<std::string> variables) {
+    std::vector<std::string> args = {"-u", "LANGUAGE",    "-u", "LC_ALL",
+                                     "-u", "LC_MESSAGES", "-u", "LANG"};
+    args.insert(args.end(), variables.begin(), variables.end());
+    args.insert(args.end(), {CARTELLE_CLI_PATH, "--help"});
+    const ProgramResult run = RunProgram("env", args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out.substr(0, run.out.find(' '));
+  };
+  EXPECT_EQ(help({"LANG=en_GB.UTF-8"}), "Usage:");
+  EXPECT_EQ(help({"LANG=it_IT.UTF-8", "LANGUAGE=en"}), "Usage:");
+  EXPECT_EQ(help({"LANG=it_IT.UTF-8"}), "Uso:");
+  EXPECT_EQ(help({}), "Uso:");
+}
+
 TEST(CliEndToEnd, HelpAndVersionGoToStandardOutput) {
   const ProgramResult help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);

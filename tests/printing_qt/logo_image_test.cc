@@ -147,6 +147,31 @@ TEST(ReadLogo, RefusesADrawingThatNamesAnotherFileUnderAnyName) {
               ThrowsMessage<RunError>(HasSubstr("photo.png")));
 }
 
+// A drawing the renderer would hold in hundreds of megabytes, plain or
+// packed, is refused before it is parsed.
+TEST(ReadLogo, RefusesADrawingTooLargeForALogo) {
+  std::string plain = Drawing("");
+  plain.insert(plain.size() - 6, kMaxSvgBytes, ' ');
+  EXPECT_THAT(
+      [&] { CheckLogoBytes(QByteArray::fromStdString(plain), true, "a.svg"); },
+      ThrowsMessage<RunError>(HasSubstr("più grande di 4 MiB")));
+  const QByteArray zeros(16 * 1024 * 1024, '\0');
+  QByteArray packed(zeros.size() / 100, '\0');
+  z_stream stream{};
+  ASSERT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8,
+                         Z_DEFAULT_STRATEGY),
+            Z_OK);
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+  stream.avail_in = static_cast<uInt>(zeros.size());
+  stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+  stream.avail_out = static_cast<uInt>(packed.size());
+  ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+  packed.resize(static_cast<qsizetype>(stream.total_out));
+  deflateEnd(&stream);
+  EXPECT_THAT([&] { CheckLogoBytes(packed, true, "a.svgz"); },
+              ThrowsMessage<RunError>(HasSubstr("4 MiB una volta aperto")));
+}
+
 // However long or tall a logo, its image stays small: at most kLogoPixels
 // high and kLogoLongest wide, with its own shape, or refused when fitted to
 // the header it would be thinner than a millimetre.

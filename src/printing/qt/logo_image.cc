@@ -38,7 +38,7 @@ bool IsGzip(const QByteArray& bytes) {
          static_cast<unsigned char>(bytes[1]) == 0x8b;
 }
 
-// An .svgz drawing uncompressed, held to kMaxLogoBytes however well it
+// An .svgz drawing uncompressed, held to kMaxSvgBytes however well it
 // compresses; nullopt for data that is no gzip stream or grows beyond.
 std::optional<QByteArray> Gunzip(const QByteArray& packed) {
   z_stream stream{};
@@ -55,7 +55,7 @@ std::optional<QByteArray> Gunzip(const QByteArray& packed) {
     status = inflate(&stream, Z_NO_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END) break;
     out.append(block, static_cast<qsizetype>(sizeof block - stream.avail_out));
-    if (static_cast<size_t>(out.size()) > kMaxLogoBytes) {
+    if (static_cast<size_t>(out.size()) > kMaxSvgBytes) {
       status = Z_MEM_ERROR;
       break;
     }
@@ -163,10 +163,15 @@ void CheckSvg(CheckedLogo& logo, const std::string& shown) {
     if (!plain) {
       throw RunError(shown +
                      " non si legge come SVG compresso, o è più grande di " +
-                     std::to_string(kMaxLogoBytes / (1024 * 1024)) +
+                     std::to_string(kMaxSvgBytes / (1024 * 1024)) +
                      " MiB una volta aperto.");
     }
     logo.bytes = *plain;
+  }
+  if (static_cast<size_t>(logo.bytes.size()) > kMaxSvgBytes) {
+    throw RunError(shown + " è un disegno SVG più grande di " +
+                   std::to_string(kMaxSvgBytes / (1024 * 1024)) +
+                   " MiB, troppo per un logo.");
   }
   // Checked before the renderer sees a byte: the renderer would read every
   // file the drawing names, and block on a FIFO.

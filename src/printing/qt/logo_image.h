@@ -15,9 +15,11 @@ namespace cartelle {
 inline constexpr int kLogoPixels = 300;
 inline constexpr int kLogoLongest = 4096;
 
-// The largest logo file read (an SVG drawing once uncompressed, too), in
-// bytes.
+// The largest logo file read, in bytes, and the largest SVG drawing once
+// uncompressed: the renderer holds some twenty times a drawing's size, so
+// that a drawing of 4 MiB stays well under 200 MB.
 inline constexpr size_t kMaxLogoBytes = 16 * 1024 * 1024;
+inline constexpr size_t kMaxSvgBytes = 4 * 1024 * 1024;
 
 // A logo file read once and found fit to print, for any writer to draw:
 // the bytes it was checked on, so that nothing is read again between the
