@@ -5,7 +5,8 @@
 # program's own --help, so that they are always those it takes; the values:
 # the installed font families for --font, the program's layouts (--layouts)
 # or a layout file for --layout, CUPS queues for --printer, the prizes for
-# --prize, the games for --rules, files for the options that name one.
+# --prize, the games for --rules, files for the options that name one
+# (saved games for --game).
 
 _cartelle_cli() {
   local cur prev words cword split
@@ -53,7 +54,13 @@ _cartelle_cli() {
       return
       ;;
     --register | --check)
+      # "--check --game PARTITA" judges a saved game instead of a register.
+      [[ $cur == -* ]] && COMPREPLY=($(compgen -W "--game" -- "$cur"))
       _filedir csv
+      return
+      ;;
+    --game)
+      _filedir json
       return
       ;;
     --cards | --series | --first | --header | --size | --offset | --sold | \

@@ -90,6 +90,12 @@ complete_line --check registro.csv --claim 12 --prize c
 expect "cartelle-cli --prize c" $'cinquina'
 complete_line --cards ''
 [ "${#COMPREPLY[@]}" -eq 0 ] || fault "--cards offers [${COMPREPLY[*]}] for a number"
+touch partita.json registro.csv
+complete_line --check --g
+expect "cartelle-cli --check --g" $'--game'
+complete_line --check --game ''
+expect "cartelle-cli --check --game" $'partita.json'
+rm partita.json registro.csv
 
 if [ "${#faults[@]}" -gt 0 ]; then
   echo "${#faults[@]} fault(s) in the bash completion of cartelle-cli:" >&2
