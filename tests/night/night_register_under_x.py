@@ -18,6 +18,7 @@ the register and "Cartelle vendute". Exits 77 (skipped) when a tool or the
 test queue is missing, 1 on the first fault. Run with /usr/bin/python3,
 whose pyatspi is Debian's.
 """
+import atexit
 import faulthandler
 import glob
 import json
@@ -25,13 +26,14 @@ import os
 import pwd
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "tabellone"))
 from x_session import (application, begin, descendants, fail,  # noqa: E402
                        frame, key, named, run, skip, start, start_x_server,
-                       wait_for, windows)
+                       windows)
 import x_session  # noqa: E402
 
 tabellone, register_of, scratch = sys.argv[1:4]
@@ -51,7 +53,31 @@ start_x_server()
 # accessibility bus can block for as long as the program does, and the
 # traceback shows which.
 stage = ["starting"]
-faulthandler.dump_traceback_later(240, exit=True)
+faulthandler.dump_traceback_later(200)
+
+
+def give_up():
+    print("FAULT: no answer for 230 s, at: " + stage[0], file=sys.stderr)
+    x_session.cleanup()
+    os._exit(1)
+
+
+watchdog = threading.Timer(230, give_up)
+watchdog.daemon = True
+watchdog.start()
+# The X server, its window manager and the board go with the test, however
+# it ends.
+atexit.register(x_session.cleanup)
+
+
+def wait_for(what, test, seconds=60.0):
+    """x_session's wait, through objects that go away while they are read."""
+    def safely():
+        try:
+            return test()
+        except Exception:  # an object of the bus that has just gone
+            return None
+    return x_session.wait_for(what, safely, seconds)
 
 register = os.path.join(scratch, "registro.csv")
 a4_pdf = os.path.join(scratch, "serie-a4.pdf")
@@ -279,11 +305,9 @@ wait_for("the register in play in «Registro»",
 wait_for("«Primo numero» after the register's last card", lambda: field(
     dialog, "spin button", "Primo numero").queryValue().currentValue == 19)
 save_pdf(dialog, os.path.join(scratch, "aggiunte.pdf"))
-wait_for("the question before the sold cards change in a game",
-         lambda: [n for n in descendants(app)
-                  if n.name == "Cambia le cartelle in gioco"])
-press([n for n in descendants(app)
-       if n.name == "Cambia le cartelle in gioco"][0])
+press(wait_for("the question before the sold cards change in a game",
+               lambda: [n for n in descendants(app)
+                        if n.name == "Cambia le cartelle in gioco"])[0])
 wait_for("the new cards in «Cartelle vendute», not %r" %
          (saved_game() or {}).get("vendute"),
          lambda: (saved_game() or {}).get("vendute") == "1-24")
