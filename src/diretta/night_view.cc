@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "common/utf8.h"
+#include "game/rule_set.h"
 
 namespace cartelle::diretta {
 namespace {
@@ -85,6 +86,36 @@ std::string ReadPrizes(std::string_view value, std::vector<WonPrize>& prizes) {
   return "";
 }
 
+std::string ReadInPlay(std::string_view value, NightView& view) {
+  view.in_play.clear();
+  view.in_play_rows = view.in_play_numbers = 0;
+  view.in_play_words.clear();
+  view.in_play_title.clear();
+  if (value.empty()) return "";
+  std::string_view rest = value;
+  std::string_view parts[3];
+  for (std::string_view& part : parts) {
+    const size_t space = rest.find(' ');
+    if (space == std::string_view::npos) return "premio in palio non valido";
+    part = rest.substr(0, space);
+    rest.remove_prefix(space + 1);
+  }
+  int64_t rows = 0;
+  int64_t numbers = 0;
+  const size_t bar = rest.find('|');
+  if (parts[0].empty() || parts[0].size() > 16 ||
+      !ReadInt(parts[1], 1, 3, rows) || !ReadInt(parts[2], 1, 5, numbers) ||
+      bar == std::string_view::npos) {
+    return "premio in palio non valido";
+  }
+  view.in_play = std::string(parts[0]);
+  view.in_play_rows = static_cast<int>(rows);
+  view.in_play_numbers = static_cast<int>(numbers);
+  view.in_play_words = std::string(rest.substr(0, bar));
+  view.in_play_title = std::string(rest.substr(bar + 1));
+  return "";
+}
+
 }  // namespace
 
 std::string FeedReader::Line(std::string_view line) {
@@ -100,8 +131,8 @@ std::string FeedReader::Line(std::string_view line) {
   }
   if (key == "estratti") return ReadDrawn(value, view_.drawn);
   if (key == "premi") return ReadPrizes(value, view_.prizes);
+  if (key == "palio") return ReadInPlay(value, view_);
   std::string* text = key == "nome"           ? &view_.last_name
-                      : key == "palio"        ? &view_.in_play
                       : key == "intestazione" ? &view_.header
                       : key == "annuncio"     ? &view_.banner
                       : key == "registro"     ? &view_.register_path
@@ -155,11 +186,18 @@ std::string ViewJson(const NightView& view, uint64_t sequence,
   json += "],\"ultimo\":";
   json += view.drawn.empty() ? "null" : std::to_string(view.drawn.back());
   json += ",\"nome\":" + JsonString(view.drawn.empty() ? "" : view.last_name);
-  json += ",\"in_palio\":" + JsonString(view.in_play) + ",\"premi\":[";
+  json += ",\"in_palio\":" + JsonString(view.in_play) +
+          ",\"in_palio_righe\":" + std::to_string(view.in_play_rows) +
+          ",\"in_palio_numeri\":" + std::to_string(view.in_play_numbers) +
+          ",\"in_palio_testo\":" + JsonString(view.in_play_words) +
+          ",\"in_palio_titolo\":" + JsonString(view.in_play_title) +
+          ",\"premi\":[";
   for (size_t i = 0; i < view.prizes.size(); ++i) {
     const WonPrize& won = view.prizes[i];
     if (i > 0) json += ',';
-    json += "{\"premio\":" + JsonString(won.prize) +
+    const std::optional<Prize> prize = PrizeNamed(won.prize);
+    json += "{\"premio\":" + JsonString(won.prize) + ",\"titolo\":" +
+            JsonString(prize ? PrizeTitle(*prize) : won.prize.c_str()) +
             ",\"estrazione\":" + std::to_string(won.draw) +
             ",\"numero\":" + std::to_string(won.number) + ",\"cartelle\":[";
     for (size_t s = 0; s < won.serials.size(); ++s) {

@@ -24,9 +24,13 @@ struct WonPrize {
 // is the one place where numbers are drawn and claims judged: this is a
 // copy that the server only shows.
 struct NightView {
-  std::vector<int> drawn;  // in the order drawn
-  std::string last_name;   // the smorfia's name of the last number
-  std::string in_play;     // the prize in play, "" when none
+  std::vector<int> drawn;     // in the order drawn
+  std::string last_name;      // the smorfia's name of the last number
+  std::string in_play;        // the prize in play, "" when none
+  int in_play_rows = 0;       // what a card needs for it: rows of
+  int in_play_numbers = 0;    // so many numbers drawn
+  std::string in_play_words;  // "l'ambo" (as "In palio: l'ambo")
+  std::string in_play_title;  // "Ambo" (as "Hai fatto ambo!")
   std::vector<WonPrize> prizes;
   std::string header;         // the night's header line
   std::string banner;         // the last announcement, "" when none
@@ -39,7 +43,10 @@ struct NightView {
 // "KEY VALUE" in UTF-8, the batch closed by "fine":
 //   estratti 4 21 9        the numbers drawn, in order
 //   nome Il porco          the last number's name in the smorfia
-//   palio ambo             the prize in play (empty: none)
+//   palio ambo 1 2 l'ambo|Ambo
+//                          the prize in play (empty: none): its id, the
+//                          rows a card needs and the numbers drawn in
+//                          each, its name with its article and its title
 //   premi ambo:3:21:12,40 terno:4:45:12 quaterna:6:7:1,2,3:250
 //                          (a prize, its draw, its number, the first
 //                          winners and how many more there are)

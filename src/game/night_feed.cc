@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "game/rule_set.h"
+
 namespace cartelle {
 namespace {
 
@@ -29,8 +31,15 @@ std::string NightFeedBatch(const Night& night, const NightFeedExtras& extras) {
   }
   batch += "\nnome " + OneLine(extras.last_name);
   const std::optional<Prize> in_play = night.PrizeInPlay();
+  // The prize with what a card needs for it (rows, numbers in each) and its
+  // words, so that the page needs no table of each game's prizes.
   batch += "\npalio ";
-  if (in_play) batch += PrizeName(*in_play);
+  if (in_play) {
+    const PrizeNeed need = PrizeNeedOf(*in_play);
+    batch += std::string(PrizeName(*in_play)) + ' ' +
+             std::to_string(need.rows) + ' ' + std::to_string(need.numbers) +
+             ' ' + PrizeWithArticle(*in_play) + '|' + PrizeTitle(*in_play);
+  }
   batch += "\npremi";
   for (const PrizeWin& win : night.prizes()) {
     batch += ' ' + std::string(PrizeName(win.prize)) + ':' +

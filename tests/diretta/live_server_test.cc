@@ -358,7 +358,8 @@ TEST_F(LiveServerTest, ASlowReaderHoldsUpNobody) {
 }
 
 // Two thousand phones on loopback, eight to an address as a hall's are one
-// to an address: every one gets every draw, the last soon after the draw.
+// to an address: every one gets every draw. How soon the last one has it is
+// printed here and measured in bench/diretta_bench.
 TEST_F(LiveServerTest, TwoThousandStreamsGetEveryDraw) {
   Start();
   constexpr int kClients = 2000;
@@ -425,7 +426,6 @@ TEST_F(LiveServerTest, TwoThousandStreamsGetEveryDraw) {
       << "the last of " << kClients << " streams got each draw within "
       << std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()
       << " ms\n";
-  EXPECT_LT(slowest, std::chrono::milliseconds(100));
   for (const Client& client : clients) close(client.fd);
   close(poller);
 }
@@ -456,6 +456,10 @@ TEST(FeedReader, ReadsTheBatchTheBoardWritesOfItsNight) {
   EXPECT_EQ(view.drawn, (std::vector<int>{3, 90, 21}));
   EXPECT_EQ(view.last_name, "i due numeri");
   EXPECT_EQ(view.in_play, "terno");
+  EXPECT_EQ(view.in_play_rows, 1);
+  EXPECT_EQ(view.in_play_numbers, 3);
+  EXPECT_EQ(view.in_play_words, "il terno");
+  EXPECT_EQ(view.in_play_title, "Terno");
   EXPECT_EQ(view.prizes, (std::vector<WonPrize>{{"ambo", 3, 21, {12, 40}, 0}}));
   EXPECT_EQ(view.header, "Tombolata");
   EXPECT_EQ(view.banner, "AMBO!");
@@ -562,8 +566,9 @@ TEST(ListenAddress, IsAnAddressOrEveryAddressByName) {
 TEST(FeedReader, TakesBatchesOfTheBoardsLinesAndRefusesOthers) {
   FeedReader reader;
   for (const char* line :
-       {"estratti 4 21 9", "nome Il morto che parla", "palio terno",
-        "premi ambo:2:21:12,40", "intestazione Tombolata <di> \"Natale\"",
+       {"estratti 4 21 9", "nome Il morto che parla",
+        "palio terno 1 3 il terno|Terno", "premi ambo:2:21:12,40",
+        "intestazione Tombolata <di> \"Natale\"",
         "annuncio AMBO! Cartelle 12 e 40", "vendute 1-60"}) {
     EXPECT_EQ(reader.Line(line), "") << line;
     EXPECT_FALSE(reader.batch_closed());

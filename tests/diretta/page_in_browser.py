@@ -104,7 +104,8 @@ def main():
             lines += [f"{key} {value}" for key, value in values.items()]
             feed.sendall(("\n".join(lines) + "\nfine\n").encode())
 
-        send(registro=register, palio="ambo", intestazione="Tombolata di prova",
+        send(registro=register, palio="ambo 1 2 l'ambo|Ambo",
+             intestazione="Tombolata di prova",
              nome="")
         url = f"http://127.0.0.1:{port}/"
         driver = browser(profile, 1920, 1080)

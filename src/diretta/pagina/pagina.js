@@ -5,14 +5,10 @@
 // numbers are drawn, and the prizes judged, on the caller's board.
 'use strict';
 (function () {
-  const NEEDED = { ambo: 2, terno: 3, quaterna: 4, cinquina: 5, tombola: 15, tombolino: 15 };
-  const WITH_ARTICLE = {
-    ambo: "l'ambo", terno: 'il terno', quaterna: 'la quaterna',
-    cinquina: 'la cinquina', tombola: 'la tombola', tombolino: 'il tombolino',
-  };
   const STORE = 'cartelle-diretta-cartelle';
   const cards = new Map();  // "serial|code" -> the card as /api/cartella gives it
-  let state = { seq: 0, estratti: [], ultimo: null, nome: '', in_palio: '', premi: [], intestazione: '', annuncio: '' };
+  let state = { seq: 0, estratti: [], ultimo: null, nome: '', in_palio: '', in_palio_righe: 0,
+    in_palio_numeri: 0, in_palio_testo: '', in_palio_titolo: '', premi: [], intestazione: '', annuncio: '' };
 
   const $ = (id) => document.getElementById(id);
 
@@ -27,18 +23,16 @@
     }
   }
 
+  // Whether the card has the prize in play: as many rows as it needs, each
+  // with as many numbers drawn.
   function reached(card, drawn) {
-    const prize = state.in_palio;
-    const needed = NEEDED[prize];
-    if (!needed) return false;
-    let total = 0;
-    let best = 0;
+    if (!state.in_palio || !state.in_palio_righe) return false;
+    let rows = 0;
     for (const row of card.righe) {
       const count = row.filter((n) => n > 0 && drawn.has(n)).length;
-      total += count;
-      best = Math.max(best, count);
+      if (count >= state.in_palio_numeri) rows++;
     }
-    return needed === 15 ? total === 15 : best >= needed;
+    return rows >= state.in_palio_righe;
   }
 
   function saveCards() {
@@ -79,7 +73,9 @@
       notice.setAttribute('role', 'status');
       if (reached(card, drawn)) {
         notice.className = 'avviso';
-        notice.textContent = 'Hai fatto ' + state.in_palio + '! Chiama il banco: cartella ' + card.n;
+        const title = state.in_palio_titolo || state.in_palio;
+        notice.textContent = 'Hai fatto ' + title.charAt(0).toLowerCase() + title.slice(1) +
+          '! Chiama il banco: cartella ' + card.n;
       }
       box.appendChild(notice);
       const remove = document.createElement('button');
@@ -109,7 +105,7 @@
     }
     $('ultimo-valore').textContent = state.ultimo ? String(state.ultimo) : '–';
     $('ultimo-nome').textContent = state.ultimo ? (state.nome || '') : 'Nessun numero ancora estratto';
-    $('in-palio').textContent = state.in_palio ? 'In palio: ' + (WITH_ARTICLE[state.in_palio] || state.in_palio) : '';
+    $('in-palio').textContent = state.in_palio ? 'In palio: ' + (state.in_palio_testo || state.in_palio) : '';
     $('annuncio').textContent = state.annuncio || '';
     const last = $('ultimi');
     last.replaceChildren();
@@ -124,7 +120,7 @@
     prizes.replaceChildren();
     for (const won of state.premi) {
       const item = document.createElement('li');
-      item.textContent = won.premio.charAt(0).toUpperCase() + won.premio.slice(1) +
+      item.textContent = (won.titolo || won.premio) +
         ': estrazione ' + won.estrazione + ', numero ' + won.numero + ' — ' +
         (won.cartelle.length === 1 && !won.altre ? 'cartella ' : 'cartelle ') +
         won.cartelle.join(', ') + (won.altre ? ' e altre ' + won.altre : '');
