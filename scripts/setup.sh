@@ -53,6 +53,7 @@ TEST_PACKAGES=(
   # xdg-mime asking GIO.
   shared-mime-info xdg-utils libglib2.0-bin
   qpdf  # the PDF files' structure checked
+  fonts-urw-base35  # OpenType faces of PostScript outlines, embedded as CFF
   # PDF/A files checked by PDFBox's Preflight, which needs a Java runtime
   # and these two libraries besides its own.
   libpdfbox2-java default-jre-headless libactivation-java libjaxb-api-java

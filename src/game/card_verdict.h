@@ -70,11 +70,19 @@ struct ClaimVerdict {
 //   "La cartella 9 ha due linee dal 41° numero, ma due linee sono già state
 //       vinte al 40° numero dalla cartella 74"
 //   "La cartella 12 non ha due linee: ha una linea nella riga 3"
+// With `language` English, the English catalogue's sentences, as a checker
+// says them:
+//   "Ticket 74 wins one line: row 2, on the 18th number"
+//   "Ticket 74 wins the cinquina: row 2, at draw 34, together with ticket 80"
+//   "Ticket 37 has two lines from the 25th number, but two lines were
+//       already won on the 20th number by ticket 74"
+//   "Ticket 12 does not have the terno: no row has two numbers drawn"
 // Throws RunError only when `drawn` holds a number outside 1 to 90 or twice.
 ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
                         std::optional<Prize> prize, const GameRules& rules,
                         std::span<const int> drawn,
-                        std::span<const PrizeWin> prizes);
+                        std::span<const PrizeWin> prizes,
+                        Language language = Language::kItalian);
 
 // JudgeClaim for a card that did not compete at every draw: `in_play[d]`
 // says whether it competed at draw d, for d from 1 to drawn.size() + 1 (the
@@ -91,7 +99,8 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
                         std::optional<Prize> prize, const GameRules& rules,
                         std::span<const int> drawn,
                         std::span<const PrizeWin> prizes,
-                        std::span<const uint8_t> in_play);
+                        std::span<const uint8_t> in_play,
+                        Language language = Language::kItalian);
 
 // The verdict on a card shown with the check code `written` (as the player
 // or the caller typed it, read as ReadCardCode reads it) when that is not
@@ -104,6 +113,7 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
 // claim is then judged as JudgeClaim judges it.
 std::optional<ClaimVerdict> ForgedCard(uint32_t serial,
                                        const RegisterEntry* entry,
-                                       std::string_view written);
+                                       std::string_view written,
+                                       Language language = Language::kItalian);
 
 }  // namespace cartelle

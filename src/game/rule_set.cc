@@ -60,6 +60,38 @@ constexpr PrizeTexts kTexts[] = {
 };
 static_assert(std::size(kTexts) == kPrizeKinds);
 
+// The English catalogue's, in the order of Prize: title, with its article,
+// what is said once someone else took it.
+struct EnglishTexts {
+  const char* title;
+  const char* with_article;
+  const char* already_won;
+};
+constexpr EnglishTexts kEnglish[] = {
+    {"Ambo", "the ambo", "was already won"},
+    {"Terno", "the terno", "was already won"},
+    {"Quaterna", "the quaterna", "was already won"},
+    {"Cinquina", "the cinquina", "was already won"},
+    {"Tombola", "the tombola", "was already won"},
+    {"Tombolino", "the tombolino", "was already won"},
+    {"One line", "one line", "was already won"},
+    {"Two lines", "two lines", "were already won"},
+    {"Full house", "a full house", "was already won"},
+};
+static_assert(std::size(kEnglish) == kPrizeKinds);
+
+// "1st", "2nd", "3rd", "11th", "22nd".
+std::string EnglishOrdinal(int n) {
+  const int tens = n % 100;
+  const char* suffix = "th";
+  if (tens < 11 || tens > 13) {
+    if (n % 10 == 1) suffix = "st";
+    if (n % 10 == 2) suffix = "nd";
+    if (n % 10 == 3) suffix = "rd";
+  }
+  return std::to_string(n) + suffix;
+}
+
 const PrizeTexts& TextsOf(Prize prize) {
   return kTexts[static_cast<int>(prize)];
 }
@@ -130,6 +162,36 @@ bool PlaysPrize(const RuleSet& rules, Prize prize) {
     if (p == prize) return true;
   }
   return rules.later == prize;
+}
+
+const char* PrizeTitle(Prize prize, Language language) {
+  return language == Language::kEnglish
+             ? kEnglish[static_cast<int>(prize)].title
+             : PrizeTitle(prize);
+}
+
+const char* PrizeWithArticle(Prize prize, Language language) {
+  return language == Language::kEnglish
+             ? kEnglish[static_cast<int>(prize)].with_article
+             : PrizeWithArticle(prize);
+}
+
+const char* PrizeAlreadyWon(Prize prize, Language language) {
+  return language == Language::kEnglish
+             ? kEnglish[static_cast<int>(prize)].already_won
+             : PrizeAlreadyWon(prize);
+}
+
+std::string AtDraw(const RuleSet& rules, int draw, Language language) {
+  if (language != Language::kEnglish) return AtDraw(rules, draw);
+  return rules.dates_by_ordinal ? "on the " + EnglishOrdinal(draw) + " number"
+                                : "at draw " + std::to_string(draw);
+}
+
+std::string FromDraw(const RuleSet& rules, int draw, Language language) {
+  if (language != Language::kEnglish) return FromDraw(rules, draw);
+  return rules.dates_by_ordinal ? "from the " + EnglishOrdinal(draw) + " number"
+                                : "from draw " + std::to_string(draw);
 }
 
 std::string AtDraw(const RuleSet& rules, int draw) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/language.h"
+
 namespace cartelle {
 
 // Every prize either game plays for. The tombola's: ambo, terno, quaterna
@@ -103,6 +105,13 @@ const char* PrizeWithArticle(Prize prize);
 // sentence says of the prize once someone else took it.
 const char* PrizeAlreadyWon(Prize prize);
 
+// The same in English, for the English catalogue: "Ambo", "One line",
+// "Full house"; "the ambo", "one line", "a full house"; "was already won",
+// "were already won". Tombola's prizes keep their Italian names.
+const char* PrizeTitle(Prize prize, Language language);
+const char* PrizeWithArticle(Prize prize, Language language);
+const char* PrizeAlreadyWon(Prize prize, Language language);
+
 PrizeNeed PrizeNeedOf(Prize prize);
 
 // Whether `rules` plays `prize`, with the later prize or without.
@@ -113,5 +122,9 @@ bool PlaysPrize(const RuleSet& rules, Prize prize);
 // (FromDraw).
 std::string AtDraw(const RuleSet& rules, int draw);
 std::string FromDraw(const RuleSet& rules, int draw);
+// In English: "at draw 34" and "from draw 34", "on the 18th number" and
+// "from the 18th number".
+std::string AtDraw(const RuleSet& rules, int draw, Language language);
+std::string FromDraw(const RuleSet& rules, int draw, Language language);
 
 }  // namespace cartelle

@@ -350,8 +350,10 @@ TEST_F(LiveServerTest, ASlowReaderHoldsUpNobody) {
     });
     ASSERT_NE(text.find(wanted), std::string::npos) << "draw " << n;
   }
-  // Publishing copies nothing per client: far under a millisecond.
-  EXPECT_LT(slowest, std::chrono::milliseconds(50));
+  // Publishing never waits on a client's socket: a Publish that did would
+  // stay blocked until the slow reader's 30 s timeout. (What it costs is
+  // measured in bench/diretta_bench.)
+  EXPECT_LT(slowest, std::chrono::seconds(1));
   EXPECT_EQ(StatusOf(Get("127.0.0.9", port_, "/api/stato")), 200);
   close(slow);
   close(reader);

@@ -64,14 +64,15 @@ class ClaimTest : public ::testing::Test {
   }
 
   ClaimVerdict Judge(uint32_t serial, std::optional<Prize> prize,
-                     const GameRules& rules,
-                     const std::vector<int>& drawn) const {
+                     const GameRules& rules, const std::vector<int>& drawn,
+                     Language language = Language::kItalian) const {
     const RegisterEntry* entry = nullptr;
     for (const RegisterEntry& candidate : cards_) {
       if (candidate.serial == serial) entry = &candidate;
     }
     return JudgeClaim(serial, entry != nullptr ? &entry->card : nullptr, prize,
-                      rules, drawn, CheckPrizes(cards_, drawn, rules));
+                      rules, drawn, CheckPrizes(cards_, drawn, rules),
+                      language);
   }
 
   // A claim, what the verdict finds and which prize it judges.
@@ -83,9 +84,11 @@ class ClaimTest : public ::testing::Test {
     const char* sentence;
   };
   void ExpectVerdicts(std::span<const Case> cases, const GameRules& rules,
-                      const std::vector<int>& drawn) const {
+                      const std::vector<int>& drawn,
+                      Language language = Language::kItalian) const {
     for (const Case& c : cases) {
-      const ClaimVerdict verdict = Judge(c.serial, c.prize, rules, drawn);
+      const ClaimVerdict verdict =
+          Judge(c.serial, c.prize, rules, drawn, language);
       EXPECT_EQ(verdict.sentence, c.sentence);
       EXPECT_EQ(verdict.kind, c.kind) << c.sentence;
       EXPECT_EQ(verdict.prize, c.judged) << c.sentence;
@@ -253,6 +256,50 @@ TEST_F(ClaimTest, BingoIsSaidByTheNumbersCalled) {
   drawn.resize(15);
   EXPECT_EQ(Judge(74, Prize::kTwoLines, bingo, drawn).sentence,
             "La cartella 74 non ha due linee: ha una linea nella riga 2");
+}
+
+// The English catalogue's verdicts, as a checker says them, for both games.
+TEST_F(ClaimTest, InEnglishAsACheckerSaysThem) {
+  constexpr Language kEnglish = Language::kEnglish;
+  const Case tombola[] = {
+      {74, Prize::kCinquina, VerdictKind::kWins, Prize::kCinquina,
+       "Ticket 74 wins the cinquina: row 2, at draw 9"},
+      {37, Prize::kCinquina, VerdictKind::kLate, Prize::kCinquina,
+       "Ticket 37 has the cinquina from draw 10, but the cinquina was "
+       "already won at draw 9 by ticket 74"},
+      {12, Prize::kQuaterna, VerdictKind::kNotReached, Prize::kQuaterna,
+       "Ticket 12 does not have the quaterna: it has the terno in row 2"},
+      {37, Prize::kTombola, VerdictKind::kNotReached, Prize::kTombola,
+       "Ticket 37 does not have the tombola: it has 5 of its 15 numbers "
+       "drawn"},
+      {9, Prize::kTerno, VerdictKind::kNotReached, Prize::kTerno,
+       "Ticket 9 does not have the terno: no row has two numbers drawn"},
+      {74, Prize::kTombolino, VerdictKind::kNotInPlay, Prize::kTombolino,
+       "The tombolino is not played in this game"},
+  };
+  ExpectVerdicts(tombola, {}, drawn_, kEnglish);
+  std::vector<int> drawn = drawn_;
+  drawn.insert(drawn.end(), {3, 21, 45, 60, 81, 2, 11, 22, 31, 50});
+  const Case bingo[] = {
+      {74, Prize::kOneLine, VerdictKind::kWins, Prize::kOneLine,
+       "Ticket 74 wins one line: row 2, on the 9th number"},
+      {74, std::nullopt, VerdictKind::kWins, Prize::kTwoLines,
+       "Ticket 74 wins two lines: rows 1 and 2, on the 20th number"},
+      {37, Prize::kTwoLines, VerdictKind::kLate, Prize::kTwoLines,
+       "Ticket 37 has two lines from the 25th number, but two lines were "
+       "already won on the 20th number by ticket 74"},
+      {74, Prize::kFullHouse, VerdictKind::kNotReached, Prize::kFullHouse,
+       "Ticket 74 does not have a full house: it has 10 of its 15 numbers "
+       "drawn"},
+  };
+  ExpectVerdicts(bingo, {SoldCards(), false, RuleSetId::kBingo90}, drawn,
+                 kEnglish);
+  EXPECT_EQ(AtDraw(RuleSetOf(RuleSetId::kBingo90), 22, kEnglish),
+            "on the 22nd number");
+  EXPECT_EQ(AtDraw(RuleSetOf(RuleSetId::kBingo90), 13, kEnglish),
+            "on the 13th number");
+  EXPECT_EQ(AtDraw(RuleSetOf(RuleSetId::kBingo90), 81, kEnglish),
+            "on the 81st number");
 }
 
 TEST(RuleSetTest, BingoDatesByTheOrdinalOfTheNumber) {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 #include <set>
@@ -280,8 +281,9 @@ TEST_F(PrintReadyTest, ALogoIsEmbeddedOnceAndDrawnOnEveryCard) {
   }
 }
 
-// Texts come back as they were drawn, whatever their letters and however
-// the face kerns them, and a file of many pages keeps a sound page tree.
+// Texts come back as they were drawn, whatever their letters, however the
+// face kerns them and whatever its outlines, and a file of many pages keeps
+// a sound page tree; a face that draws nothing is not embedded.
 TEST_F(PrintReadyTest, TextsReadBackAndManyPagesStaySound) {
   const std::string path = Path("testi.pdf");
   const std::vector<std::string> texts = {"AVVISO: WAVE, Tà", "Città però",
@@ -293,8 +295,11 @@ TEST_F(PrintReadyTest, TextsReadBackAndManyPagesStaySound) {
     job.SetUnits(PrintComponent::kPageUnits);
     for (int page = 1; page <= kPages; ++page) {
       if (page > 1) job.SetPageNumber(page);
-      job.SelectFont(page % 2 == 0 ? "DejaVu Sans" : "Times New Roman", 240, 0,
-                     0);
+      // TrueType faces, and an OpenType one of PostScript outlines (CFF).
+      static const char* const kFaces[] = {"DejaVu Sans", "Times New Roman",
+                                           "Nimbus Sans"};
+      job.SelectFont("Liberation Mono", 240, 0, 0);  // never drawn in
+      job.SelectFont(kFaces[page % 3], 240, 0, 0);
       for (size_t i = 0; i < texts.size(); ++i) {
         job.DrawText(200, 200 + 300 * static_cast<int32_t>(i), texts[i]);
       }
@@ -303,6 +308,10 @@ TEST_F(PrintReadyTest, TextsReadBackAndManyPagesStaySound) {
     job.EndJob();
   }
   EXPECT_EQ(RunCommand("qpdf --check '" + path + "'").status, 0);
+  std::vector<std::string> fonts = pdf_test::ReadPdfFonts(path);
+  std::sort(fonts.begin(), fonts.end());
+  EXPECT_EQ(fonts, (std::vector<std::string>{"DejaVuSans", "LiberationSerif",
+                                             "NimbusSans-Regular"}));
   const std::vector<pdf_test::PdfPage> pages = pdf_test::ReadPdfText(path);
   ASSERT_EQ(pages.size(), static_cast<size_t>(kPages));
   for (const int page : {0, 1, 64, kPages - 1}) {

@@ -50,6 +50,9 @@ class PdfFont {
   // The run of `text`, shaped once and kept (within bounds).
   const Run& Shape(const std::string& text);
 
+  // Whether no text of the job used the face: it is then not written.
+  bool unused() const { return used_.empty(); }
+
   // From the baseline up to the top of a line of text, in ems, as the
   // windows' text measures take it.
   double ascent() const { return ascent_; }

@@ -431,7 +431,15 @@ void PdfWriter::EndJob() {
     leaf_pages_.clear();
   }
   for (const auto& [file, font] : fonts_) {
-    font.font->Write(*body_, font.number, pdfa_);
+    if (font.font->unused()) {
+      // Selected, or measured, but nothing drawn in it: its number stays
+      // taken, by nothing.
+      body_->Begin(font.number);
+      out += "null";
+      body_->End();
+    } else {
+      font.font->Write(*body_, font.number, pdfa_);
+    }
   }
 
   body_->Begin(resources_);
@@ -439,7 +447,9 @@ void PdfWriter::EndJob() {
   if (!fonts_.empty()) {
     out += "/Font<<";
     for (const auto& [file, font] : fonts_) {
-      out += "/" + font.resource + " " + Reference(font.number);
+      if (!font.font->unused()) {
+        out += "/" + font.resource + " " + Reference(font.number);
+      }
     }
     out += ">>";
   }
