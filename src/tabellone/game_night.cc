@@ -76,7 +76,7 @@ bool GameNight::Start(const std::string& register_path) {
   for (const std::string& problem : start.problems) {
     emit Problem(FromUtf8(problem));
   }
-  SmorfiaLoad smorfia = LoadSmorfia();
+  SmorfiaLoad smorfia = LoadSmorfia(night_.rules().set());
   smorfia_ = std::move(smorfia.smorfia);
   if (!smorfia.fault.empty()) emit Problem(FromUtf8(smorfia.fault));
   Save();
@@ -195,7 +195,14 @@ QString GameNight::PrizesOfLastDraw() const {
 
 void GameNight::SetRules(GameRules rules) {
   if (rules == night_.rules()) return;
+  const bool other_game = rules.game != night_.rules().game;
   night_.SetRules(std::move(rules));
+  // Each game has its calls: the smorfia's names, or bingo's.
+  if (other_game) {
+    SmorfiaLoad calls = LoadSmorfia(night_.rules().set());
+    smorfia_ = std::move(calls.smorfia);
+    if (!calls.fault.empty()) emit Problem(FromUtf8(calls.fault));
+  }
   Save();
   emit Changed();
 }

@@ -16,8 +16,6 @@ namespace cartelle {
 
 namespace {
 
-constexpr char kBuiltIn[] = ":/data/smorfia.tsv";
-
 // The file's bytes; throws RunError when it cannot be read.
 std::string ReadFile(const QString& path) {
   QFile file(path);
@@ -33,16 +31,16 @@ std::string ReadFile(const QString& path) {
 
 }  // namespace
 
-SmorfiaLoad LoadSmorfia() {
+SmorfiaLoad LoadSmorfia(const RuleSet& rules) {
   SmorfiaLoad load;
+  const QString name = QString::fromLatin1(rules.calls_file);
   // Ninety short lines; a file far larger is no smorfia (a stray file, a
   // device) and would cost its size several times over to parse.
   constexpr size_t kMaxSmorfia = 1024 * 1024;
   for (const QString& folder :
        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
     const std::string path =
-        (folder + QStringLiteral("/cartelle-tombola/smorfia.tsv"))
-            .toStdString();
+        (folder + QStringLiteral("/cartelle-tombola/") + name).toStdString();
     try {
       // Read only where no other user could have put it or changed it, and
       // without waiting on a FIFO.
@@ -58,9 +56,10 @@ SmorfiaLoad LoadSmorfia() {
       break;
     }
   }
-  // Built from data/smorfia.tsv, which the tests read: it always parses.
-  load.smorfia = Smorfia::Parse(ReadFile(QString::fromLatin1(kBuiltIn)));
-  load.path = kBuiltIn;
+  // Built from data/, whose files the tests read: they always parse.
+  const QString built_in = QStringLiteral(":/data/") + name;
+  load.smorfia = Smorfia::Parse(ReadFile(built_in));
+  load.path = built_in.toStdString();
   return load;
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/rule_set.h"
 #include "game/smorfia.h"
 
 namespace cartelle {
@@ -16,6 +17,8 @@ struct SmorfiaLoad {
   std::string fault;  // why a file found was not used; empty when none; UTF-8
 };
 
+// The calls of the game `rules` plays (RuleSet::calls_file: the smorfia
+// for tombola, bingo-calls.tsv for bingo), read the same way.
 // Reads the first cartelle-tombola/smorfia.tsv of the XDG data folders
 // ($XDG_DATA_HOME, ~/.local/share, then $XDG_DATA_DIRS, where the package
 // installs it), so that a caller may put a smorfia of their own town in
@@ -25,6 +28,6 @@ struct SmorfiaLoad {
 // file that cannot be read or parsed is left as it is and the built-in copy
 // is used; `fault` then says which file and why, in Italian,
 // for the window to show. Never throws.
-SmorfiaLoad LoadSmorfia();
+SmorfiaLoad LoadSmorfia(const RuleSet& rules = RuleSetOf(RuleSetId::kTombola));
 
 }  // namespace cartelle

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QString>
 #include <QStringList>
+#include <QTabBar>
 #include <QWidget>
 #include <map>
 
@@ -33,7 +34,7 @@ inline QChar Mnemonic(const QString& text) {
 // The Alt letters that two controls of `window` share, each as "v: «Cartelle
 // &vendute», «&Vendi»"; empty when every letter is one control's. The
 // window's letters are those of its labels with a buddy, its buttons and
-// check boxes, its group boxes and its menu bar's titles; each menu's items
+// check boxes, its group boxes, tabs and menu bar's titles; each menu's items
 // are a scope of their own, as Alt reaches them only in the open menu.
 inline QStringList SharedMnemonics(QWidget& window) {
   QStringList shared;
@@ -60,6 +61,9 @@ inline QStringList SharedMnemonics(QWidget& window) {
   }
   for (const QGroupBox* box : window.findChildren<QGroupBox*>()) {
     texts << box->title();
+  }
+  for (const QTabBar* tabs : window.findChildren<QTabBar*>()) {
+    for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
   }
   for (const QMenuBar* bar : window.findChildren<QMenuBar*>()) {
     for (const QAction* action : bar->actions()) texts << action->text();

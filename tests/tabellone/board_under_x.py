@@ -121,6 +121,12 @@ for node, where in ((operator, "operator's"), (hall, "hall's")):
 run("xdotool", "windowactivate", "--sync", window)
 key("Return")
 wait_for_draws(2, "Return on the board")
+# The numbers before the last are a list that the screen reader reads.
+previous = wait_for("the list of the numbers before the last", lambda: named(
+    operator, "Estratti prima dell'ultimo", "list"))
+wait_for("90 in the list before the last", lambda: [
+    previous[0].getChildAtIndex(i).name
+    for i in range(previous[0].childCount)] == ["90"])
 undo = wait_for("the button Annulla ultima",
                 lambda: named(operator, "Annulla ultima", "push button"))
 if len(undo) != 1:

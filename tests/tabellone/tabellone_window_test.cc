@@ -1063,6 +1063,9 @@ TEST_F(TabelloneTest, TheGameIsChosenBeforeTheFirstNumber) {
                 "Una linea: estrazione 5, numero 88 — cartella 12")});
   EXPECT_EQ(Find<QLabel>(*window, "announcement")->text(),
             QStringLiteral("UNA LINEA! Cartella 12"));
+  // Bingo's calls under the last number, in place of the smorfia's names.
+  Find<QCheckBox>(*window, "smorfia_box")->setChecked(true);
+  EXPECT_EQ(window->night().LastName(), QStringLiteral("Two fat ladies"));
   auto* field = Find<QLineEdit>(*window, "serial_field");
   field->setText(QStringLiteral("12"));
   window->VerifyCard();

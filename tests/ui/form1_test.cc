@@ -49,6 +49,7 @@
 #include "desktop/print_path.h"
 #include "printing/print_run.h"
 #include "printing/qt/page_painter.h"
+#include "support/mnemonics.h"
 #include "support/pdf_reader.h"
 #include "support/printed_cards.h"
 #include "support/when_shown.h"
@@ -150,6 +151,12 @@ const std::pair<const char*, const char*> kLabelled[] = {
     {"Label3", "Text5"},
     {"Label1", "Text1"},
 };
+
+// No two controls of the card window share an Alt letter.
+TEST_F(Form1Test, EveryAltLetterBelongsToOneControl) {
+  Form1 window(Seeded(1));
+  EXPECT_EQ(testing_support::SharedMnemonics(window), QStringList());
+}
 
 TEST_F(Form1Test, ShouldHaveDefaultValue) {
   Form1 window(Seeded(1));
