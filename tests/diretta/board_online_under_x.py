@@ -7,7 +7,8 @@ board_online_under_x.py TABELLONE CARTELLE_CLI SCRATCH_DIR
 
 Starts the real board with --diretta 127.0.0.1:PORT and a register, draws
 with Return, and in headless Chromium the page shows each number marked
-within a second of its key press; a card opened with its serial and code
+within a second of its key press, also while other loopback addresses hold
+three thousand connections and guess a thousand codes; a card opened with its serial and code
 shows its drawn numbers marked, a wrong code shows nothing of it; the game
 keeps the live night's address, and closing the board ends the server.
 Loopback only. Exits 77 (skipped) when a tool is missing, 1 on a fault.
@@ -74,7 +75,29 @@ try:
     window = wait_for("the board's window",
                       lambda: windows("Tabellone Tombola"))[0]
     slowest = 0.0
-    for press in range(1, 6):
+    flood = []
+    for press in range(1, 9):
+        if press == 6:
+            # From here on the server is flooded from other loopback
+            # addresses: three thousand idle connections and a thousand
+            # guessed codes. The board and the page go on as before.
+            for _ in range(3000):
+                conn = socket.socket()
+                conn.setblocking(False)
+                conn.bind(("127.0.0.5", 0))
+                conn.connect_ex(("127.0.0.1", port))
+                flood.append(conn)
+            refused = 0
+            for guess in range(1000):
+                ask = socket.create_connection(("127.0.0.1", port), timeout=5,
+                                               source_address=("127.0.0.6", 0))
+                ask.sendall(("GET /api/cartella?n=%s&c=%04d-0000 HTTP/1.1\r\n"
+                             "Host: 127.0.0.1:%d\r\nConnection: close\r\n\r\n"
+                             % (serial, guess, port)).encode())
+                refused += ask.recv(64).startswith(b"HTTP/1.1 429")
+                ask.close()
+            if refused < 980:
+                fail("only %d of 1000 guessed codes refused" % refused)
         run("xdotool", "windowactivate", "--sync", window)
         pressed = time.monotonic()
         run("xdotool", "key", "Return")
@@ -91,8 +114,10 @@ try:
                 "id", "n%d" % number).get_attribute("class"):
             fail("%d not marked on the page within 1 s of Return" % number)
         slowest = max(slowest, took)
-    print("the page marked each draw within %.0f ms of Return" %
-          (slowest * 1000))
+    print("the page marked each draw within %.0f ms of Return, also "
+          "while the server was flooded" % (slowest * 1000))
+    for conn in flood:
+        conn.close()
 
     drawn = set(state()["estratti"])
     driver.find_element("id", "numero-cartella").send_keys(serial)
