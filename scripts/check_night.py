@@ -294,7 +294,10 @@ def register_codes(path):
 # --------------------------------------------------------------- the checks
 
 def run(cli, *args, **kwargs):
-    return subprocess.run([cli, *args], capture_output=True, **kwargs)
+    # The sentences checked here are the Italian ones, whatever the locale.
+    env = dict(os.environ, LANGUAGE="it")
+    return subprocess.run([cli, *args], capture_output=True, env=env,
+                          **kwargs)
 
 
 def check_run(cli, scratch, series, cards, first, numbered_only=False,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cards/card_register.h"
+#include "common/language.h"
 #include "common/run_error.h"
 #include "common/shown_value.h"
 #include "common/system_reason.h"
@@ -143,9 +144,10 @@ int Check(const CheckOptions& check, int in, std::ostream& out,
       const RegisterEntry* entry = night->cards()->Find(*check.claim);
       std::optional<ClaimVerdict> forged;
       if (!check.code.empty())
-        forged = ForgedCard(*check.claim, entry, check.code);
+        forged = ForgedCard(*check.claim, entry, check.code, ProcessLanguage());
       const ClaimVerdict verdict =
-          forged ? *forged : night->Judge(*check.claim, check.prize);
+          forged ? *forged
+                 : night->Judge(*check.claim, check.prize, ProcessLanguage());
       result = verdict.sentence + '\n';
       if (!verdict.wins()) status = kClaimRefusedStatus;
     } else {

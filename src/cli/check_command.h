@@ -19,7 +19,8 @@ namespace cartelle {
 // takes, "33.34 33.33 33.33", the cents over to the lowest serial); only
 // the sold cards compete, and a tombolino line follows the tombola's when
 // it is played. With a claim it writes instead the one sentence of
-// JudgeClaim, and a line end. Errors go to `err` as one line each, and
+// JudgeClaim, and a line end: in English under an English locale
+// (ProcessLanguage), else in Italian. Errors go to `err` as one line each, and
 // nothing to `out`. Returns the exit status: 0 done (with a claim: the
 // claim wins), 1 a register that cannot be read or is malformed, numbers
 // that cannot be read, output that cannot be written or memory that runs

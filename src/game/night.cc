@@ -284,7 +284,8 @@ std::optional<Prize> Night::PrizeOfLastDraw() const {
   return cartelle::PrizeInPlay(prizes_, rules(), game_.count() - 1);
 }
 
-ClaimVerdict Night::Judge(uint32_t serial, std::optional<Prize> prize) const {
+ClaimVerdict Night::Judge(uint32_t serial, std::optional<Prize> prize,
+                          Language language) const {
   const RegisterEntry* entry = tracker_->cards().Find(serial);
   std::vector<uint8_t> in_play(game_.count() + 2);
   for (int draw = 1; draw <= game_.count() + 1; ++draw) {
@@ -292,13 +293,13 @@ ClaimVerdict Night::Judge(uint32_t serial, std::optional<Prize> prize) const {
   }
   ClaimVerdict verdict =
       JudgeClaim(serial, entry != nullptr ? &entry->card : nullptr, prize,
-                 rules(), game_.drawn(), prizes_, in_play);
+                 rules(), game_.drawn(), prizes_, in_play, language);
   // With a pot, a winner is told what it takes.
   if (verdict.wins() && pot_ != PotRules{}) {
     const Cents amount = AmountOf(Amounts(), verdict.prize);
     const PrizeWin* win = WinOf(prizes_, verdict.prize);
     if (amount > 0 && win != nullptr) {
-      verdict.sentence += TakesPhrase(*win, amount, serial);
+      verdict.sentence += TakesPhrase(*win, amount, serial, language);
     }
   }
   return verdict;

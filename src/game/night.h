@@ -135,7 +135,9 @@ class Night {
   // The verdict on the claim of the card with `serial` for `prize`
   // (nullopt: its highest), by when it competed; the register must be open.
   // With a pot, a winning verdict ends with what the card takes (TakesPhrase).
-  ClaimVerdict Judge(uint32_t serial, std::optional<Prize> prize) const;
+  // In `language`, the Italian sentences or the English catalogue's.
+  ClaimVerdict Judge(uint32_t serial, std::optional<Prize> prize,
+                     Language language = Language::kItalian) const;
 
  private:
   const GameRules& RulesAt(int draw) const;

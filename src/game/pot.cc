@@ -238,9 +238,18 @@ std::string PayoutText(const PrizeWin& win, Cents amount) {
   return text;
 }
 
-std::string TakesPhrase(const PrizeWin& win, Cents amount, uint32_t serial) {
+std::string TakesPhrase(const PrizeWin& win, Cents amount, uint32_t serial,
+                        Language language) {
   const Split split = SplitAmount(amount, win.serials.size());
   const bool first = !win.serials.empty() && win.serials.front() == serial;
+  if (language == Language::kEnglish) {
+    std::string phrase =
+        ": €" + CentsText(split.each + (first ? split.remainder : 0));
+    if (first && split.remainder != 0) {
+      phrase += " with the €" + CentsText(split.remainder) + " left over";
+    }
+    return phrase;
+  }
   std::string phrase =
       ": " + EuroText(split.each + (first ? split.remainder : 0));
   if (first && split.remainder != 0) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/language.h"
 #include "game/prize_check.h"
 #include "game/rule_set.h"
 
@@ -111,7 +112,9 @@ std::string PayoutText(const PrizeWin& win, Cents amount);
 // What the winner `serial` takes, as a claim's verdict ends: ": 33,34 €",
 // ": 33,34 € con il resto di 0,01 €" for the lowest serial of a split that
 // leaves cents over.
-std::string TakesPhrase(const PrizeWin& win, Cents amount, uint32_t serial);
+// In English: ": €33.34", ": €33.34 with the €0.01 left over".
+std::string TakesPhrase(const PrizeWin& win, Cents amount, uint32_t serial,
+                        Language language = Language::kItalian);
 
 // The amount of `prize` among `amounts`; 0 for a prize that takes nothing.
 Cents AmountOf(std::span<const PrizeAmount> amounts, Prize prize);

@@ -28,6 +28,7 @@ class LastDrawsWidget : public QWidget {
   // What the display says before the first draw, for the operator ("Premi
   // «Estrai» o Invio"); "" for nothing, as the hall sees it.
   void SetHint(const QString& hint);
+  const QString& hint() const { return hint_; }
 
   // The last number as shown, "" before the first draw.
   QString LastText() const;

@@ -322,6 +322,13 @@ TEST_F(CliCheck, ThePotSharesEachPrizeToTheCent) {
   claim.insert(claim.end(), {"--claim", "5", "--prize", "ambo"});
   EXPECT_TRUE(RunProgram(CARTELLE_CLI_PATH, claim)
                   .out.ends_with(": 33,34 € con il resto di 0,01 €\n"));
+  // Under an English locale, the English catalogue's verdict.
+  std::vector<std::string> english = {"-u", "LC_ALL", "LANGUAGE=en",
+                                      CARTELLE_CLI_PATH};
+  english.insert(english.end(), claim.begin(), claim.end());
+  EXPECT_EQ(RunProgram("env", english).out,
+            "Ticket 5 wins the ambo: row 1, at draw 2, together with tickets 9 "
+            "and 12: €33.34 with the €0.01 left over\n");
   // The game's own shares, and a strip's price.
   const ProgramResult bingo = RunProgram(
       CARTELLE_CLI_PATH, {"--check", register_path_, "--drawn", "1 10 20 30 40",

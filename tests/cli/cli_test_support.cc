@@ -40,6 +40,10 @@ ProgramResult RunProgram(const std::string& program,
          {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"}) {
       unsetenv(name);
     }
+    // The programs speak Italian, which the tests expect, whatever the
+    // locale of the machine that runs them; a test of the language sets
+    // its own.
+    setenv("LANGUAGE", "it", 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : args)

@@ -1276,6 +1276,9 @@ TEST_F(TabelloneTest, F5OpensTheHallWindowThatOnlyShows) {
   BoardWidget* board = Find<BoardWidget>(*hall, "board");
   EXPECT_EQ(board->focusPolicy(), Qt::NoFocus);
   auto* last = Find<LastDrawsWidget>(*hall, "last_draws");
+  // The operator's hint is the operator's: the audience reads nothing of it.
+  EXPECT_EQ(last->hint(), QString());
+  EXPECT_FALSE(Find<LastDrawsWidget>(*window, "last_draws")->hint().isEmpty());
   QTest::keyClick(window.get(), Qt::Key_Return);
   const std::vector<int> drawn = Drawn(*window);
   EXPECT_EQ(board->last(), drawn.back());
