@@ -18,6 +18,8 @@
 #include "cli/cli_options.h"
 #include "fuzz_report.h"
 #include "game/drawn_numbers.h"
+#include "game/pot.h"
+#include "game/rule_set.h"
 #include "printing/print_run.h"
 
 namespace {
@@ -133,6 +135,16 @@ std::vector<std::string> ArgumentsFor(const CheckOptions& check,
       }
     }
     add("--sold", sold);
+  }
+  if (check.rules != cartelle::RuleSetId::kTombola) {
+    add("--rules", cartelle::RuleSetOf(check.rules).name);
+  }
+  if (check.pot.price != 0 || check.pot.per_strip) {
+    add("--price", cartelle::CentsText(check.pot.price) +
+                       (check.pot.per_strip ? "/serie" : ""));
+  }
+  if (!check.pot.shares.empty()) {
+    add("--shares", cartelle::SharesText(check.pot.shares));
   }
   if (check.tombolino) args.emplace_back("--tombolino");
   if (check.rules != cartelle::RuleSetId::kTombola) {

@@ -97,16 +97,21 @@ ensure_packages() {
   fi
 }
 
-# help2man writes the manual pages in Italian only under this locale, and the
-# field-reading tests prove that "." stays the decimal point under a locale
-# whose point is a comma.
-ensure_italian_locale() {
-  if ! locale -a 2>/dev/null | grep -qi '^it_IT\.utf-\?8$'; then
-    as_root sed -i 's/^# *\(it_IT.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-    grep -q '^it_IT.UTF-8 UTF-8' /etc/locale.gen ||
-      echo 'it_IT.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
-    as_root locale-gen
-  fi
+# help2man writes the manual pages in Italian and in English under these
+# locales, the windows are walked in both languages, and the field-reading
+# tests prove that "." stays the decimal point under a locale whose point is
+# a comma.
+ensure_locales() {
+  local locale missing=0
+  for locale in it_IT en_GB; do
+    if ! locale -a 2>/dev/null | grep -qi "^${locale}\.utf-\?8\$"; then
+      as_root sed -i "s/^# *\(${locale}.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+      grep -q "^${locale}.UTF-8 UTF-8" /etc/locale.gen ||
+        echo "${locale}.UTF-8 UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+      missing=1
+    fi
+  done
+  if [ "$missing" -eq 1 ]; then as_root locale-gen; fi
 }
 
 can_be_root() {

@@ -69,7 +69,8 @@ class KeepOnScreen : public QObject {
 }  // namespace
 
 QString HeldJobMessage(const std::string& printer) {
-  return QStringLiteral(
+  return QCoreApplication::translate(
+             "JobPreview",
              "Le cartelle sono state mandate alla stampante %1, che però è in "
              "pausa: le stamperà quando riprenderà a funzionare.\n\nPer farla "
              "ripartire usare le impostazioni delle stampanti del sistema, "
@@ -214,9 +215,11 @@ std::optional<PrintChoice> JobPreview::AskPrintChoice(QPrinter& printer,
   // A print shop's file, for a file or a queue alike; the dialog's option
   // tab, which the dialog owns and takes away with itself.
   auto* print_shop = new QWidget(&dialog);
-  print_shop->setWindowTitle(QStringLiteral("Tipografia"));
-  auto* pdfa =
-      new QCheckBox(QStringLiteral("PDF/A per la tipografia"), print_shop);
+  print_shop->setWindowTitle(
+      QCoreApplication::translate("JobPreview", "Tipografia"));
+  auto* pdfa = new QCheckBox(
+      QCoreApplication::translate("JobPreview", "PDF/A per la tipografia"),
+      print_shop);
   pdfa->setObjectName(QStringLiteral("pdfa"));
   pdfa->setChecked(last_choice_->has_value() && (*last_choice_)->pdfa);
   (new QVBoxLayout(print_shop))->addWidget(pdfa);

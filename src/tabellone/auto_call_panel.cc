@@ -25,19 +25,19 @@ AutoCallPanel::AutoCallPanel(GameNight& night, QWidget* parent)
     : QWidget(parent), night_(night) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  on_ = new QCheckBox(QStringLiteral("Estrazione automatica"));
+  on_ = new QCheckBox(AutoCallPanel::tr("Estrazione automatica"));
   on_->setObjectName(QStringLiteral("auto_call_box"));
-  on_->setToolTip(QStringLiteral(
+  on_->setToolTip(AutoCallPanel::tr(
       "Estrae da sola un numero ogni tanti secondi; si ferma a ogni premio"));
   seconds_ = new QSpinBox;
   seconds_->setObjectName(QStringLiteral("auto_call_seconds"));
   seconds_->setRange(AutoCaller::kMinSeconds, AutoCaller::kMaxSeconds);
   seconds_->setValue(AutoCaller::kDefaultSeconds);
   seconds_->setSuffix(QStringLiteral(" s"));
-  seconds_->setAccessibleName(QStringLiteral("Secondi tra due estrazioni"));
-  pause_ = new QPushButton(QStringLiteral("Pausa (P)"));
+  seconds_->setAccessibleName(AutoCallPanel::tr("Secondi tra due estrazioni"));
+  pause_ = new QPushButton(AutoCallPanel::tr("Pausa (P)"));
   pause_->setObjectName(QStringLiteral("auto_call_pause"));
-  pause_->setAccessibleName(QStringLiteral("Pausa"));
+  pause_->setAccessibleName(AutoCallPanel::tr("Pausa"));
   pause_->setFocusPolicy(Qt::NoFocus);  // Return stays the board's
   row->addWidget(on_, 1);
   row->addWidget(seconds_);
@@ -78,7 +78,7 @@ void AutoCallPanel::Restore() {
   caller_.Start(Now());
   caller_.Pause(Now());
   ShowState();
-  emit Said(QStringLiteral(
+  emit Said(AutoCallPanel::tr(
       "Estrazione automatica in pausa: P o «Riprendi» per ripartire."));
 }
 
@@ -97,10 +97,10 @@ void AutoCallPanel::SetOn(bool on) {
 void AutoCallPanel::TogglePause() {
   if (caller_.state() == AutoCaller::State::kRunning) {
     caller_.Pause(Now());
-    emit Said(QStringLiteral("Estrazione automatica in pausa."));
+    emit Said(AutoCallPanel::tr("Estrazione automatica in pausa."));
   } else if (caller_.state() == AutoCaller::State::kPaused) {
     caller_.Resume(Now());
-    emit Said(QStringLiteral("Estrazione automatica ripresa."));
+    emit Said(AutoCallPanel::tr("Estrazione automatica ripresa."));
   }
   Schedule();
   ShowState();
@@ -131,12 +131,12 @@ void AutoCallPanel::Tick() {
 void AutoCallPanel::ShowState() {
   const bool paused = caller_.state() == AutoCaller::State::kPaused;
   pause_->setEnabled(caller_.state() != AutoCaller::State::kOff);
-  pause_->setText(paused ? QStringLiteral("Riprendi (P)")
-                         : QStringLiteral("Pausa (P)"));
-  pause_->setAccessibleName(paused ? QStringLiteral("Riprendi")
-                                   : QStringLiteral("Pausa"));
+  pause_->setText(paused ? AutoCallPanel::tr("Riprendi (P)")
+                         : AutoCallPanel::tr("Pausa (P)"));
+  pause_->setAccessibleName(paused ? AutoCallPanel::tr("Riprendi")
+                                   : AutoCallPanel::tr("Pausa"));
   if (paused && caller_.paused_at_prize()) {
-    emit Said(QStringLiteral(
+    emit Said(AutoCallPanel::tr(
         "Premio raggiunto: estrazione automatica in pausa per sentire chi "
         "chiama. P per riprendere."));
   }

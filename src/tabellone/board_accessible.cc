@@ -3,6 +3,7 @@
 
 #include "tabellone/board_accessible.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include "tabellone/board_widget.h"
@@ -36,8 +37,10 @@ class CellAccessible : public QAccessibleInterface {
       case QAccessible::Name:
         return QString::number(number_);
       case QAccessible::Description:
-        return Drawn() ? QStringLiteral("estratto")
-                       : QStringLiteral("non estratto");
+        return Drawn()
+                   ? QCoreApplication::translate("BoardAccessible", "estratto")
+                   : QCoreApplication::translate("BoardAccessible",
+                                                 "non estratto");
       default:
         return QString();
     }
@@ -122,7 +125,8 @@ QString BoardAccessible::text(QAccessible::Text kind) const {
     for (int number = 1; number <= 90; ++number) {
       drawn += board()->IsMarked(number) ? 1 : 0;
     }
-    return QStringLiteral("Estratti: %1 su 90").arg(drawn);
+    return QCoreApplication::translate("BoardAccessible", "Estratti: %1 su 90")
+        .arg(drawn);
   }
   return QAccessibleWidget::text(kind);
 }

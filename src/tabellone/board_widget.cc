@@ -37,13 +37,13 @@ BoardWidget::BoardWidget(Use use, QWidget* parent)
     : QWidget(parent), use_(use) {
   BoardAccessible::InstallFactory();
   setObjectName(QStringLiteral("board"));
-  setAccessibleName(QStringLiteral("Tabellone"));
+  setAccessibleName(BoardWidget::tr("Tabellone"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setAttribute(Qt::WA_OpaquePaintEvent);
   if (use_ == Use::kOperator) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(QStringLiteral(
+    setToolTip(BoardWidget::tr(
         "Invio o Spazio estrae; un numero scritto e Invio lo segna "
         "estratto, come un clic"));
   } else {

@@ -12,7 +12,7 @@ namespace cartelle {
 
 CardView::CardView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("card_view"));
-  setAccessibleName(QStringLiteral("Cartella verificata"));
+  setAccessibleName(CardView::tr("Cartella verificata"));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 

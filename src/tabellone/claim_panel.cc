@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "desktop/program_language.h"
 #include "game/card_verdict.h"
 #include "game/night.h"
 #include "game/pot.h"
@@ -30,28 +31,28 @@ ClaimPanel::ClaimPanel(GameNight& night, QWidget* parent)
   column->setSpacing(4);
   serial_field_ = new QLineEdit;
   serial_field_->setObjectName(QStringLiteral("serial_field"));
-  serial_field_->setPlaceholderText(QStringLiteral("Numero cartella (Ctrl+K)"));
-  serial_field_->setAccessibleName(QStringLiteral("Numero cartella"));
+  serial_field_->setPlaceholderText(ClaimPanel::tr("Numero cartella (Ctrl+K)"));
+  serial_field_->setAccessibleName(ClaimPanel::tr("Numero cartella"));
   serial_field_->setMaxLength(10);
-  serial_field_->setToolTip(QStringLiteral(
+  serial_field_->setToolTip(ClaimPanel::tr(
       "Ctrl+K porta qui; Invio mostra la cartella; Esc torna al tabellone"));
   code_field_ = new QLineEdit;
   code_field_->setObjectName(QStringLiteral("code_field"));
-  code_field_->setPlaceholderText(QStringLiteral("Codice (es. K7F2-QX9M)"));
-  code_field_->setAccessibleName(QStringLiteral("Codice cartella"));
+  code_field_->setPlaceholderText(ClaimPanel::tr("Codice (es. K7F2-QX9M)"));
+  code_field_->setAccessibleName(ClaimPanel::tr("Codice cartella"));
   code_field_->setMaxLength(20);
-  code_field_->setToolTip(QStringLiteral(
+  code_field_->setToolTip(ClaimPanel::tr(
       "Il codice stampato accanto al numero: una cartella con un altro "
       "codice è falsa"));
   prize_choice_ = new QComboBox;
   prize_choice_->setObjectName(QStringLiteral("prize_choice"));
-  prize_choice_->setAccessibleName(QStringLiteral("Premio da verificare"));
-  prize_choice_->setToolTip(QStringLiteral(
+  prize_choice_->setAccessibleName(ClaimPanel::tr("Premio da verificare"));
+  prize_choice_->setToolTip(ClaimPanel::tr(
       "Il premio che il giocatore chiede: di solito quello in palio"));
-  verify_button_ = new QPushButton(QStringLiteral("Verifica"));
+  verify_button_ = new QPushButton(ClaimPanel::tr("Verifica"));
   verify_button_->setObjectName(QStringLiteral("verify_button"));
   verify_button_->setToolTip(
-      QStringLiteral("Mostra la cartella e i suoi premi"));
+      ClaimPanel::tr("Mostra la cartella e i suoi premi"));
   auto* card_row = new QHBoxLayout;
   card_row->addWidget(serial_field_, 1);
   card_row->addWidget(code_field_, 1);
@@ -67,10 +68,10 @@ ClaimPanel::ClaimPanel(GameNight& night, QWidget* parent)
   verdict_label_->setObjectName(QStringLiteral("verdict"));
   verdict_label_->setWordWrap(true);
   column->addWidget(verdict_label_);
-  announce_button_ = new QPushButton(QStringLiteral("Annuncia in sala"));
+  announce_button_ = new QPushButton(ClaimPanel::tr("Annuncia in sala"));
   announce_button_->setObjectName(QStringLiteral("announce_button"));
   announce_button_->setToolTip(
-      QStringLiteral("Mostra il premio della cartella sullo schermo della "
+      ClaimPanel::tr("Mostra il premio della cartella sullo schermo della "
                      "sala fino alla prossima estrazione"));
   announce_button_->hide();
   column->addWidget(announce_button_);
@@ -95,10 +96,11 @@ void ClaimPanel::FillPrizeChoice() {
   const QVariant picked = prize_choice_->currentData();
   const QSignalBlocker quiet(prize_choice_);
   prize_choice_->clear();
-  prize_choice_->addItem(QStringLiteral("Premio in palio"));
+  prize_choice_->addItem(ClaimPanel::tr("Premio in palio"));
   for (const Prize prize : night_.rules().set().prizes_with_later) {
-    prize_choice_->addItem(QString::fromUtf8(PrizeTitle(prize)),
-                           static_cast<int>(prize));
+    prize_choice_->addItem(
+        QString::fromUtf8(PrizeTitle(prize, WindowLanguage())),
+        static_cast<int>(prize));
   }
   prize_choice_->setCurrentIndex(std::max(0, prize_choice_->findData(picked)));
 }
@@ -115,14 +117,14 @@ void ClaimPanel::Verify() {
   if (!ok || serial < 1 || serial > 4294967295u ||
       text.contains(QLatin1Char('+'))) {
     verdict_label_->setText(
-        QStringLiteral("Scrivi il numero di serie stampato sulla cartella."));
+        ClaimPanel::tr("Scrivi il numero di serie stampato sulla cartella."));
   } else if (!night_.register_change().isEmpty()) {
     verdict_label_->setText(
         night_.register_change() +
-        QStringLiteral(": apri il registro della partita, o continua con "
+        ClaimPanel::tr(": apri il registro della partita, o continua con "
                        "quello nuovo."));
   } else if (night_.card_register() == nullptr) {
-    verdict_label_->setText(QStringLiteral(
+    verdict_label_->setText(ClaimPanel::tr(
         "Nessun registro aperto: apri il registro delle cartelle con «Apri "
         "registro...» (Ctrl+O)."));
   } else {
@@ -145,9 +147,9 @@ void ClaimPanel::ShowVerdict() {
   // A card whose code is not the register's is none of the night's: nothing
   // of the register's card is shown for it.
   const std::optional<ClaimVerdict> forged =
-      verified_code_.empty()
-          ? std::nullopt
-          : ForgedCard(verified_serial_, entry, verified_code_);
+      verified_code_.empty() ? std::nullopt
+                             : ForgedCard(verified_serial_, entry,
+                                          verified_code_, WindowLanguage());
   if (forged) entry = nullptr;
   card_view_->SetCard(
       entry != nullptr ? std::optional(entry->card) : std::nullopt,
@@ -165,7 +167,8 @@ void ClaimPanel::ShowVerdict() {
   winning_claim_.clear();
   if (verdict.wins()) {
     winning_claim_ = QStringLiteral("%1! %2").arg(
-        QString::fromUtf8(PrizeTitle(verdict.prize)).toUpper(),
+        QString::fromUtf8(PrizeTitle(verdict.prize, WindowLanguage()))
+            .toUpper(),
         SerialsText({verified_serial_}, 1));
     // With a pot, the hall hears what the card takes.
     const Night& facts = night_.night();

@@ -13,6 +13,7 @@
 
 #include "cards/system_sources.h"
 #include "common/run_error.h"
+#include "desktop/program_language.h"
 #include "game/night_start.h"
 #include "game/saved_game.h"
 #include "tabellone/smorfia_file.h"
@@ -43,8 +44,8 @@ std::string AbsolutePath(const std::string& path) {
 }  // namespace
 
 QString SerialsText(const std::vector<uint32_t>& serials, int max_serials) {
-  QString text = serials.size() == 1 ? QStringLiteral("Cartella ")
-                                     : QStringLiteral("Cartelle ");
+  QString text = serials.size() == 1 ? GameNight::tr("Cartella ")
+                                     : GameNight::tr("Cartelle ");
   const int shown =
       std::min<int>(max_serials, static_cast<int>(serials.size()));
   for (int i = 0; i < shown; ++i) {
@@ -52,7 +53,7 @@ QString SerialsText(const std::vector<uint32_t>& serials, int max_serials) {
     text += QString::number(serials[i]);
   }
   const int more = static_cast<int>(serials.size()) - shown;
-  if (more > 0) text += QStringLiteral(" e altre %1").arg(more);
+  if (more > 0) text += GameNight::tr(" e altre %1").arg(more);
   return text;
 }
 
@@ -184,7 +185,7 @@ QString GameNight::PrizesOfLastDraw() const {
   for (const PrizeWin& win : prizes()) {
     if (win.draw != game().count()) continue;
     QString part = QStringLiteral("%1! %2").arg(
-        QString::fromUtf8(PrizeTitle(win.prize)).toUpper(),
+        QString::fromUtf8(PrizeTitle(win.prize, WindowLanguage())).toUpper(),
         SerialsText(win.serials, kAnnouncedSerials));
     const QString payout = Payout(win);
     if (!payout.isEmpty()) part += QStringLiteral(" — ") + payout;
@@ -230,7 +231,7 @@ std::optional<Prize> GameNight::PrizeOfLastDraw() const {
 
 ClaimVerdict GameNight::Judge(uint32_t serial,
                               std::optional<Prize> prize) const {
-  return night_.Judge(serial, prize);
+  return night_.Judge(serial, prize, WindowLanguage());
 }
 
 void GameNight::SetSmorfiaShown(bool on) {
@@ -255,9 +256,9 @@ void GameNight::Save() {
     // Said once, not at every draw; the window keeps showing it.
     if (!save_failed_) {
       save_failed_ = true;
-      emit Problem(QStringLiteral("La partita non si può salvare: %1\nSi "
-                                  "continua a giocare, ma un riavvio non la "
-                                  "riprenderebbe.")
+      emit Problem(GameNight::tr("La partita non si può salvare: %1\nSi "
+                                 "continua a giocare, ma un riavvio non la "
+                                 "riprenderebbe.")
                        .arg(FromUtf8(error.what())));
     }
   }

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "desktop/program_language.h"
 #include "tabellone/banner.h"
 #include "tabellone/board_colors.h"
 #include "tabellone/board_widget.h"
@@ -40,7 +41,7 @@ int HallScreenIndex(const QStringList& screens, const QString& operator_screen,
 HallWindow::HallWindow(GameNight& night, QWidget* parent)
     : QWidget(parent, Qt::Window), night_(night) {
   setObjectName(QStringLiteral("hall"));
-  setWindowTitle(QStringLiteral("Tabellone Tombola - Sala"));
+  setWindowTitle(tr("Tabellone Tombola - Sala"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   // The hall sees numbers, not a pointer someone left over the board.
   setCursor(Qt::BlankCursor);
@@ -148,21 +149,20 @@ void HallWindow::Refresh() {
   last_draws_->SetName(night_.LastName());
   header_->setText(night_.header());
   const std::optional<Prize> in_play = night_.PrizeInPlay();
-  in_play_->setText(
-      in_play ? QStringLiteral("In palio: %1")
-                    .arg(QString::fromLatin1(PrizeWithArticle(*in_play)))
-              : QString());
+  in_play_->setText(in_play ? tr("In palio: %1")
+                                  .arg(QString::fromLatin1(PrizeWithArticle(
+                                      *in_play, WindowLanguage())))
+                            : QString());
   announcement_->Show(night_.announcement());
   const QString& url = night_.online_url();
   if (url != shown_url_) {
     shown_url_ = url;
-    online_->setText(url.isEmpty()
-                         ? QString()
-                         : QStringLiteral("Segui la serata: %1").arg(url));
+    online_->setText(url.isEmpty() ? QString()
+                                   : tr("Segui la serata: %1").arg(url));
     online_qr_->setPixmap(url.isEmpty() ? QPixmap()
                                         : QPixmap::fromImage(QrImage(url, 4)));
-    online_qr_->setAccessibleName(
-        url.isEmpty() ? QString() : QStringLiteral("Codice QR di ") + url);
+    online_qr_->setAccessibleName(url.isEmpty() ? QString()
+                                                : tr("Codice QR di ") + url);
     online_->setVisible(!url.isEmpty());
     online_qr_->setVisible(!url.isEmpty());
   }

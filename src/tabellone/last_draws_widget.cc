@@ -23,7 +23,7 @@ class PreviousList : public QWidget {
  public:
   explicit PreviousList(LastDrawsWidget* display) : QWidget(display) {
     setObjectName(QStringLiteral("previous_draws"));
-    setAccessibleName(QStringLiteral("Estratti prima dell'ultimo"));
+    setAccessibleName(LastDrawsWidget::tr("Estratti prima dell'ultimo"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
   LastDrawsWidget* display() const {
@@ -106,7 +106,7 @@ class PreviousListAccessible : public QAccessibleWidget {
   }
   QString text(QAccessible::Text kind) const override {
     if (kind == QAccessible::Description) {
-      return QStringLiteral("dal più recente");
+      return LastDrawsWidget::tr("dal più recente");
     }
     return QAccessibleWidget::text(kind);
   }
@@ -194,8 +194,9 @@ void LastDrawsWidget::SetName(const QString& name) {
 void LastDrawsWidget::UpdateAccessibleName() {
   // What a screen reader says of the display: "Ultimo estratto: 90, la
   // paura", then the count.
-  QString text = last_ == 0 ? QStringLiteral("Nessun numero estratto")
-                            : QStringLiteral("Ultimo estratto: %1").arg(last_);
+  QString text = last_ == 0
+                     ? LastDrawsWidget::tr("Nessun numero estratto")
+                     : LastDrawsWidget::tr("Ultimo estratto: %1").arg(last_);
   if (last_ != 0 && !name_.isEmpty()) text += QStringLiteral(", ") + name_;
   setAccessibleName(text);
   setAccessibleDescription(CountText());
@@ -206,7 +207,7 @@ QString LastDrawsWidget::LastText() const {
 }
 
 QString LastDrawsWidget::CountText() const {
-  return QStringLiteral("Estratti: %1 su 90").arg(count_);
+  return LastDrawsWidget::tr("Estratti: %1 su 90").arg(count_);
 }
 
 void LastDrawsWidget::paintEvent(QPaintEvent*) {

@@ -70,10 +70,10 @@ void LiveFeed::Start(const QString& address) {
   const QString program = program_.isEmpty() ? ProgramPath() : program_;
   folder_ = MakePrivateFolder();
   if (program.isEmpty() || folder_.isEmpty()) {
-    status_ = program.isEmpty() ? QStringLiteral(
+    status_ = program.isEmpty() ? LiveFeed::tr(
                                       "Serata online non avviata: manca il "
                                       "programma cartelle-diretta.")
-                                : QStringLiteral(
+                                : LiveFeed::tr(
                                       "Serata online non avviata: nessuna "
                                       "cartella privata per il suo socket.");
     night_.SetOnlineUrl(QString());
@@ -87,7 +87,7 @@ void LiveFeed::Start(const QString& address) {
   connect(process_, &QProcess::errorOccurred, this, [this](auto error) {
     if (error == QProcess::FailedToStart) Ended();
   });
-  status_ = QStringLiteral("Avvio della serata online...");
+  status_ = LiveFeed::tr("Avvio della serata online...");
   process_->start(program, {QStringLiteral("--ascolta"), address,
                             QStringLiteral("--canale"),
                             folder_ + QStringLiteral("/canale")});
@@ -115,7 +115,7 @@ void LiveFeed::Stop() {
   }
   if (!url_.isEmpty()) {
     url_.clear();
-    status_ = QStringLiteral("Serata online spenta.");
+    status_ = LiveFeed::tr("Serata online spenta.");
     night_.SetOnlineUrl(QString());
     emit StatusChanged();
   }
@@ -137,10 +137,10 @@ void LiveFeed::ReadServer() {
   QString shown = url_;
   // The page of every address is reached at one of them: the hall's own.
   if (address_.startsWith(QStringLiteral("tutti:"))) {
-    shown = QStringLiteral("tutti gli indirizzi, porta ") +
+    shown = LiveFeed::tr("tutti gli indirizzi, porta ") +
             address_.mid(address_.indexOf(':') + 1);
   }
-  status_ = QStringLiteral("In diretta su %1").arg(shown);
+  status_ = LiveFeed::tr("In diretta su %1").arg(shown);
   night_.SetOnlineUrl(address_.startsWith(QStringLiteral("tutti:")) ? QString()
                                                                     : url_);
   emit StatusChanged();
@@ -154,7 +154,7 @@ void LiveFeed::Ended() {
   }
   url_.clear();
   night_.SetOnlineUrl(QString());
-  status_ = QStringLiteral("Serata online ferma") +
+  status_ = LiveFeed::tr("Serata online ferma") +
             (reason.isEmpty() ? QStringLiteral(".") : ": " + reason);
   if (socket_ != nullptr) {
     socket_->abort();

@@ -17,7 +17,7 @@
 #include "common/program_text.h"
 #include "common/run_error.h"
 #include "common/shown_value.h"
-#include "desktop/italian_translations.h"
+#include "desktop/program_language.h"
 #include "game/saved_game.h"
 #include "tabellone/board_settings.h"
 #include "tabellone/game_night.h"
@@ -89,7 +89,7 @@ int main(int argc, char* argv[]) {
   }
   QApplication::setWindowIcon(
       QIcon(QStringLiteral(":/icons/cartelle-tabellone.svg")));
-  cartelle::InstallItalianTranslations(app);
+  cartelle::InstallProgramLanguage(app);
 
   // Qt has taken its own options (-platform, -style) out of the arguments.
   QStringList arguments = QCoreApplication::arguments();

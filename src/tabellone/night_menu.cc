@@ -30,20 +30,20 @@ QAction* AddAction(QMenu& menu, const QString& text, const QString& name,
 }  // namespace
 
 QMenu* AddNightMenu(QMainWindow& window, const NightActions& actions) {
-  QMenu* menu = window.menuBar()->addMenu(QStringLiteral("S&erata"));
+  QMenu* menu = window.menuBar()->addMenu(NightStart::tr("S&erata"));
   menu->setObjectName(QStringLiteral("night_menu"));
-  AddAction(*menu, QStringLiteral("&Prepara le cartelle..."),
+  AddAction(*menu, NightStart::tr("&Prepara le cartelle..."),
             QStringLiteral("prepare_action"),
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), actions.prepare);
-  AddAction(*menu, QStringLiteral("Stampa &tabellone e numeri..."),
+  AddAction(*menu, NightStart::tr("Stampa &tabellone e numeri..."),
             QStringLiteral("print_board_action"),
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
             actions.print_board);
-  AddAction(*menu, QStringLiteral("&Apri registro..."),
+  AddAction(*menu, NightStart::tr("&Apri registro..."),
             QStringLiteral("open_register_action"),
             QKeySequence(Qt::CTRL | Qt::Key_O), actions.open_register);
   menu->addSeparator();
-  AddAction(*menu, QStringLiteral("&Esci"), QStringLiteral("quit_action"),
+  AddAction(*menu, NightStart::tr("&Esci"), QStringLiteral("quit_action"),
             QKeySequence(Qt::CTRL | Qt::Key_Q), [&window] { window.close(); });
   // The actions stay in the window while the menu bar is hidden.
   window.addActions(menu->actions());
@@ -56,7 +56,7 @@ NightStart::NightStart(const NightActions& actions, QWidget* parent)
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 8, 0, 8);
   auto* hint = new QLabel(
-      QStringLiteral("Nessun registro aperto. Prepara e stampa le cartelle "
+      NightStart::tr("Nessun registro aperto. Prepara e stampa le cartelle "
                      "della serata, oppure apri il registro delle cartelle "
                      "già stampate con «Apri registro...» (Ctrl+O)."));
   hint->setObjectName(QStringLiteral("night_start_hint"));
@@ -71,7 +71,7 @@ NightStart::NightStart(const NightActions& actions, QWidget* parent)
     connect(button, &QPushButton::clicked, this, [action] { action(); });
     column->addWidget(button);
   };
-  add_button(QStringLiteral("Prepara le cartelle della serata..."),
+  add_button(NightStart::tr("Prepara le cartelle della serata..."),
              QStringLiteral("prepare_button"), actions.prepare);
   column->addStretch(1);
 }

@@ -33,20 +33,21 @@ void NightPreparation::PrintBoard() {
     RecordedJob job;
     job.set_title(kBoardJobTitle);
     cartelle::PrintBoard(job, NightDialog::LastHeader().toStdString());
-    const std::optional<PrintResult> printed =
-        preview_.Show(job, &window_, QStringLiteral("Tabellone e numeri"));
+    const std::optional<PrintResult> printed = preview_.Show(
+        job, &window_, NightPreparation::tr("Tabellone e numeri"));
     if (printed && printed->state == JobState::kHeld) {
       QMessageBox::information(
           &window_, window_.windowTitle(),
-          QStringLiteral("Il tabellone è stato mandato alla stampante %1, "
-                         "che però è in pausa: lo stamperà quando riprenderà "
-                         "a funzionare.")
+          NightPreparation::tr(
+              "Il tabellone è stato mandato alla stampante %1, "
+              "che però è in pausa: lo stamperà quando riprenderà "
+              "a funzionare.")
               .arg(QString::fromStdString(printed->choice.printer)));
     }
   } catch (const RunError& error) {
     QMessageBox::warning(
         &window_, window_.windowTitle(),
-        QStringLiteral("Il tabellone non è stato stampato:\n%1")
+        NightPreparation::tr("Il tabellone non è stato stampato:\n%1")
             .arg(QString::fromUtf8(error.what())));
   }
 }

@@ -56,17 +56,17 @@ void SetOnline(GameNight& night, LiveFeed& feed, const QString& target) {
 
 OnlineDialog::OnlineDialog(GameNight& night, LiveFeed& feed, QWidget* parent)
     : QDialog(parent), night_(night), feed_(feed) {
-  setWindowTitle(QStringLiteral("Serata online"));
+  setWindowTitle(OnlineDialog::tr("Serata online"));
   setObjectName(QStringLiteral("online_dialog"));
   auto* rows = new QVBoxLayout(this);
-  auto* intro = new QLabel(QStringLiteral(
+  auto* intro = new QLabel(OnlineDialog::tr(
       "I giocatori seguono il tabellone e le proprie cartelle dal telefono, "
       "sulla rete della sala. Solo questo tabellone estrae i numeri e giudica "
       "i premi."));
   intro->setWordWrap(true);
   rows->addWidget(intro);
   auto* form = new QFormLayout;
-  on_ = new QCheckBox(QStringLiteral("Serata online attiva"));
+  on_ = new QCheckBox(OnlineDialog::tr("Serata online attiva"));
   on_->setObjectName(QStringLiteral("online_switch"));
   form->addRow(on_);
   address_ = new QComboBox;
@@ -74,15 +74,15 @@ OnlineDialog::OnlineDialog(GameNight& night, LiveFeed& feed, QWidget* parent)
   for (const QString& address : ListenAddresses()) {
     address_->addItem(address, address);
   }
-  address_->addItem(QStringLiteral("Tutti gli indirizzi"), kEvery);
-  address_->setAccessibleName(QStringLiteral("Indirizzo"));
-  form->addRow(QStringLiteral("&Indirizzo:"), address_);
+  address_->addItem(OnlineDialog::tr("Tutti gli indirizzi"), kEvery);
+  address_->setAccessibleName(OnlineDialog::tr("Indirizzo"));
+  form->addRow(OnlineDialog::tr("&Indirizzo:"), address_);
   port_ = new QSpinBox;
   port_->setObjectName(QStringLiteral("online_port"));
   port_->setRange(1024, 65535);
   port_->setValue(kDefaultPort);
-  port_->setAccessibleName(QStringLiteral("Porta"));
-  form->addRow(QStringLiteral("&Porta:"), port_);
+  port_->setAccessibleName(OnlineDialog::tr("Porta"));
+  form->addRow(OnlineDialog::tr("&Porta:"), port_);
   rows->addLayout(form);
   status_ = new QLabel;
   status_->setObjectName(QStringLiteral("online_status"));
@@ -132,13 +132,13 @@ void OnlineDialog::Apply() {
 
 void OnlineDialog::ShowStatus() {
   status_->setText(feed_.status().isEmpty()
-                       ? QStringLiteral("Serata online spenta.")
+                       ? OnlineDialog::tr("Serata online spenta.")
                        : feed_.status());
   const QString url = night_.online_url();
   qr_->setPixmap(url.isEmpty() ? QPixmap()
                                : QPixmap::fromImage(QrImage(url, 5)));
-  qr_->setAccessibleName(url.isEmpty() ? QString()
-                                       : QStringLiteral("Codice QR di ") + url);
+  qr_->setAccessibleName(
+      url.isEmpty() ? QString() : OnlineDialog::tr("Codice QR di ") + url);
 }
 
 }  // namespace cartelle

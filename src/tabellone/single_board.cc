@@ -100,11 +100,11 @@ SingleBoard::Start SingleBoard::Take(const std::string& saved_game_path) {
     const std::optional<pid_t> holder = GameLock::Holder(saved_game_path);
     QString held =
         holder
-            ? QStringLiteral(
+            ? SingleBoard::tr(
                   "La partita è già aperta in un altro "
                   "tabellone (processo %1).")
                   .arg(*holder)
-            : QStringLiteral("La partita è già aperta in un altro tabellone.");
+            : SingleBoard::tr("La partita è già aperta in un altro tabellone.");
     if (!problem.isEmpty()) {
       reason_ = held + QLatin1Char(' ') + problem;
       return Start::kOtherHolds;
@@ -114,12 +114,12 @@ SingleBoard::Start SingleBoard::Take(const std::string& saved_game_path) {
     if (socket.waitForConnected(kAnswerWait)) {
       const std::optional<uid_t> user = PeerUser(socket.socketDescriptor());
       if (user != geteuid()) {
-        reason_ = held + QStringLiteral(
+        reason_ = held + SingleBoard::tr(
                              " Il suo canale, %1, è tenuto da un altro "
                              "utente (%2): non gli si chiede nulla.")
                              .arg(QString::fromStdString(QuotedValue(path)),
                                   user ? QString::number(*user)
-                                       : QStringLiteral("sconosciuto"));
+                                       : SingleBoard::tr("sconosciuto"));
         return Start::kOtherHolds;
       }
       socket.write(kRaise);
@@ -135,7 +135,7 @@ SingleBoard::Start SingleBoard::Take(const std::string& saved_game_path) {
     return Start::kOtherHolds;
   }
   if (!problem.isEmpty()) {
-    reason_ = problem + QStringLiteral(
+    reason_ = problem + SingleBoard::tr(
                             " Un secondo avvio non porterà davanti questo "
                             "tabellone.");
     return Start::kFirst;
@@ -146,7 +146,7 @@ SingleBoard::Start SingleBoard::Take(const std::string& saved_game_path) {
   struct stat found {};
   if (lstat(path.c_str(), &found) == 0) {
     if (!S_ISSOCK(found.st_mode) || found.st_uid != geteuid()) {
-      reason_ = QStringLiteral(
+      reason_ = SingleBoard::tr(
                     "Il canale del tabellone, %1, è tenuto da un altro "
                     "utente: un secondo avvio non porterà davanti questo "
                     "tabellone.")
@@ -163,7 +163,7 @@ SingleBoard::Start SingleBoard::Take(const std::string& saved_game_path) {
   // Without the socket the game is still this board's alone; only the
   // raising of it is lost.
   if (!server_->listen(name)) {
-    reason_ = QStringLiteral(
+    reason_ = SingleBoard::tr(
                   "Il canale del tabellone, %1, non si apre (%2): un secondo "
                   "avvio non porterà davanti questo tabellone.")
                   .arg(QString::fromStdString(QuotedValue(path)),

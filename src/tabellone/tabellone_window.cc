@@ -34,6 +34,7 @@
 #include <algorithm>
 
 #include "common/run_error.h"
+#include "desktop/program_language.h"
 #include "game/sold_cards.h"
 #include "tabellone/auto_call_panel.h"
 #include "tabellone/banner.h"
@@ -69,7 +70,7 @@ QString FromUtf8(const std::string& text) {
 }
 
 QString CapitalizedPrizeName(Prize prize) {
-  return QString::fromUtf8(PrizeTitle(prize));
+  return QString::fromUtf8(PrizeTitle(prize, WindowLanguage()));
 }
 
 QPushButton* MakeButton(const QString& text, const QString& name,
@@ -115,7 +116,7 @@ void SetHallPalette(QWidget& window) {
 }  // namespace
 
 QString PrizeLine(const PrizeWin& win, int max_serials) {
-  return QStringLiteral("%1: estrazione %2, numero %3 — %4")
+  return TabelloneWindow::tr("%1: estrazione %2, numero %3 — %4")
       .arg(CapitalizedPrizeName(win.prize))
       .arg(win.draw)
       .arg(win.number)
@@ -125,7 +126,7 @@ QString PrizeLine(const PrizeWin& win, int max_serials) {
 TabelloneWindow::TabelloneWindow(GameNight& night, QWidget* parent)
     : QMainWindow(parent), night_(night) {
   setObjectName(QStringLiteral("tabellone"));
-  setWindowTitle(QStringLiteral("Tabellone Tombola"));
+  setWindowTitle(TabelloneWindow::tr("Tabellone Tombola"));
   SetHallPalette(*this);
   BuildWidgets();
   qApp->installEventFilter(this);
@@ -167,7 +168,7 @@ void TabelloneWindow::BuildWidgets() {
   side->setSpacing(4);
   notice_ = new QLabel;
   notice_->setObjectName(QStringLiteral("start_notice"));
-  notice_->setAccessibleName(QStringLiteral("Avviso"));
+  notice_->setAccessibleName(TabelloneWindow::tr("Avviso"));
   notice_->setWordWrap(true);
   notice_->setTextInteractionFlags(Qt::NoTextInteraction);
   notice_->setStyleSheet(QStringLiteral(
@@ -176,7 +177,7 @@ void TabelloneWindow::BuildWidgets() {
   notice_->hide();
   side->addWidget(notice_);
   last_draws_ = new LastDrawsWidget;
-  last_draws_->SetHint(QStringLiteral("Premi «Estrai» o Invio"));
+  last_draws_->SetHint(TabelloneWindow::tr("Premi «Estrai» o Invio"));
   side->addWidget(last_draws_, 3);
   typed_label_ = new QLabel;
   typed_label_->setObjectName(QStringLiteral("typed_number"));
@@ -184,21 +185,22 @@ void TabelloneWindow::BuildWidgets() {
   side->addWidget(typed_label_);
 
   draw_button_ = MakeButton(
-      QStringLiteral("Estrai"), QStringLiteral("draw_button"),
-      QStringLiteral("Estrai un numero (Invio o Spazio sul tabellone)"));
+      TabelloneWindow::tr("Estrai"), QStringLiteral("draw_button"),
+      TabelloneWindow::tr("Estrai un numero (Invio o Spazio sul tabellone)"));
   undo_button_ = MakeButton(
-      QStringLiteral("Annulla ultima"), QStringLiteral("undo_button"),
-      QStringLiteral("Annulla l'ultima estrazione (Ctrl+Z)"));
-  new_game_button_ = MakeButton(QStringLiteral("Nuova partita"),
-                                QStringLiteral("new_game_button"),
-                                QStringLiteral("Ricomincia da capo (Ctrl+N)"));
-  open_register_button_ =
-      MakeButton(QStringLiteral("Apri registro..."),
-                 QStringLiteral("open_register_button"),
-                 QStringLiteral("Apri il registro delle cartelle (Ctrl+O)"));
-  full_screen_button_ = MakeButton(
-      QStringLiteral("Schermo intero"), QStringLiteral("full_screen_button"),
-      QStringLiteral("Schermo intero e ritorno (F11)"));
+      TabelloneWindow::tr("Annulla ultima"), QStringLiteral("undo_button"),
+      TabelloneWindow::tr("Annulla l'ultima estrazione (Ctrl+Z)"));
+  new_game_button_ = MakeButton(
+      TabelloneWindow::tr("Nuova partita"), QStringLiteral("new_game_button"),
+      TabelloneWindow::tr("Ricomincia da capo (Ctrl+N)"));
+  open_register_button_ = MakeButton(
+      TabelloneWindow::tr("Apri registro..."),
+      QStringLiteral("open_register_button"),
+      TabelloneWindow::tr("Apri il registro delle cartelle (Ctrl+O)"));
+  full_screen_button_ =
+      MakeButton(TabelloneWindow::tr("Schermo intero"),
+                 QStringLiteral("full_screen_button"),
+                 TabelloneWindow::tr("Schermo intero e ritorno (F11)"));
   auto* buttons = new QGridLayout;
   buttons->addWidget(draw_button_, 0, 0, 1, 2);
   buttons->addWidget(undo_button_, 1, 0);
@@ -220,28 +222,29 @@ void TabelloneWindow::BuildWidgets() {
 
   // What the night plays, and how it is called.
   auto* night_rows = new QGridLayout;
-  auto* sold_label = new QLabel(QStringLiteral("Cartelle &vendute"));
+  auto* sold_label = new QLabel(TabelloneWindow::tr("Cartelle &vendute"));
   sold_field_ = new QLineEdit;
   sold_field_->setObjectName(QStringLiteral("sold_field"));
-  sold_field_->setAccessibleName(QStringLiteral("Cartelle vendute"));
-  sold_field_->setPlaceholderText(QStringLiteral("tutte"));
-  sold_field_->setToolTip(QStringLiteral(
+  sold_field_->setAccessibleName(TabelloneWindow::tr("Cartelle vendute"));
+  sold_field_->setPlaceholderText(TabelloneWindow::tr("tutte"));
+  sold_field_->setToolTip(TabelloneWindow::tr(
       "Le cartelle vendute, per esempio 1-60, 73, 80-85: solo loro vincono. "
       "Vuoto: tutte"));
   sold_label->setBuddy(sold_field_);
   night_rows->addWidget(sold_label, 0, 0);
   night_rows->addWidget(sold_field_, 0, 1, 1, 2);
-  tombolino_box_ = new QCheckBox(QStringLiteral("Tombolino"));
+  tombolino_box_ = new QCheckBox(TabelloneWindow::tr("Tombolino"));
   tombolino_box_->setObjectName(QStringLiteral("tombolino_box"));
-  tombolino_box_->setToolTip(QStringLiteral(
+  tombolino_box_->setToolTip(TabelloneWindow::tr(
       "Si gioca anche il tombolino: la seconda tombola, dopo la prima"));
-  smorfia_box_ = new QCheckBox(QStringLiteral("Smorfia"));
+  smorfia_box_ = new QCheckBox(TabelloneWindow::tr("Smorfia"));
   smorfia_box_->setObjectName(QStringLiteral("smorfia_box"));
   smorfia_box_->setToolTip(
-      QStringLiteral("Il nome della smorfia sotto l'ultimo numero"));
-  voice_box_ = new QCheckBox(QStringLiteral("Voce"));
+      TabelloneWindow::tr("Il nome della smorfia sotto l'ultimo numero"));
+  voice_box_ = new QCheckBox(TabelloneWindow::tr("Voce"));
   voice_box_->setObjectName(QStringLiteral("voice_box"));
-  voice_box_->setToolTip(QStringLiteral("Ogni numero estratto detto a voce"));
+  voice_box_->setToolTip(
+      TabelloneWindow::tr("Ogni numero estratto detto a voce"));
   // The boxes' own frames are dark on the dark panel: drawn here light
   // on it, outlined when off and filled when on, at 3:1 and more against
   // the panel as controls need.
@@ -259,11 +262,11 @@ void TabelloneWindow::BuildWidgets() {
   night_rows->addWidget(tombolino_box_, 1, 0);
   night_rows->addWidget(smorfia_box_, 1, 1);
   night_rows->addWidget(voice_box_, 1, 2);
-  auto* rules_label = new QLabel(QStringLiteral("&Regole"));
+  auto* rules_label = new QLabel(TabelloneWindow::tr("&Regole"));
   rules_choice_ = new QComboBox;
   rules_choice_->setObjectName(QStringLiteral("rules_choice"));
-  rules_choice_->setAccessibleName(QStringLiteral("Regole"));
-  rules_choice_->setToolTip(QStringLiteral(
+  rules_choice_->setAccessibleName(TabelloneWindow::tr("Regole"));
+  rules_choice_->setToolTip(TabelloneWindow::tr(
       "Il gioco della partita e i suoi premi; si sceglie prima della prima "
       "estrazione"));
   for (const RuleSetId id : kRuleSets) {
@@ -273,27 +276,27 @@ void TabelloneWindow::BuildWidgets() {
   rules_label->setBuddy(rules_choice_);
   night_rows->addWidget(rules_label, 2, 0);
   night_rows->addWidget(rules_choice_, 2, 1, 1, 2);
-  auto* price_label = new QLabel(QStringLiteral("&Prezzo"));
+  auto* price_label = new QLabel(TabelloneWindow::tr("&Prezzo"));
   price_field_ = new QLineEdit;
   price_field_->setObjectName(QStringLiteral("price_field"));
-  price_field_->setAccessibleName(QStringLiteral("Prezzo"));
-  price_field_->setPlaceholderText(QStringLiteral("nessuno"));
-  price_field_->setToolTip(QStringLiteral(
+  price_field_->setAccessibleName(TabelloneWindow::tr("Prezzo"));
+  price_field_->setPlaceholderText(TabelloneWindow::tr("nessuno"));
+  price_field_->setToolTip(TabelloneWindow::tr(
       "Il prezzo di una cartella, o di una serie da sei, in euro: 1,50. "
       "Vuoto: nessun montepremi"));
   price_label->setBuddy(price_field_);
   price_per_choice_ = new QComboBox;
   price_per_choice_->setObjectName(QStringLiteral("price_per_choice"));
-  price_per_choice_->setAccessibleName(QStringLiteral("Prezzo per"));
+  price_per_choice_->setAccessibleName(TabelloneWindow::tr("Prezzo per"));
   price_per_choice_->setToolTip(
-      QStringLiteral("Il prezzo è di una cartella o di una serie da sei"));
-  price_per_choice_->addItem(QStringLiteral("a cartella"));
-  price_per_choice_->addItem(QStringLiteral("a serie"));
-  auto* shares_label = new QLabel(QStringLiteral("&Quote"));
+      TabelloneWindow::tr("Il prezzo è di una cartella o di una serie da sei"));
+  price_per_choice_->addItem(TabelloneWindow::tr("a cartella"));
+  price_per_choice_->addItem(TabelloneWindow::tr("a serie"));
+  auto* shares_label = new QLabel(TabelloneWindow::tr("&Quote"));
   shares_field_ = new QLineEdit;
   shares_field_->setObjectName(QStringLiteral("shares_field"));
-  shares_field_->setAccessibleName(QStringLiteral("Quote"));
-  shares_field_->setToolTip(QStringLiteral(
+  shares_field_->setAccessibleName(TabelloneWindow::tr("Quote"));
+  shares_field_->setToolTip(TabelloneWindow::tr(
       "La parte di ogni premio, in percentuale o in euro: ambo=10%, "
       "tombola=50,00. Vuoto: le quote del gioco"));
   shares_label->setBuddy(shares_field_);
@@ -313,17 +316,17 @@ void TabelloneWindow::BuildWidgets() {
   register_label_->setWordWrap(true);
   side->addWidget(register_label_);
   accept_register_button_ =
-      MakeButton(QStringLiteral("Continua col registro nuovo..."),
+      MakeButton(TabelloneWindow::tr("Continua col registro nuovo..."),
                  QStringLiteral("accept_register_button"),
-                 QStringLiteral("Inizia una nuova partita con il registro "
-                                "com'è ora"));
+                 TabelloneWindow::tr("Inizia una nuova partita con il registro "
+                                     "com'è ora"));
   accept_register_button_->hide();
   side->addWidget(accept_register_button_);
   connect(accept_register_button_, &QPushButton::clicked, this,
           &TabelloneWindow::AskAcceptChangedRegister);
   prize_list_ = new QListWidget;
   prize_list_->setObjectName(QStringLiteral("prize_list"));
-  prize_list_->setAccessibleName(QStringLiteral("Premi vinti"));
+  prize_list_->setAccessibleName(TabelloneWindow::tr("Premi vinti"));
   prize_list_->setWordWrap(true);
   // Reached by Tab, so that the keyboard reads the prizes too.
   prize_list_->setFocusPolicy(Qt::StrongFocus);
@@ -369,11 +372,11 @@ void TabelloneWindow::BuildWidgets() {
   columns->addWidget(side_scroll_);
   setCentralWidget(central);
   statusBar()->setObjectName(QStringLiteral("status_bar"));
-  save_state_ = new QLabel(QStringLiteral("PARTITA NON SALVATA"));
+  save_state_ = new QLabel(TabelloneWindow::tr("PARTITA NON SALVATA"));
   save_state_->setObjectName(QStringLiteral("save_state"));
   save_state_->setStyleSheet(QStringLiteral(
       "QLabel { background: #b01e1e; color: white; padding: 0 6px; }"));
-  save_state_->setToolTip(QStringLiteral(
+  save_state_->setToolTip(TabelloneWindow::tr(
       "Il salvataggio non riesce: un riavvio non riprenderebbe la partita."));
   save_state_->hide();
   statusBar()->addPermanentWidget(save_state_);
@@ -439,7 +442,8 @@ void TabelloneWindow::BuildWidgets() {
   connect(board_, &BoardWidget::NumberTyped, this, [this](int number) {
     if (number < 1 || number > 90) {
       statusBar()->showMessage(
-          QStringLiteral("Il %1 non è sul tabellone: i numeri vanno da 1 a 90.")
+          TabelloneWindow::tr(
+              "Il %1 non è sul tabellone: i numeri vanno da 1 a 90.")
               .arg(number));
       return;
     }
@@ -449,7 +453,7 @@ void TabelloneWindow::BuildWidgets() {
           [this](const QString& digits) {
             typed_label_->setText(digits.isEmpty()
                                       ? QString()
-                                      : QStringLiteral("Numero: %1")
+                                      : TabelloneWindow::tr("Numero: %1")
                                             .arg(digits.size() < 2
                                                      ? digits + QLatin1Char('_')
                                                      : digits));
@@ -469,8 +473,9 @@ void TabelloneWindow::BuildWidgets() {
   // P pauses and resumes automatic calling; typed in a field, it is a letter.
   add_shortcut(QKeySequence(Qt::Key_P), [this] { auto_call_->TogglePause(); });
 
-  QMenu* hall_menu = menuBar()->addMenu(QStringLiteral("&Sala"));
-  hall_action_ = hall_menu->addAction(QStringLiteral("Schermo per la sala"));
+  QMenu* hall_menu = menuBar()->addMenu(TabelloneWindow::tr("&Sala"));
+  hall_action_ =
+      hall_menu->addAction(TabelloneWindow::tr("Schermo per la sala"));
   hall_action_->setObjectName(QStringLiteral("hall_action"));
   hall_action_->setCheckable(true);
   hall_action_->setShortcut(QKeySequence(Qt::Key_F5));
@@ -481,21 +486,21 @@ void TabelloneWindow::BuildWidgets() {
   connect(live_feed_, &LiveFeed::StatusChanged, this,
           [this] { statusBar()->showMessage(live_feed_->status()); });
   QAction* online_action =
-      hall_menu->addAction(QStringLiteral("Serata online..."));
+      hall_menu->addAction(TabelloneWindow::tr("Serata online..."));
   online_action->setObjectName(QStringLiteral("online_action"));
-  online_action->setToolTip(QStringLiteral(
+  online_action->setToolTip(TabelloneWindow::tr(
       "La serata in diretta sui telefoni dei giocatori, in sola lettura"));
   connect(online_action, &QAction::triggered, this, [this] {
     OnlineDialog dialog(night_, *live_feed_, this);
     dialog.exec();
   });
   auto_announce_action_ =
-      hall_menu->addAction(QStringLiteral("Annuncia da solo"));
+      hall_menu->addAction(TabelloneWindow::tr("Annuncia da solo"));
   auto_announce_action_->setObjectName(QStringLiteral("auto_announce_action"));
   auto_announce_action_->setCheckable(true);
   auto_announce_action_->setToolTip(
-      QStringLiteral("Ogni premio appare in sala appena raggiunto, senza "
-                     "aspettare la verifica"));
+      TabelloneWindow::tr("Ogni premio appare in sala appena raggiunto, senza "
+                          "aspettare la verifica"));
   auto_announce_action_->setChecked(
       QSettings().value(kAutoAnnounceKey, false).toBool());
   night_.SetAutoAnnounce(auto_announce_action_->isChecked());
@@ -558,17 +563,17 @@ void TabelloneWindow::Start(const std::string& register_path) {
       rules_choice_->findData(static_cast<int>(night_.rules().game)));
   FillPrizeChoice();
   ShowPot();
-  QString status = resumed ? QStringLiteral(
+  QString status = resumed ? TabelloneWindow::tr(
                                  "Partita ripresa: %1 su 90 "
                                  "estratti")
                                  .arg(night_.game().count())
-                           : QStringLiteral("Nuova partita");
+                           : TabelloneWindow::tr("Nuova partita");
   if (const CardRegister* cards = night_.card_register()) {
-    status += QStringLiteral(", registro %1 (%2 cartelle)")
+    status += TabelloneWindow::tr(", registro %1 (%2 cartelle)")
                   .arg(QFileInfo(FromUtf8(night_.register_path())).fileName())
                   .arg(cards->entries().size());
   } else if (!night_.register_path().empty()) {
-    status += QStringLiteral(", registro non leggibile");
+    status += TabelloneWindow::tr(", registro non leggibile");
   }
   statusBar()->showMessage(status + QStringLiteral("."));
 }
@@ -585,11 +590,12 @@ void TabelloneWindow::StartVoice() {
   connect(voice_, &CallerVoice::Unavailable, this, [this](const QString& why) {
     const QSignalBlocker quiet(voice_box_);
     voice_box_->setChecked(false);
-    voice_box_->setToolTip(QStringLiteral("Voce spenta: %1").arg(why));
-    ShowNotice(QStringLiteral("Voce spenta: %1").arg(why));
+    voice_box_->setToolTip(TabelloneWindow::tr("Voce spenta: %1").arg(why));
+    ShowNotice(TabelloneWindow::tr("Voce spenta: %1").arg(why));
   });
   connect(voice_, &CallerVoice::Ready, this, [this] {
-    voice_box_->setToolTip(QStringLiteral("Ogni numero estratto detto a voce"));
+    voice_box_->setToolTip(
+        TabelloneWindow::tr("Ogni numero estratto detto a voce"));
   });
   voice_->Start();
 }
@@ -627,7 +633,7 @@ void TabelloneWindow::ApplyPot() {
   if (!problem.empty()) {
     // The night keeps the pot it had.
     statusBar()->showMessage(
-        QStringLiteral("Montepremi: %1.").arg(FromUtf8(problem)));
+        TabelloneWindow::tr("Montepremi: %1.").arg(FromUtf8(problem)));
     return;
   }
   pot.shares = std::move(shares.shares);
@@ -653,7 +659,7 @@ void TabelloneWindow::ApplyRules() {
   if (!problem.empty()) {
     // The night keeps playing by the last list that was right.
     statusBar()->showMessage(
-        QStringLiteral("Cartelle vendute: %1").arg(FromUtf8(problem)));
+        TabelloneWindow::tr("Cartelle vendute: %1").arg(FromUtf8(problem)));
     sold_field_->setStyleSheet(
         QStringLiteral("QLineEdit { border: 2px solid #b01e1e; }"));
     return;
@@ -664,14 +670,14 @@ void TabelloneWindow::ApplyRules() {
   // Once numbers are drawn, other cards in play count from the next draw;
   // the question's default keeps the cards as they are.
   if (rules.sold != night_.rules().sold && night_.game().count() > 0 &&
-      !Confirm(QStringLiteral("Cambiare le cartelle in gioco a partita "
-                              "iniziata? I premi già vinti restano."),
-               QStringLiteral("Cambia le cartelle in gioco"))) {
+      !Confirm(TabelloneWindow::tr("Cambiare le cartelle in gioco a partita "
+                                   "iniziata? I premi già vinti restano."),
+               TabelloneWindow::tr("Cambia le cartelle in gioco"))) {
     sold_field_->setText(QString::fromStdString(night_.rules().sold.Text()));
-    statusBar()->showMessage(QStringLiteral("Le cartelle in gioco restano %1.")
-                                 .arg(night_.rules().sold.all()
-                                          ? QStringLiteral("tutte")
-                                          : sold_field_->text()));
+    statusBar()->showMessage(
+        TabelloneWindow::tr("Le cartelle in gioco restano %1.")
+            .arg(night_.rules().sold.all() ? TabelloneWindow::tr("tutte")
+                                           : sold_field_->text()));
     return;
   }
   const bool other_game = rules.game != night_.rules().game;
@@ -690,22 +696,22 @@ void TabelloneWindow::ApplyRules() {
       shares_field_->clear();
     }
     ApplyPot();
-    statusBar()->showMessage(QStringLiteral("Si gioca a %1.")
+    statusBar()->showMessage(TabelloneWindow::tr("Si gioca a %1.")
                                  .arg(QString::fromUtf8(rules.set().title)));
     return;
   }
   statusBar()->showMessage(
-      rules.sold.all()
-          ? QStringLiteral("Giocano tutte le cartelle.")
-          : QStringLiteral("Giocano le cartelle %1.").arg(sold_field_->text()));
+      rules.sold.all() ? TabelloneWindow::tr("Giocano tutte le cartelle.")
+                       : TabelloneWindow::tr("Giocano le cartelle %1.")
+                             .arg(sold_field_->text()));
 }
 
 void TabelloneWindow::DrawNumber() {
   try {
     const int number = night_.Draw();
     statusBar()->showMessage(
-        number == 0 ? QStringLiteral("Tutti i 90 numeri sono estratti.")
-                    : QStringLiteral("Estratto il %1.").arg(number));
+        number == 0 ? TabelloneWindow::tr("Tutti i 90 numeri sono estratti.")
+                    : TabelloneWindow::tr("Estratto il %1.").arg(number));
   } catch (const RunError& error) {
     ShowMessage(FromUtf8(error.what()));
   }
@@ -714,11 +720,12 @@ void TabelloneWindow::DrawNumber() {
 void TabelloneWindow::MarkNumber(int number) {
   switch (night_.Mark(number)) {
     case Night::Mark::kMarked:
-      statusBar()->showMessage(QStringLiteral("Segnato il %1.").arg(number));
+      statusBar()->showMessage(
+          TabelloneWindow::tr("Segnato il %1.").arg(number));
       break;
     case Night::Mark::kAlreadyDrawn:
       statusBar()->showMessage(
-          QStringLiteral("Il %1 è già estratto.").arg(number));
+          TabelloneWindow::tr("Il %1 è già estratto.").arg(number));
       break;
     case Night::Mark::kNotANumber:
       break;
@@ -729,36 +736,37 @@ void TabelloneWindow::UndoLast() {
   const int number = night_.Undo();
   if (number == 0) return;
   statusBar()->showMessage(
-      QStringLiteral("Annullata l'estrazione del %1.").arg(number));
+      TabelloneWindow::tr("Annullata l'estrazione del %1.").arg(number));
 }
 
 void TabelloneWindow::AskNewGame() {
   const int count = night_.game().count();
   if (count > 0 &&
-      !Confirm(QStringLiteral("Iniziare una nuova partita? I %1 numeri "
-                              "estratti finora saranno cancellati.")
+      !Confirm(TabelloneWindow::tr("Iniziare una nuova partita? I %1 numeri "
+                                   "estratti finora saranno cancellati.")
                    .arg(count),
-               QStringLiteral("Nuova partita"))) {
+               TabelloneWindow::tr("Nuova partita"))) {
     return;
   }
   night_.NewGame();
-  statusBar()->showMessage(QStringLiteral("Nuova partita."));
+  statusBar()->showMessage(TabelloneWindow::tr("Nuova partita."));
 }
 
 void TabelloneWindow::AskAcceptChangedRegister() {
   // The question's default button keeps the saved game.
-  if (!Confirm(QStringLiteral("%1.\nContinuare con il registro com'è ora? "
+  if (!Confirm(
+          TabelloneWindow::tr("%1.\nContinuare con il registro com'è ora? "
                               "Inizia una nuova partita: i %2 numeri estratti "
                               "e i premi salvati restano solo nella partita "
                               "lasciata.")
-                   .arg(night_.register_change())
-                   .arg(night_.game().count()),
-               QStringLiteral("Nuova partita col registro nuovo"))) {
+              .arg(night_.register_change())
+              .arg(night_.game().count()),
+          TabelloneWindow::tr("Nuova partita col registro nuovo"))) {
     return;
   }
   night_.AcceptChangedRegister();
   statusBar()->showMessage(
-      QStringLiteral("Nuova partita con il registro com'è ora."));
+      TabelloneWindow::tr("Nuova partita con il registro com'è ora."));
 }
 
 void TabelloneWindow::AskRegister() {
@@ -768,16 +776,16 @@ void TabelloneWindow::AskRegister() {
 
 void TabelloneWindow::OpenRegister(const QString& path) {
   if (!night_.OpenRegister(path)) {
-    statusBar()->showMessage(QStringLiteral("Registro non aperto."));
+    statusBar()->showMessage(TabelloneWindow::tr("Registro non aperto."));
     return;
   }
-  QString status = QStringLiteral("Registro %1 aperto: %2 cartelle")
+  QString status = TabelloneWindow::tr("Registro %1 aperto: %2 cartelle")
                        .arg(QFileInfo(path).fileName())
                        .arg(night_.card_register()->entries().size());
   // A batch added once numbers are drawn plays from the next draw on.
   const std::vector<LateCards>& late = night_.night().late_cards();
   if (!late.empty() && late.back().after == night_.game().count()) {
-    status += QStringLiteral(
+    status += TabelloneWindow::tr(
                   "; le cartelle %1 sono in gioco dalla prossima "
                   "estrazione")
                   .arg(QString::fromStdString(late.back().serials.Text()));
@@ -794,16 +802,17 @@ void TabelloneWindow::OpenPreparedRegister(const QString& path) {
   const bool same_register =
       FromUtf8(night_.register_path()) == QFileInfo(path).absoluteFilePath();
   if (count > 0 && !same_register) {
-    if (!Confirm(QStringLiteral("Le cartelle sono pronte, con il registro "
+    if (!Confirm(
+            TabelloneWindow::tr("Le cartelle sono pronte, con il registro "
                                 "%1. Aprirlo e iniziare una nuova partita? I "
                                 "%2 numeri estratti finora saranno "
                                 "cancellati.")
-                     .arg(QFileInfo(path).fileName())
-                     .arg(count),
-                 QStringLiteral("Nuova partita"))) {
+                .arg(QFileInfo(path).fileName())
+                .arg(count),
+            TabelloneWindow::tr("Nuova partita"))) {
       statusBar()->showMessage(
-          QStringLiteral("La partita continua; il registro %1 si apre con "
-                         "«Apri registro...».")
+          TabelloneWindow::tr("La partita continua; il registro %1 si apre con "
+                              "«Apri registro...».")
               .arg(QFileInfo(path).fileName()));
       return;
     }
@@ -816,9 +825,9 @@ void TabelloneWindow::VerifyCard() { claim_->Verify(); }
 
 void TabelloneWindow::ToggleFullScreen() {
   full_screen_.Set(*this, !full_screen_.on());
-  full_screen_button_->setText(full_screen_.on()
-                                   ? QStringLiteral("Esci da schermo intero")
-                                   : QStringLiteral("Schermo intero"));
+  full_screen_button_->setText(
+      full_screen_.on() ? TabelloneWindow::tr("Esci da schermo intero")
+                        : TabelloneWindow::tr("Schermo intero"));
   SaveScreens();
 }
 
@@ -906,7 +915,7 @@ bool TabelloneWindow::Confirm(const QString& question, const QString& yes) {
                   QMessageBox::NoButton, this);
   QPushButton* yes_button = box.addButton(yes, QMessageBox::AcceptRole);
   QPushButton* no_button =
-      box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole);
+      box.addButton(TabelloneWindow::tr("Annulla"), QMessageBox::RejectRole);
   // A stray Return keeps the game.
   box.setDefaultButton(no_button);
   box.exec();
@@ -915,8 +924,8 @@ bool TabelloneWindow::Confirm(const QString& question, const QString& yes) {
 
 QString TabelloneWindow::ChooseRegisterFile() {
   return QFileDialog::getOpenFileName(
-      this, QStringLiteral("Apri registro delle cartelle"), QString(),
-      QStringLiteral("Registro delle cartelle (*.csv);;Tutti i file (*)"));
+      this, TabelloneWindow::tr("Apri registro delle cartelle"), QString(),
+      TabelloneWindow::tr("Registro delle cartelle (*.csv);;Tutti i file (*)"));
 }
 
 void TabelloneWindow::ShowMessage(const QString& message) {
@@ -1026,20 +1035,20 @@ void TabelloneWindow::Refresh() {
   const bool changed = !night_.register_change().isEmpty();
   if (changed) {
     register_label_->setText(
-        QStringLiteral("<b>Premi</b> — <span style=\"color: #ff8a80\">%1."
-                       "</span>")
+        TabelloneWindow::tr("<b>Premi</b> — <span style=\"color: #ff8a80\">%1."
+                            "</span>")
             .arg(night_.register_change().toHtmlEscaped()));
   } else if (cards != nullptr) {
     register_label_->setText(
-        QStringLiteral("<b>Premi</b> — %1, %2 cartelle")
+        TabelloneWindow::tr("<b>Premi</b> — %1, %2 cartelle")
             .arg(QFileInfo(FromUtf8(register_path)).fileName().toHtmlEscaped())
             .arg(cards->entries().size()));
   } else if (!register_path.empty()) {
-    register_label_->setText(QStringLiteral(
+    register_label_->setText(TabelloneWindow::tr(
         "<b>Premi</b> — registro non leggibile: riaprilo (Ctrl+O)"));
   } else {
-    register_label_->setText(
-        QStringLiteral("<b>Premi</b> — nessun registro: aprilo con Ctrl+O"));
+    register_label_->setText(TabelloneWindow::tr(
+        "<b>Premi</b> — nessun registro: aprilo con Ctrl+O"));
   }
   register_label_->setToolTip(FromUtf8(register_path));
   prize_list_->setVisible(cards != nullptr || changed);
@@ -1054,20 +1063,21 @@ void TabelloneWindow::Refresh() {
   }
   // The pot counts the cards in play, a look at every card: only with one.
   const Night& facts = night_.night();
-  pot_label_->setText(QStringLiteral("Montepremi: nessuno"));
+  pot_label_->setText(TabelloneWindow::tr("Montepremi: nessuno"));
   if (facts.pot() != PotRules{}) {
     pot_label_->setText(
-        QStringLiteral("Montepremi: %1, %2 cartelle in gioco")
+        TabelloneWindow::tr("Montepremi: %1, %2 cartelle in gioco")
             .arg(QString::fromStdString(EuroText(facts.PotNow())))
             .arg(facts.CardsInPlay()));
   }
   shares_field_->setPlaceholderText(
       QString::fromStdString(SharesText(DefaultShares(night_.rules()))));
   const std::optional<Prize> in_play = night_.PrizeInPlay();
-  in_play_label_->setText(
-      in_play ? QStringLiteral("In palio: %1")
-                    .arg(QString::fromLatin1(PrizeWithArticle(*in_play)))
-              : QString());
+  in_play_label_->setText(in_play
+                              ? TabelloneWindow::tr("In palio: %1")
+                                    .arg(QString::fromLatin1(PrizeWithArticle(
+                                        *in_play, WindowLanguage())))
+                              : QString());
   last_draws_->SetName(night_.LastName());
   claim_->Refresh();
 }

@@ -59,10 +59,10 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
 QString FieldToCorrect(Field field) {
   switch (field) {
     case Field::kSize:
-      return QStringLiteral(
+      return Form1::tr(
           "la dimensione dei numeri (la casella a destra di «Font:»)");
     case Field::kOffset:
-      return QStringLiteral("«Scostamento verticale numeri»");
+      return Form1::tr("«Scostamento verticale numeri»");
     case Field::kNone:
       break;
   }
@@ -74,43 +74,40 @@ QString FieldToCorrect(Field field) {
 QString NoCardsMessage(const QString& count_text) {
   const QString reads =
       count_text.trimmed().isEmpty()
-          ? QStringLiteral("«Numero cartelle:» è vuoto, e vale 0")
-          : QStringLiteral(
+          ? Form1::tr("«Numero cartelle:» è vuoto, e vale 0")
+          : Form1::tr(
                 "«Numero cartelle:» contiene «%1», che vale 0 "
                 "cartelle")
                 .arg(count_text.size() > 24 ? count_text.left(24) + "…"
                                             : count_text);
-  return QStringLiteral(
+  return Form1::tr(
              "Nessuna cartella è stata fatta: %1.\n\nScrivere in «Numero "
              "cartelle:» quante cartelle fare, un numero intero da 1 a %2, per "
              "esempio 12, e premere di nuovo «Genera».")
-      .arg(reads, QLocale(QLocale::Italian, QLocale::Italy)
-                      .toString(static_cast<qlonglong>(Form1::kMaxCards)));
+      .arg(reads, QLocale().toString(static_cast<qlonglong>(Form1::kMaxCards)));
 }
 
 QString TooManyCardsMessage(const std::string& count_text) {
-  return QStringLiteral(
+  return Form1::tr(
              "Il numero di cartelle «%1» è troppo grande: una generazione può "
              "fare al massimo %2 cartelle.\n\nCorreggere «Numero cartelle:» e "
              "premere di nuovo «Genera». Nessuna cartella è stata fatta.")
       .arg(QString::fromStdString(count_text),
-           QLocale(QLocale::Italian, QLocale::Italy)
-               .toString(static_cast<qlonglong>(Form1::kMaxCards)));
+           QLocale().toString(static_cast<qlonglong>(Form1::kMaxCards)));
 }
 
 }  // namespace
 
 QString RunErrorMessage(const RunError& error) {
-  QString message =
-      QStringLiteral("Le cartelle non sono state stampate:\n%1\n\n")
-          .arg(QString::fromUtf8(error.what()));
+  QString message = Form1::tr("Le cartelle non sono state stampate:\n%1\n\n")
+                        .arg(QString::fromUtf8(error.what()));
   const QString field = FieldToCorrect(error.field());
   if (field.isEmpty()) {
     message +=
-        QStringLiteral("Controllare la stampante e premere di nuovo «Genera».");
+        Form1::tr("Controllare la stampante e premere di nuovo «Genera».");
   } else {
     message +=
-        QStringLiteral("Correggere %1 e premere di nuovo «Genera».").arg(field);
+        Form1::tr("Correggere %1 e premere di nuovo «Genera».").arg(field);
   }
   return message;
 }
@@ -121,7 +118,7 @@ Form1::Form1(WindowPlatform platform, QWidget* parent)
                  platform.clock ? *platform.clock : own_clock_),
       preview_(platform.print_path ? *platform.print_path : own_print_path_) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Generatore Cartelle Tombola"));
+  setWindowTitle(Form1::tr("Generatore Cartelle Tombola"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/cartelle-tombola.svg")));
   resize(Pixels(kClientWidth), Pixels(kClientHeight));
 
@@ -134,7 +131,7 @@ Form1::Form1(WindowPlatform platform, QWidget* parent)
   grid_view_->setTabKeyNavigation(false);
   PlaceTwips(grid_view_, 120, 1440, 6612, 1572);
 
-  generate_button_ = new QPushButton(QStringLiteral("Genera"), this);
+  generate_button_ = new QPushButton(Form1::tr("Genera"), this);
   generate_button_->setObjectName(QStringLiteral("Command1"));
   // Enter and Escape in a field must press nothing.
   generate_button_->setAutoDefault(false);
@@ -142,18 +139,17 @@ Form1::Form1(WindowPlatform platform, QWidget* parent)
   PlaceTwips(generate_button_, 120, 120, 1452, 372);
 
   header_label_ =
-      MakeLabel(this, "Label1", QStringLiteral("Intestazione cartelle:"));
+      MakeLabel(this, "Label1", Form1::tr("Intestazione cartelle:"));
   PlaceTwips(header_label_, 120, 960, 1572, 252);
   header_ = MakeTextBox(this, "Text1", QString());
   PlaceTwips(header_, 1800, 960, 5052, 288);
 
-  card_count_label_ =
-      MakeLabel(this, "Label2", QStringLiteral("Numero cartelle:"));
+  card_count_label_ = MakeLabel(this, "Label2", Form1::tr("Numero cartelle:"));
   PlaceTwips(card_count_label_, 120, 600, 1332, 252);
   card_count_ = MakeTextBox(this, "Text2", QString());
   PlaceTwips(card_count_, 1560, 600, 732, 288);
 
-  cut_lines_ = new QCheckBox(QStringLiteral("Linee taglio"), this);
+  cut_lines_ = new QCheckBox(Form1::tr("Linee taglio"), this);
   cut_lines_->setObjectName(QStringLiteral("Check1"));
   PlaceTwips(cut_lines_, 1680, 120, 1212, 252);
 
@@ -161,7 +157,7 @@ Form1::Form1(WindowPlatform platform, QWidget* parent)
   PlaceTwips(size_, 6120, 120, 612, 288);
 
   offset_label_ =
-      MakeLabel(this, "Label3", QStringLiteral("Scostamento verticale numeri"));
+      MakeLabel(this, "Label3", Form1::tr("Scostamento verticale numeri"));
   PlaceTwips(offset_label_, 2880, 600, 2292, 252);
   offset_ = MakeTextBox(this, "Text5", QStringLiteral("170"));
   PlaceTwips(offset_, 5160, 600, 612, 288);
@@ -175,7 +171,7 @@ Form1::Form1(WindowPlatform platform, QWidget* parent)
   face_->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
   PlaceTwips(face_, 3840, 120, 2172, 288);
 
-  face_label_ = MakeLabel(this, "Label4", QStringLiteral("Font:"));
+  face_label_ = MakeLabel(this, "Label4", Form1::tr("Font:"));
   PlaceTwips(face_label_, 3360, 120, 492, 252);
 
   // A screen reader names each field by the caption beside it; the size has
@@ -187,7 +183,7 @@ Form1::Form1(WindowPlatform platform, QWidget* parent)
   // Under AT-SPI a combo box is named by its text; the font's field in it
   // carries the caption.
   face_->lineEdit()->setAccessibleName(face_label_->text());
-  size_->setAccessibleName(QStringLiteral("Dimensione numeri"));
+  size_->setAccessibleName(Form1::tr("Dimensione numeri"));
 
   QWidget::setTabOrder(grid_view_, generate_button_);
   QWidget::setTabOrder(generate_button_, header_);
@@ -252,9 +248,9 @@ void Form1::GenerateAndPreview() {
 
 bool Form1::RunWithProgress(int64_t cards) {
   WaitCursor wait;
-  QProgressDialog progress(QStringLiteral("Generazione cartelle..."),
-                           QStringLiteral("Annulla"), 0,
-                           static_cast<int>(cards), this);
+  QProgressDialog progress(Form1::tr("Generazione cartelle..."),
+                           Form1::tr("Annulla"), 0, static_cast<int>(cards),
+                           this);
   progress.setObjectName(QStringLiteral("progress"));
   progress.setWindowTitle(windowTitle());
   progress.setMinimumWidth(Pixels(kClientWidth) * 2 / 3);  // the whole title
@@ -262,7 +258,7 @@ bool Form1::RunWithProgress(int64_t cards) {
   // a run has the same settings.
   progress.setWindowModality(Qt::WindowModal);
   auto* bar = new QProgressBar(&progress);
-  bar->setFormat(QStringLiteral("%v di %m"));
+  bar->setFormat(Form1::tr("%v di %m"));
   progress.setBar(bar);  // replaces the range with the bar's own
   progress.setRange(0, static_cast<int>(cards));
   progress.setMinimumDuration(kProgressDelayMs);
@@ -313,7 +309,7 @@ void Form1::ShowCardInGrid() {
 
 void Form1::ShowPreview(const RecordedJob& job) {
   const std::optional<PrintResult> printed =
-      preview_.Show(job, this, QStringLiteral("Cartelle Tombola"));
+      preview_.Show(job, this, Form1::tr("Cartelle Tombola"));
   if (printed && printed->state == JobState::kHeld) {
     ShowMessage(HeldJobMessage(printed->choice.printer),
                 MessageKind::kInformation);

@@ -5,7 +5,7 @@
 #include <QIcon>
 
 #include "common/program_text.h"
-#include "desktop/italian_translations.h"
+#include "desktop/program_language.h"
 #include "ui/form1.h"
 
 namespace {
@@ -31,12 +31,12 @@ int main(int argc, char* argv[]) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("cartelle-tombola"));
-  QApplication::setApplicationDisplayName(
-      QStringLiteral("Generatore Cartelle Tombola"));
   QGuiApplication::setDesktopFileName(QStringLiteral("cartelle-tombola"));
   QApplication::setWindowIcon(
       QIcon(QStringLiteral(":/icons/cartelle-tombola.svg")));
-  cartelle::InstallItalianTranslations(app);
+  cartelle::InstallProgramLanguage(app);
+  QApplication::setApplicationDisplayName(
+      cartelle::Form1::tr("Generatore Cartelle Tombola"));
 
   cartelle::Form1 window;
   window.show();

@@ -23,6 +23,7 @@
 #include "common/run_error.h"
 #include "printing/board_sheet_layout.h"
 #include "printing/card_sheet_layout.h"
+#include "printing/pdf/pdf_font.h"
 #include "printing/qt/logo_image.h"
 #include "printing/qt/pdf_file_job.h"
 #include "support/pdf_reader.h"
@@ -370,6 +371,47 @@ TEST_F(PrintReadyTest, BoardNumbersStayInsideTheirCells) {
       EXPECT_TRUE(tokens.AllBlank(left, bottom - kClear, right, bottom));
     }
   }
+}
+
+// A face whose licence forbids embedding it is refused with its name, not
+// put into a file that goes to a print shop.
+TEST_F(PrintReadyTest, AFaceThatMayNotBeEmbeddedIsRefused) {
+  std::string font = ReadAll("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_GT(font.size(), 12u);
+  // The OS/2 table's entry in the table directory, then its fsType field:
+  // 2, restricted licence embedding.
+  const auto number = [&font](size_t at, int bytes) {
+    uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i) {
+      value = value << 8 | static_cast<unsigned char>(font[at + i]);
+    }
+    return value;
+  };
+  const uint32_t tables = number(4, 2);
+  bool patched = false;
+  for (uint32_t table = 0; table < tables; ++table) {
+    const size_t entry = 12 + 16 * table;
+    if (font.compare(entry, 4, "OS/2") != 0) continue;
+    const size_t fs_type = number(entry + 8, 4) + 8;
+    font[fs_type] = 0;
+    font[fs_type + 1] = 2;
+    patched = true;
+  }
+  ASSERT_TRUE(patched);
+  const std::string path = Path("riservato.ttf");
+  {
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(font.data(), static_cast<qint64>(font.size()));
+  }
+  EXPECT_THAT(
+      [&] {
+        PdfFont font_of(FaceFile{path, 0});
+      },
+      ::testing::ThrowsMessage<RunError>(
+          HasSubstr("Il carattere \"DejaVu Sans\" non si può incorporare")));
+  // The face as it comes is embedded.
+  EXPECT_NO_THROW(PdfFont(FindFace("DejaVu Sans")));
 }
 
 }  // namespace

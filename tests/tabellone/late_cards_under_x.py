@@ -114,11 +114,15 @@ mark(5, 6, 7)
 with open(register, "a") as f:
     f.write("3,,14 25 36 51 88,2 16 27 49 63,4 17 29 52 71\n")
 key("ctrl+o")
-wait_for("the file dialog", lambda: [
+chooser = wait_for("the file dialog", lambda: [
     n for i in range(app.childCount)
     for n in [app.getChildAtIndex(i)]
-    if n is not None and n.getRoleName() in ("dialog", "file chooser")])
-time.sleep(0.5)
+    if n is not None and n.getRoleName() in ("dialog", "file chooser")])[0]
+# Typed only once its file name field has the keys.
+wait_for("the focus on the file name", lambda: [
+    n for n in descendants(chooser)
+    if n.getRoleName() in ("text", "entry") and
+    n.getState().contains(pyatspi.STATE_FOCUSED)])
 key("ctrl+a")
 run("xdotool", "type", "--delay", "20", register)
 key("Return")

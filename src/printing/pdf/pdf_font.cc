@@ -161,8 +161,27 @@ PdfFont::PdfFont(const FaceFile& file) {
   fixed_pitch_ = FT_IS_FIXED_WIDTH(ft_face);
   italic_ = (ft_face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
   ascent_ = static_cast<double>(ascender_) / units_per_em_;
+  // A face whose licence lets no one embed its outlines cannot go into a
+  // file that is handed on to a print shop: it is refused, not embedded.
+  const FT_UShort licence = FT_Get_FSType_Flags(ft_face);
+  const bool not_embeddable =
+      (licence & FT_FSTYPE_BITMAP_EMBEDDING_ONLY) != 0 ||
+      ((licence & FT_FSTYPE_RESTRICTED_LICENSE_EMBEDDING) != 0 &&
+       (licence & (FT_FSTYPE_PREVIEW_AND_PRINT_EMBEDDING |
+                   FT_FSTYPE_EDITABLE_EMBEDDING)) == 0);
+  const std::string family =
+      ft_face->family_name != nullptr ? ft_face->family_name : file.path;
   FT_Done_Face(ft_face);
   FT_Done_FreeType(library);
+  if (not_embeddable) {
+    hb_buffer_destroy(buffer_);
+    hb_font_destroy(font_);
+    hb_face_destroy(face_);
+    hb_blob_destroy(blob_);
+    throw RunError("Il carattere " + QuotedValue(family) +
+                   " non si può incorporare nel PDF, la sua licenza lo "
+                   "vieta: sceglierne un altro.");
+  }
 }
 
 PdfFont::~PdfFont() {

@@ -1,0 +1,855 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="it_IT">
+<context>
+    <name>BoardAccessible</name>
+    <message>
+        <source>non estratto</source>
+        <translation>not drawn</translation>
+    </message>
+    <message>
+        <source>Estratti: %1 su 90</source>
+        <translation>Drawn: %1 of 90</translation>
+    </message>
+    <message>
+        <source>estratto</source>
+        <translation>drawn</translation>
+    </message>
+</context>
+<context>
+    <name>JobPreview</name>
+    <message>
+        <source>Le cartelle sono state mandate alla stampante %1, che però è in pausa: le stamperà quando riprenderà a funzionare.
+
+Per farla ripartire usare le impostazioni delle stampanti del sistema, oppure il comando «cupsenable %1».</source>
+        <translation>The tickets were sent to the printer %1, which is paused: it will print them when it starts again.
+
+To restart it, use the system&apos;s printer settings, or the command “cupsenable %1”.</translation>
+    </message>
+    <message>
+        <source>Tipografia</source>
+        <translation>Print shop</translation>
+    </message>
+    <message>
+        <source>PDF/A per la tipografia</source>
+        <translation>PDF/A for the print shop</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintPreviewDialog</name>
+    <message>
+        <source>Print</source>
+        <translation>Print</translation>
+    </message>
+</context>
+<context>
+    <name>cartelle::AutoCallPanel</name>
+    <message>
+        <source>Estrazione automatica</source>
+        <translation>Automatic draw</translation>
+    </message>
+    <message>
+        <source>Estrae da sola un numero ogni tanti secondi; si ferma a ogni premio</source>
+        <translation>Draws a number by itself every few seconds; stops at every prize</translation>
+    </message>
+    <message>
+        <source>Secondi tra due estrazioni</source>
+        <translation>Seconds between two draws</translation>
+    </message>
+    <message>
+        <source>Pausa (P)</source>
+        <translation>Pause (P)</translation>
+    </message>
+    <message>
+        <source>Pausa</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Estrazione automatica in pausa: P o «Riprendi» per ripartire.</source>
+        <translation>Automatic draw paused: P or “Resume” to start again.</translation>
+    </message>
+    <message>
+        <source>Estrazione automatica in pausa.</source>
+        <translation>Automatic draw paused.</translation>
+    </message>
+    <message>
+        <source>Estrazione automatica ripresa.</source>
+        <translation>Automatic draw resumed.</translation>
+    </message>
+    <message>
+        <source>Riprendi (P)</source>
+        <translation>Resume (P)</translation>
+    </message>
+    <message>
+        <source>Riprendi</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Premio raggiunto: estrazione automatica in pausa per sentire chi chiama. P per riprendere.</source>
+        <translation>Prize reached: automatic draw paused to hear who calls. P to resume.</translation>
+    </message>
+</context>
+<context>
+    <name>cartelle::BoardWidget</name>
+    <message>
+        <source>Tabellone</source>
+        <translation>Board</translation>
+    </message>
+    <message>
+        <source>Invio o Spazio estrae; un numero scritto e Invio lo segna estratto, come un clic</source>
+        <translation>Return or Space draws; a number typed and Return marks it drawn, as a click does</translation>
+    </message>
+</context>
+<context>
+    <name>cartelle::CardView</name>
+    <message>
+        <source>Cartella verificata</source>
+        <translation>Checked ticket</translation>
+    </message>
+</context>
+<context>
+    <name>cartelle::ClaimPanel</name>
+    <message>
+        <source>Numero cartella (Ctrl+K)</source>
+        <translation>Ticket number (Ctrl+K)</translation>
+    </message>
+    <message>
+        <source>Numero cartella</source>
+        <translation>Ticket number</translation>
+    </message>
+    <message>
+        <source>Ctrl+K porta qui; Invio mostra la cartella; Esc torna al tabellone</source>
+        <translation>Ctrl+K comes here; Return shows the ticket; Esc goes back to the board</translation>
+    </message>
+    <message>
+        <source>Codice (es. K7F2-QX9M)</source>
+        <translation>Code (e.g. K7F2-QX9M)</translation>
+    </message>
+    <message>
+        <source>Codice cartella</source>
+        <translation>Ticket code</translation>
+    </message>
+    <message>
+        <source>Il codice stampato accanto al numero: una cartella con un altro codice è falsa</source>
+        <translation>The code printed beside the number: a ticket with another code is forged</translation>
+    </message>
+    <message>
+        <source>Premio da verificare</source>
+        <translation>Prize to check</translation>
+    </message>
+    <message>
+        <source>Il premio che il giocatore chiede: di solito quello in palio</source>
+        <translation>The prize the player claims: usually the one in play</translation>
+    </message>
+    <message>
+        <source>Verifica</source>
+        <translation>Check ticket</translation>
+    </message>
+    <message>
+        <source>Mostra la cartella e i suoi premi</source>
+        <translation>Shows the ticket and its prizes</translation>
+    </message>
+    <message>
+        <source>Annuncia in sala</source>
+        <translation>Announce in the hall</translation>
+    </message>
+    <message>
+        <source>Mostra il premio della cartella sullo schermo della sala fino alla prossima estrazione</source>
+        <translation>Shows the ticket&apos;s prize on the hall screen until the next draw</translation>
+    </message>
+    <message>
+        <source>Premio in palio</source>
+        <translation>Prize in play</translation>
+    </message>
+    <message>
+        <source>Scrivi il numero di serie stampato sulla cartella.</source>
+        <translation>Type the serial number printed on the ticket.</translation>
+    </message>
+    <message>
+        <source>: apri il registro della partita, o continua con quello nuovo.</source>
+        <translation>: open the game&apos;s register, or go on with the new one.</translation>
+    </message>
+    <message>
+        <source>Nessun registro aperto: apri il registro delle cartelle con «Apri registro...» (Ctrl+O).</source>
+        <translation>No register open: open the tickets&apos; register with “Open register...” (Ctrl+O).</translation>
+    </message>
+</context>
+<context>
+    <name>cartelle::Form1</name>
+    <message>
+        <source>la dimensione dei numeri (la casella a destra di «Font:»)</source>
+        <translation>the size of the numbers (the box to the right of “Font:”)</translation>
+    </message>
+    <message>
+        <source>«Scostamento verticale numeri»</source>
+        <translation>“Numbers&apos; vertical offset”</translation>
+    </message>
+    <message>
+        <source>«Numero cartelle:» è vuoto, e vale 0</source>
+        <translation>“Number of tickets:” is empty, which counts as 0</translation>
+    </message>
+    <message>
+        <source>«Numero cartelle:» contiene «%1», che vale 0 cartelle</source>
+        <translation>“Number of tickets:” holds “%1”, which counts as 0 tickets</translation>
+    </message>
+    <message>
+        <source>Nessuna cartella è stata fatta: %1.
+
+Scrivere in «Numero cartelle:» quante cartelle fare, un numero intero da 1 a %2, per esempio 12, e premere di nuovo «Genera».</source>
+        <translation>No ticket was made: %1.
+
+Type in “Number of tickets:” how many tickets to make, a whole number from 1 to %2, for example 12, and press “Generate” again.</translation>
+    </message>
+    <message>
+        <source>Il numero di cartelle «%1» è troppo grande: una generazione può fare al massimo %2 cartelle.
+
+Correggere «Numero cartelle:» e premere di nuovo «Genera». Nessuna cartella è stata fatta.</source>
+        <translation>The number of tickets “%1” is too large: one run makes at most %2 tickets.
+
+Correct “Number of tickets:” and press “Generate” again. No ticket was made.</translation>
+    </message>
+    <message>
+        <source>Le cartelle non sono state stampate:
+%1
+
+</source>
+        <translation>The tickets were not printed:
+%1
+
+</translation>
+    </message>
+    <message>
+        <source>Controllare la stampante e premere di nuovo «Genera».</source>
+        <translation>Check the printer and press “Generate” again.</translation>
+    </message>
+    <message>
+        <source>Correggere %1 e premere di nuovo «Genera».</source>
+        <translation>Correct %1 and press “Generate” again.</translation>
+    </message>
+    <message>
+        <source>Generatore Cartelle Tombola</source>
+        <translation>Tombola Ticket Generator</translation>
+    </message>
+    <message>
+        <source>Genera</source>
+        <translation>Generate</translation>
+    </message>
+    <message>
+        <source>Intestazione cartelle:</source>
+        <translation>Tickets&apos; heading:</translation>
+    </message>
+    <message>
+        <source>Numero cartelle:</source>
+        <translation>Number of tickets:</translation>
+    </message>
+    <message>
+        <source>Linee taglio</source>
+        <translation>Cut lines</translation>
+    </message>
+    <message>
+        <source>Scostamento verticale numeri</source>
+        <translation>Numbers&apos; vertical offset</translation>
+    </message>
+    <message>
+        <source>Font:</source>
+        <translation>Font:</translation>
+    </message>
+    <message>
+        <source>Dimensione numeri</source>
+        <translation>Size of the numbers</translation>
+    </message>
+    <message>
+        <source>Generazione cartelle...</source>
+        <translation>Making the tickets...</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%v di %m</source>
+        <translation>%v of %m</translation>
+    </message>
+    <message>
+        <source>Cartelle Tombola</source>
+        <translation>Tombola Tickets</translation>
+    </message>
+</context>
+<context>
+    <name>cartelle::GameNight</name>
+    <message>
+        <source>Cartella </source>
+        <translation>Ticket </translation>
+    </message>
+    <message>
+        <source>Cartelle </source>
+        <translation>Tickets </translation>
+    </message>
+    <message>
+        <source> e altre %1</source>
+        <translation> and %1 more</translation>
+    </message>
+    <message>
+        <source>La partita non si può salvare: %1
+Si continua a giocare, ma un riavvio non la riprenderebbe.</source>
+        <translation>The game cannot be saved: %1
+Play goes on, but a restart would not resume it.</translation>
+    </message>
+</context>
+<context>
+    <name>cartelle::HallWindow</name>
+    <message>
+        <source>Tabellone Tombola - Sala</source>
+        <translation>Tombola Board - Hall screen</translation>
+    </message>
+    <message>
+        <source>In palio: %1</source>
+        <translation>In play: %1</translation>
+    </message>
+    <message>
+        <source>Segui la serata: %1</source>
+        <translation>Follow the night: %1</translation>
+    </message>
+    <message>
+        <source>Codice QR di </source>
+        <translation>QR code of </translation>
+    </message>
+</context>
+<context>
+    <name>cartelle::LastDrawsWidget</name>
+    <message>
+        <source>Estratti prima dell&apos;ultimo</source>
+        <translation>Drawn before the last</translation>
+    </message>
+    <message>
+        <source>dal più recente</source>
+        <translation>latest first</translation>
+    </message>
+    <message>
+        <source>Nessun numero estratto</source>
+        <translation>No number drawn</translation>
+    </message>
+    <message>
+        <source>Ultimo estratto: %1</source>
+        <translation>Last drawn: %1</translation>
+    </message>
+    <message>
+        <source>Estratti: %1 su 90</source>
+        <translation>Drawn: %1 of 90</translation>
+    </message>
+</context>
+<context>
+    <name>cartelle::LiveFeed</name>
+    <message>
+        <source>Serata online non avviata: manca il programma cartelle-diretta.</source>
+        <translation>Online night not started: the program cartelle-diretta is missing.</translation>
+    </message>
+    <message>
+        <source>Serata online non avviata: nessuna cartella privata per il suo socket.</source>
+        <translation>Online night not started: no private folder for its socket.</translation>
+    </message>
+    <message>
+        <source>Avvio della serata online...</source>
+        <translation>Starting the online night...</translation>
+    </message>
+    <message>
+        <source>Serata online spenta.</source>
+        <translation>Online night off.</translation>
+    </message>
+    <message>
+        <source>tutti gli indirizzi, porta </source>
+        <translation>every address, port </translation>
+    </message>
+    <message>
+        <source>In diretta su %1</source>
+        <translation>Live at %1</translation>
+    </message>
+    <message>
+        <source>Serata online ferma</source>
+        <translation>Online night stopped</translation>
+    </message>
+</context>
+<context>
+    <name>cartelle::NightPreparation</name>
+    <message>
+        <source>Tabellone e numeri</source>
+        <translation>Caller&apos;s board and numbers</translation>
+    </message>
+    <message>
+        <source>Il tabellone è stato mandato alla stampante %1, che però è in pausa: lo stamperà quando riprenderà a funzionare.</source>
+        <translation>The caller&apos;s board was sent to the printer %1, which is paused: it will print it when it starts again.</translation>
+    </message>
+    <message>
+        <source>Il tabellone non è stato stampato:
+%1</source>
+        <translation>The caller&apos;s board was not printed:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>cartelle::NightStart</name>
+    <message>
+        <source>S&amp;erata</source>
+        <translation>&amp;Night</translation>
+    </message>
+    <message>
+        <source>&amp;Prepara le cartelle...</source>
+        <translation>&amp;Prepare the tickets...</translation>
+    </message>
+    <message>
+        <source>Stampa &amp;tabellone e numeri...</source>
+        <translation>Print caller&apos;s &amp;board and numbers...</translation>
+    </message>
+    <message>
+        <source>&amp;Apri registro...</source>
+        <translation>&amp;Open register...</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>Nessun registro aperto. Prepara e stampa le cartelle della serata, oppure apri il registro delle cartelle già stampate con «Apri registro...» (Ctrl+O).</source>
+        <translation>No register open. Prepare and print the night&apos;s tickets, or open the register of tickets already printed with “Open register...” (Ctrl+O).</translation>
+    </message>
+    <message>
+        <source>Prepara le cartelle della serata...</source>
+        <translation>Prepare the night&apos;s tickets...</translation>
+    </message>
+</context>
+<context>
+    <name>cartelle::OnlineDialog</name>
+    <message>
+        <source>Serata online</source>
+        <translation>Online night</translation>
+    </message>
+    <message>
+        <source>I giocatori seguono il tabellone e le proprie cartelle dal telefono, sulla rete della sala. Solo questo tabellone estrae i numeri e giudica i premi.</source>
+        <translation>Players follow the board and their own tickets on their phones, on the hall&apos;s network. Only this board draws the numbers and judges the prizes.</translation>
+    </message>
+    <message>
+        <source>Serata online attiva</source>
+        <translation>Online night on</translation>
+    </message>
+    <message>
+        <source>Tutti gli indirizzi</source>
+        <translation>Every address</translation>
+    </message>
+    <message>
+        <source>Indirizzo</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>&amp;Indirizzo:</source>
+        <translation>&amp;Address:</translation>
+    </message>
+    <message>
+        <source>Porta</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>&amp;Porta:</source>
+        <translation>&amp;Port:</translation>
+    </message>
+    <message>
+        <source>Serata online spenta.</source>
+        <translation>Online night off.</translation>
+    </message>
+    <message>
+        <source>Codice QR di </source>
+        <translation>QR code of </translation>
+    </message>
+</context>
+<context>
+    <name>cartelle::SingleBoard</name>
+    <message>
+        <source>La partita è già aperta in un altro tabellone (processo %1).</source>
+        <translation>The game is already open in another board (process %1).</translation>
+    </message>
+    <message>
+        <source>La partita è già aperta in un altro tabellone.</source>
+        <translation>The game is already open in another board.</translation>
+    </message>
+    <message>
+        <source> Il suo canale, %1, è tenuto da un altro utente (%2): non gli si chiede nulla.</source>
+        <translation> Its channel, %1, is held by another user (%2): nothing is asked of it.</translation>
+    </message>
+    <message>
+        <source> Un secondo avvio non porterà davanti questo tabellone.</source>
+        <translation> A second start will not bring this board to the front.</translation>
+    </message>
+    <message>
+        <source>Il canale del tabellone, %1, è tenuto da un altro utente: un secondo avvio non porterà davanti questo tabellone.</source>
+        <translation>The board&apos;s channel, %1, is held by another user: a second start will not bring this board to the front.</translation>
+    </message>
+    <message>
+        <source>Il canale del tabellone, %1, non si apre (%2): un secondo avvio non porterà davanti questo tabellone.</source>
+        <translation>The board&apos;s channel, %1, does not open (%2): a second start will not bring this board to the front.</translation>
+    </message>
+    <message>
+        <source>sconosciuto</source>
+        <translation>unknown</translation>
+    </message>
+</context>
+<context>
+    <name>cartelle::TabelloneWindow</name>
+    <message>
+        <source>%1: estrazione %2, numero %3 — %4</source>
+        <translation>%1: draw %2, number %3 — %4</translation>
+    </message>
+    <message>
+        <source>Tabellone Tombola</source>
+        <translation>Tombola Board</translation>
+    </message>
+    <message>
+        <source>Avviso</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>Premi «Estrai» o Invio</source>
+        <translation>Press “Draw” or Return</translation>
+    </message>
+    <message>
+        <source>Estrai</source>
+        <translation>Draw</translation>
+    </message>
+    <message>
+        <source>Estrai un numero (Invio o Spazio sul tabellone)</source>
+        <translation>Draw a number (Return or Space on the board)</translation>
+    </message>
+    <message>
+        <source>Annulla ultima</source>
+        <translation>Undo last</translation>
+    </message>
+    <message>
+        <source>Annulla l&apos;ultima estrazione (Ctrl+Z)</source>
+        <translation>Undo the last draw (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>Nuova partita</source>
+        <translation>New game</translation>
+    </message>
+    <message>
+        <source>Ricomincia da capo (Ctrl+N)</source>
+        <translation>Start again from the beginning (Ctrl+N)</translation>
+    </message>
+    <message>
+        <source>Apri registro...</source>
+        <translation>Open register...</translation>
+    </message>
+    <message>
+        <source>Apri il registro delle cartelle (Ctrl+O)</source>
+        <translation>Open the tickets&apos; register (Ctrl+O)</translation>
+    </message>
+    <message>
+        <source>Schermo intero</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>Schermo intero e ritorno (F11)</source>
+        <translation>Full screen and back (F11)</translation>
+    </message>
+    <message>
+        <source>Cartelle &amp;vendute</source>
+        <translation>Tickets &amp;sold</translation>
+    </message>
+    <message>
+        <source>Cartelle vendute</source>
+        <translation>Tickets sold</translation>
+    </message>
+    <message>
+        <source>Le cartelle vendute, per esempio 1-60, 73, 80-85: solo loro vincono. Vuoto: tutte</source>
+        <translation>The tickets sold, for example 1-60, 73, 80-85: only they win. Empty: all of them</translation>
+    </message>
+    <message>
+        <source>Tombolino</source>
+        <translation>Tombolino</translation>
+    </message>
+    <message>
+        <source>Si gioca anche il tombolino: la seconda tombola, dopo la prima</source>
+        <translation>The tombolino is played too: the second tombola, after the first</translation>
+    </message>
+    <message>
+        <source>Smorfia</source>
+        <translation>Calls</translation>
+    </message>
+    <message>
+        <source>Il nome della smorfia sotto l&apos;ultimo numero</source>
+        <translation>The call of the last number, beneath it</translation>
+    </message>
+    <message>
+        <source>Voce</source>
+        <translation>Voice</translation>
+    </message>
+    <message>
+        <source>Ogni numero estratto detto a voce</source>
+        <translation>Every number drawn said aloud</translation>
+    </message>
+    <message>
+        <source>&amp;Regole</source>
+        <translation>&amp;Rules</translation>
+    </message>
+    <message>
+        <source>Regole</source>
+        <translation>Rules</translation>
+    </message>
+    <message>
+        <source>Il gioco della partita e i suoi premi; si sceglie prima della prima estrazione</source>
+        <translation>The game played and its prizes; chosen before the first draw</translation>
+    </message>
+    <message>
+        <source>&amp;Prezzo</source>
+        <translation>P&amp;rice</translation>
+    </message>
+    <message>
+        <source>Prezzo</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>Il prezzo di una cartella, o di una serie da sei, in euro: 1,50. Vuoto: nessun montepremi</source>
+        <translation>The price of a ticket, or of a strip of six, in euros: 1,50. Empty: no prize pot</translation>
+    </message>
+    <message>
+        <source>Prezzo per</source>
+        <translation>Price per</translation>
+    </message>
+    <message>
+        <source>Il prezzo è di una cartella o di una serie da sei</source>
+        <translation>The price is of one ticket or of a strip of six</translation>
+    </message>
+    <message>
+        <source>a cartella</source>
+        <translation>per ticket</translation>
+    </message>
+    <message>
+        <source>a serie</source>
+        <translation>per strip</translation>
+    </message>
+    <message>
+        <source>&amp;Quote</source>
+        <translation>Sh&amp;ares</translation>
+    </message>
+    <message>
+        <source>Quote</source>
+        <translation>Shares</translation>
+    </message>
+    <message>
+        <source>La parte di ogni premio, in percentuale o in euro: ambo=10%, tombola=50,00. Vuoto: le quote del gioco</source>
+        <translation>Each prize&apos;s share, in per cent or in euros: ambo=10%, tombola=50,00. Empty: the game&apos;s shares</translation>
+    </message>
+    <message>
+        <source>Continua col registro nuovo...</source>
+        <translation>Go on with the new register...</translation>
+    </message>
+    <message>
+        <source>Inizia una nuova partita con il registro com&apos;è ora</source>
+        <translation>Starts a new game with the register as it is now</translation>
+    </message>
+    <message>
+        <source>Premi vinti</source>
+        <translation>Prizes won</translation>
+    </message>
+    <message>
+        <source>PARTITA NON SALVATA</source>
+        <translation>GAME NOT SAVED</translation>
+    </message>
+    <message>
+        <source>Il salvataggio non riesce: un riavvio non riprenderebbe la partita.</source>
+        <translation>Saving fails: a restart would not resume the game.</translation>
+    </message>
+    <message>
+        <source>Il %1 non è sul tabellone: i numeri vanno da 1 a 90.</source>
+        <translation>%1 is not on the board: the numbers go from 1 to 90.</translation>
+    </message>
+    <message>
+        <source>Numero: %1</source>
+        <translation>Number: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Sala</source>
+        <translation>&amp;Hall screen</translation>
+    </message>
+    <message>
+        <source>Schermo per la sala</source>
+        <translation>Screen for the hall</translation>
+    </message>
+    <message>
+        <source>Serata online...</source>
+        <translation>Online night...</translation>
+    </message>
+    <message>
+        <source>La serata in diretta sui telefoni dei giocatori, in sola lettura</source>
+        <translation>The night live on the players&apos; phones, read-only</translation>
+    </message>
+    <message>
+        <source>Annuncia da solo</source>
+        <translation>Announce by itself</translation>
+    </message>
+    <message>
+        <source>Ogni premio appare in sala appena raggiunto, senza aspettare la verifica</source>
+        <translation>Every prize shows in the hall as soon as it is reached, without waiting for the check</translation>
+    </message>
+    <message>
+        <source>Partita ripresa: %1 su 90 estratti</source>
+        <translation>Game resumed: %1 of 90 drawn</translation>
+    </message>
+    <message>
+        <source>, registro %1 (%2 cartelle)</source>
+        <translation>, register %1 (%2 tickets)</translation>
+    </message>
+    <message>
+        <source>, registro non leggibile</source>
+        <translation>, register not readable</translation>
+    </message>
+    <message>
+        <source>Voce spenta: %1</source>
+        <translation>Voice off: %1</translation>
+    </message>
+    <message>
+        <source>Montepremi: %1.</source>
+        <translation>Prize pot: %1.</translation>
+    </message>
+    <message>
+        <source>Cartelle vendute: %1</source>
+        <translation>Tickets sold: %1</translation>
+    </message>
+    <message>
+        <source>Cambiare le cartelle in gioco a partita iniziata? I premi già vinti restano.</source>
+        <translation>Change the tickets in play once the game has begun? The prizes already won stay.</translation>
+    </message>
+    <message>
+        <source>Cambia le cartelle in gioco</source>
+        <translation>Change the tickets in play</translation>
+    </message>
+    <message>
+        <source>Le cartelle in gioco restano %1.</source>
+        <translation>The tickets in play stay %1.</translation>
+    </message>
+    <message>
+        <source>Si gioca a %1.</source>
+        <translation>The game is %1.</translation>
+    </message>
+    <message>
+        <source>Giocano tutte le cartelle.</source>
+        <translation>All the tickets play.</translation>
+    </message>
+    <message>
+        <source>Giocano le cartelle %1.</source>
+        <translation>Tickets %1 play.</translation>
+    </message>
+    <message>
+        <source>Tutti i 90 numeri sono estratti.</source>
+        <translation>All 90 numbers are drawn.</translation>
+    </message>
+    <message>
+        <source>Estratto il %1.</source>
+        <translation>Drawn: %1.</translation>
+    </message>
+    <message>
+        <source>Segnato il %1.</source>
+        <translation>Marked: %1.</translation>
+    </message>
+    <message>
+        <source>Il %1 è già estratto.</source>
+        <translation>%1 is already drawn.</translation>
+    </message>
+    <message>
+        <source>Annullata l&apos;estrazione del %1.</source>
+        <translation>The draw of %1 undone.</translation>
+    </message>
+    <message>
+        <source>Iniziare una nuova partita? I %1 numeri estratti finora saranno cancellati.</source>
+        <translation>Start a new game? The %1 numbers drawn so far will be cleared.</translation>
+    </message>
+    <message>
+        <source>Nuova partita.</source>
+        <translation>New game.</translation>
+    </message>
+    <message>
+        <source>%1.
+Continuare con il registro com&apos;è ora? Inizia una nuova partita: i %2 numeri estratti e i premi salvati restano solo nella partita lasciata.</source>
+        <translation>%1.
+Go on with the register as it is now? A new game starts: the %2 numbers drawn and the prizes saved stay only in the game left behind.</translation>
+    </message>
+    <message>
+        <source>Nuova partita col registro nuovo</source>
+        <translation>New game with the new register</translation>
+    </message>
+    <message>
+        <source>Nuova partita con il registro com&apos;è ora.</source>
+        <translation>New game with the register as it is now.</translation>
+    </message>
+    <message>
+        <source>Registro non aperto.</source>
+        <translation>Register not opened.</translation>
+    </message>
+    <message>
+        <source>Registro %1 aperto: %2 cartelle</source>
+        <translation>Register %1 open: %2 tickets</translation>
+    </message>
+    <message>
+        <source>; le cartelle %1 sono in gioco dalla prossima estrazione</source>
+        <translation>; tickets %1 are in play from the next draw</translation>
+    </message>
+    <message>
+        <source>Le cartelle sono pronte, con il registro %1. Aprirlo e iniziare una nuova partita? I %2 numeri estratti finora saranno cancellati.</source>
+        <translation>The tickets are ready, with the register %1. Open it and start a new game? The %2 numbers drawn so far will be cleared.</translation>
+    </message>
+    <message>
+        <source>La partita continua; il registro %1 si apre con «Apri registro...».</source>
+        <translation>The game goes on; the register %1 opens with “Open register...”.</translation>
+    </message>
+    <message>
+        <source>Esci da schermo intero</source>
+        <translation>Leave full screen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Apri registro delle cartelle</source>
+        <translation>Open the tickets&apos; register</translation>
+    </message>
+    <message>
+        <source>Registro delle cartelle (*.csv);;Tutti i file (*)</source>
+        <translation>Tickets&apos; register (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Premi&lt;/b&gt; — &lt;span style=&quot;color: #ff8a80&quot;&gt;%1.&lt;/span&gt;</source>
+        <translation>&lt;b&gt;Prizes&lt;/b&gt; — &lt;span style=&quot;color: #ff8a80&quot;&gt;%1.&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Premi&lt;/b&gt; — %1, %2 cartelle</source>
+        <translation>&lt;b&gt;Prizes&lt;/b&gt; — %1, %2 tickets</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Premi&lt;/b&gt; — registro non leggibile: riaprilo (Ctrl+O)</source>
+        <translation>&lt;b&gt;Prizes&lt;/b&gt; — register not readable: open it again (Ctrl+O)</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Premi&lt;/b&gt; — nessun registro: aprilo con Ctrl+O</source>
+        <translation>&lt;b&gt;Prizes&lt;/b&gt; — no register: open it with Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Montepremi: nessuno</source>
+        <translation>Prize pot: none</translation>
+    </message>
+    <message>
+        <source>Montepremi: %1, %2 cartelle in gioco</source>
+        <translation>Prize pot: %1, %2 tickets in play</translation>
+    </message>
+    <message>
+        <source>In palio: %1</source>
+        <translation>In play: %1</translation>
+    </message>
+    <message>
+        <source>tutte</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>nessuno</source>
+        <translation>none</translation>
+    </message>
+</context>
+</TS>
