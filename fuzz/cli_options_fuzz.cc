@@ -147,6 +147,16 @@ std::vector<std::string> ArgumentsFor(const CheckOptions& check,
     add("--shares", cartelle::SharesText(check.pot.shares));
   }
   if (check.tombolino) args.emplace_back("--tombolino");
+  if (check.rules != cartelle::RuleSetId::kTombola) {
+    add("--rules", cartelle::RuleSetOf(check.rules).name);
+  }
+  if (check.pot.price != 0 || check.pot.per_strip) {
+    add("--price", cartelle::CentsText(check.pot.price) +
+                       (check.pot.per_strip ? "/serie" : ""));
+  }
+  if (!check.pot.shares.empty()) {
+    add("--shares", cartelle::SharesText(check.pot.shares));
+  }
   if (check.claim) add("--claim", std::to_string(*check.claim));
   if (check.prize) add("--prize", cartelle::PrizeName(*check.prize));
   if (!check.code.empty()) add("--code", check.code);
@@ -177,6 +187,16 @@ void RequireGoodCheck(const ParsedCommand& parsed,
               !check.game_path.empty(),
           "a tombolino claimed in a night without it", args);
   Require(!check.claim || *check.claim >= 1, "a claim by card 0", args);
+  const cartelle::RuleSet& rules = cartelle::RuleSetOf(check.rules);
+  Require(!check.tombolino || rules.later.has_value(),
+          "a later prize in a game without one", args);
+  Require(!check.prize || !check.game_path.empty() ||
+              cartelle::PlaysPrize(rules, *check.prize),
+          "a prize of another game claimed", args);
+  Require(check.game_path.empty() ||
+              (check.rules == cartelle::RuleSetId::kTombola &&
+               check.pot == cartelle::PotRules{}),
+          "a saved game judged with rules or a pot of its own", args);
   for (const bool separate_values : {false, true}) {
     const ParsedCommand reparsed =
         ParseCommandLine(ArgumentsFor(check, separate_values));
