@@ -224,7 +224,6 @@ void NightDialog::BuildFields() {
   auto* bottom = new QHBoxLayout;
   result_ = new QLabel;
   result_->setObjectName(QStringLiteral("result_label"));
-  result_->setAccessibleName(QStringLiteral("Esito"));
   bottom->addWidget(result_, 1);
   auto* buttons = new QDialogButtonBox;
   QPushButton* preview = Button(QStringLiteral("A&nteprima"), "preview_button");

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <vector>
 
 #include "support/pdf_reader.h"
@@ -21,13 +23,68 @@ constexpr double kFirstRowTop = 170.0;  // below the strip's top
 constexpr double kRowPitch = 235.0;
 constexpr double kHeaderBandBottom = 110.0;  // below the strip's top
 
+// The cards on `page` at `places`, each word moved into the frame of a
+// card of the classic layout's first strip. A word is the card's whose
+// place is the nearest above it, across from it.
+std::vector<PrintedCard> CardsAtPlaces(const PdfPage& page,
+                                       const std::vector<CardPlace>& places) {
+  constexpr double kCardWidth = 2100.0;  // page units, at scale 1
+  std::vector<PrintedCard> cards(places.size());
+  for (PdfWord word : page.words) {
+    int owner = -1;
+    for (size_t i = 0; i < places.size(); ++i) {
+      const CardPlace& place = places[i];
+      if (place.top <= word.top && place.left <= word.left &&
+          word.left < place.left + kCardWidth * place.scale &&
+          (owner < 0 || place.top > places[owner].top)) {
+        owner = static_cast<int>(i);
+      }
+    }
+    if (owner < 0) continue;
+    const CardPlace& place = places[owner];
+    for (double* x : {&word.left, &word.right}) {
+      *x = (*x - place.left) / place.scale;
+    }
+    for (double* y : {&word.top, &word.bottom}) {
+      *y = (*y - place.top) / place.scale;
+    }
+    PrintedCard& card = cards[owner];
+    (IsNumber(word.text) ? card.numbers : card.header_words).push_back(word);
+  }
+  std::erase_if(cards,
+                [](const PrintedCard& card) { return card.numbers.empty(); });
+  return cards;
+}
+
 }  // namespace
 
+std::vector<CardPlace> PlacesOfLayout(const std::string& path) {
+  std::vector<CardPlace> places;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string keyword;
+    CardPlace place;
+    if (words >> keyword && keyword == "cartella" &&
+        words >> place.left >> place.top >> place.scale) {
+      places.push_back(place);
+    }
+  }
+  return places;
+}
+
 std::string RegisterOfPdf(const std::string& pdf_path) {
+  return RegisterOfPdf(
+      pdf_path, {{0, 0, 1}, {0, kStripHeight, 1}, {0, 2 * kStripHeight, 1}});
+}
+
+std::string RegisterOfPdf(const std::string& pdf_path,
+                          const std::vector<CardPlace>& places) {
   std::string text;
   int coded = -1;  // whether the cards carry codes, once the first is read
   for (const PdfPage& page : ReadPdfText(pdf_path)) {
-    for (const PrintedCard& card : CardsOnPage(page)) {
+    for (const PrintedCard& card : CardsAtPlaces(page, places)) {
       if (card.numbers.empty()) continue;
       // The serial's words end the band: "Serie", S, "-", "N.", K. Its
       // numbers are read as numbers, so the band is put together again.

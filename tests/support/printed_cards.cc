@@ -14,13 +14,13 @@ namespace {
 constexpr double kTolerance = 2.0;      // page units, 0.2 mm
 constexpr double kStripHeight = 990.0;  // page units, a third of A4
 
+}  // namespace
+
 bool IsNumber(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char ch) {
     return ch >= '0' && ch <= '9';
   });
 }
-
-}  // namespace
 
 std::string PrintedCard::Header() const {
   std::string joined;

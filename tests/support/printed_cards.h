@@ -21,6 +21,9 @@ struct PrintedCard {
   std::string Header() const;         // the header's words joined by blanks
 };
 
+// Whether a word of a page is a number: digits only.
+bool IsNumber(const std::string& text);
+
 // The cards on `page`, from the top; a strip with no word has no card.
 std::vector<PrintedCard> CardsOnPage(const PdfPage& page);
 
