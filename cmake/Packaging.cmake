@@ -13,10 +13,11 @@ endif()
 # Debian wants for manual pages and changelogs.
 function(cartelle_install_gzipped source destination name)
   string(MAKE_C_IDENTIFIER "${destination}/${name}" target)
-  set(output ${CMAKE_CURRENT_BINARY_DIR}/gzipped/${name})
+  # A folder for each destination: the pages of two languages share names.
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/gzipped/${target}/${name})
   add_custom_command(
     OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/gzipped
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/gzipped/${target}
     COMMAND sh -c "gzip -9n -c \"$1\" >\"$2\"" gzip ${source} ${output}
     DEPENDS ${source} VERBATIM)
   add_custom_target(gzip_${target} ALL DEPENDS ${output})

@@ -91,8 +91,15 @@ for program in "${programs[@]}"; do
   if unresolved="$(ldd "$binary" 2>&1 | grep 'not found')"; then
     fault "usr/bin/$program links libraries that are not installed: $unresolved"
   fi
-  gzip -t "$root/usr/share/man/man1/$program.1.gz" 2>/dev/null ||
-    fault "missing usr/share/man/man1/$program.1.gz, or it is not gzipped"
+  # English in man1, Italian in it/man1.
+  for pages in man1 it/man1; do
+    gzip -t "$root/usr/share/man/$pages/$program.1.gz" 2>/dev/null ||
+      fault "missing usr/share/man/$pages/$program.1.gz, or it is not gzipped"
+  done
+  zcat "$root/usr/share/man/man1/$program.1.gz" 2>/dev/null | grep -q '^\.SH NAME$' ||
+    fault "usr/share/man/man1/$program.1.gz is not the English page"
+  zcat "$root/usr/share/man/it/man1/$program.1.gz" 2>/dev/null | grep -q '^\.SH NOME$' ||
+    fault "usr/share/man/it/man1/$program.1.gz is not the Italian page"
 done
 
 # Debian wants both, and lintian reads them.

@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
-# check_man.sh CLI MAN_DIR PROGRAM...
-# Checks the built manual page MAN_DIR/PROGRAM.1 of each PROGRAM: in Italian,
-# free of groff and man warnings, with a section of the exit statuses, a
+# check_man.sh CLI MAN_DIR LANGUAGE PROGRAM...
+# Checks the built manual page MAN_DIR/PROGRAM.1 of each PROGRAM: in
+# LANGUAGE (it or en) and free of the other's headings, free of groff and
+# man warnings, with a section of the exit statuses, a
 # footer whose parts stand apart and no word hyphenated, and, for
 # cartelle-cli, carrying every option and exit status that `CLI --help`
 # shows. Names every fault it finds, then fails.
 set -uo pipefail
 cli="$1"
 man_dir="$2"
-shift 2
+language="$3"
+shift 3
+case "$language" in
+  it) name=NOME exit_section="STATO DI USCITA" after_exit=ESEMPI
+      exit_heading="Stato di uscita:" other_name=NAME locale=it_IT.UTF-8 ;;
+  en) name=NAME exit_section="EXIT STATUS" after_exit=ENVIRONMENT
+      exit_heading="Exit status:" other_name=NOME locale=en_GB.UTF-8 ;;
+  *) echo "check_man.sh: the language is it or en, not '$language'" >&2; exit 2 ;;
+esac
 
 faults=()
 fault() { faults+=("$*"); echo "FAULT: $*" >&2; }
@@ -28,9 +37,10 @@ for program in "$@"; do
     fault "no manual page $page"
     continue
   fi
-  grep -q '^\.SH NOME$' "$page" || fault "$program.1 has no section NOME: not in Italian"
-  grep -q '^\.SH "STATO DI USCITA"$' "$page" ||
-    fault "$program.1 has no section of its own for the exit statuses (STATO DI USCITA)"
+  grep -q "^\\.SH $name\$" "$page" || fault "$program.1 has no section $name: not in its language"
+  ! grep -q "^\\.SH $other_name\$" "$page" || fault "$program.1 has a section $other_name: the other language's"
+  grep -q "^\\.SH \"$exit_section\"\$" "$page" ||
+    fault "$program.1 has no section of its own for the exit statuses ($exit_section)"
   report="$(groff -ww -man -K utf8 -z "$page" 2>&1)"
   [ -z "$report" ] || fault "groff warns about $program.1: $report"
   report="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)"
@@ -50,7 +60,7 @@ for program in "$@"; do
 done
 
 if [ -f "$man_dir/cartelle-cli.1" ]; then
-  help="$("$cli" --help)" || fault "$cli --help failed"
+  help="$(LANGUAGE= LC_ALL=$locale "$cli" --help)" || fault "$cli --help failed"
   text="$(rendered "$man_dir/cartelle-cli.1")"
   mapfile -t options < <(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
   [ "${#options[@]}" -gt 5 ] || fault "found only ${#options[@]} options in --help"
@@ -59,15 +69,15 @@ if [ -f "$man_dir/cartelle-cli.1" ]; then
   done
   # Each exit status of --help ("  130  interrotto ..." with its continued
   # lines), in the page's own section of them.
-  mapfile -t statuses < <(sed -n '/^Stato di uscita:$/,/^$/p' <<<"$help" |
+  mapfile -t statuses < <(sed -n "/^$exit_heading\$/,/^\$/p" <<<"$help" |
     awk '/^  [0-9]+ /{if (s) print s; s=$0; next} /^   /{s=s $0} END{if (s) print s}' |
     tr -s ' ' ' ' | sed 's/^ //; s/ $//')
   [ "${#statuses[@]}" -ge 4 ] || fault "--help names only ${#statuses[@]} exit statuses"
-  section="$(sed -n 's/.* STATO DI USCITA \(.*\) ESEMPI .*/\1/p' <<<"$text")"
-  [ -n "$section" ] || fault "cartelle-cli.1 has no section STATO DI USCITA before ESEMPI"
+  section="$(sed -n "s/.* $exit_section \(.*\) $after_exit .*/\1/p" <<<"$text")"
+  [ -n "$section" ] || fault "cartelle-cli.1 has no section $exit_section before $after_exit"
   for status in "${statuses[@]}"; do
     grep -qF -- "$status" <<<"$section" ||
-      fault "the section STATO DI USCITA of cartelle-cli.1 lacks \"$status\""
+      fault "the section $exit_section of cartelle-cli.1 lacks \"$status\""
   done
 fi
 
@@ -76,4 +86,4 @@ if [ "${#faults[@]}" -gt 0 ]; then
   printf '  - %s\n' "${faults[@]}" >&2
   exit 1
 fi
-echo "Manual pages of $* are complete."
+echo "Manual pages of $* ($language) are complete."
