@@ -21,6 +21,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -722,7 +723,35 @@ TEST_F(NightDialogTest, TheBoardAndItsTokensGoThroughThePreview) {
   EXPECT_TRUE(title.contains("Tabellone e numeri")) << title.toStdString();
 }
 
-// PrintResult from that preview to a file, through the system's print path, the
+// The printer chosen in one print dialog of the night is the one the next
+// offers, whichever window asks: the night's previews share their choice.
+TEST_F(NightDialogTest, ThePrinterChosenLastIsOfferedNext) {
+  SystemPrintPath path;
+  std::optional<PrintChoice> last;
+  JobPreview cards(path);
+  JobPreview board(path);
+  cards.share_last_choice(last);
+  board.share_last_choice(last);
+  const QString pdf = Path("scelta.pdf");
+  WhenShown<QPrintDialog>([&pdf](QPrintDialog& print) {
+    auto* printers = print.findChild<QComboBox*>("printers");
+    ASSERT_NE(printers, nullptr);
+    printers->setCurrentIndex(printers->findText(
+        QCoreApplication::translate("QPrintDialog", "Print to File (PDF)")));
+    print.findChild<QLineEdit*>("filename")->setText(pdf);
+    print.accept();
+  });
+  ASSERT_TRUE(cards.Ask(1, ClassicLayout().paper, nullptr, "Cartelle"));
+  QString offered;
+  WhenShown<QPrintDialog>([&offered](QPrintDialog& print) {
+    offered = print.printer()->outputFileName();
+    print.reject();
+  });
+  EXPECT_FALSE(board.Ask(2, ClassicLayout().paper, nullptr, "Tabellone"));
+  EXPECT_EQ(offered, pdf);
+}
+
+// Printed from that preview to a file, through the system's print path, the
 // PDF says that it holds the board, not cards.
 TEST_F(NightDialogTest, TheBoardPrintedToAFileIsTitledAsTheBoard) {
   GameNight night(NightSurroundings{nullptr, Path("p.json").toStdString()});
