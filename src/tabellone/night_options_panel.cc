@@ -14,6 +14,7 @@
 #include <cctype>
 #include <utility>
 
+#include "desktop/program_language.h"
 #include "game/sold_cards.h"
 #include "tabellone/board_colors.h"
 #include "tabellone/caller_voice.h"
@@ -38,6 +39,8 @@ NightOptionsPanel::NightOptionsPanel(GameNight& night, Confirm confirm,
     : QWidget(parent), night_(night), confirm_(std::move(confirm)) {
   auto* night_rows = new QGridLayout(this);
   night_rows->setContentsMargins(0, 0, 0, 0);
+  // Spaced as the rest of the panel.
+  night_rows->setSpacing(4);
   auto* sold_label = new QLabel(TabelloneWindow::tr("Cartelle &vendute"));
   sold_field_ = new QLineEdit;
   sold_field_->setObjectName(QStringLiteral("sold_field"));
@@ -222,7 +225,7 @@ void NightOptionsPanel::StartVoice() {
   // A voice that went off is tried anew when "Voce" is ticked again; the
   // engine of the one that went off is left to end by itself.
   delete voice_;
-  voice_ = new CallerVoice(night_.smorfia(), this);
+  voice_ = new CallerVoice(night_.smorfia(), WindowLanguage(), this);
   connect(voice_, &CallerVoice::Unavailable, this, [this](const QString& why) {
     const QSignalBlocker quiet(voice_box_);
     voice_box_->setChecked(false);
