@@ -65,7 +65,9 @@ void PrizesPanel::Refresh() {
   } else if (cards != nullptr) {
     register_label_->setText(
         TabelloneWindow::tr("<b>Premi</b> — %1, %2 cartelle")
-            .arg(QFileInfo(QString::fromStdString(register_path)).fileName().toHtmlEscaped())
+            .arg(QFileInfo(QString::fromStdString(register_path))
+                     .fileName()
+                     .toHtmlEscaped())
             .arg(cards->entries().size()));
   } else if (!register_path.empty()) {
     register_label_->setText(TabelloneWindow::tr(

@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -25,16 +24,16 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <algorithm>
 
 #include "common/run_error.h"
 #include "desktop/program_language.h"
 #include "tabellone/auto_call_panel.h"
 #include "tabellone/banner.h"
-#include "tabellone/board_colors.h"
 #include "tabellone/board_widget.h"
 #include "tabellone/claim_panel.h"
+#include "tabellone/hall_palette.h"
+#include "tabellone/hall_screens.h"
 #include "tabellone/hall_window.h"
 #include "tabellone/last_draws_widget.h"
 #include "tabellone/night_dialog.h"
@@ -48,11 +47,7 @@
 namespace cartelle {
 namespace {
 
-// The screens as they were left, in the program's settings.
-constexpr char kFullScreenKey[] = "tabellone/schermo_intero";
-constexpr char kHallOpenKey[] = "sala/aperta";
-constexpr char kHallScreenKey[] = "sala/schermo";
-constexpr char kHallFullScreenKey[] = "sala/schermo_intero";
+// Whether the hall announces prizes by itself, in the program's settings.
 constexpr char kAutoAnnounceKey[] = "sala/annuncia_da_solo";
 
 QString FromUtf8(const std::string& text) {
@@ -69,38 +64,6 @@ QPushButton* MakeButton(const QString& text, const QString& name,
   button->setObjectName(name);
   button->setToolTip(tip);
   return button;
-}
-
-// Light on dark, like the board, for the whole window: a hall sees one
-// display, not a board pasted on a grey form. Dialogs keep the desktop's
-// colours.
-void SetHallPalette(QWidget& window) {
-  QPalette palette = window.palette();
-  const QColor ground = board_colors::kBackground;
-  const QColor raised = board_colors::kCell;
-  const QColor text = board_colors::kDrawn;
-  for (const QPalette::ColorGroup group :
-       {QPalette::Active, QPalette::Inactive}) {
-    palette.setColor(group, QPalette::Window, ground);
-    palette.setColor(group, QPalette::WindowText, text);
-    palette.setColor(group, QPalette::Base, raised.darker(115));
-    palette.setColor(group, QPalette::AlternateBase, raised);
-    palette.setColor(group, QPalette::Text, text);
-    palette.setColor(group, QPalette::PlaceholderText, board_colors::kCellText);
-    palette.setColor(group, QPalette::Button, raised);
-    palette.setColor(group, QPalette::ButtonText, text);
-    palette.setColor(group, QPalette::Highlight, board_colors::kLast);
-    palette.setColor(group, QPalette::HighlightedText, board_colors::kLastText);
-    palette.setColor(group, QPalette::ToolTipBase, text);
-    palette.setColor(group, QPalette::ToolTipText, ground);
-  }
-  palette.setColor(QPalette::Disabled, QPalette::Window, ground);
-  palette.setColor(QPalette::Disabled, QPalette::Button, ground);
-  palette.setColor(QPalette::Disabled, QPalette::ButtonText,
-                   board_colors::kCellText);
-  palette.setColor(QPalette::Disabled, QPalette::WindowText,
-                   board_colors::kCellText);
-  window.setPalette(palette);
 }
 
 }  // namespace
@@ -126,17 +89,8 @@ TabelloneWindow::TabelloneWindow(GameNight& night, QWidget* parent)
   Refresh();
 }
 
-TabelloneWindow::~TabelloneWindow() {
-  // The hall's window goes first, and without telling this window, whose
-  // settings must keep saying how the screens were left.
-  if (hall_ != nullptr) {
-    hall_->disconnect(this);
-    if (hall_->windowHandle() != nullptr) {
-      hall_->windowHandle()->disconnect(this);
-    }
-    delete hall_;
-  }
-}
+// The hall's window goes before the board's.
+TabelloneWindow::~TabelloneWindow() { delete hall_screens_; }
 
 void TabelloneWindow::BuildWidgets() {
   auto* central = new QWidget;
@@ -319,13 +273,7 @@ void TabelloneWindow::BuildWidgets() {
   add_shortcut(QKeySequence(Qt::Key_P), [this] { auto_call_->TogglePause(); });
 
   QMenu* hall_menu = menuBar()->addMenu(TabelloneWindow::tr("&Sala"));
-  hall_action_ =
-      hall_menu->addAction(TabelloneWindow::tr("Schermo per la sala"));
-  hall_action_->setObjectName(QStringLiteral("hall_action"));
-  hall_action_->setCheckable(true);
-  hall_action_->setShortcut(QKeySequence(Qt::Key_F5));
-  connect(hall_action_, &QAction::triggered, this,
-          &TabelloneWindow::ToggleHall);
+  hall_screens_ = new HallScreens(night_, *this, full_screen_, *hall_menu);
   online_ = new OnlineMenu(night_, *this, *hall_menu);
   auto_announce_action_ =
       hall_menu->addAction(TabelloneWindow::tr("Annuncia da solo"));
@@ -516,85 +464,20 @@ void TabelloneWindow::ToggleFullScreen() {
   full_screen_button_->setText(
       full_screen_.on() ? TabelloneWindow::tr("Esci da schermo intero")
                         : TabelloneWindow::tr("Schermo intero"));
-  SaveScreens();
+  hall_screens_->Save();
 }
 
-void TabelloneWindow::ToggleHall() {
-  if (hall_ != nullptr && hall_->isVisible()) {
-    hall_->close();
-  } else {
-    OpenHall(QSettings().value(kHallFullScreenKey, false).toBool());
-  }
-}
-
-void TabelloneWindow::OpenHall(bool full_screen) {
-  if (hall_ == nullptr) {
-    // A child window: it closes with the operator's, and does not keep the
-    // program running by itself.
-    hall_ = new HallWindow(night_, this);
-    connect(hall_, &HallWindow::Closed, this, [this] {
-      hall_action_->setChecked(false);
-      SaveScreens();
-    });
-    connect(hall_, &HallWindow::FullScreenChanged, this,
-            &TabelloneWindow::SaveScreens);
-  }
-  QStringList names;
-  const QList<QScreen*> screens = QGuiApplication::screens();
-  for (const QScreen* each : screens) names << each->name();
-  const int index =
-      HallScreenIndex(names, screen() != nullptr ? screen()->name() : QString(),
-                      QSettings().value(kHallScreenKey).toString());
-  if (index >= 0) {
-    // A screen of its own: the hall's, full screen, and the operator's keys
-    // stay with the operator's board.
-    QScreen* target = screens[index];
-    hall_->setGeometry(target->availableGeometry());
-    hall_->show();
-    hall_->SetFullScreen(true, target);
-    activateWindow();
-  } else {
-    hall_->show();
-    if (full_screen) hall_->SetFullScreen(true);
-  }
-  if (QWindow* handle = hall_->windowHandle()) {
-    connect(handle, &QWindow::screenChanged, this,
-            &TabelloneWindow::SaveScreens, Qt::UniqueConnection);
-  }
-  hall_action_->setChecked(true);
-  SaveScreens();
-}
+void TabelloneWindow::ToggleHall() { hall_screens_->Toggle(); }
 
 void TabelloneWindow::RestoreScreens() {
-  // Read before either is shown, since showing saves.
-  const QSettings settings;
-  const bool full_screen = settings.value(kFullScreenKey, false).toBool();
-  const bool hall_open = settings.value(kHallOpenKey, false).toBool();
-  const bool hall_full_screen =
-      settings.value(kHallFullScreenKey, false).toBool();
-  if (full_screen && !full_screen_.on()) ToggleFullScreen();
-  if (hall_open) OpenHall(hall_full_screen);
+  hall_screens_->Restore([this] { ToggleFullScreen(); });
 }
 
-void TabelloneWindow::SaveScreens() {
-  // Written at once, so that after a crash the windows come back as they
-  // were.
-  QSettings settings;
-  settings.setValue(kFullScreenKey, full_screen_.on());
-  const bool hall_open = hall_ != nullptr && hall_->isVisible();
-  settings.setValue(kHallOpenKey, hall_open);
-  if (hall_open) {
-    settings.setValue(kHallFullScreenKey, hall_->full_screen());
-    if (hall_->screen() != nullptr) {
-      settings.setValue(kHallScreenKey, hall_->screen()->name());
-    }
-  }
-  settings.sync();
-}
+HallWindow* TabelloneWindow::hall() const { return hall_screens_->hall(); }
 
 void TabelloneWindow::closeEvent(QCloseEvent* event) {
   // Hidden rather than closed, so that the next start opens it again.
-  if (hall_ != nullptr) hall_->hide();
+  if (hall() != nullptr) hall()->hide();
   QMainWindow::closeEvent(event);
 }
 

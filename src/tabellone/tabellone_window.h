@@ -23,6 +23,7 @@ class AutoCallPanel;
 class Banner;
 class BoardWidget;
 class ClaimPanel;
+class HallScreens;
 class HallWindow;
 class LastDrawsWidget;
 class LiveFeed;
@@ -86,7 +87,7 @@ class TabelloneWindow : public QMainWindow {
   void ShowNotice(const QString& message);
 
   // The hall's window, null before it is first opened.
-  HallWindow* hall() const { return hall_; }
+  HallWindow* hall() const;
 
   GameNight& night() const { return night_; }
 
@@ -114,8 +115,6 @@ class TabelloneWindow : public QMainWindow {
   void ScaleTexts();
   // The prizes the claim's choice offers, those of the game played.
   void FillPrizeChoice();
-  void OpenHall(bool full_screen);
-  void SaveScreens();
 
   GameNight& night_;
 
@@ -138,11 +137,10 @@ class TabelloneWindow : public QMainWindow {
   QWidget* side_panel_;
   QScrollArea* side_scroll_;
   NightPreparation* preparation_;
-  QAction* hall_action_;
   OnlineMenu* online_;
   AutoCallPanel* auto_call_;
   QAction* auto_announce_action_;
-  HallWindow* hall_ = nullptr;
+  HallScreens* hall_screens_;
   FullScreen full_screen_;
 };
 
