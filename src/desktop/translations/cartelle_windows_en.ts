@@ -196,6 +196,37 @@ Nothing was written. Correct %1 and try again.</translation>
     </message>
 </context>
 <context>
+    <name>cartelle::CallerVoice</name>
+    <message>
+        <source>Per la voce installare qt6-speech-speechd-plugin, speech-dispatcher e speech-dispatcher-espeak-ng.</source>
+        <translation>For the voice install qt6-speech-speechd-plugin, speech-dispatcher and speech-dispatcher-espeak-ng.</translation>
+    </message>
+    <message>
+        <source>Per la voce italiana installare speech-dispatcher-espeak-ng ed espeak-ng.</source>
+        <translation>For the English voice install speech-dispatcher-espeak-ng and espeak-ng.</translation>
+    </message>
+    <message>
+        <source>la sintesi vocale non ha risposto entro %1 secondi (speech-dispatcher senza audio?).</source>
+        <translation>the speech engine did not answer within %1 seconds (speech-dispatcher without sound?).</translation>
+    </message>
+    <message>
+        <source>nessun motore di sintesi vocale. %1</source>
+        <translation>no speech engine. %1</translation>
+    </message>
+    <message>
+        <source>la sintesi vocale (%1) non risponde: %2.</source>
+        <translation>the speech engine (%1) does not answer: %2.</translation>
+    </message>
+    <message>
+        <source>nessuna voce italiana. %1</source>
+        <translation>no British English voice. %1</translation>
+    </message>
+    <message>
+        <source>la sintesi vocale si è fermata: %1. %2</source>
+        <translation>the speech engine stopped: %1. %2</translation>
+    </message>
+</context>
+<context>
     <name>cartelle::CardView</name>
     <message>
         <source>Cartella verificata</source>
