@@ -21,6 +21,16 @@ constexpr std::array<std::string_view, 10> kTens = {
     "",          "",         "venti",    "trenta",  "quaranta",
     "cinquanta", "sessanta", "settanta", "ottanta", "novanta"};
 
+constexpr std::array<std::string_view, 20> kEnglishUpToNineteen = {
+    "",        "one",     "two",       "three",    "four",
+    "five",    "six",     "seven",     "eight",    "nine",
+    "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+    "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+
+constexpr std::array<std::string_view, 10> kEnglishTens = {
+    "",      "",      "twenty",  "thirty", "forty",
+    "fifty", "sixty", "seventy", "eighty", "ninety"};
+
 }  // namespace
 
 std::string NumberWords(int number) {
@@ -45,6 +55,26 @@ std::string DrawCall(int number, std::string_view smorfia_name) {
     call += smorfia_name;
   }
   return call;
+}
+
+std::string NumberWords(int number, Language language) {
+  if (language == Language::kItalian) return NumberWords(number);
+  if (number < 1 || number > 90) {
+    throw std::out_of_range("NumberWords: " + std::to_string(number));
+  }
+  if (number < 20) return std::string(kEnglishUpToNineteen[number]);
+  std::string words(kEnglishTens[number / 10]);
+  if (number % 10 != 0) {
+    words += '-';
+    words += kEnglishUpToNineteen[number % 10];
+  }
+  return words;
+}
+
+std::string DrawCall(int number, std::string_view call, Language language) {
+  if (language == Language::kItalian) return DrawCall(number, call);
+  if (call.empty()) return NumberWords(number, language);
+  return std::string(call) + ", " + NumberWords(number, language);
 }
 
 }  // namespace cartelle

@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QStringList>
 #include <QTextToSpeech>
@@ -21,38 +22,56 @@ namespace {
 
 constexpr char kSpeechdEngine[] = "speechd";
 
-constexpr char kInstallEngine[] =
+const char* const kInstallEngine = QT_TRANSLATE_NOOP(
+    "cartelle::CallerVoice",
     "Per la voce installare qt6-speech-speechd-plugin, speech-dispatcher e "
-    "speech-dispatcher-espeak-ng.";
-constexpr char kInstallItalian[] =
+    "speech-dispatcher-espeak-ng.");
+const char* const kInstallItalian = QT_TRANSLATE_NOOP(
+    "cartelle::CallerVoice",
     "Per la voce italiana installare speech-dispatcher-espeak-ng ed "
-    "espeak-ng.";
+    "espeak-ng.");
 
-// The Italian locale the engine offers, Italy's first; a default (C) locale
-// when it offers none.
-QLocale ItalianLocale(const QTextToSpeech& speech) {
+QString Said(const char* text) {
+  return QCoreApplication::translate("cartelle::CallerVoice", text);
+}
+
+// The language and country of the voice that speaks `language`: Italy's
+// Italian, or British English (espeak-ng's en-gb).
+QLocale::Language SpokenLanguage(Language language) {
+  return language == Language::kEnglish ? QLocale::English : QLocale::Italian;
+}
+QLocale::Country SpokenCountry(Language language) {
+  return language == Language::kEnglish ? QLocale::UnitedKingdom
+                                        : QLocale::Italy;
+}
+
+// The locale of `language` the engine offers, its country's first; a
+// default (C) locale when it offers none.
+QLocale SpokenLocale(const QTextToSpeech& speech, Language language) {
+  const QLocale::Language wanted = SpokenLanguage(language);
   QLocale found(QLocale::C);
   for (const QLocale& locale : speech.availableLocales()) {
-    if (locale.language() != QLocale::Italian) continue;
-    if (locale.territory() == QLocale::Italy) return locale;
-    if (found.language() != QLocale::Italian) found = locale;
+    if (locale.language() != wanted) continue;
+    if (locale.territory() == SpokenCountry(language)) return locale;
+    if (found.language() != wanted) found = locale;
   }
   return found;
 }
 
-// Sets the engine to Italian with an Italian voice: the engine's own choice
-// for the locale when it is Italian, else the first Italian voice listed
-// (espeak-ng lists its plain "Italian" first, before its variants).
-bool ChooseItalianVoice(QTextToSpeech& speech) {
-  const QLocale locale = ItalianLocale(speech);
-  if (locale.language() != QLocale::Italian) return false;
+// Sets the engine to `language` with a voice of it: the engine's own choice
+// for the locale when it speaks that language, else the first such voice
+// listed (espeak-ng lists its plain "Italian" first, before its variants).
+bool ChooseVoice(QTextToSpeech& speech, Language language) {
+  const QLocale::Language wanted = SpokenLanguage(language);
+  const QLocale locale = SpokenLocale(speech, language);
+  if (locale.language() != wanted) return false;
   speech.setLocale(locale);
-  if (speech.voice().locale().language() == QLocale::Italian &&
+  if (speech.voice().locale().language() == wanted &&
       !speech.voice().name().isEmpty()) {
     return true;
   }
   for (const QVoice& voice : speech.availableVoices()) {
-    if (voice.locale().language() == QLocale::Italian) {
+    if (voice.locale().language() == wanted) {
       speech.setVoice(voice);
       return true;
     }
@@ -68,16 +87,18 @@ class SpeechWorker : public QObject {
   Q_OBJECT
 
  public:
-  // Opens the first engine with an Italian voice; Opened or OpenFailed
+  // Opens the first engine with a voice of `language`; Opened or OpenFailed
   // follows, and Alive after each step that talked to an engine.
-  void Open() {
+  void Open(Language language) {
     QStringList engines = QTextToSpeech::availableEngines();
     if (engines.removeAll(QString::fromLatin1(kSpeechdEngine)) > 0) {
       engines.prepend(QString::fromLatin1(kSpeechdEngine));
     }
     if (engines.isEmpty()) {
-      emit OpenFailed(QStringLiteral("nessun motore di sintesi vocale. %1")
-                          .arg(QString::fromUtf8(kInstallEngine)));
+      emit OpenFailed(
+          QCoreApplication::translate("cartelle::CallerVoice",
+                                      "nessun motore di sintesi vocale. %1")
+              .arg(Said(kInstallEngine)));
       return;
     }
     QString failure;
@@ -87,31 +108,35 @@ class SpeechWorker : public QObject {
       emit Alive();
       if (speech->state() == QTextToSpeech::Error) {
         if (failure.isEmpty()) {
-          failure = QStringLiteral("la sintesi vocale (%1) non risponde: %2.")
+          failure = QCoreApplication::translate(
+                        "cartelle::CallerVoice",
+                        "la sintesi vocale (%1) non risponde: %2.")
                         .arg(name, speech->errorString());
         }
         continue;
       }
-      if (!ChooseItalianVoice(*speech)) continue;
+      if (!ChooseVoice(*speech, language)) continue;
       speech_ = speech.release();
       speech_->setParent(this);
       break;
     }
     if (speech_ == nullptr) {
-      emit OpenFailed(failure.isEmpty()
-                          ? QStringLiteral("nessuna voce italiana. %1")
-                                .arg(QString::fromUtf8(kInstallItalian))
-                          : failure + QLatin1Char(' ') +
-                                QString::fromUtf8(kInstallEngine));
+      emit OpenFailed(
+          failure.isEmpty()
+              ? QCoreApplication::translate("cartelle::CallerVoice",
+                                            "nessuna voce italiana. %1")
+                    .arg(Said(kInstallItalian))
+              : failure + QLatin1Char(' ') + Said(kInstallEngine));
       return;
     }
     connect(
         speech_, &QTextToSpeech::stateChanged, this,
         [this](QTextToSpeech::State state) {
           if (state == QTextToSpeech::Error) {
-            emit Failed(QStringLiteral("la sintesi vocale si è fermata: %1. %2")
-                            .arg(speech_->errorString(),
-                                 QString::fromUtf8(kInstallEngine)));
+            emit Failed(QCoreApplication::translate(
+                            "cartelle::CallerVoice",
+                            "la sintesi vocale si è fermata: %1. %2")
+                            .arg(speech_->errorString(), Said(kInstallEngine)));
             return;
           }
           emit SpeakingChanged(state == QTextToSpeech::Speaking);
@@ -142,12 +167,12 @@ class SpeechWorker : public QObject {
   QTextToSpeech* speech_ = nullptr;  // a child; null until opened
 };
 
-CallerVoice::CallerVoice(Smorfia smorfia, QObject* parent)
-    : QObject(parent), smorfia_(std::move(smorfia)) {
+CallerVoice::CallerVoice(Smorfia smorfia, Language language, QObject* parent)
+    : QObject(parent), smorfia_(std::move(smorfia)), language_(language) {
   answer_timer_.setSingleShot(true);
   connect(&answer_timer_, &QTimer::timeout, this, [this] {
-    Fail(QStringLiteral("la sintesi vocale non ha risposto entro %1 secondi "
-                        "(speech-dispatcher senza audio?).")
+    Fail(tr("la sintesi vocale non ha risposto entro %1 secondi "
+            "(speech-dispatcher senza audio?).")
              .arg(answer_timer_.interval() / 1000));
   });
 }
@@ -206,7 +231,8 @@ void CallerVoice::Start() {
     emit SpeakingChanged(on);
   });
   thread_->start();
-  Post([](SpeechWorker& worker) { worker.Open(); }, kOpenWait);
+  Post([language = language_](SpeechWorker& worker) { worker.Open(language); },
+       kOpenWait);
 }
 
 template <typename Call>
@@ -235,8 +261,8 @@ void CallerVoice::Answered(int ticket) {
 }
 
 void CallerVoice::Say(int number, bool with_smorfia) {
-  const QString text = QString::fromStdString(
-      DrawCall(number, with_smorfia ? smorfia_.Name(number) : std::string()));
+  const QString text = QString::fromStdString(DrawCall(
+      number, with_smorfia ? smorfia_.Name(number) : std::string(), language_));
   if (state_ == State::kStarting) {
     waiting_call_ = text;
   } else if (state_ == State::kReady) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "common/language.h"
 #include "game/smorfia.h"
 
 class QThread;
@@ -54,7 +55,10 @@ class CallerVoice : public QObject {
   };
 
   // Nothing is opened yet.
-  explicit CallerVoice(Smorfia smorfia, QObject* parent = nullptr);
+  // It speaks `language`: Italian, or British English (espeak-ng's en-gb),
+  // whose calls come before the number ("Two little ducks, twenty-two").
+  explicit CallerVoice(Smorfia smorfia, Language language = Language::kItalian,
+                       QObject* parent = nullptr);
   ~CallerVoice() override;
 
   // Opens the first engine that has an Italian voice, speech-dispatcher's
@@ -107,6 +111,7 @@ class CallerVoice : public QObject {
   void Abandon();
 
   Smorfia smorfia_;
+  Language language_;
   State state_ = State::kIdle;
   QThread* thread_ = nullptr;       // null until started, and once off
   SpeechWorker* worker_ = nullptr;  // lives on thread_

@@ -82,7 +82,7 @@ NightDialog::NightDialog(NightBoard board, PrintPath* print_path,
       *this, print_path != nullptr ? *print_path : system_path_,
       random != nullptr ? *random : ProcessRandom());
   setObjectName(QStringLiteral("night_dialog"));
-  setWindowTitle(QStringLiteral("Cartelle della serata"));
+  setWindowTitle(NightDialog::tr("Cartelle della serata"));
   BuildFields();
   Restore();
   UpdateFirstSerial();
@@ -96,22 +96,22 @@ void NightDialog::BuildFields() {
   auto* form = new QFormLayout;
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
 
-  loose_ = new QCheckBox(QStringLiteral("Cartelle s&ciolte"));
+  loose_ = new QCheckBox(NightDialog::tr("Cartelle s&ciolte"));
   loose_->setObjectName(QStringLiteral("loose_check"));
   loose_->setToolTip(
-      QStringLiteral("Cartelle una per una invece che in serie da sei"));
+      NightDialog::tr("Cartelle una per una invece che in serie da sei"));
   series_ = new QSpinBox;
   series_->setObjectName(QStringLiteral("series_field"));
   series_->setRange(1, 166'666);
   series_->setValue(20);
-  series_->setToolTip(QStringLiteral(
+  series_->setToolTip(NightDialog::tr(
       "Serie da sei cartelle, che insieme hanno ogni numero da 1 a 90"));
-  series_label_ = Label(QStringLiteral("&Serie"), series_);
+  series_label_ = Label(NightDialog::tr("&Serie"), series_);
   cards_field_ = new QSpinBox;
   cards_field_->setObjectName(QStringLiteral("cards_field"));
   cards_field_->setRange(1, 1'000'000);
   cards_field_->setValue(120);
-  cards_label_ = Label(QStringLiteral("C&artelle"), cards_field_);
+  cards_label_ = Label(NightDialog::tr("C&artelle"), cards_field_);
   first_ = new QSpinBox;
   first_->setObjectName(QStringLiteral("first_field"));
   first_->setRange(1, std::numeric_limits<int>::max());
@@ -122,9 +122,9 @@ void NightDialog::BuildFields() {
   face_->setInsertPolicy(QComboBox::NoInsert);
   face_->addItems(FontFamilies());
   size_ = Line(QStringLiteral("24"), "size_field");
-  size_->setToolTip(QStringLiteral("Dimensione dei numeri, in punti"));
+  size_->setToolTip(NightDialog::tr("Dimensione dei numeri, in punti"));
   offset_ = Line(QStringLiteral("170"), "offset_field");
-  offset_->setToolTip(QStringLiteral(
+  offset_->setToolTip(NightDialog::tr(
       "Scostamento verticale dei numeri, in decimi di millimetro"));
   // A number has no blanks: a stray Space over the selected text would
   // otherwise blank the field.
@@ -132,7 +132,7 @@ void NightDialog::BuildFields() {
     number->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral(R"(\S*)")), number));
   }
-  cut_lines_ = new QCheckBox(QStringLiteral("&Linee taglio"));
+  cut_lines_ = new QCheckBox(NightDialog::tr("&Linee taglio"));
   cut_lines_->setObjectName(QStringLiteral("cut_lines_check"));
   layout_ = new QComboBox;
   layout_->setObjectName(QStringLiteral("layout_field"));
@@ -157,22 +157,22 @@ void NightDialog::BuildFields() {
                      QString::fromStdString(layout.name));
   }
   layout_->setToolTip(layout_problem.isEmpty()
-                          ? QStringLiteral("Come stanno le cartelle sui fogli")
+                          ? NightDialog::tr("Come stanno le cartelle sui fogli")
                           : layout_problem);
   logo_ = Line(QString(), "logo_field");
-  logo_->setPlaceholderText(QStringLiteral("nessuno"));
-  logo_->setToolTip(QStringLiteral(
+  logo_->setPlaceholderText(NightDialog::tr("nessuno"));
+  logo_->setToolTip(NightDialog::tr(
       "Un'immagine (PNG, JPEG o SVG) a sinistra dell'intestazione di ogni "
       "cartella"));
   QPushButton* browse_logo =
-      Button(QStringLiteral("Sfoglia..."), "browse_logo_button");
-  browse_logo->setAccessibleName(QStringLiteral("Sfoglia logo"));
+      Button(NightDialog::tr("Sfoglia..."), "browse_logo_button");
+  browse_logo->setAccessibleName(NightDialog::tr("Sfoglia logo"));
   register_ = Line(QString(), "register_field");
   register_->setMinimumWidth(register_->fontMetrics().averageCharWidth() * 60);
-  QPushButton* browse = Button(QStringLiteral("S&foglia..."), "browse_button");
-  append_ = new QCheckBox(QStringLiteral("Aggi&ungi al registro"));
+  QPushButton* browse = Button(NightDialog::tr("S&foglia..."), "browse_button");
+  append_ = new QCheckBox(NightDialog::tr("Aggi&ungi al registro"));
   append_->setObjectName(QStringLiteral("append_check"));
-  append_->setToolTip(QStringLiteral(
+  append_->setToolTip(NightDialog::tr(
       "Le nuove cartelle continuano la numerazione del registro, che "
       "conserva le sue righe"));
 
@@ -187,31 +187,31 @@ void NightDialog::BuildFields() {
   count_row->addWidget(cards_field_, 1);
   count_row->addWidget(loose_);
   form->addRow(count_label, count_row);
-  form->addRow(Label(QStringLiteral("&Primo numero"), first_), first_);
-  form->addRow(Label(QStringLiteral("&Intestazione"), header_), header_);
-  form->addRow(Label(QStringLiteral("Ca&rattere"), face_), face_);
+  form->addRow(Label(NightDialog::tr("&Primo numero"), first_), first_);
+  form->addRow(Label(NightDialog::tr("&Intestazione"), header_), header_);
+  form->addRow(Label(NightDialog::tr("Ca&rattere"), face_), face_);
   // The numbers' size and place, and the cut lines, on one row.
   auto* look_row = new QHBoxLayout;
   look_row->addWidget(size_, 1);
   look_row->addSpacing(12);
-  look_row->addWidget(Label(QStringLiteral("Sc&ostamento"), offset_));
+  look_row->addWidget(Label(NightDialog::tr("Sc&ostamento"), offset_));
   look_row->addWidget(offset_, 1);
   look_row->addSpacing(12);
   look_row->addWidget(cut_lines_);
-  form->addRow(Label(QStringLiteral("&Dimensione"), size_), look_row);
-  form->addRow(Label(QStringLiteral("I&mpaginazione"), layout_), layout_);
+  form->addRow(Label(NightDialog::tr("&Dimensione"), size_), look_row);
+  form->addRow(Label(NightDialog::tr("I&mpaginazione"), layout_), layout_);
   auto* logo_row = new QHBoxLayout;
   logo_row->addWidget(logo_, 1);
   logo_row->addWidget(browse_logo);
-  form->addRow(Label(QStringLiteral("Lo&go"), logo_), logo_row);
+  form->addRow(Label(NightDialog::tr("Lo&go"), logo_), logo_row);
   auto* register_row = new QHBoxLayout;
   register_row->addWidget(register_, 1);
   register_row->addWidget(browse);
-  form->addRow(Label(QStringLiteral("R&egistro"), register_), register_row);
+  form->addRow(Label(NightDialog::tr("R&egistro"), register_), register_row);
   form->addRow(QString(), append_);
-  pdfa_ = new QCheckBox(QStringLiteral("PDF/A per la tipografia"));
+  pdfa_ = new QCheckBox(NightDialog::tr("PDF/A per la tipografia"));
   pdfa_->setObjectName(QStringLiteral("pdfa_check"));
-  pdfa_->setToolTip(QStringLiteral(
+  pdfa_->setToolTip(NightDialog::tr(
       "Il PDF salvato è un PDF/A-1b, come lo chiedono le tipografie"));
   form->addRow(QString(), pdfa_);
   column->addLayout(form);
@@ -226,10 +226,12 @@ void NightDialog::BuildFields() {
   result_->setObjectName(QStringLiteral("result_label"));
   bottom->addWidget(result_, 1);
   auto* buttons = new QDialogButtonBox;
-  QPushButton* preview = Button(QStringLiteral("A&nteprima"), "preview_button");
-  QPushButton* print = Button(QStringLiteral("S&tampa..."), "print_button");
-  QPushButton* pdf = Button(QStringLiteral("Sal&va PDF..."), "save_pdf_button");
-  QPushButton* close = Button(QStringLiteral("C&hiudi"), "close_button");
+  QPushButton* preview =
+      Button(NightDialog::tr("A&nteprima"), "preview_button");
+  QPushButton* print = Button(NightDialog::tr("S&tampa..."), "print_button");
+  QPushButton* pdf =
+      Button(NightDialog::tr("Sal&va PDF..."), "save_pdf_button");
+  QPushButton* close = Button(NightDialog::tr("C&hiudi"), "close_button");
   buttons->addButton(preview, QDialogButtonBox::ActionRole);
   buttons->addButton(print, QDialogButtonBox::ActionRole);
   buttons->addButton(pdf, QDialogButtonBox::ActionRole);
@@ -432,18 +434,18 @@ void NightDialog::UpdateSummary() {
   const int64_t pages = index < static_cast<int>(layouts_.size())
                             ? layouts_[index].SheetsFor(order.cards)
                             : (order.cards + 2) / 3;
-  summary_->setText(
-      QStringLiteral("%1 su %2 %3, numerate da %4 a %5.")
-          .arg(CardsText(order.cards), Thousands(pages),
-               pages == 1 ? QStringLiteral("pagina") : QStringLiteral("pagine"),
-               Thousands(order.first_serial),
-               Thousands(order.first_serial + order.cards - 1)));
+  summary_->setText(NightDialog::tr("%1 su %2 %3, numerate da %4 a %5.")
+                        .arg(CardsText(order.cards), Thousands(pages),
+                             pages == 1 ? NightDialog::tr("pagina")
+                                        : NightDialog::tr("pagine"),
+                             Thousands(order.first_serial),
+                             Thousands(order.first_serial + order.cards - 1)));
 }
 
 void NightDialog::BrowseRegister() {
   // Added to, the register is one that exists: the dialog opens it.
-  const QString title = QStringLiteral("Registro della serata");
-  const QString filter = QStringLiteral("Registro delle cartelle (*.csv)");
+  const QString title = NightDialog::tr("Registro della serata");
+  const QString filter = NightDialog::tr("Registro delle cartelle (*.csv)");
   const auto options =
       QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite;
   const QString path =
@@ -457,8 +459,8 @@ void NightDialog::BrowseRegister() {
 
 void NightDialog::BrowseLogo() {
   const QString path = QFileDialog::getOpenFileName(
-      this, QStringLiteral("Logo delle cartelle"), logo_->text(),
-      QStringLiteral("Immagini (*.png *.jpg *.jpeg *.svg);;Tutti i file (*)"),
+      this, NightDialog::tr("Logo delle cartelle"), logo_->text(),
+      NightDialog::tr("Immagini (*.png *.jpg *.jpeg *.svg);;Tutti i file (*)"),
       nullptr, QFileDialog::DontUseNativeDialog);
   if (!path.isEmpty()) logo_->setText(path);
 }
@@ -471,8 +473,9 @@ QString NightDialog::ChoosePdfFile(const QString& suggested) {
   // Qt's own dialog, the same on every desktop, and one that a screen
   // reader can fill in.
   return QFileDialog::getSaveFileName(
-      this, QStringLiteral("Salva le cartelle in PDF"), suggested,
-      QStringLiteral("PDF (*.pdf)"), nullptr, QFileDialog::DontUseNativeDialog);
+      this, NightDialog::tr("Salva le cartelle in PDF"), suggested,
+      NightDialog::tr("PDF (*.pdf)"), nullptr,
+      QFileDialog::DontUseNativeDialog);
 }
 
 void NightDialog::ShowMessage(const QString& message) {
@@ -485,14 +488,14 @@ NightDialog::ReplaceAnswer NightDialog::AskReplace(const QString& question,
                   QMessageBox::NoButton, this);
   box.setObjectName(QStringLiteral("replace_question"));
   QPushButton* keep =
-      box.addButton(QStringLiteral("&No, lascialo"), QMessageBox::RejectRole);
+      box.addButton(NightDialog::tr("&No, lascialo"), QMessageBox::RejectRole);
   QPushButton* new_name =
-      box.addButton(QStringLiteral("&Nuovo nome"), QMessageBox::AcceptRole);
-  QPushButton* append = box.addButton(QStringLiteral("&Aggiungi al registro"),
+      box.addButton(NightDialog::tr("&Nuovo nome"), QMessageBox::AcceptRole);
+  QPushButton* append = box.addButton(NightDialog::tr("&Aggiungi al registro"),
                                       QMessageBox::AcceptRole);
   QPushButton* replace =
-      box.addButton(in_play ? QStringLiteral("&Sostituisci e perdi la partita")
-                            : QStringLiteral("&Sostituisci"),
+      box.addButton(in_play ? NightDialog::tr("&Sostituisci e perdi la partita")
+                            : NightDialog::tr("&Sostituisci"),
                     QMessageBox::DestructiveRole);
   box.setDefaultButton(keep);
   box.setEscapeButton(keep);

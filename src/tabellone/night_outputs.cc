@@ -4,6 +4,7 @@
 #include "tabellone/night_outputs.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <system_error>
 
 #include "common/run_error.h"
+#include "desktop/program_language.h"
 #include "desktop/wait_cursor.h"
 #include "printing/qt/logo_image.h"
 #include "printing/qt/printer_job.h"
@@ -30,13 +32,17 @@ std::string EncodedPath(const QString& path) {
 }
 
 QString Thousands(int64_t value) {
-  return QLocale(QLocale::Italian, QLocale::Italy)
-      .toString(static_cast<qlonglong>(value));
+  const QLocale locale = WindowLanguage() == Language::kEnglish
+                             ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                             : QLocale(QLocale::Italian, QLocale::Italy);
+  return locale.toString(static_cast<qlonglong>(value));
 }
 
 QString CardsText(int64_t cards) {
-  return Thousands(cards) + (cards == 1 ? QStringLiteral(" cartella")
-                                        : QStringLiteral(" cartelle"));
+  return Thousands(cards) +
+         (cards == 1
+              ? QCoreApplication::translate("NightOutputs", " cartella")
+              : QCoreApplication::translate("NightOutputs", " cartelle"));
 }
 
 bool SameFile(const QString& a, const QString& b) {
@@ -89,7 +95,7 @@ bool NightOutputs::EnsureCards() {
   job_.Discard();
   laid_look_.reset();
   replace_agreed_ = false;
-  field_to_correct_ = QStringLiteral("«Registro»");
+  field_to_correct_ = QCoreApplication::translate("NightOutputs", "«Registro»");
   if (order.register_path.empty()) {
     throw RunError("Manca il file del registro delle cartelle.");
   }
@@ -102,7 +108,8 @@ bool NightOutputs::EnsureCards() {
     QDir().mkpath(own_folder);
   }
   NightRun run(order, random_);
-  field_to_correct_ = QStringLiteral("«Primo numero»");
+  field_to_correct_ =
+      QCoreApplication::translate("NightOutputs", "«Primo numero»");
   run.CheckSerials();
   field_to_correct_.clear();
   if (WithProgress(order.cards, [&run](const CardObserver& observer) {
@@ -116,7 +123,7 @@ bool NightOutputs::EnsureCards() {
 
 NightLook NightOutputs::EnsureLook() {
   const NightLookFields look = dialog_.Request().look;
-  field_to_correct_ = QStringLiteral("«Logo»");
+  field_to_correct_ = QCoreApplication::translate("NightOutputs", "«Logo»");
   look_logo_.reset();
   if (!look.logo.isEmpty()) {
     // Read before the first card: a missing file or no image stops here.
@@ -161,15 +168,16 @@ bool NightOutputs::MayWriteRegister() {
       if (!file.readLine().trimmed().isEmpty()) ++lines;
     }
   }
-  const QString cards =
-      QStringLiteral("con ") + CardsText(std::max<int64_t>(lines, 0));
+  const QString cards = QCoreApplication::translate("NightOutputs", "con ") +
+                        CardsText(std::max<int64_t>(lines, 0));
   const QString in_play =
       board_.register_in_play ? board_.register_in_play() : QString();
   const int draws = board_.draws_in_play ? board_.draws_in_play() : 0;
   const bool playing = draws > 0 && SameFile(path, in_play);
   const QString name = QFileInfo(path).fileName();
   const QString question =
-      playing ? QStringLiteral(
+      playing ? QCoreApplication::translate(
+                    "NightOutputs",
                     "«%1» è il registro della partita in corso, %2 e %3 "
                     "numeri estratti. Sostituirlo con le nuove cartelle fa "
                     "perdere la partita e i premi già vinti.\n\nSi possono "
@@ -177,7 +185,8 @@ bool NightOutputs::MayWriteRegister() {
                     "aggiungerle al registro.")
                     .arg(name, cards)
                     .arg(draws)
-              : QStringLiteral(
+              : QCoreApplication::translate(
+                    "NightOutputs",
                     "Il registro «%1» esiste già, %2. Sostituirlo "
                     "con le nuove cartelle?")
                     .arg(name, cards);
@@ -193,7 +202,9 @@ bool NightOutputs::MayWriteRegister() {
     case NightDialog::ReplaceAnswer::kAppend:
       dialog_.append_->setChecked(true);
       dialog_.result_->setText(
-          QStringLiteral("Le nuove cartelle si aggiungono al registro, da %1.")
+          QCoreApplication::translate(
+              "NightOutputs",
+              "Le nuove cartelle si aggiungono al registro, da %1.")
               .arg(Thousands(dialog_.first_->value())));
       return false;
     case NightDialog::ReplaceAnswer::kKeep:
@@ -204,15 +215,17 @@ bool NightOutputs::MayWriteRegister() {
 
 RunOutcome NightOutputs::WithProgress(
     int64_t cards, const std::function<RunOutcome(const CardObserver&)>& run) {
-  QProgressDialog progress(QStringLiteral("Preparazione delle cartelle..."),
-                           QStringLiteral("Annulla"), 0,
-                           static_cast<int>(cards), &dialog_);
+  QProgressDialog progress(
+      QCoreApplication::translate("NightOutputs",
+                                  "Preparazione delle cartelle..."),
+      QCoreApplication::translate("NightOutputs", "Annulla"), 0,
+      static_cast<int>(cards), &dialog_);
   progress.setObjectName(QStringLiteral("progress"));
   progress.setWindowTitle(dialog_.windowTitle());
   // Modal, so that no field changes while the cards are drawn.
   progress.setWindowModality(Qt::WindowModal);
   auto* bar = new QProgressBar(&progress);
-  bar->setFormat(QStringLiteral("%v di %m"));
+  bar->setFormat(QCoreApplication::translate("NightOutputs", "%v di %m"));
   progress.setBar(bar);
   progress.setRange(0, static_cast<int>(cards));
   progress.setMinimumDuration(NightDialog::kProgressDelayMs);
@@ -237,7 +250,8 @@ void NightOutputs::CheckPdfFile(const std::string& pdf_file) {
   if (!pdf_file.empty() &&
       SameFile(QFile::decodeName(pdf_file.c_str()),
                QFile::decodeName(run_->order().register_path.c_str()))) {
-    field_to_correct_ = QStringLiteral("«Registro»");
+    field_to_correct_ =
+        QCoreApplication::translate("NightOutputs", "«Registro»");
     throw RunError(
         "Il PDF andrebbe nel file del registro, e lo coprirebbe: scegliere per "
         "le cartelle un altro file, o un altro registro.");
@@ -248,10 +262,11 @@ JobState NightOutputs::PrintCommitting(const RecordedJob& job,
                                        const PrintChoice& choice) {
   CheckPdfFile(choice.pdf_file);
   if (!MayWriteRegister()) {
-    field_to_correct_ = QStringLiteral("«Registro»");
+    field_to_correct_ =
+        QCoreApplication::translate("NightOutputs", "«Registro»");
     throw RunError("Il registro non è stato sostituito.");
   }
-  field_to_correct_ = QStringLiteral("«Registro»");
+  field_to_correct_ = QCoreApplication::translate("NightOutputs", "«Registro»");
   const JobState state =
       print_path_.PrintJoined(job, choice, run_->RegisterCommit());
   field_to_correct_.clear();
@@ -292,9 +307,9 @@ void NightOutputs::AfterOutput(const PrintResult& printed, bool registered) {
   const QString cards = CardsText(run_->order().cards);
   dialog_.result_->setText(
       printed.choice.pdf_file.empty()
-          ? QStringLiteral("Stampato su %1 (%2)")
+          ? QCoreApplication::translate("NightOutputs", "Stampato su %1 (%2)")
                 .arg(QString::fromStdString(printed.choice.printer), cards)
-          : QStringLiteral("Salvato: %1 (%2)")
+          : QCoreApplication::translate("NightOutputs", "Salvato: %1 (%2)")
                 .arg(QFileInfo(
                          QFile::decodeName(printed.choice.pdf_file.c_str()))
                          .fileName(),
@@ -314,16 +329,21 @@ void NightOutputs::AfterOutput(const PrintResult& printed, bool registered) {
 
 void NightOutputs::Report(const RunError& error) {
   QString field = field_to_correct_;
-  if (error.field() == Field::kSize) field = QStringLiteral("«Dimensione»");
-  if (error.field() == Field::kOffset) field = QStringLiteral("«Scostamento»");
+  if (error.field() == Field::kSize)
+    field = QCoreApplication::translate("NightOutputs", "«Dimensione»");
+  if (error.field() == Field::kOffset)
+    field = QCoreApplication::translate("NightOutputs", "«Scostamento»");
   const QString message =
       QString::fromUtf8(error.what()) +
-      (field.isEmpty()
-           ? QStringLiteral("\n\nNulla è stato scritto. Controllare "
-                            "la stampante e riprovare.")
-           : QStringLiteral("\n\nNulla è stato scritto. Correggere "
-                            "%1 e riprovare.")
-                 .arg(field));
+      (field.isEmpty() ? QCoreApplication::translate(
+                             "NightOutputs",
+                             "\n\nNulla è stato scritto. Controllare "
+                             "la stampante e riprovare.")
+                       : QCoreApplication::translate(
+                             "NightOutputs",
+                             "\n\nNulla è stato scritto. Correggere "
+                             "%1 e riprovare.")
+                             .arg(field));
   field_to_correct_.clear();
   dialog_.ShowMessage(message);
 }
@@ -336,8 +356,10 @@ void NightOutputs::Preview() {
   try {
     if (!EnsureCards()) return;
     if (Large()) {
-      field_to_correct_ = run_->order().loose ? QStringLiteral("«Cartelle»")
-                                              : QStringLiteral("«Serie»");
+      field_to_correct_ =
+          run_->order().loose
+              ? QCoreApplication::translate("NightOutputs", "«Cartelle»")
+              : QCoreApplication::translate("NightOutputs", "«Serie»");
       throw RunError("L'anteprima mostra al massimo " +
                      Thousands(NightDialog::kMaxCards).toStdString() +
                      " cartelle (" +

@@ -586,7 +586,7 @@ void TabelloneWindow::StartVoice() {
   // A voice that went off is tried anew when "Voce" is ticked again; the
   // engine of the one that went off is left to end by itself.
   delete voice_;
-  voice_ = new CallerVoice(night_.smorfia(), this);
+  voice_ = new CallerVoice(night_.smorfia(), WindowLanguage(), this);
   connect(voice_, &CallerVoice::Unavailable, this, [this](const QString& why) {
     const QSignalBlocker quiet(voice_box_);
     voice_box_->setChecked(false);

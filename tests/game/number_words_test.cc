@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace cartelle {
 namespace {
@@ -52,6 +53,25 @@ TEST(NumberWordsTest, RefusesNumbersOffTheBoard) {
   for (int number : {0, -1, 91, 100}) {
     EXPECT_THROW(NumberWords(number), std::out_of_range) << number;
   }
+}
+
+// English as a bingo caller says it: the teens, the hyphen of the tens, and
+// the call before the number.
+TEST(NumberWordsTest, SaysTheNumbersInEnglishAsABingoCaller) {
+  const std::pair<int, const char*> cases[] = {
+      {1, "one"},          {11, "eleven"},       {13, "thirteen"},
+      {19, "nineteen"},    {20, "twenty"},       {22, "twenty-two"},
+      {47, "forty-seven"}, {88, "eighty-eight"}, {90, "ninety"}};
+  for (const auto& [number, words] : cases) {
+    EXPECT_EQ(NumberWords(number, Language::kEnglish), words) << number;
+  }
+  EXPECT_EQ(NumberWords(23, Language::kItalian), "ventitré");
+  EXPECT_THROW(NumberWords(91, Language::kEnglish), std::out_of_range);
+  EXPECT_EQ(DrawCall(22, "Two little ducks", Language::kEnglish),
+            "Two little ducks, twenty-two");
+  EXPECT_EQ(DrawCall(90, "", Language::kEnglish), "ninety");
+  EXPECT_EQ(DrawCall(47, "il morto", Language::kItalian),
+            "quarantasette, il morto");
 }
 
 TEST(DrawCallTest, SaysTheNumberThenItsSmorfiaName) {

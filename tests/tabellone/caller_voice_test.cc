@@ -256,12 +256,13 @@ class SpeechAddress {
   QByteArray old_;
 };
 
-// espeak-ng's own Italian reading of `text`, as the reference for the
-// length that the voice's recording should have.
-Sound EspeakReading(const std::string& text) {
+// espeak-ng's own reading of `text` with `voice` (Italian unless told), as
+// the reference for the length that the voice's recording should have.
+Sound EspeakReading(const std::string& text, const char* voice = "it") {
   QProcess espeak;
   espeak.start(QStringLiteral("espeak-ng"),
-               {"-v", "it", "--stdout", QString::fromStdString(text)});
+               {"-v", QString::fromLatin1(voice), "--stdout",
+                QString::fromStdString(text)});
   if (!espeak.waitForFinished(20000) || espeak.exitCode() != 0) {
     Sound none;
     none.fault = "espeak-ng failed";
@@ -333,6 +334,57 @@ TEST(CallerVoiceTest, SpeaksTheDrawInItalianThroughSpeechDispatcher) {
     EXPECT_LT(c.said.seconds, 1.3 * c.reference.seconds);
   }
   EXPECT_GT(named.seconds, plain.seconds + 0.3);
+}
+
+// Under English the voice is espeak-ng's British one, and a bingo call comes
+// before its number: what reaches the audio output is as long as en-gb's
+// own reading of "Two little ducks, twenty-two", and longer than the number
+// alone.
+TEST(CallerVoiceTest, SpeaksTheBingoCallInBritishEnglish) {
+  if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty()) {
+    GTEST_SKIP() << "espeak-ng, the reference reading, is not installed";
+  }
+  const QString missing = PrivateSpeechServer::Missing();
+  if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+  PrivateSpeechServer server;
+  ASSERT_EQ(server.Start().toStdString(), "");
+  const SpeechAddress address(server.address());
+
+  const SmorfiaLoad calls = LoadSmorfia(RuleSetOf(RuleSetId::kBingo90));
+  ASSERT_EQ(calls.fault, "");
+  ASSERT_EQ(calls.smorfia.Name(22), "Two little ducks");
+  CallerVoice voice(calls.smorfia, Language::kEnglish);
+  ASSERT_TRUE(Open(voice)) << voice.reason().toStdString() << "\n"
+                           << server.log().toStdString();
+  // espeak-ng's en-gb, as speech-dispatcher names it.
+  EXPECT_EQ(voice.voice().toStdString(), "English (Great Britain)");
+
+  std::vector<qint64> ends;
+  QObject::connect(&voice, &CallerVoice::SpeakingChanged, [&](bool speaking) {
+    if (!speaking) ends.push_back(QFileInfo(server.wav_path()).size());
+  });
+  voice.Say(22, false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ends.size() == 1; }, 20000))
+      << server.log().toStdString();
+  voice.Say(22, true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ends.size() == 2; }, 20000))
+      << server.log().toStdString();
+  server.Stop();
+
+  QFile file(server.wav_path());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << server.log().toStdString();
+  const QByteArray wav = file.readAll();
+  const Sound plain = MeasureWav(wav, 0, ends[0]);
+  const Sound called = MeasureWav(wav, ends[0]);
+  ASSERT_EQ(called.fault, "");
+  const Sound reference = EspeakReading(
+      DrawCall(22, "Two little ducks", Language::kEnglish), "en-gb");
+  ASSERT_EQ(reference.fault, "");
+  EXPECT_GT(called.peak, 0.1);
+  EXPECT_GT(called.rms, 0.02);
+  EXPECT_GT(called.seconds, 0.8 * reference.seconds);
+  EXPECT_LT(called.seconds, 1.3 * reference.seconds);
+  EXPECT_GT(called.seconds, plain.seconds + 0.5);
 }
 
 // Whether only speech-dispatcher may speak here, so that a test of its

@@ -36,6 +36,101 @@ To restart it, use the system&apos;s printer settings, or the command “cupsena
     </message>
 </context>
 <context>
+    <name>NightOutputs</name>
+    <message>
+        <source> cartella</source>
+        <translation> ticket</translation>
+    </message>
+    <message>
+        <source> cartelle</source>
+        <translation> tickets</translation>
+    </message>
+    <message>
+        <source>«Registro»</source>
+        <translation>“Register”</translation>
+    </message>
+    <message>
+        <source>«Primo numero»</source>
+        <translation>“First number”</translation>
+    </message>
+    <message>
+        <source>«Logo»</source>
+        <translation>“Logo”</translation>
+    </message>
+    <message>
+        <source>con </source>
+        <translation>with </translation>
+    </message>
+    <message>
+        <source>«%1» è il registro della partita in corso, %2 e %3 numeri estratti. Sostituirlo con le nuove cartelle fa perdere la partita e i premi già vinti.
+
+Si possono invece salvare le nuove cartelle con un nuovo nome, o aggiungerle al registro.</source>
+        <translation>“%1” is the register of the game in progress, %2 and %3 numbers drawn. Replacing it with the new tickets loses the game and the prizes already won.
+
+The new tickets can be saved under a new name instead, or added to the register.</translation>
+    </message>
+    <message>
+        <source>Il registro «%1» esiste già, %2. Sostituirlo con le nuove cartelle?</source>
+        <translation>The register “%1” already exists, %2. Replace it with the new tickets?</translation>
+    </message>
+    <message>
+        <source>Le nuove cartelle si aggiungono al registro, da %1.</source>
+        <translation>The new tickets are added to the register, from %1.</translation>
+    </message>
+    <message>
+        <source>Preparazione delle cartelle...</source>
+        <translation>Preparing the tickets...</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%v di %m</source>
+        <translation>%v of %m</translation>
+    </message>
+    <message>
+        <source>Stampato su %1 (%2)</source>
+        <translation>Printed on %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Salvato: %1 (%2)</source>
+        <translation>Saved: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>«Dimensione»</source>
+        <translation>“Size”</translation>
+    </message>
+    <message>
+        <source>«Scostamento»</source>
+        <translation>“Offset”</translation>
+    </message>
+    <message>
+        <source>
+
+Nulla è stato scritto. Controllare la stampante e riprovare.</source>
+        <translation>
+
+Nothing was written. Check the printer and try again.</translation>
+    </message>
+    <message>
+        <source>
+
+Nulla è stato scritto. Correggere %1 e riprovare.</source>
+        <translation>
+
+Nothing was written. Correct %1 and try again.</translation>
+    </message>
+    <message>
+        <source>«Cartelle»</source>
+        <translation>“Tickets”</translation>
+    </message>
+    <message>
+        <source>«Serie»</source>
+        <translation>“Strips”</translation>
+    </message>
+</context>
+<context>
     <name>QPrintPreviewDialog</name>
     <message>
         <source>Print</source>
@@ -98,6 +193,37 @@ To restart it, use the system&apos;s printer settings, or the command “cupsena
     <message>
         <source>Invio o Spazio estrae; un numero scritto e Invio lo segna estratto, come un clic</source>
         <translation>Return or Space draws; a number typed and Return marks it drawn, as a click does</translation>
+    </message>
+</context>
+<context>
+    <name>cartelle::CallerVoice</name>
+    <message>
+        <source>Per la voce installare qt6-speech-speechd-plugin, speech-dispatcher e speech-dispatcher-espeak-ng.</source>
+        <translation>For the voice install qt6-speech-speechd-plugin, speech-dispatcher and speech-dispatcher-espeak-ng.</translation>
+    </message>
+    <message>
+        <source>Per la voce italiana installare speech-dispatcher-espeak-ng ed espeak-ng.</source>
+        <translation>For the English voice install speech-dispatcher-espeak-ng and espeak-ng.</translation>
+    </message>
+    <message>
+        <source>la sintesi vocale non ha risposto entro %1 secondi (speech-dispatcher senza audio?).</source>
+        <translation>the speech engine did not answer within %1 seconds (speech-dispatcher without sound?).</translation>
+    </message>
+    <message>
+        <source>nessun motore di sintesi vocale. %1</source>
+        <translation>no speech engine. %1</translation>
+    </message>
+    <message>
+        <source>la sintesi vocale (%1) non risponde: %2.</source>
+        <translation>the speech engine (%1) does not answer: %2.</translation>
+    </message>
+    <message>
+        <source>nessuna voce italiana. %1</source>
+        <translation>no British English voice. %1</translation>
+    </message>
+    <message>
+        <source>la sintesi vocale si è fermata: %1. %2</source>
+        <translation>the speech engine stopped: %1. %2</translation>
     </message>
 </context>
 <context>
@@ -370,6 +496,189 @@ Play goes on, but a restart would not resume it.</translation>
     </message>
 </context>
 <context>
+    <name>cartelle::NightDialog</name>
+    <message>
+        <source>Cartelle della serata</source>
+        <translation>The night&apos;s tickets</translation>
+    </message>
+    <message>
+        <source>Cartelle s&amp;ciolte</source>
+        <translation>Single ti&amp;ckets</translation>
+    </message>
+    <message>
+        <source>Cartelle una per una invece che in serie da sei</source>
+        <translation>Tickets one by one instead of in strips of six</translation>
+    </message>
+    <message>
+        <source>Serie da sei cartelle, che insieme hanno ogni numero da 1 a 90</source>
+        <translation>Strips of six tickets, which together hold every number from 1 to 90</translation>
+    </message>
+    <message>
+        <source>&amp;Serie</source>
+        <translation>&amp;Strips</translation>
+    </message>
+    <message>
+        <source>C&amp;artelle</source>
+        <translation>T&amp;ickets</translation>
+    </message>
+    <message>
+        <source>Dimensione dei numeri, in punti</source>
+        <translation>Size of the numbers, in points</translation>
+    </message>
+    <message>
+        <source>Scostamento verticale dei numeri, in decimi di millimetro</source>
+        <translation>Vertical offset of the numbers, in tenths of a millimetre</translation>
+    </message>
+    <message>
+        <source>&amp;Linee taglio</source>
+        <translation>Cu&amp;t lines</translation>
+    </message>
+    <message>
+        <source>Come stanno le cartelle sui fogli</source>
+        <translation>How the tickets stand on the sheets</translation>
+    </message>
+    <message>
+        <source>nessuno</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Un&apos;immagine (PNG, JPEG o SVG) a sinistra dell&apos;intestazione di ogni cartella</source>
+        <translation>An image (PNG, JPEG or SVG) to the left of each ticket&apos;s heading</translation>
+    </message>
+    <message>
+        <source>Sfoglia...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>Sfoglia logo</source>
+        <translation>Browse for the logo</translation>
+    </message>
+    <message>
+        <source>S&amp;foglia...</source>
+        <translation>Bro&amp;wse...</translation>
+    </message>
+    <message>
+        <source>Aggi&amp;ungi al registro</source>
+        <translation>A&amp;dd to the register</translation>
+    </message>
+    <message>
+        <source>Le nuove cartelle continuano la numerazione del registro, che conserva le sue righe</source>
+        <translation>The new tickets go on with the register&apos;s numbering, and the register keeps its rows</translation>
+    </message>
+    <message>
+        <source>&amp;Primo numero</source>
+        <translation>&amp;First number</translation>
+    </message>
+    <message>
+        <source>&amp;Intestazione</source>
+        <translation>&amp;Heading</translation>
+    </message>
+    <message>
+        <source>Ca&amp;rattere</source>
+        <translation>Fo&amp;nt</translation>
+    </message>
+    <message>
+        <source>Sc&amp;ostamento</source>
+        <translation>&amp;Offset</translation>
+    </message>
+    <message>
+        <source>&amp;Dimensione</source>
+        <translation>Si&amp;ze</translation>
+    </message>
+    <message>
+        <source>I&amp;mpaginazione</source>
+        <translation>&amp;Layout</translation>
+    </message>
+    <message>
+        <source>Lo&amp;go</source>
+        <translation>Lo&amp;go</translation>
+    </message>
+    <message>
+        <source>R&amp;egistro</source>
+        <translation>&amp;Register</translation>
+    </message>
+    <message>
+        <source>PDF/A per la tipografia</source>
+        <translation>PDF/A for the print shop</translation>
+    </message>
+    <message>
+        <source>Il PDF salvato è un PDF/A-1b, come lo chiedono le tipografie</source>
+        <translation>The PDF saved is a PDF/A-1b, as print shops ask for it</translation>
+    </message>
+    <message>
+        <source>A&amp;nteprima</source>
+        <translation>Pre&amp;view</translation>
+    </message>
+    <message>
+        <source>S&amp;tampa...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>Sal&amp;va PDF...</source>
+        <translation>S&amp;ave PDF...</translation>
+    </message>
+    <message>
+        <source>C&amp;hiudi</source>
+        <translation>Clos&amp;e</translation>
+    </message>
+    <message>
+        <source>%1 su %2 %3, numerate da %4 a %5.</source>
+        <translation>%1 on %2 %3, numbered from %4 to %5.</translation>
+    </message>
+    <message>
+        <source>pagina</source>
+        <translation>page</translation>
+    </message>
+    <message>
+        <source>pagine</source>
+        <translation>pages</translation>
+    </message>
+    <message>
+        <source>Registro della serata</source>
+        <translation>The night&apos;s register</translation>
+    </message>
+    <message>
+        <source>Registro delle cartelle (*.csv)</source>
+        <translation>Tickets&apos; register (*.csv)</translation>
+    </message>
+    <message>
+        <source>Logo delle cartelle</source>
+        <translation>The tickets&apos; logo</translation>
+    </message>
+    <message>
+        <source>Immagini (*.png *.jpg *.jpeg *.svg);;Tutti i file (*)</source>
+        <translation>Images (*.png *.jpg *.jpeg *.svg);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Salva le cartelle in PDF</source>
+        <translation>Save the tickets as PDF</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>&amp;No, lascialo</source>
+        <translation>&amp;No, leave it</translation>
+    </message>
+    <message>
+        <source>&amp;Nuovo nome</source>
+        <translation>&amp;New name</translation>
+    </message>
+    <message>
+        <source>&amp;Aggiungi al registro</source>
+        <translation>&amp;Add to the register</translation>
+    </message>
+    <message>
+        <source>&amp;Sostituisci e perdi la partita</source>
+        <translation>&amp;Replace and lose the game</translation>
+    </message>
+    <message>
+        <source>&amp;Sostituisci</source>
+        <translation>&amp;Replace</translation>
+    </message>
+</context>
+<context>
     <name>cartelle::NightPreparation</name>
     <message>
         <source>Tabellone e numeri</source>
@@ -599,7 +908,7 @@ Play goes on, but a restart would not resume it.</translation>
     </message>
     <message>
         <source>&amp;Prezzo</source>
-        <translation>P&amp;rice</translation>
+        <translation>&amp;Price</translation>
     </message>
     <message>
         <source>Prezzo</source>
