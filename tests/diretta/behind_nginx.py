@@ -38,15 +38,17 @@ def free_port():
         return probe.getsockname()[1]
 
 
-def loopback_conf(example, prefix, public, publisher, diretta):
+def loopback_conf(example, prefix, public, publisher, diretta, workers="1",
+                  connections=256):
     """The example with its ports moved to free loopback ones and its files
     kept in `prefix`; each change must find its line, or the example has
-    changed under the test."""
+    changed under the test. bench/nchan_bench.py runs it too."""
     text = open(example).read()
     for old, new in [
-            ("worker_processes auto;", "worker_processes 1;\n"
+            ("worker_processes auto;", f"worker_processes {workers};\n"
              f"pid {prefix}/nginx.pid;\nerror_log {prefix}/error.log;"),
-            ("worker_connections 65536;", "worker_connections 256;"),
+            ("worker_connections 65536;",
+             f"worker_connections {connections};"),
             ("http {", "http {\n"
              f"  access_log off;\n  client_body_temp_path {prefix}/body;\n"
              f"  proxy_temp_path {prefix}/proxy;"),
