@@ -5,8 +5,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,7 +23,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,18 +31,17 @@
 
 #include "common/run_error.h"
 #include "desktop/program_language.h"
-#include "game/sold_cards.h"
 #include "tabellone/auto_call_panel.h"
 #include "tabellone/banner.h"
 #include "tabellone/board_colors.h"
 #include "tabellone/board_widget.h"
-#include "tabellone/caller_voice.h"
 #include "tabellone/claim_panel.h"
 #include "tabellone/hall_window.h"
 #include "tabellone/last_draws_widget.h"
 #include "tabellone/live_feed.h"
 #include "tabellone/night_dialog.h"
 #include "tabellone/night_menu.h"
+#include "tabellone/night_options_panel.h"
 #include "tabellone/night_preparation.h"
 #include "tabellone/online_dialog.h"
 
@@ -62,8 +57,6 @@ constexpr char kHallOpenKey[] = "sala/aperta";
 constexpr char kHallScreenKey[] = "sala/schermo";
 constexpr char kHallFullScreenKey[] = "sala/schermo_intero";
 constexpr char kAutoAnnounceKey[] = "sala/annuncia_da_solo";
-constexpr char kSmorfiaKey[] = "chiamata/smorfia";
-constexpr char kVoiceKey[] = "chiamata/voce";
 
 QString FromUtf8(const std::string& text) {
   return QString::fromStdString(text);
@@ -221,95 +214,17 @@ void TabelloneWindow::BuildWidgets() {
   side->addWidget(in_play_label_);
 
   // What the night plays, and how it is called.
-  auto* night_rows = new QGridLayout;
-  auto* sold_label = new QLabel(TabelloneWindow::tr("Cartelle &vendute"));
-  sold_field_ = new QLineEdit;
-  sold_field_->setObjectName(QStringLiteral("sold_field"));
-  sold_field_->setAccessibleName(TabelloneWindow::tr("Cartelle vendute"));
-  sold_field_->setPlaceholderText(TabelloneWindow::tr("tutte"));
-  sold_field_->setToolTip(TabelloneWindow::tr(
-      "Le cartelle vendute, per esempio 1-60, 73, 80-85: solo loro vincono. "
-      "Vuoto: tutte"));
-  sold_label->setBuddy(sold_field_);
-  night_rows->addWidget(sold_label, 0, 0);
-  night_rows->addWidget(sold_field_, 0, 1, 1, 2);
-  tombolino_box_ = new QCheckBox(TabelloneWindow::tr("Tombolino"));
-  tombolino_box_->setObjectName(QStringLiteral("tombolino_box"));
-  tombolino_box_->setToolTip(TabelloneWindow::tr(
-      "Si gioca anche il tombolino: la seconda tombola, dopo la prima"));
-  smorfia_box_ = new QCheckBox(TabelloneWindow::tr("Smorfia"));
-  smorfia_box_->setObjectName(QStringLiteral("smorfia_box"));
-  smorfia_box_->setToolTip(
-      TabelloneWindow::tr("Il nome della smorfia sotto l'ultimo numero"));
-  voice_box_ = new QCheckBox(TabelloneWindow::tr("Voce"));
-  voice_box_->setObjectName(QStringLiteral("voice_box"));
-  voice_box_->setToolTip(
-      TabelloneWindow::tr("Ogni numero estratto detto a voce"));
-  // The boxes' own frames are dark on the dark panel: drawn here light
-  // on it, outlined when off and filled when on, at 3:1 and more against
-  // the panel as controls need.
-  for (QCheckBox* box : {tombolino_box_, smorfia_box_, voice_box_}) {
-    box->setStyleSheet(
-        QStringLiteral(
-            "QCheckBox::indicator { width: 0.8em; height: 0.8em;"
-            " border: 2px solid %1; border-radius: 3px; background: %2; }"
-            "QCheckBox::indicator:checked { background: %3; border-color: %3; }"
-            "QCheckBox::indicator:disabled { border-color: %4; }")
-            .arg(board_colors::kCellText.name(),
-                 board_colors::kBackground.name(), board_colors::kLast.name(),
-                 board_colors::kCell.lighter(150).name()));
-  }
-  night_rows->addWidget(tombolino_box_, 1, 0);
-  night_rows->addWidget(smorfia_box_, 1, 1);
-  night_rows->addWidget(voice_box_, 1, 2);
-  auto* rules_label = new QLabel(TabelloneWindow::tr("&Regole"));
-  rules_choice_ = new QComboBox;
-  rules_choice_->setObjectName(QStringLiteral("rules_choice"));
-  rules_choice_->setAccessibleName(TabelloneWindow::tr("Regole"));
-  rules_choice_->setToolTip(TabelloneWindow::tr(
-      "Il gioco della partita e i suoi premi; si sceglie prima della prima "
-      "estrazione"));
-  for (const RuleSetId id : kRuleSets) {
-    rules_choice_->addItem(QString::fromUtf8(RuleSetOf(id).title),
-                           static_cast<int>(id));
-  }
-  rules_label->setBuddy(rules_choice_);
-  night_rows->addWidget(rules_label, 2, 0);
-  night_rows->addWidget(rules_choice_, 2, 1, 1, 2);
-  auto* price_label = new QLabel(TabelloneWindow::tr("&Prezzo"));
-  price_field_ = new QLineEdit;
-  price_field_->setObjectName(QStringLiteral("price_field"));
-  price_field_->setAccessibleName(TabelloneWindow::tr("Prezzo"));
-  price_field_->setPlaceholderText(TabelloneWindow::tr("nessuno"));
-  price_field_->setToolTip(TabelloneWindow::tr(
-      "Il prezzo di una cartella, o di una serie da sei, in euro: 1,50. "
-      "Vuoto: nessun montepremi"));
-  price_label->setBuddy(price_field_);
-  price_per_choice_ = new QComboBox;
-  price_per_choice_->setObjectName(QStringLiteral("price_per_choice"));
-  price_per_choice_->setAccessibleName(TabelloneWindow::tr("Prezzo per"));
-  price_per_choice_->setToolTip(
-      TabelloneWindow::tr("Il prezzo è di una cartella o di una serie da sei"));
-  price_per_choice_->addItem(TabelloneWindow::tr("a cartella"));
-  price_per_choice_->addItem(TabelloneWindow::tr("a serie"));
-  auto* shares_label = new QLabel(TabelloneWindow::tr("&Quote"));
-  shares_field_ = new QLineEdit;
-  shares_field_->setObjectName(QStringLiteral("shares_field"));
-  shares_field_->setAccessibleName(TabelloneWindow::tr("Quote"));
-  shares_field_->setToolTip(TabelloneWindow::tr(
-      "La parte di ogni premio, in percentuale o in euro: ambo=10%, "
-      "tombola=50,00. Vuoto: le quote del gioco"));
-  shares_label->setBuddy(shares_field_);
-  pot_label_ = new QLabel;
-  pot_label_->setObjectName(QStringLiteral("pot_label"));
-  pot_label_->setWordWrap(true);
-  night_rows->addWidget(price_label, 3, 0);
-  night_rows->addWidget(price_field_, 3, 1);
-  night_rows->addWidget(price_per_choice_, 3, 2);
-  night_rows->addWidget(shares_label, 4, 0);
-  night_rows->addWidget(shares_field_, 4, 1, 1, 2);
-  night_rows->addWidget(pot_label_, 5, 0, 1, 3);
-  side->addLayout(night_rows);
+  night_options_ = new NightOptionsPanel(
+      night_, [this](const QString& question, const QString& yes) {
+        return Confirm(question, yes);
+      });
+  side->addWidget(night_options_);
+  connect(night_options_, &NightOptionsPanel::Said, this,
+          [this](const QString& text) { statusBar()->showMessage(text); });
+  connect(night_options_, &NightOptionsPanel::Notice, this,
+          &TabelloneWindow::ShowNotice);
+  connect(night_options_, &NightOptionsPanel::GameChosen, this,
+          &TabelloneWindow::FillPrizeChoice);
 
   register_label_ = new QLabel;
   register_label_->setObjectName(QStringLiteral("register_label"));
@@ -341,13 +256,7 @@ void TabelloneWindow::BuildWidgets() {
   };
   board.draws_in_play = [this] { return night_.game().count(); };
   board.cards_added = [this](int64_t first, int64_t last) {
-    // New cards join a list of ranges; an empty list holds every card.
-    const QString sold = sold_field_->text().trimmed();
-    if (sold.isEmpty() || !ParseSoldCards(sold.toStdString()).error.empty()) {
-      return;
-    }
-    sold_field_->setText(sold + QStringLiteral(", %1-%2").arg(first).arg(last));
-    ApplyRules();
+    night_options_->AddCards(first, last);
   };
   preparation_ = new NightPreparation(*this, std::move(board));
   const NightActions night_actions{[this] { PrepareNight(); },
@@ -401,40 +310,6 @@ void TabelloneWindow::BuildWidgets() {
       }
     });
   });
-  connect(sold_field_, &QLineEdit::editingFinished, this,
-          &TabelloneWindow::ApplyRules);
-  connect(tombolino_box_, &QCheckBox::toggled, this,
-          &TabelloneWindow::ApplyRules);
-  connect(rules_choice_, &QComboBox::activated, this,
-          &TabelloneWindow::ApplyRules);
-  connect(price_field_, &QLineEdit::editingFinished, this,
-          &TabelloneWindow::ApplyPot);
-  connect(shares_field_, &QLineEdit::editingFinished, this,
-          &TabelloneWindow::ApplyPot);
-  connect(price_per_choice_, &QComboBox::activated, this,
-          &TabelloneWindow::ApplyPot);
-  connect(smorfia_box_, &QCheckBox::toggled, this, [this](bool on) {
-    night_.SetSmorfiaShown(on);
-    QSettings().setValue(kSmorfiaKey, on);
-  });
-  connect(voice_box_, &QCheckBox::toggled, this, [this](bool on) {
-    QSettings().setValue(kVoiceKey, on);
-    if (on) {
-      StartVoice();
-    } else if (voice_ != nullptr) {
-      voice_->Stop();
-    }
-  });
-  connect(&night_, &GameNight::NumberDrawn, this, [this](int number) {
-    if (voice_ != nullptr && voice_box_->isChecked()) {
-      voice_->Say(number, night_.smorfia_shown());
-    }
-  });
-  const auto hush = [this] {
-    if (voice_ != nullptr) voice_->Stop();
-  };
-  connect(&night_, &GameNight::NumberUndone, this, hush);
-  connect(&night_, &GameNight::GameReset, this, hush);
   connect(board_, &BoardWidget::NumberClicked, this,
           &TabelloneWindow::MarkNumber);
   connect(board_, &BoardWidget::DrawRequested, this,
@@ -548,21 +423,8 @@ void TabelloneWindow::Start(const std::string& register_path) {
   night_.SetHeader(NightDialog::LastHeader());
   connect(&night_, &GameNight::RegisterChanged, this,
           [this] { night_.SetHeader(NightDialog::LastHeader()); });
-  const QSettings settings;
-  smorfia_box_->setChecked(settings.value(kSmorfiaKey, false).toBool());
-  // The voice's engine starts once the board has painted, and only when
-  // "Voce" is on: until then the box says what was saved.
-  {
-    const QSignalBlocker quiet(voice_box_);
-    voice_box_->setChecked(settings.value(kVoiceKey, false).toBool());
-  }
-  voice_after_paint_ = voice_box_->isChecked();
-  sold_field_->setText(QString::fromStdString(night_.rules().sold.Text()));
-  tombolino_box_->setChecked(night_.rules().tombolino);
-  rules_choice_->setCurrentIndex(
-      rules_choice_->findData(static_cast<int>(night_.rules().game)));
+  night_options_->Restore();
   FillPrizeChoice();
-  ShowPot();
   QString status = resumed ? TabelloneWindow::tr(
                                  "Partita ripresa: %1 su 90 "
                                  "estratti")
@@ -578,134 +440,7 @@ void TabelloneWindow::Start(const std::string& register_path) {
   statusBar()->showMessage(status + QStringLiteral("."));
 }
 
-void TabelloneWindow::StartVoice() {
-  if (voice_ != nullptr && voice_->state() != CallerVoice::State::kOff) {
-    voice_->Start();
-    return;
-  }
-  // A voice that went off is tried anew when "Voce" is ticked again; the
-  // engine of the one that went off is left to end by itself.
-  delete voice_;
-  voice_ = new CallerVoice(night_.smorfia(), WindowLanguage(), this);
-  connect(voice_, &CallerVoice::Unavailable, this, [this](const QString& why) {
-    const QSignalBlocker quiet(voice_box_);
-    voice_box_->setChecked(false);
-    voice_box_->setToolTip(TabelloneWindow::tr("Voce spenta: %1").arg(why));
-    ShowNotice(TabelloneWindow::tr("Voce spenta: %1").arg(why));
-  });
-  connect(voice_, &CallerVoice::Ready, this, [this] {
-    voice_box_->setToolTip(
-        TabelloneWindow::tr("Ogni numero estratto detto a voce"));
-  });
-  voice_->Start();
-}
-
 void TabelloneWindow::FillPrizeChoice() { claim_->FillPrizeChoice(); }
-
-void TabelloneWindow::ShowPot() {
-  const PotRules& pot = night_.night().pot();
-  price_field_->setText(
-      pot.price > 0 ? QString::fromStdString(EuroText(pot.price)).chopped(2)
-                    : QString());
-  price_per_choice_->setCurrentIndex(pot.per_strip ? 1 : 0);
-  shares_field_->setText(QString::fromStdString(SharesText(pot.shares)));
-  shares_field_->setPlaceholderText(
-      QString::fromStdString(SharesText(DefaultShares(night_.rules()))));
-}
-
-void TabelloneWindow::ApplyPot() {
-  PotRules pot;
-  pot.per_strip = price_per_choice_->currentIndex() == 1;
-  const QString price = price_field_->text().trimmed();
-  std::string problem;
-  if (!price.isEmpty()) {
-    const std::optional<Cents> cents = ReadAmount(price.toStdString());
-    if (cents) {
-      pot.price = *cents;
-    } else {
-      problem = "il prezzo \"" + price.toStdString() +
-                "\" non è un importo come 1,50";
-    }
-  }
-  SharesReading shares =
-      ParseShares(shares_field_->text().toStdString(), night_.rules().set());
-  if (problem.empty()) problem = shares.error;
-  if (!problem.empty()) {
-    // The night keeps the pot it had.
-    statusBar()->showMessage(
-        TabelloneWindow::tr("Montepremi: %1.").arg(FromUtf8(problem)));
-    return;
-  }
-  pot.shares = std::move(shares.shares);
-  night_.SetPot(std::move(pot));
-}
-
-void TabelloneWindow::ApplyRules() {
-  GameRules rules;
-  rules.game = static_cast<RuleSetId>(rules_choice_->currentData().toInt());
-  // A game without a later prize has no tombolino to play.
-  tombolino_box_->setEnabled(rules.set().later.has_value());
-  rules.tombolino = tombolino_box_->isChecked() && tombolino_box_->isEnabled();
-  const SoldCardsReading sold =
-      ParseSoldCards(sold_field_->text().toStdString());
-  std::string problem = sold.error;
-  if (problem.empty() && night_.card_register() != nullptr) {
-    problem = sold.sold.MissingFrom(night_.card_register()->entries());
-    if (!problem.empty()) {
-      problem[0] = static_cast<char>(std::toupper(problem[0]));
-      problem += '.';
-    }
-  }
-  if (!problem.empty()) {
-    // The night keeps playing by the last list that was right.
-    statusBar()->showMessage(
-        TabelloneWindow::tr("Cartelle vendute: %1").arg(FromUtf8(problem)));
-    sold_field_->setStyleSheet(
-        QStringLiteral("QLineEdit { border: 2px solid #b01e1e; }"));
-    return;
-  }
-  sold_field_->setStyleSheet(QString());
-  rules.sold = sold.sold;
-  if (rules == night_.rules()) return;
-  // Once numbers are drawn, other cards in play count from the next draw;
-  // the question's default keeps the cards as they are.
-  if (rules.sold != night_.rules().sold && night_.game().count() > 0 &&
-      !Confirm(TabelloneWindow::tr("Cambiare le cartelle in gioco a partita "
-                                   "iniziata? I premi già vinti restano."),
-               TabelloneWindow::tr("Cambia le cartelle in gioco"))) {
-    sold_field_->setText(QString::fromStdString(night_.rules().sold.Text()));
-    statusBar()->showMessage(
-        TabelloneWindow::tr("Le cartelle in gioco restano %1.")
-            .arg(night_.rules().sold.all() ? TabelloneWindow::tr("tutte")
-                                           : sold_field_->text()));
-    return;
-  }
-  const bool other_game = rules.game != night_.rules().game;
-  if (other_game && night_.game().count() > 0) {
-    rules_choice_->setCurrentIndex(
-        rules_choice_->findData(static_cast<int>(night_.rules().game)));
-    return;
-  }
-  night_.SetRules(rules);
-  sold_field_->setText(QString::fromStdString(rules.sold.Text()));
-  if (other_game) {
-    FillPrizeChoice();
-    // Shares of the other game's prizes give way to this one's own.
-    if (!ParseShares(shares_field_->text().toStdString(), rules.set())
-             .error.empty()) {
-      shares_field_->clear();
-    }
-    ApplyPot();
-    statusBar()->showMessage(TabelloneWindow::tr("Si gioca a %1.")
-                                 .arg(QString::fromUtf8(rules.set().title)));
-    return;
-  }
-  statusBar()->showMessage(
-      rules.sold.all() ? TabelloneWindow::tr("Giocano tutte le cartelle.")
-                       : TabelloneWindow::tr("Giocano le cartelle %1.")
-                             .arg(sold_field_->text()));
-}
-
 void TabelloneWindow::DrawNumber() {
   try {
     const int number = night_.Draw();
@@ -946,12 +681,8 @@ void TabelloneWindow::ShowNotice(const QString& message) {
 }
 
 bool TabelloneWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == board_ && event->type() == QEvent::Paint &&
-      voice_after_paint_) {
-    voice_after_paint_ = false;
-    QTimer::singleShot(0, this, [this] {
-      if (voice_box_->isChecked()) StartVoice();
-    });
+  if (watched == board_ && event->type() == QEvent::Paint) {
+    night_options_->BoardPainted();
   }
   // Return on a focused button presses it, as Space does.
   if (event->type() == QEvent::KeyPress) {
@@ -1026,9 +757,6 @@ void TabelloneWindow::Refresh() {
   announcement_->Show(night_.PrizesOfLastDraw());
   draw_button_->setEnabled(!game.finished());
   undo_button_->setEnabled(game.count() > 0);
-  // The game is chosen before the first number: its prizes are the night's.
-  rules_choice_->setEnabled(game.count() == 0);
-  tombolino_box_->setEnabled(night_.rules().set().later.has_value());
 
   const CardRegister* cards = night_.card_register();
   const std::string& register_path = night_.register_path();
@@ -1061,17 +789,7 @@ void TabelloneWindow::Refresh() {
         PrizeLine(win, kListedSerials) +
         (payout.isEmpty() ? QString() : QStringLiteral(" — ") + payout));
   }
-  // The pot counts the cards in play, a look at every card: only with one.
-  const Night& facts = night_.night();
-  pot_label_->setText(TabelloneWindow::tr("Montepremi: nessuno"));
-  if (facts.pot() != PotRules{}) {
-    pot_label_->setText(
-        TabelloneWindow::tr("Montepremi: %1, %2 cartelle in gioco")
-            .arg(QString::fromStdString(EuroText(facts.PotNow())))
-            .arg(facts.CardsInPlay()));
-  }
-  shares_field_->setPlaceholderText(
-      QString::fromStdString(SharesText(DefaultShares(night_.rules()))));
+  night_options_->Refresh();
   const std::optional<Prize> in_play = night_.PrizeInPlay();
   in_play_label_->setText(in_play
                               ? TabelloneWindow::tr("In palio: %1")

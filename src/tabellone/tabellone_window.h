@@ -12,11 +12,8 @@
 #include "tabellone/full_screen.h"
 #include "tabellone/game_night.h"
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
 class QScrollArea;
-class QLineEdit;
 class QListWidget;
 class QPushButton;
 
@@ -25,11 +22,11 @@ namespace cartelle {
 class AutoCallPanel;
 class Banner;
 class BoardWidget;
-class CallerVoice;
 class ClaimPanel;
 class HallWindow;
 class LastDrawsWidget;
 class LiveFeed;
+class NightOptionsPanel;
 class NightPreparation;
 class NightStart;
 
@@ -116,15 +113,6 @@ class TabelloneWindow : public QMainWindow {
   void ScaleTexts();
   // The prizes the claim's choice offers, those of the game played.
   void FillPrizeChoice();
-  // The pot as its fields say, for the night; a field that does not read
-  // changes nothing and says why.
-  void ApplyPot();
-  // The fields as the night's pot is.
-  void ShowPot();
-  // The sold cards and the tombolino as the fields say, for the night.
-  void ApplyRules();
-  // Starts the voice, or starts it anew once it went off.
-  void StartVoice();
   void OpenHall(bool full_screen);
   void SaveScreens();
 
@@ -142,19 +130,7 @@ class TabelloneWindow : public QMainWindow {
   QPushButton* open_register_button_;
   QPushButton* full_screen_button_;
   QLabel* in_play_label_;  // "In palio: la quaterna"
-  QLineEdit* sold_field_;
-  QCheckBox* tombolino_box_;
-  QComboBox* rules_choice_;  // "Regole": the game, one item per RuleSetId
-  // "Montepremi": the price, of a card or of a strip, the prizes' shares,
-  // and what the pot comes to.
-  QLineEdit* price_field_;
-  QComboBox* price_per_choice_;
-  QLineEdit* shares_field_;
-  QLabel* pot_label_;
-  QCheckBox* smorfia_box_;
-  QCheckBox* voice_box_;
-  CallerVoice* voice_ = nullptr;    // null until "Voce" is first on
-  bool voice_after_paint_ = false;  // start the voice once the board paints
+  NightOptionsPanel* night_options_;
   QLabel* register_label_;
   QPushButton* accept_register_button_;
   QListWidget* prize_list_;
