@@ -75,6 +75,32 @@ QStringList FontFamilies() {
 
 }  // namespace
 
+namespace {
+
+// The descriptions of the layouts that come with the program, in the
+// windows' language; a layout of the user's own keeps its own words.
+const char* const kShippedLayoutDescriptions[] = {
+    QT_TRANSLATE_NOOP("cartelle::NightDialog",
+                      "Tre cartelle per foglio A4, come la finestra"),
+    QT_TRANSLATE_NOOP("cartelle::NightDialog", "Due cartelle per foglio A5"),
+    QT_TRANSLATE_NOOP("cartelle::NightDialog",
+                      "Una cartella per cartoncino A6, orizzontale"),
+    QT_TRANSLATE_NOOP("cartelle::NightDialog",
+                      "Tre cartelle per foglio US Letter"),
+    QT_TRANSLATE_NOOP(
+        "cartelle::NightDialog",
+        "Sei cartelle per foglio A4: una serie intera per foglio"),
+};
+
+QString ShippedLayoutDescription(const std::string& description) {
+  for (const char* shipped : kShippedLayoutDescriptions) {
+    if (description == shipped) return NightDialog::tr(shipped);
+  }
+  return QString::fromStdString(description);
+}
+
+}  // namespace
+
 NightDialog::NightDialog(NightBoard board, PrintPath* print_path,
                          RandomSource* random, QWidget* parent)
     : QDialog(parent), board_(std::move(board)) {
@@ -153,7 +179,7 @@ void NightDialog::BuildFields() {
   for (const SheetLayout& layout : layouts_) {
     layout_->addItem(QStringLiteral("%1 — %2").arg(
                          QString::fromStdString(layout.name),
-                         QString::fromStdString(layout.description)),
+                         ShippedLayoutDescription(layout.description)),
                      QString::fromStdString(layout.name));
   }
   layout_->setToolTip(layout_problem.isEmpty()

@@ -677,6 +677,26 @@ Play goes on, but a restart would not resume it.</translation>
         <source>&amp;Sostituisci</source>
         <translation>&amp;Replace</translation>
     </message>
+    <message>
+        <source>Tre cartelle per foglio A4, come la finestra</source>
+        <translation>Three tickets to an A4 sheet, as the card window prints them</translation>
+    </message>
+    <message>
+        <source>Due cartelle per foglio A5</source>
+        <translation>Two tickets to an A5 sheet</translation>
+    </message>
+    <message>
+        <source>Una cartella per cartoncino A6, orizzontale</source>
+        <translation>One ticket to an A6 card, landscape</translation>
+    </message>
+    <message>
+        <source>Tre cartelle per foglio US Letter</source>
+        <translation>Three tickets to a US Letter sheet</translation>
+    </message>
+    <message>
+        <source>Sei cartelle per foglio A4: una serie intera per foglio</source>
+        <translation>Six tickets to an A4 sheet: a whole strip to a sheet</translation>
+    </message>
 </context>
 <context>
     <name>cartelle::NightPreparation</name>
