@@ -59,6 +59,9 @@ TEST_PACKAGES=(
   libpdfbox2-java default-jre-headless libactivation-java libjaxb-api-java
   # The live night's page in a real browser, headless.
   chromium chromium-driver python3-selenium
+  # The live night behind nginx with nchan, each test running its own nginx
+  # on loopback (ensure_packages keeps the system's from starting).
+  nginx-light libnginx-mod-nchan
 )
 
 # The printer tests print through this CUPS queue, which writes every job as a
@@ -89,11 +92,31 @@ ensure_packages() {
   done
   if [ "${#missing[@]}" -gt 0 ]; then
     echo "Installing packages: ${missing[*]}" >&2
+    # Debian starts nginx as it installs it, listening on port 80 of every
+    # address; the tests run their own on loopback. Unless the machine has a
+    # policy of its own, one for the time of the install keeps it stopped.
+    local policy=""
+    if [[ " ${missing[*]} " == *" nginx-light "* ]] &&
+        [ ! -e /usr/sbin/policy-rc.d ]; then
+      policy=/usr/sbin/policy-rc.d
+      printf '#!/bin/sh\n[ "$1" = nginx ] && exit 101\nexit 0\n' |
+        as_root tee "$policy" >/dev/null
+      as_root chmod 0755 "$policy"
+    fi
     # Waits for another installer to finish instead of failing on its lock.
-    as_root apt-get -o DPkg::Lock::Timeout=600 update
-    as_root env DEBIAN_FRONTEND=noninteractive \
+    local status=0
+    as_root apt-get -o DPkg::Lock::Timeout=600 update || status=$?
+    [ "$status" -ne 0 ] || as_root env DEBIAN_FRONTEND=noninteractive \
       apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends \
-      "${missing[@]}"
+      "${missing[@]}" || status=$?
+    if [ -n "$policy" ]; then
+      as_root rm -f "$policy"
+      # Nor does it start at the next boot.
+      if [ -d /run/systemd/system ]; then
+        as_root systemctl disable --quiet nginx.service || true
+      fi
+    fi
+    return "$status"
   fi
 }
 

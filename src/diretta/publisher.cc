@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <iostream>
 
@@ -77,11 +78,21 @@ void Publisher::Post(std::string json) {
 
 void Publisher::Run() {
   bool failing = false;
+  std::string json;
   for (;;) {
-    std::string json;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || pending_.has_value(); });
+      const auto ready = [this] { return stopping_ || pending_.has_value(); };
+      if (!failing) {
+        wake_.wait(lock, ready);
+      } else if (!wake_.wait_for(lock, std::chrono::seconds(1), ready)) {
+        // An engine that was down or restarted gets the latest state again,
+        // once a second, until it takes it: no player waits for the next
+        // draw to see the night.
+        lock.unlock();
+        failing = !Send(json).empty();
+        continue;
+      }
       if (stopping_) return;
       json = std::move(*pending_);
       pending_.reset();

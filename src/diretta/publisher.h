@@ -28,7 +28,8 @@ std::optional<PublishUrl> ReadPublishUrl(std::string_view text);
 // event's name), from a thread of its own, so that an engine that is slow
 // or gone holds up nothing; when it falls behind only the latest state is
 // sent, which holds every earlier one. A failure is said once on standard
-// error until a post succeeds again.
+// error until a post succeeds again; meanwhile the latest state is posted
+// again every second.
 class Publisher {
  public:
   explicit Publisher(PublishUrl url);

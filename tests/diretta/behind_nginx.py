@@ -1,0 +1,228 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+"""The live night behind nginx with nchan, as data/diretta/nginx.conf sets it
+up: the example passes `nginx -t`; a copy of it on loopback ports, run in the
+foreground by this test, fans out the states cartelle-diretta --pubblica
+posts, and passes the page, the state and the card look-ups through
+unchanged. Loopback only; every wait has a deadline; nginx and the server
+are stopped at the end whatever happens.
+
+Usage: behind_nginx.py CARTELLE_DIRETTA CARTELLE_CLI EXAMPLE_CONF SCRATCH_DIR"""
+import json
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+NGINX = "/usr/sbin/nginx"
+NCHAN = "/usr/lib/nginx/modules/ngx_nchan_module.so"
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAIL:", what, flush=True)
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def loopback_conf(example, prefix, public, publisher, diretta, workers="1",
+                  connections=256):
+    """The example with its ports moved to free loopback ones and its files
+    kept in `prefix`; each change must find its line, or the example has
+    changed under the test. bench/nchan_bench.py runs it too."""
+    text = open(example).read()
+    for old, new in [
+            ("worker_processes auto;", f"worker_processes {workers};\n"
+             f"pid {prefix}/nginx.pid;\nerror_log {prefix}/error.log;"),
+            ("worker_connections 65536;",
+             f"worker_connections {connections};"),
+            ("http {", "http {\n"
+             f"  access_log off;\n  client_body_temp_path {prefix}/body;\n"
+             f"  proxy_temp_path {prefix}/proxy;"),
+            ("listen 127.0.0.1:8091;", f"listen 127.0.0.1:{publisher};"),
+            ("server 127.0.0.1:8090;", f"server 127.0.0.1:{diretta};"),
+            ("listen 80;", f"listen 127.0.0.1:{public};")]:
+        if old not in text:
+            raise SystemExit(f"FAIL: data/diretta/nginx.conf has no \"{old}\"")
+        text = text.replace(old, new, 1)
+    return text
+
+
+def get(port, target, method="GET"):
+    """One request through nginx: status, headers, body."""
+    with socket.create_connection(("127.0.0.1", port), timeout=5) as s:
+        s.sendall(f"{method} {target} HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n"
+                  "Connection: close\r\n\r\n".encode())
+        data = b""
+        while chunk := s.recv(65536):
+            data += chunk
+    head, _, body = data.partition(b"\r\n\r\n")
+    lines = head.decode("latin-1").split("\r\n")
+    status = int(lines[0].split()[1]) if lines and len(lines[0].split()) > 1 else 0
+    return status, "\n".join(lines[1:]).lower(), body
+
+
+class EventStream:
+    """An event-stream client through nginx, reading the `stato` events."""
+
+    def __init__(self, port):
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=5)
+        self.sock.sendall(f"GET /api/eventi HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n"
+                          "Accept: text/event-stream\r\n\r\n".encode())
+        self.buffer = b""
+        self.status = None
+
+    def next_state(self, seconds):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if self.status is None and b"\r\n\r\n" in self.buffer:
+                head, _, self.buffer = self.buffer.partition(b"\r\n\r\n")
+                self.status = int(head.split()[1])
+                if self.status != 200:
+                    return None
+            if self.status is not None:
+                match = re.search(rb"event: stato\n(?:id: [^\n]*\n)?data: (.*)\n", self.buffer)
+                if match:
+                    self.buffer = self.buffer[match.end():]
+                    return json.loads(match.group(1))
+            self.sock.settimeout(max(0.01, deadline - time.monotonic()))
+            try:
+                chunk = self.sock.recv(65536)
+            except socket.timeout:
+                break
+            if not chunk:
+                break
+            self.buffer += chunk
+        return None
+
+
+def main():
+    diretta, cli, example, scratch = sys.argv[1:5]
+    if not (os.path.exists(NGINX) and os.path.exists(NCHAN)):
+        print("nginx-light or libnginx-mod-nchan is missing: scripts/setup.sh "
+              "installs them")
+        return SKIP
+    shutil.rmtree(scratch, ignore_errors=True)
+    os.makedirs(scratch)
+
+    # The example as shipped is a valid configuration.
+    tested = subprocess.run([NGINX, "-t", "-q", "-p", scratch, "-e",
+                             os.path.join(scratch, "check.log"), "-c",
+                             os.path.abspath(example)],
+                            capture_output=True, text=True)
+    check(tested.returncode == 0,
+          "data/diretta/nginx.conf passes nginx -t: " + tested.stderr.strip())
+
+    register = os.path.join(scratch, "registro.csv")
+    subprocess.run([cli, "--series", "1", "--register", register, "--output",
+                    os.path.join(scratch, "cartelle.pdf")], check=True)
+    serial, _, code, *_ = open(register).read().splitlines()[1].split(",")
+
+    private = tempfile.mkdtemp(prefix="diretta-")
+    os.chmod(private, 0o700)
+    channel = os.path.join(private, "canale")
+    public, publisher = free_port(), free_port()
+    server = subprocess.Popen(
+        [diretta, "--ascolta", "127.0.0.1:0", "--canale", channel,
+         "--fidati", "127.0.0.1",
+         "--pubblica", f"http://127.0.0.1:{publisher}/pubblica"],
+        stdout=subprocess.PIPE, text=True)
+    nginx = None
+    try:
+        port = int(re.search(r":(\d+)/", server.stdout.readline()).group(1))
+        conf = os.path.join(scratch, "nginx.conf")
+        with open(conf, "w") as out:
+            out.write(loopback_conf(example, scratch, public, publisher, port))
+        nginx = subprocess.Popen([NGINX, "-p", scratch, "-e",
+                                  os.path.join(scratch, "error.log"), "-c",
+                                  conf, "-g", "daemon off;"])
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            try:
+                socket.create_connection(("127.0.0.1", public), timeout=1).close()
+                break
+            except OSError:
+                time.sleep(0.05)
+
+        feed = socket.socket(socket.AF_UNIX)
+        feed.connect(channel)
+        drawn = []
+
+        def send():
+            feed.sendall((f"estratti {' '.join(map(str, drawn))}\n"
+                          f"registro {register}\npalio ambo 1 2 l'ambo|Ambo\n"
+                          "intestazione Tombolata in piazza\nfine\n").encode())
+
+        send()
+        # nchan opens the channel at the first post: subscribe once it has.
+        stream = None
+        first = None
+        deadline = time.monotonic() + 10
+        while first is None and time.monotonic() < deadline:
+            stream = EventStream(public)
+            first = stream.next_state(1)
+            if first is None:
+                stream.sock.close()
+                time.sleep(0.1)
+        check(first is not None and first["intestazione"] == "Tombolata in piazza",
+              "a new client through nginx gets the night's state at once")
+
+        for number in [17, 90, 1, 45]:
+            drawn.append(number)
+            send()
+            state = stream.next_state(5)
+            check(state is not None and state["estratti"] == drawn,
+                  f"the draw of {number} reaches the client through nchan")
+        stream.sock.close()
+
+        status, headers, body = get(public, "/")
+        check(status == 200 and b'id="tabellone"' in body
+              and "content-security-policy: default-src 'self'" in headers,
+              "the page comes through nginx as the server serves it")
+        status, _, body = get(public, "/api/stato")
+        check(status == 200 and json.loads(body)["estratti"] == drawn,
+              "/api/stato comes through nginx")
+        status, _, body = get(public, f"/api/cartella?n={serial}&c={code}")
+        check(status == 200 and json.loads(body)["n"] == int(serial),
+              "a card looked up through nginx")
+        status, _, _ = get(public, f"/api/cartella?n={serial}&c=0000-0000")
+        check(status == 404, "a wrong code through nginx shows nothing")
+        for method in ["POST", "DELETE"]:
+            status, _, _ = get(public, "/api/eventi", method)
+            check(status == 405, f"{method} through nginx is refused with 405")
+        feed.close()
+        check(server.wait(timeout=10) == 0, "the server ends with the feed")
+    finally:
+        for process in [nginx, server]:
+            if process is not None and process.poll() is None:
+                process.send_signal(signal.SIGTERM if process is server
+                                    else signal.SIGQUIT)
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(private, ignore_errors=True)
+    if failures:
+        print(f"{len(failures)} failures; nginx's log: "
+              f"{os.path.join(scratch, 'error.log')}")
+        return 1
+    print("the live night behind nginx + nchan: every state and the page through")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
