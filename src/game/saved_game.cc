@@ -60,6 +60,35 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
+// Whether `text` is UTF-8 throughout, and so reads back from a JSON string.
+bool IsUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    char32_t code = 0;
+    const size_t length = DecodeUtf8(text.substr(i), code);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+// "registro_byte": the path's bytes, printable ASCII as itself but for '%',
+// '"' and '\\', every other byte as %XX.
+std::string PercentEncoded(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char byte : bytes) {
+    const unsigned char c = static_cast<unsigned char>(byte);
+    if (c >= 0x20 && c < 0x7F && c != '%' && c != '"' && c != '\\') {
+      out += byte;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  return out;
+}
+
 template <typename Number>
 void AppendList(std::string& out, const std::vector<Number>& numbers) {
   out += '[';
@@ -80,6 +109,7 @@ class Reader {
   SavedGame Game() {
     SavedGame game;
     bool has_register = false, has_drawn = false, has_prizes = false;
+    std::optional<std::string> register_bytes;
     bool has_sha = false, has_count = false, has_sold = false,
          has_tombolino = false, has_earlier = false, has_late = false,
          has_online = false, has_auto_call = false, has_game = false,
@@ -95,6 +125,8 @@ class Reader {
         if (game.register_identity.path.find('\0') != std::string::npos) {
           Fail(line_, "il percorso del registro contiene un carattere NUL");
         }
+      } else if (key == "registro_byte" && !register_bytes) {
+        register_bytes = PercentDecoded(String());
       } else if (key == "registro_sha256" && !has_sha) {
         has_sha = true;
         game.register_identity.sha256 = String();
@@ -178,6 +210,8 @@ class Reader {
     if (!has_register || !has_drawn || !has_prizes) {
       Fail(line_, "mancano \"registro\", \"estratti\" o \"premi\"");
     }
+    // The bytes are the path; "registro" is only their readable form.
+    if (register_bytes) game.register_identity.path = *register_bytes;
     const int draws = static_cast<int>(game.drawn.size());
     // The game is the night's: the rules of before played it too.
     for (EarlierRules& earlier : game.earlier_rules) {
@@ -338,6 +372,34 @@ class Reader {
       }
     }
     return value;
+  }
+
+  // The bytes that "registro_byte" writes: %XX for each byte that is
+  // escaped, anything else as itself; never a NUL.
+  std::string PercentDecoded(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '%') {
+        out += text[i];
+        continue;
+      }
+      int value = 0;
+      for (size_t k = 1; k <= 2; ++k) {
+        const char c = i + k < text.size() ? text[i + k] : '\0';
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0) Fail(line_, "\"registro_byte\" ha un % senza due cifre");
+        value = value * 16 + digit;
+      }
+      out += static_cast<char>(value);
+      i += 2;
+    }
+    if (out.find('\0') != std::string::npos) {
+      Fail(line_, "il percorso del registro contiene un carattere NUL");
+    }
+    return out;
   }
 
   std::string String() {
@@ -619,6 +681,12 @@ int OpenGameFolder(const std::string& folder, bool make) {
 std::string SavedGameJson(const SavedGame& game) {
   std::string out = "{\n  \"registro\": ";
   AppendJsonString(out, game.register_identity.path);
+  // A name that is not UTF-8 keeps its bytes beside the readable text.
+  if (!IsUtf8(game.register_identity.path)) {
+    out += ",\n  \"registro_byte\": \"";
+    out += PercentEncoded(game.register_identity.path);
+    out += '"';
+  }
   out += ",\n  \"registro_sha256\": ";
   AppendJsonString(out, game.register_identity.sha256);
   out += ",\n  \"registro_cartelle\": " +

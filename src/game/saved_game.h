@@ -33,6 +33,11 @@ namespace cartelle {
 //     ]
 //   }
 // "registro" is the register's absolute path, or "" when none is open;
+// a path that is not UTF-8 is written there with U+FFFD for each byte that
+// is not, and whole in "registro_byte", just after it: printable ASCII as
+// itself but for '%', '"' and '\\', every other byte as %XX (uppercase hex),
+// "/srv/registro-%FF%FE.csv"; a file that has "registro_byte" names the
+// register by it, and "registro" is then only its readable form;
 // "registro_sha256" and "registro_cartelle" the SHA-256 (64 lowercase hex
 // digits) and the card count of that register as it was when the game last
 // took it, so that a register changed since is noticed ("" and 0 when
@@ -83,8 +88,8 @@ struct SavedGame {
   bool operator==(const SavedGame&) const = default;
 };
 
-// The file's text. Bytes of the path that are not UTF-8 become U+FFFD, so
-// that the file always reads back.
+// The file's text, which always reads back as `game`, whatever bytes the
+// register's path has.
 std::string SavedGameJson(const SavedGame& game);
 
 // Reads exactly the shape above: each key at most once, in any order,
@@ -92,11 +97,11 @@ std::string SavedGameJson(const SavedGame& game);
 // when the file has them (a file written before they existed lacks them,
 // and resumes with every card sold and no tombolino); whole numbers without
 // sign, fraction or exponent; strings with every JSON escape, in valid
-// UTF-8, and no NUL in the register's path. The draws must be 1 to 90, none
-// twice; each prize must name a draw that exists and its number, be one of
-// the game's, and the tombolino only in a game that plays it. Anything else
-// throws RunError with an Italian reason that names the line.
-// With `name`, the reason begins with it: "partita.json, riga 3: ...".
+// UTF-8, and no NUL in the register's path ("registro_byte" included). The
+// draws must be 1 to 90, none twice; each prize must name a draw that exists
+// and its number, be one of the game's, and the tombolino only in a game that
+// plays it. Anything else throws RunError with an Italian reason that names the
+// line. With `name`, the reason begins with it: "partita.json, riga 3: ...".
 SavedGame ParseSavedGame(std::string_view text, std::string_view name = {});
 
 // The saved game at `path` as a check reads it: found and opened as

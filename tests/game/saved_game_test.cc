@@ -217,10 +217,39 @@ TEST(SavedGameTest, RoundTripsAnyPath) {
     const SavedGame game = SampleGame(path);
     EXPECT_EQ(ParseSavedGame(SavedGameJson(game)), game) << path;
   }
-  // Bytes that are not UTF-8 still give a file that reads back.
-  const SavedGame odd = SampleGame("/tmp/\xff\xc3(x\xed\xa0\x80.csv");
-  EXPECT_EQ(ParseSavedGame(SavedGameJson(odd)).register_identity.path,
-            "/tmp/\uFFFD\uFFFD(x\uFFFD\uFFFD\uFFFD.csv");
+  // A UTF-8 path is written as it always was, with no bytes beside it.
+  EXPECT_EQ(SavedGameJson(SampleGame(paths[3])).find("registro_byte"),
+            std::string::npos);
+  // Bytes that are not UTF-8 are kept whole beside their readable form, so
+  // the board reopens the very file the command wrote.
+  const SavedGame odd =
+      SampleGame("/tmp/\xff\xc3(x\xed\xa0\x80 %41\"\\\x01è.csv");
+  const std::string json = SavedGameJson(odd);
+  EXPECT_NE(json.find("  \"registro\": \"/tmp/\uFFFD\uFFFD(x\uFFFD\uFFFD\uFFFD "
+                      "%41\\\"\\\\\\u0001è.csv\",\n"
+                      "  \"registro_byte\": \"/tmp/%FF%C3(x%ED%A0%80 "
+                      "%2541%22%5C%01%C3%A8.csv\",\n"),
+            std::string::npos)
+      << json;
+  EXPECT_EQ(ParseSavedGame(json), odd);
+  // Either key may come first; lowercase hex reads too; the bytes win.
+  const std::string tail = ", \"estratti\": [], \"premi\": []}";
+  EXPECT_EQ(ParseSavedGame("{\"registro_byte\": \"/r-%ff%fe.csv\", "
+                           "\"registro\": \"/altro.csv\"" +
+                           tail)
+                .register_identity.path,
+            "/r-\xff\xfe.csv");
+  for (const std::string bad : {"\"/r-%f.csv\"", "\"/r-%\"", "\"/r-%GG\"",
+                                "\"/r-%00.csv\"", "\"/r-\\u0000\"", "12"}) {
+    EXPECT_THROW(
+        ParseSavedGame("{\"registro\": \"\", \"registro_byte\": " + bad + tail),
+        RunError)
+        << bad;
+  }
+  EXPECT_THROW(ParseSavedGame("{\"registro\": \"\", \"registro_byte\": "
+                              "\"/a\", \"registro_byte\": \"/a\"" +
+                              tail),
+               RunError);
 }
 
 TEST(SavedGameTest, ReadsEveryJsonEscapeAndAnyKeyOrder) {

@@ -10,8 +10,9 @@ that accepts the connection and never answers, then with one that is not
 there; each time the board must paint at once, 30 presses of Return 0.3 s
 apart must make 30 draws shown and saved, and "Voce" must be shown off with
 its notice beside the board. A FIFO as the settings file is set aside with
-a notice. Then, with "Voce" off and no register, it measures how soon the
-board paints.
+a notice. A register whose name is not UTF-8 opens from the command line,
+and opens again, with its cards, when the board restarts on the saved game.
+Then, with "Voce" off and no register, it measures how soon the board paints.
 
 The times to the first paint are printed. The test bounds them generously,
 for a machine that runs many tests at once; --strict holds them to what an
@@ -79,10 +80,11 @@ def take_connections():
 threading.Thread(target=take_connections, daemon=True).start()
 
 
-def start_board(speech_address, voice_on, *args):
-    """Starts the board on a new game, "Voce" saved as `voice_on` (None:
-    the settings as they are); (process, seconds to its first paint)."""
-    if os.path.exists(saved):
+def start_board(speech_address, voice_on, *args, resume=False):
+    """Starts the board on a new game (`resume`: on the saved one), "Voce"
+    saved as `voice_on` (None: the settings as they are); (process, seconds
+    to its first paint)."""
+    if os.path.exists(saved) and not resume:
         os.unlink(saved)
     if voice_on is not None:
         with open(settings, "w") as f:
@@ -174,7 +176,7 @@ if not [name for name in os.listdir(os.path.dirname(settings))
 close(board, "a FIFO as its settings file")
 
 # A register whose name is not UTF-8, as the command may write one: the
-# board opens it from its command line.
+# board opens it from its command line, and the saved game keeps its bytes.
 strange = os.path.join(os.fsencode(scratch), b"registro-\xff\xfe.csv")
 shutil.copyfile(register, strange)
 board, painted = start_board("unix_socket:/nonexistent/speechd.sock", False,
@@ -192,6 +194,24 @@ def register_cards():
 wait_for("the register named in bytes opened (saved: %r)" % register_cards(),
          lambda: register_cards() == 2)
 close(board, "a register whose name is not UTF-8")
+# Started again, the board resumes the game and reopens that very file.
+board, painted = start_board("unix_socket:/nonexistent/speechd.sock", False,
+                             resume=True)
+app = wait_for("the board on the accessibility bus",
+               lambda: application("cartelle-tabellone", board))
+
+
+def register_shown():
+    names = [n.name for n in descendants(app) if n.name.startswith("Premi")]
+    if any("non leggibile" in name for name in names):
+        fail("after a restart the register named in bytes is %r" % names)
+    return [name for name in names
+            if "registro-" in name and name.endswith(", 2 cartelle")]
+
+
+wait_for("the register named in bytes reopened with its cards after a "
+         "restart", register_shown)
+close(board, "a register whose name is not UTF-8, resumed")
 
 board, painted = start_board("unix_socket:/nonexistent/speechd.sock", False)
 times["\"Voce\" off, no register"] = painted
