@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/language.h"
 #include "common/program_text.h"
 #include "common/run_error.h"
 #include "common/shown_value.h"
@@ -43,15 +44,37 @@ constexpr char kUsage[] =
     "  --help             mostra questo aiuto\n"
     "  --version          mostra la versione\n";
 
+constexpr char kEnglishUsage[] =
+    "Usage: cartelle-tabellone [--prepara] [--diretta ADDRESS:PORT] "
+    "[REGISTER.csv]\n"
+    "Opens the caller's board of tombola and bingo; REGISTER.csv is the "
+    "register of\nthe printed tickets.\n"
+    "\n"
+    "  --prepara          opens \u201cThe night's tickets\u201d at once, to "
+    "prepare and\n"
+    "                     print the tickets\n"
+    "  --diretta ADDRESS:PORT\n"
+    "                     starts the online night, read-only, on the IP "
+    "address\n"
+    "                     given (192.168.1.20:8090), or tutti:8090 for "
+    "every one\n"
+    "  --help             shows this help\n"
+    "  --version          shows the version\n";
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   // Before the application, so that they need no display.
-  if (const auto status = cartelle::AnswerTextOption(
-          argc, argv, "cartelle-tabellone", kUsage)) {
+  const char* const usage =
+      cartelle::ProcessLanguage() == cartelle::Language::kEnglish
+          ? kEnglishUsage
+          : kUsage;
+  if (const auto status =
+          cartelle::AnswerTextOption(argc, argv, "cartelle-tabellone", usage)) {
     return *status;
   }
   QApplication app(argc, argv);
+  cartelle::InstallProgramLanguage(app);
   // Settings in ~/.config/cartelle-tombola/cartelle-tabellone.conf.
   QApplication::setOrganizationName(QStringLiteral("cartelle-tombola"));
   QApplication::setApplicationName(QStringLiteral("cartelle-tabellone"));
@@ -75,12 +98,12 @@ int main(int argc, char* argv[]) {
       run_settings.emplace();
       QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                          run_settings->path());
-      settings_notice += QStringLiteral(
+      settings_notice += cartelle::TabelloneWindow::tr(
           " Il tabellone parte con le impostazioni di base, che valgono fino "
           "alla chiusura.");
     } else {
       settings_notice +=
-          QStringLiteral(
+          cartelle::TabelloneWindow::tr(
               " Il file è messo da parte come %1; il tabellone parte con le "
               "impostazioni di base.")
               .arg(QString::fromStdString(
@@ -89,7 +112,6 @@ int main(int argc, char* argv[]) {
   }
   QApplication::setWindowIcon(
       QIcon(QStringLiteral(":/icons/cartelle-tabellone.svg")));
-  cartelle::InstallProgramLanguage(app);
 
   // Qt has taken its own options (-platform, -style) out of the arguments.
   QStringList arguments = QCoreApplication::arguments();
@@ -98,7 +120,7 @@ int main(int argc, char* argv[]) {
   for (int i = 1; i < arguments.size(); ++i) {
     if (arguments[i] == QStringLiteral("--diretta")) {
       if (i + 1 == arguments.size()) {
-        std::fputs(kUsage, stderr);
+        std::fputs(usage, stderr);
         return 2;
       }
       online = arguments[i + 1];
@@ -113,7 +135,7 @@ int main(int argc, char* argv[]) {
   }
   if (arguments.size() > 2 ||
       (arguments.size() == 2 && arguments[1].startsWith(QLatin1Char('-')))) {
-    std::fputs(kUsage, stderr);
+    std::fputs(usage, stderr);
     return 2;
   }
 
@@ -132,16 +154,19 @@ int main(int argc, char* argv[]) {
         single_notice = single.reason();
         break;
       case cartelle::SingleBoard::Start::kOtherRaised:
-        std::fputs(
-            "La partita è già aperta in un altro tabellone, che ora "
-            "sta davanti.\n",
-            stderr);
+        std::fprintf(stderr, "%s\n",
+                     cartelle::TabelloneWindow::tr(
+                         "La partita è già aperta in un altro tabellone, che "
+                         "ora sta davanti.")
+                         .toUtf8()
+                         .constData());
         return 0;
       case cartelle::SingleBoard::Start::kOtherHolds:
         // Said where it was started from too, for a start from a terminal.
         std::fprintf(stderr, "%s\n", single.reason().toUtf8().constData());
-        QMessageBox::information(nullptr, QStringLiteral("Tabellone Tombola"),
-                                 single.reason());
+        QMessageBox::information(
+            nullptr, cartelle::TabelloneWindow::tr("Tabellone Tombola"),
+            single.reason());
         return 0;
       case cartelle::SingleBoard::Start::kUnlocked:
         platform.unsaved_reason = single.reason().toStdString();

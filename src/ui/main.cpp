@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "common/language.h"
 #include "common/program_text.h"
 #include "desktop/program_language.h"
 #include "ui/form1.h"
@@ -21,12 +22,25 @@ constexpr char kUsage[] =
     "\n"
     "Le cartelle senza finestra, da uno script: cartelle-cli --help.\n";
 
+constexpr char kEnglishUsage[] =
+    "Usage: cartelle-tombola [Qt options]\n"
+    "Opens the window Tombola Ticket Generator, which makes tombola and bingo\n"
+    "tickets and prints them three to an A4 page, on a printer or into a PDF\n"
+    "file.\n"
+    "\n"
+    "  --help             shows this help\n"
+    "  --version          shows the version\n"
+    "\n"
+    "Tickets without a window, from a script: cartelle-cli --help.\n";
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   // Before the application, so that they need no display.
-  if (const auto status =
-          cartelle::AnswerTextOption(argc, argv, "cartelle-tombola", kUsage)) {
+  const bool english =
+      cartelle::ProcessLanguage() == cartelle::Language::kEnglish;
+  if (const auto status = cartelle::AnswerTextOption(
+          argc, argv, "cartelle-tombola", english ? kEnglishUsage : kUsage)) {
     return *status;
   }
   QApplication app(argc, argv);

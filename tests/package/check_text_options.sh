@@ -5,7 +5,8 @@
 # Each program answers --help, -h and --version on standard output with
 # status 0 and nothing on standard error, within 5 seconds, with no display
 # to open a window on (an X11 platform and no DISPLAY: a window would fail);
-# and says so with status 1 when standard output cannot take the text.
+# and says so with status 1 when standard output cannot take the text;
+# the help is English under an English locale.
 # Names every fault it finds, then fails.
 set -uo pipefail
 
@@ -36,6 +37,17 @@ for binary in "$@"; do
       fault "$program --version printed more than one line"
     fi
   done
+  # Under an English locale the windows' programs and cartelle-cli answer
+  # in English.
+  if [ "$program" != cartelle-diretta ]; then
+    for language in "LANGUAGE=en" "LANG=en_GB.UTF-8"; do
+      first="$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE -u LANG "$language" \
+        env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 5 \
+        "$binary" --help | head -n 1)"
+      [[ "$first" =~ ^Usage:\ $program( |$) ]] ||
+        fault "$program --help under $language printed '$first'"
+    done
+  fi
   no_display "$binary" --version >/dev/full 2>"$scratch/err"
   status=$?
   [ "$status" -eq 1 ] || fault "$program --version >/dev/full: status $status, not 1"

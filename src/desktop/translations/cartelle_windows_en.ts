@@ -1180,5 +1180,17 @@ Go on with the register as it is now? A new game starts: the %2 numbers drawn an
         <source>nessuno</source>
         <translation>none</translation>
     </message>
+    <message>
+        <source> Il tabellone parte con le impostazioni di base, che valgono fino alla chiusura.</source>
+        <translation> The board starts with the basic settings, which hold until it closes.</translation>
+    </message>
+    <message>
+        <source> Il file è messo da parte come %1; il tabellone parte con le impostazioni di base.</source>
+        <translation> The file is set aside as %1; the board starts with the basic settings.</translation>
+    </message>
+    <message>
+        <source>La partita è già aperta in un altro tabellone, che ora sta davanti.</source>
+        <translation>The game is already open in another board, which is now in front.</translation>
+    </message>
 </context>
 </TS>
