@@ -53,12 +53,6 @@ class NightDialog : public QDialog {
 
   NightRequest Request() const;
 
-  // The register's default: <Documents>/Tombola/registro-AAAA-MM-GG.csv,
-  // or the first free name with -2, -3... beside it.
-  static QString DefaultRegisterPath();
-  // The first free name after `path`'s: registro-2.csv, registro-3.csv...
-  static QString NextFreePath(const QString& path);
-
   // The night's header as last prepared, for the board's print.
   static QString LastHeader();
 

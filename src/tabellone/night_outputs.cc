@@ -24,6 +24,7 @@
 #include "printing/qt/logo_image.h"
 #include "printing/qt/printer_job.h"
 #include "tabellone/night_dialog.h"
+#include "tabellone/register_names.h"
 
 namespace cartelle {
 
@@ -101,8 +102,7 @@ bool NightOutputs::EnsureCards() {
   }
   // The nights' own folder in the documents is made at its first use; any
   // other folder must be there.
-  const QString own_folder =
-      QFileInfo(NightDialog::DefaultRegisterPath()).absolutePath();
+  const QString own_folder = QFileInfo(DefaultRegisterPath()).absolutePath();
   if (QFileInfo(dialog_.register_->text().trimmed()).absolutePath() ==
       own_folder) {
     QDir().mkpath(own_folder);
@@ -195,7 +195,7 @@ bool NightOutputs::MayWriteRegister() {
       replace_agreed_ = true;
       return true;
     case NightDialog::ReplaceAnswer::kNewName:
-      run_->MoveRegister(EncodedPath(NightDialog::NextFreePath(path)));
+      run_->MoveRegister(EncodedPath(NextFreePath(path)));
       dialog_.register_->setText(
           QFile::decodeName(run_->order().register_path.c_str()));
       return true;
