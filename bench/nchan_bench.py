@@ -114,14 +114,20 @@ def main():
         print("nginx-light or libnginx-mod-nchan is missing: scripts/setup.sh "
               "installs them")
         return 1
-    # 20,000 streams held by nginx, each with its file; more than the usual
-    # limit of 1,024, or 20,000 here.
-    want = 4 * clients + 1024
+    # Every stream is a file in an nginx worker and in a reader: far more
+    # than the usual soft limit of 1,024. As root the hard limit is raised
+    # too; where it cannot be, the hard limit itself must do, each worker
+    # holding its share of the streams.
+    want = clients + 1024
+    _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     try:
-        resource.setrlimit(resource.RLIMIT_NOFILE, (want, want))
+        resource.setrlimit(resource.RLIMIT_NOFILE, (want, max(want, hard)))
     except (ValueError, OSError):
-        print(f"the open-file limit cannot be raised to {want}: run as root")
-        return 1
+        if hard < clients // READERS + 1024:
+            print(f"the open-file limit {hard} is too low for {clients} "
+                  "streams: run as root")
+            return 1
+        resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
 
     scratch = tempfile.mkdtemp(prefix="nchan-bench-")
     channel = os.path.join(scratch, "canale")

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
 """The live night behind nginx with nchan, as data/diretta/nginx.conf sets it
-up: the example passes `nginx -t`; a copy of it on loopback ports, run in the
+up: the example passes `nginx -t`, alone and with Redis; a copy of it on loopback ports, run in the
 foreground by this test, fans out the states cartelle-diretta --pubblica
 posts, and passes the page, the state and the card look-ups through
 unchanged. Loopback only; every wait has a deadline; nginx and the server
@@ -125,6 +125,28 @@ def main():
                             capture_output=True, text=True)
     check(tested.returncode == 0,
           "data/diretta/nginx.conf passes nginx -t: " + tested.stderr.strip())
+
+    # And so is its form for several nginx sharing one Redis, as its
+    # comments and the README say to make it (nginx -t opens no connection).
+    text = open(example).read()
+    for old, new in [
+            ("  # upstream nchan_redis {\n  #   nchan_redis_server",
+             "  upstream nchan_redis {\n    nchan_redis_server"),
+            ("6379;\n  # }", "6379;\n  }"),
+            ("nchan_publisher http;",
+             "nchan_publisher http;\n      nchan_redis_pass nchan_redis;"),
+            ("nchan_subscriber eventsource;",
+             "nchan_subscriber eventsource;\n      nchan_redis_pass nchan_redis;")]:
+        check(old in text, f"data/diretta/nginx.conf has \"{old}\"")
+        text = text.replace(old, new, 1)
+    with open(os.path.join(scratch, "redis.conf"), "w") as out:
+        out.write(text)
+    tested = subprocess.run([NGINX, "-t", "-q", "-p", scratch, "-e",
+                             os.path.join(scratch, "check.log"), "-c",
+                             os.path.join(scratch, "redis.conf")],
+                            capture_output=True, text=True)
+    check(tested.returncode == 0 and "discouraged" not in tested.stderr,
+          "its form with Redis passes nginx -t: " + tested.stderr.strip())
 
     register = os.path.join(scratch, "registro.csv")
     subprocess.run([cli, "--series", "1", "--register", register, "--output",
