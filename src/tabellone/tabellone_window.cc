@@ -13,11 +13,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -26,36 +24,30 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <algorithm>
 
 #include "common/run_error.h"
 #include "desktop/program_language.h"
 #include "tabellone/auto_call_panel.h"
 #include "tabellone/banner.h"
-#include "tabellone/board_colors.h"
 #include "tabellone/board_widget.h"
 #include "tabellone/claim_panel.h"
+#include "tabellone/hall_palette.h"
+#include "tabellone/hall_screens.h"
 #include "tabellone/hall_window.h"
 #include "tabellone/last_draws_widget.h"
-#include "tabellone/live_feed.h"
 #include "tabellone/night_dialog.h"
 #include "tabellone/night_menu.h"
 #include "tabellone/night_options_panel.h"
 #include "tabellone/night_preparation.h"
-#include "tabellone/online_dialog.h"
+#include "tabellone/online_menu.h"
+#include "tabellone/prizes_panel.h"
+#include "tabellone/start_notice.h"
 
 namespace cartelle {
 namespace {
 
-// Serials shown in the prize list before "e altre N".
-constexpr int kListedSerials = 30;
-
-// The screens as they were left, in the program's settings.
-constexpr char kFullScreenKey[] = "tabellone/schermo_intero";
-constexpr char kHallOpenKey[] = "sala/aperta";
-constexpr char kHallScreenKey[] = "sala/schermo";
-constexpr char kHallFullScreenKey[] = "sala/schermo_intero";
+// Whether the hall announces prizes by itself, in the program's settings.
 constexpr char kAutoAnnounceKey[] = "sala/annuncia_da_solo";
 
 QString FromUtf8(const std::string& text) {
@@ -72,38 +64,6 @@ QPushButton* MakeButton(const QString& text, const QString& name,
   button->setObjectName(name);
   button->setToolTip(tip);
   return button;
-}
-
-// Light on dark, like the board, for the whole window: a hall sees one
-// display, not a board pasted on a grey form. Dialogs keep the desktop's
-// colours.
-void SetHallPalette(QWidget& window) {
-  QPalette palette = window.palette();
-  const QColor ground = board_colors::kBackground;
-  const QColor raised = board_colors::kCell;
-  const QColor text = board_colors::kDrawn;
-  for (const QPalette::ColorGroup group :
-       {QPalette::Active, QPalette::Inactive}) {
-    palette.setColor(group, QPalette::Window, ground);
-    palette.setColor(group, QPalette::WindowText, text);
-    palette.setColor(group, QPalette::Base, raised.darker(115));
-    palette.setColor(group, QPalette::AlternateBase, raised);
-    palette.setColor(group, QPalette::Text, text);
-    palette.setColor(group, QPalette::PlaceholderText, board_colors::kCellText);
-    palette.setColor(group, QPalette::Button, raised);
-    palette.setColor(group, QPalette::ButtonText, text);
-    palette.setColor(group, QPalette::Highlight, board_colors::kLast);
-    palette.setColor(group, QPalette::HighlightedText, board_colors::kLastText);
-    palette.setColor(group, QPalette::ToolTipBase, text);
-    palette.setColor(group, QPalette::ToolTipText, ground);
-  }
-  palette.setColor(QPalette::Disabled, QPalette::Window, ground);
-  palette.setColor(QPalette::Disabled, QPalette::Button, ground);
-  palette.setColor(QPalette::Disabled, QPalette::ButtonText,
-                   board_colors::kCellText);
-  palette.setColor(QPalette::Disabled, QPalette::WindowText,
-                   board_colors::kCellText);
-  window.setPalette(palette);
 }
 
 }  // namespace
@@ -129,17 +89,8 @@ TabelloneWindow::TabelloneWindow(GameNight& night, QWidget* parent)
   Refresh();
 }
 
-TabelloneWindow::~TabelloneWindow() {
-  // The hall's window goes first, and without telling this window, whose
-  // settings must keep saying how the screens were left.
-  if (hall_ != nullptr) {
-    hall_->disconnect(this);
-    if (hall_->windowHandle() != nullptr) {
-      hall_->windowHandle()->disconnect(this);
-    }
-    delete hall_;
-  }
-}
+// The hall's window goes before the board's.
+TabelloneWindow::~TabelloneWindow() { delete hall_screens_; }
 
 void TabelloneWindow::BuildWidgets() {
   auto* central = new QWidget;
@@ -159,15 +110,7 @@ void TabelloneWindow::BuildWidgets() {
   auto* side = new QVBoxLayout(side_panel_);
   side->setContentsMargins(0, 0, 0, 0);
   side->setSpacing(4);
-  notice_ = new QLabel;
-  notice_->setObjectName(QStringLiteral("start_notice"));
-  notice_->setAccessibleName(TabelloneWindow::tr("Avviso"));
-  notice_->setWordWrap(true);
-  notice_->setTextInteractionFlags(Qt::NoTextInteraction);
-  notice_->setStyleSheet(QStringLiteral(
-      "QLabel { background: #fff3c4; color: #3a2a00; border-radius: 6px;"
-      " padding: 6px; }"));
-  notice_->hide();
+  notice_ = new StartNotice;
   side->addWidget(notice_);
   last_draws_ = new LastDrawsWidget;
   last_draws_->SetHint(TabelloneWindow::tr("Premi «Estrai» o Invio"));
@@ -226,27 +169,6 @@ void TabelloneWindow::BuildWidgets() {
   connect(night_options_, &NightOptionsPanel::GameChosen, this,
           &TabelloneWindow::FillPrizeChoice);
 
-  register_label_ = new QLabel;
-  register_label_->setObjectName(QStringLiteral("register_label"));
-  register_label_->setWordWrap(true);
-  side->addWidget(register_label_);
-  accept_register_button_ =
-      MakeButton(TabelloneWindow::tr("Continua col registro nuovo..."),
-                 QStringLiteral("accept_register_button"),
-                 TabelloneWindow::tr("Inizia una nuova partita con il registro "
-                                     "com'è ora"));
-  accept_register_button_->hide();
-  side->addWidget(accept_register_button_);
-  connect(accept_register_button_, &QPushButton::clicked, this,
-          &TabelloneWindow::AskAcceptChangedRegister);
-  prize_list_ = new QListWidget;
-  prize_list_->setObjectName(QStringLiteral("prize_list"));
-  prize_list_->setAccessibleName(TabelloneWindow::tr("Premi vinti"));
-  prize_list_->setWordWrap(true);
-  // Reached by Tab, so that the keyboard reads the prizes too.
-  prize_list_->setFocusPolicy(Qt::StrongFocus);
-  prize_list_->setMinimumHeight(40);
-  side->addWidget(prize_list_, 2);
   NightBoard board;
   board.register_written = [this](const QString& path) {
     OpenPreparedRegister(path);
@@ -263,8 +185,10 @@ void TabelloneWindow::BuildWidgets() {
                                    [this] { PrintBoard(); },
                                    [this] { AskRegister(); }};
   AddNightMenu(*this, night_actions);
-  night_start_ = new NightStart(night_actions);
-  side->addWidget(night_start_, 2);
+  prizes_ = new PrizesPanel(night_, night_actions);
+  side->addWidget(prizes_, 2);
+  connect(prizes_, &PrizesPanel::AcceptRegisterAsked, this,
+          &TabelloneWindow::AskAcceptChangedRegister);
 
   claim_ = new ClaimPanel(night_);
   side->addWidget(claim_, 1);
@@ -349,26 +273,8 @@ void TabelloneWindow::BuildWidgets() {
   add_shortcut(QKeySequence(Qt::Key_P), [this] { auto_call_->TogglePause(); });
 
   QMenu* hall_menu = menuBar()->addMenu(TabelloneWindow::tr("&Sala"));
-  hall_action_ =
-      hall_menu->addAction(TabelloneWindow::tr("Schermo per la sala"));
-  hall_action_->setObjectName(QStringLiteral("hall_action"));
-  hall_action_->setCheckable(true);
-  hall_action_->setShortcut(QKeySequence(Qt::Key_F5));
-  connect(hall_action_, &QAction::triggered, this,
-          &TabelloneWindow::ToggleHall);
-  live_feed_ = new LiveFeed(night_, this);
-  // The operator hears of the live night starting, and of its stopping.
-  connect(live_feed_, &LiveFeed::StatusChanged, this,
-          [this] { statusBar()->showMessage(live_feed_->status()); });
-  QAction* online_action =
-      hall_menu->addAction(TabelloneWindow::tr("Serata online..."));
-  online_action->setObjectName(QStringLiteral("online_action"));
-  online_action->setToolTip(TabelloneWindow::tr(
-      "La serata in diretta sui telefoni dei giocatori, in sola lettura"));
-  connect(online_action, &QAction::triggered, this, [this] {
-    OnlineDialog dialog(night_, *live_feed_, this);
-    dialog.exec();
-  });
+  hall_screens_ = new HallScreens(night_, *this, full_screen_, *hall_menu);
+  online_ = new OnlineMenu(night_, *this, *hall_menu);
   auto_announce_action_ =
       hall_menu->addAction(TabelloneWindow::tr("Annuncia da solo"));
   auto_announce_action_->setObjectName(QStringLiteral("auto_announce_action"));
@@ -401,7 +307,7 @@ void TabelloneWindow::BuildWidgets() {
 }
 
 void TabelloneWindow::StartOnline(const QString& target) {
-  SetOnline(night_, *live_feed_, target);
+  online_->Start(target);
 }
 
 void TabelloneWindow::Start(const std::string& register_path) {
@@ -410,15 +316,9 @@ void TabelloneWindow::Start(const std::string& register_path) {
   starting_ = false;
   auto_call_->Restore();
   // The live night the game was played with goes on with it.
-  if (!night_.board_settings().online.empty()) {
-    live_feed_->Start(QString::fromStdString(night_.board_settings().online));
-  }
+  online_->Resume();
   // The notice stays until the operator starts a game of its own.
-  connect(&night_, &GameNight::GameReset, notice_, [this] {
-    notice_->clear();
-    notice_->setAccessibleDescription(QString());
-    notice_->hide();
-  });
+  connect(&night_, &GameNight::GameReset, notice_, &StartNotice::Clear);
   // The hall shows the header the night's cards were printed with.
   night_.SetHeader(NightDialog::LastHeader());
   connect(&night_, &GameNight::RegisterChanged, this,
@@ -441,6 +341,7 @@ void TabelloneWindow::Start(const std::string& register_path) {
 }
 
 void TabelloneWindow::FillPrizeChoice() { claim_->FillPrizeChoice(); }
+
 void TabelloneWindow::DrawNumber() {
   try {
     const int number = night_.Draw();
@@ -563,85 +464,20 @@ void TabelloneWindow::ToggleFullScreen() {
   full_screen_button_->setText(
       full_screen_.on() ? TabelloneWindow::tr("Esci da schermo intero")
                         : TabelloneWindow::tr("Schermo intero"));
-  SaveScreens();
+  hall_screens_->Save();
 }
 
-void TabelloneWindow::ToggleHall() {
-  if (hall_ != nullptr && hall_->isVisible()) {
-    hall_->close();
-  } else {
-    OpenHall(QSettings().value(kHallFullScreenKey, false).toBool());
-  }
-}
-
-void TabelloneWindow::OpenHall(bool full_screen) {
-  if (hall_ == nullptr) {
-    // A child window: it closes with the operator's, and does not keep the
-    // program running by itself.
-    hall_ = new HallWindow(night_, this);
-    connect(hall_, &HallWindow::Closed, this, [this] {
-      hall_action_->setChecked(false);
-      SaveScreens();
-    });
-    connect(hall_, &HallWindow::FullScreenChanged, this,
-            &TabelloneWindow::SaveScreens);
-  }
-  QStringList names;
-  const QList<QScreen*> screens = QGuiApplication::screens();
-  for (const QScreen* each : screens) names << each->name();
-  const int index =
-      HallScreenIndex(names, screen() != nullptr ? screen()->name() : QString(),
-                      QSettings().value(kHallScreenKey).toString());
-  if (index >= 0) {
-    // A screen of its own: the hall's, full screen, and the operator's keys
-    // stay with the operator's board.
-    QScreen* target = screens[index];
-    hall_->setGeometry(target->availableGeometry());
-    hall_->show();
-    hall_->SetFullScreen(true, target);
-    activateWindow();
-  } else {
-    hall_->show();
-    if (full_screen) hall_->SetFullScreen(true);
-  }
-  if (QWindow* handle = hall_->windowHandle()) {
-    connect(handle, &QWindow::screenChanged, this,
-            &TabelloneWindow::SaveScreens, Qt::UniqueConnection);
-  }
-  hall_action_->setChecked(true);
-  SaveScreens();
-}
+void TabelloneWindow::ToggleHall() { hall_screens_->Toggle(); }
 
 void TabelloneWindow::RestoreScreens() {
-  // Read before either is shown, since showing saves.
-  const QSettings settings;
-  const bool full_screen = settings.value(kFullScreenKey, false).toBool();
-  const bool hall_open = settings.value(kHallOpenKey, false).toBool();
-  const bool hall_full_screen =
-      settings.value(kHallFullScreenKey, false).toBool();
-  if (full_screen && !full_screen_.on()) ToggleFullScreen();
-  if (hall_open) OpenHall(hall_full_screen);
+  hall_screens_->Restore([this] { ToggleFullScreen(); });
 }
 
-void TabelloneWindow::SaveScreens() {
-  // Written at once, so that after a crash the windows come back as they
-  // were.
-  QSettings settings;
-  settings.setValue(kFullScreenKey, full_screen_.on());
-  const bool hall_open = hall_ != nullptr && hall_->isVisible();
-  settings.setValue(kHallOpenKey, hall_open);
-  if (hall_open) {
-    settings.setValue(kHallFullScreenKey, hall_->full_screen());
-    if (hall_->screen() != nullptr) {
-      settings.setValue(kHallScreenKey, hall_->screen()->name());
-    }
-  }
-  settings.sync();
-}
+HallWindow* TabelloneWindow::hall() const { return hall_screens_->hall(); }
 
 void TabelloneWindow::closeEvent(QCloseEvent* event) {
   // Hidden rather than closed, so that the next start opens it again.
-  if (hall_ != nullptr) hall_->hide();
+  if (hall() != nullptr) hall()->hide();
   QMainWindow::closeEvent(event);
 }
 
@@ -672,12 +508,7 @@ void TabelloneWindow::ShowMessage(const QString& message) {
 }
 
 void TabelloneWindow::ShowNotice(const QString& message) {
-  const QString shown = notice_->text();
-  if (shown.split(QStringLiteral("\n\n")).contains(message)) return;
-  notice_->setText(shown.isEmpty() ? message : shown + "\n\n" + message);
-  // What a screen reader reads of "Avviso".
-  notice_->setAccessibleDescription(notice_->text());
-  notice_->show();
+  notice_->Add(message);
 }
 
 bool TabelloneWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -758,37 +589,7 @@ void TabelloneWindow::Refresh() {
   draw_button_->setEnabled(!game.finished());
   undo_button_->setEnabled(game.count() > 0);
 
-  const CardRegister* cards = night_.card_register();
-  const std::string& register_path = night_.register_path();
-  const bool changed = !night_.register_change().isEmpty();
-  if (changed) {
-    register_label_->setText(
-        TabelloneWindow::tr("<b>Premi</b> — <span style=\"color: #ff8a80\">%1."
-                            "</span>")
-            .arg(night_.register_change().toHtmlEscaped()));
-  } else if (cards != nullptr) {
-    register_label_->setText(
-        TabelloneWindow::tr("<b>Premi</b> — %1, %2 cartelle")
-            .arg(QFileInfo(FromUtf8(register_path)).fileName().toHtmlEscaped())
-            .arg(cards->entries().size()));
-  } else if (!register_path.empty()) {
-    register_label_->setText(TabelloneWindow::tr(
-        "<b>Premi</b> — registro non leggibile: riaprilo (Ctrl+O)"));
-  } else {
-    register_label_->setText(TabelloneWindow::tr(
-        "<b>Premi</b> — nessun registro: aprilo con Ctrl+O"));
-  }
-  register_label_->setToolTip(FromUtf8(register_path));
-  prize_list_->setVisible(cards != nullptr || changed);
-  night_start_->setVisible(cards == nullptr && !changed);
-  accept_register_button_->setVisible(changed);
-  prize_list_->clear();
-  for (const PrizeWin& win : night_.prizes()) {
-    const QString payout = night_.Payout(win);
-    prize_list_->addItem(
-        PrizeLine(win, kListedSerials) +
-        (payout.isEmpty() ? QString() : QStringLiteral(" — ") + payout));
-  }
+  prizes_->Refresh();
   night_options_->Refresh();
   const std::optional<Prize> in_play = night_.PrizeInPlay();
   in_play_label_->setText(in_play

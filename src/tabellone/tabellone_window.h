@@ -11,10 +11,10 @@
 #include "game/prize_check.h"
 #include "tabellone/full_screen.h"
 #include "tabellone/game_night.h"
+#include "tabellone/online_menu.h"
 
 class QLabel;
 class QScrollArea;
-class QListWidget;
 class QPushButton;
 
 namespace cartelle {
@@ -23,12 +23,14 @@ class AutoCallPanel;
 class Banner;
 class BoardWidget;
 class ClaimPanel;
+class HallScreens;
 class HallWindow;
 class LastDrawsWidget;
 class LiveFeed;
 class NightOptionsPanel;
 class NightPreparation;
-class NightStart;
+class PrizesPanel;
+class StartNotice;
 
 // The caller's board, "Tabellone Tombola", the operator's window: the 90
 // numbers, the draw, the prizes of the register's cards and the check of one
@@ -50,7 +52,7 @@ class TabelloneWindow : public QMainWindow {
   // Starts the live night at `target` ("127.0.0.1:8090"), as
   // "Serata online..." would, and keeps it with the game.
   void StartOnline(const QString& target);
-  LiveFeed& live_feed() { return *live_feed_; }
+  LiveFeed& live_feed() { return online_->feed(); }
 
   // The actions behind the buttons and keys.
   void DrawNumber();
@@ -85,7 +87,7 @@ class TabelloneWindow : public QMainWindow {
   void ShowNotice(const QString& message);
 
   // The hall's window, null before it is first opened.
-  HallWindow* hall() const { return hall_; }
+  HallWindow* hall() const;
 
   GameNight& night() const { return night_; }
 
@@ -113,15 +115,13 @@ class TabelloneWindow : public QMainWindow {
   void ScaleTexts();
   // The prizes the claim's choice offers, those of the game played.
   void FillPrizeChoice();
-  void OpenHall(bool full_screen);
-  void SaveScreens();
 
   GameNight& night_;
 
   BoardWidget* board_;
   LastDrawsWidget* last_draws_;
   QLabel* typed_label_;  // "Numero: 4_" while digits are typed
-  QLabel* notice_;       // what the start found, until a new game
+  StartNotice* notice_;  // what the start found, until a new game
   bool starting_ = false;
   Banner* announcement_;
   QPushButton* draw_button_;
@@ -131,20 +131,16 @@ class TabelloneWindow : public QMainWindow {
   QPushButton* full_screen_button_;
   QLabel* in_play_label_;  // "In palio: la quaterna"
   NightOptionsPanel* night_options_;
-  QLabel* register_label_;
-  QPushButton* accept_register_button_;
-  QListWidget* prize_list_;
+  PrizesPanel* prizes_;
   QLabel* save_state_;  // shown while the game cannot be saved
   ClaimPanel* claim_;
   QWidget* side_panel_;
   QScrollArea* side_scroll_;
   NightPreparation* preparation_;
-  NightStart* night_start_;  // in place of the prizes while no register
-  QAction* hall_action_;
-  LiveFeed* live_feed_;
+  OnlineMenu* online_;
   AutoCallPanel* auto_call_;
   QAction* auto_announce_action_;
-  HallWindow* hall_ = nullptr;
+  HallScreens* hall_screens_;
   FullScreen full_screen_;
 };
 
