@@ -3,6 +3,7 @@
 
 #include "desktop/print_path.h"
 
+#include <QCoreApplication>
 #include <QPageRanges>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -33,16 +34,26 @@ bool SetElsewhere(const std::string& name) {
 
 // A range that names no page of the job would print nothing, or a blank
 // sheet: it is refused before anything is sent.
+// A piece of a message in the windows' language, UTF-8.
+std::string Said(const char* text) {
+  return QCoreApplication::translate("cartelle::PrintPath", text).toStdString();
+}
+
 void CheckRanges(const QPageRanges& ranges, size_t page_count,
                  const std::string& where) {
   if (ranges.isEmpty()) return;
   for (size_t page = 1; page <= page_count; ++page) {
     if (ranges.contains(static_cast<int>(page))) return;
   }
-  throw RunError("Nessuna delle pagine scelte per " + where + " (" +
-                 ranges.toString().toStdString() + ") è tra le " +
+  // Pieced together around `where`, whose file name keeps its own bytes.
+  throw RunError(Said(QT_TRANSLATE_NOOP("cartelle::PrintPath",
+                                        "Nessuna delle pagine scelte per ")) +
+                 where + " (" + ranges.toString().toStdString() +
+                 Said(QT_TRANSLATE_NOOP("cartelle::PrintPath", ") è tra le ")) +
                  std::to_string(page_count) +
-                 " pagine delle cartelle: scegliere pagine da 1 a " +
+                 Said(QT_TRANSLATE_NOOP(
+                     "cartelle::PrintPath",
+                     " pagine delle cartelle: scegliere pagine da 1 a ")) +
                  std::to_string(page_count) + ".");
 }
 
@@ -88,14 +99,21 @@ JobState SystemPrintPath::PrintJoined(const RecordedJob& job,
   const QPageRanges ranges = QPageRanges::fromString(
       QString::fromStdString(choice.settings.page_ranges));
   if (!choice.pdf_file.empty()) {
-    CheckRanges(ranges, job.page_count(), "il file " + choice.pdf_file);
+    CheckRanges(ranges, job.page_count(),
+                QCoreApplication::translate("cartelle::PrintPath", "il file ")
+                        .toStdString() +
+                    choice.pdf_file);
     PdfFileJob file(choice.pdf_file);
     file.set_title(job.title());
     file.set_pdfa(choice.pdfa);
     PaintJob(job, file, ranges, with);
     return JobState::kDone;
   }
-  CheckRanges(ranges, job.page_count(), "la stampante " + choice.printer);
+  CheckRanges(
+      ranges, job.page_count(),
+      QCoreApplication::translate("cartelle::PrintPath", "la stampante ")
+              .toStdString() +
+          choice.printer);
   // The queue leaves out the pages outside the range itself.
   PrinterJob printer(choice.printer, choice.settings);
   printer.set_title(job.title());
