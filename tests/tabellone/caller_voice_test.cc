@@ -271,6 +271,31 @@ Sound EspeakReading(const std::string& text, const char* voice = "it") {
   return MeasureWav(espeak.readAllStandardOutput());
 }
 
+// Says `number` alone, then with its name, and stops the server; `plain`
+// and `named` are the sound of each in the server's WAV file, split at the
+// file's size when the first was said.
+void SayPlainThenNamed(CallerVoice& voice, PrivateSpeechServer& server,
+                       int number, Sound& plain, Sound& named) {
+  std::vector<qint64> ends;
+  QObject::connect(&voice, &CallerVoice::SpeakingChanged, [&](bool speaking) {
+    if (!speaking) ends.push_back(QFileInfo(server.wav_path()).size());
+  });
+  voice.Say(number, false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ends.size() == 1; }, 20000))
+      << server.log().toStdString();
+  voice.Say(number, true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ends.size() == 2; }, 20000))
+      << server.log().toStdString();
+  server.Stop();
+  QObject::disconnect(&voice, &CallerVoice::SpeakingChanged, nullptr, nullptr);
+
+  QFile file(server.wav_path());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << server.log().toStdString();
+  const QByteArray wav = file.readAll();
+  plain = MeasureWav(wav, 0, ends[0]);
+  named = MeasureWav(wav, ends[0]);
+}
+
 // The real engine, end to end: speech-dispatcher with espeak-ng speaks two
 // draws, one without and one with its smorfia name, and what reaches the
 // audio output must be sound, not silence, as long as espeak-ng's own
@@ -294,24 +319,9 @@ TEST(CallerVoiceTest, SpeaksTheDrawInItalianThroughSpeechDispatcher) {
       << voice.voice().toStdString();
   EXPECT_TRUE(voice.reason().isEmpty());
 
-  // The WAV file's size when each draw has been said.
-  std::vector<qint64> ends;
-  QObject::connect(&voice, &CallerVoice::SpeakingChanged, [&](bool speaking) {
-    if (!speaking) ends.push_back(QFileInfo(server.wav_path()).size());
-  });
-  voice.Say(47, false);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ends.size() == 1; }, 20000))
-      << server.log().toStdString();
-  voice.Say(47, true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ends.size() == 2; }, 20000))
-      << server.log().toStdString();
-  server.Stop();
-
-  QFile file(server.wav_path());
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << server.log().toStdString();
-  const QByteArray wav = file.readAll();
-  const Sound plain = MeasureWav(wav, 0, ends[0]);
-  const Sound named = MeasureWav(wav, ends[0]);
+  Sound plain;
+  Sound named;
+  ASSERT_NO_FATAL_FAILURE(SayPlainThenNamed(voice, server, 47, plain, named));
   ASSERT_EQ(plain.fault, "");
 
   const Sound plain_reference = EspeakReading(DrawCall(47, ""));
@@ -359,23 +369,9 @@ TEST(CallerVoiceTest, SpeaksTheBingoCallInBritishEnglish) {
   // espeak-ng's en-gb, as speech-dispatcher names it.
   EXPECT_EQ(voice.voice().toStdString(), "English (Great Britain)");
 
-  std::vector<qint64> ends;
-  QObject::connect(&voice, &CallerVoice::SpeakingChanged, [&](bool speaking) {
-    if (!speaking) ends.push_back(QFileInfo(server.wav_path()).size());
-  });
-  voice.Say(22, false);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ends.size() == 1; }, 20000))
-      << server.log().toStdString();
-  voice.Say(22, true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ends.size() == 2; }, 20000))
-      << server.log().toStdString();
-  server.Stop();
-
-  QFile file(server.wav_path());
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << server.log().toStdString();
-  const QByteArray wav = file.readAll();
-  const Sound plain = MeasureWav(wav, 0, ends[0]);
-  const Sound called = MeasureWav(wav, ends[0]);
+  Sound plain;
+  Sound called;
+  ASSERT_NO_FATAL_FAILURE(SayPlainThenNamed(voice, server, 22, plain, called));
   ASSERT_EQ(called.fault, "");
   const Sound reference = EspeakReading(
       DrawCall(22, "Two little ducks", Language::kEnglish), "en-gb");
