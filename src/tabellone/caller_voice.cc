@@ -6,13 +6,16 @@
 #include <signal.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLocale>
+#include <QPointer>
 #include <QStringList>
 #include <QTextToSpeech>
 #include <QThread>
 #include <QVoice>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "game/number_words.h"
 
@@ -291,9 +294,30 @@ void CallerVoice::Fail(const QString& reason) {
   emit Unavailable(reason_);
 }
 
+namespace {
+
+// The threads let go of while their engine still held them, on the window's
+// thread alone; each deletes itself once it ends.
+std::vector<QPointer<QThread>>& AbandonedThreads() {
+  static std::vector<QPointer<QThread>> threads;
+  return threads;
+}
+
+}  // namespace
+
+bool CallerVoice::AwaitAbandonedThreads(int ms) {
+  QDeadlineTimer deadline(ms);
+  std::vector<QPointer<QThread>>& threads = AbandonedThreads();
+  std::erase_if(threads, [&](const QPointer<QThread>& thread) {
+    return thread.isNull() || thread->wait(deadline);
+  });
+  return threads.empty();
+}
+
 void CallerVoice::Abandon() {
   if (worker_ == nullptr) return;
   disconnect(worker_, nullptr, this, nullptr);
+  AbandonedThreads().emplace_back(thread_);
   thread_->quit();
   worker_ = nullptr;
   thread_ = nullptr;

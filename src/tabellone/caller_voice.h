@@ -99,6 +99,12 @@ class CallerVoice : public QObject {
   // The voice is off for good; reason() says why. Emitted once.
   void Unavailable(const QString& reason);
 
+ public:
+  // Waits up to `ms` for the threads of the engines let go of to end, and
+  // whether none is left. A thread still inside an engine must end before the
+  // application object goes, or it runs on into what its end has freed.
+  static bool AwaitAbandonedThreads(int ms);
+
  private:
   // Posts `call` to the engine's thread, expecting its answer within
   // `wait` ms.

@@ -21,6 +21,8 @@
 #include <QTextToSpeech>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -604,5 +606,14 @@ TEST_F(SmorfiaFileTest, AFileOthersCouldPlantIsNotRead) {
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  // The engines the tests left hanging on servers now gone end first.
+  // One still inside its engine would run on into what the end of the
+  // program frees: the program ends without its destructors instead.
+  if (!cartelle::CallerVoice::AwaitAbandonedThreads(20000)) {
+    std::fprintf(stderr, "a voice's thread is still inside its engine\n");
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }
