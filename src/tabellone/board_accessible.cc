@@ -4,35 +4,21 @@
 #include "tabellone/board_accessible.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 
+#include "tabellone/accessible_item.h"
 #include "tabellone/board_widget.h"
 
 namespace cartelle {
 namespace {
 
 // One number of the board.
-class CellAccessible : public QAccessibleInterface {
+class CellAccessible : public AccessibleItem<BoardWidget> {
  public:
   CellAccessible(BoardWidget* board, int number)
-      : board_(board), number_(number) {}
-
-  bool isValid() const override { return !board_.isNull(); }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override {
-    return board_ ? board_->window()->windowHandle() : nullptr;
-  }
-  QAccessibleInterface* parent() const override {
-    return board_ ? QAccessible::queryAccessibleInterface(board_.data())
-                  : nullptr;
-  }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+      : AccessibleItem(board), number_(number) {}
 
   QString text(QAccessible::Text kind) const override {
-    if (!board_) return QString();
+    if (owner() == nullptr) return QString();
     switch (kind) {
       case QAccessible::Name:
         return QString::number(number_);
@@ -45,27 +31,27 @@ class CellAccessible : public QAccessibleInterface {
         return QString();
     }
   }
-  void setText(QAccessible::Text, const QString&) override {}
 
   QRect rect() const override {
-    if (!board_) return QRect();
-    const QRect cell = board_->CellRect(number_).toAlignedRect();
-    return QRect(board_->mapToGlobal(cell.topLeft()), cell.size());
+    BoardWidget* board = owner();
+    if (board == nullptr) return QRect();
+    const QRect cell = board->CellRect(number_).toAlignedRect();
+    return QRect(board->mapToGlobal(cell.topLeft()), cell.size());
   }
-  QAccessible::Role role() const override { return QAccessible::ListItem; }
   QAccessible::State state() const override {
     QAccessible::State state;
     state.checkable = true;
     state.checked = Drawn();
     state.readOnly = true;
-    if (!board_ || !board_->isVisible()) state.invisible = true;
+    if (owner() == nullptr || !owner()->isVisible()) state.invisible = true;
     return state;
   }
 
  private:
-  bool Drawn() const { return board_ && board_->IsMarked(number_); }
+  bool Drawn() const {
+    return owner() != nullptr && owner()->IsMarked(number_);
+  }
 
-  QPointer<BoardWidget> board_;
   int number_;
 };
 

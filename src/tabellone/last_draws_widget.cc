@@ -7,10 +7,10 @@
 #include <QAccessibleWidget>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <algorithm>
 #include <array>
 
+#include "tabellone/accessible_item.h"
 #include "tabellone/board_colors.h"
 
 namespace cartelle {
@@ -32,46 +32,33 @@ class PreviousList : public QWidget {
 };
 
 // One previous number.
-class PreviousItem : public QAccessibleInterface {
+class PreviousItem : public AccessibleItem<PreviousList> {
  public:
-  PreviousItem(PreviousList* list, int index) : list_(list), index_(index) {}
+  PreviousItem(PreviousList* list, int index)
+      : AccessibleItem(list), index_(index) {}
 
-  bool isValid() const override { return !list_.isNull(); }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override {
-    return list_ ? list_->window()->windowHandle() : nullptr;
-  }
-  QAccessibleInterface* parent() const override {
-    return list_ ? QAccessible::queryAccessibleInterface(list_.data())
-                 : nullptr;
-  }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text kind) const override {
-    if (kind != QAccessible::Name || !list_) return QString();
-    const std::vector<int>& previous = list_->display()->previous();
+    PreviousList* list = owner();
+    if (kind != QAccessible::Name || list == nullptr) return QString();
+    const std::vector<int>& previous = list->display()->previous();
     return index_ < static_cast<int>(previous.size())
                ? QString::number(previous[index_])
                : QString();
   }
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
-    if (!list_) return QRect();
-    const QRect box = list_->display()->PreviousRect(index_).toAlignedRect();
-    return QRect(list_->display()->mapToGlobal(box.topLeft()), box.size());
+    PreviousList* list = owner();
+    if (list == nullptr) return QRect();
+    const QRect box = list->display()->PreviousRect(index_).toAlignedRect();
+    return QRect(list->display()->mapToGlobal(box.topLeft()), box.size());
   }
-  QAccessible::Role role() const override { return QAccessible::ListItem; }
   QAccessible::State state() const override {
     QAccessible::State state;
     state.readOnly = true;
-    if (!list_ || !list_->isVisible()) state.invisible = true;
+    if (owner() == nullptr || !owner()->isVisible()) state.invisible = true;
     return state;
   }
 
  private:
-  QPointer<PreviousList> list_;
   int index_;
 };
 
