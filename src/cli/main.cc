@@ -35,6 +35,7 @@
 #include "cli/check_command.h"
 #include "cli/cli_options.h"
 #include "common/field_reading.h"
+#include "common/message.h"
 #include "common/program_text.h"
 #include "common/run_error.h"
 #include "common/safe_file.h"
@@ -536,6 +537,7 @@ int Run(const CliOptions& options, char* program,
 
 int main(int argc, char** argv) {
   using namespace cartelle;
+  SetMessageLanguage(ProcessLanguage());
   StopOnInterrupt();
   const ParsedCommand command =
       ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

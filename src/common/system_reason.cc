@@ -6,44 +6,46 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/message.h"
+
 namespace cartelle {
 
 std::string SystemReason(int error_number) {
   switch (error_number) {
     case ENOENT:
-      return "cartella o file inesistente";
+      return Message("cartella o file inesistente");
     case EACCES:
     case EPERM:
-      return "permesso negato";
+      return Message("permesso negato");
     case ENOSPC:
-      return "disco pieno";
+      return Message("disco pieno");
     case EDQUOT:
-      return "spazio del disco esaurito (quota)";
+      return Message("spazio del disco esaurito (quota)");
     case ENAMETOOLONG:
-      return "nome troppo lungo";
+      return Message("nome troppo lungo");
     case EISDIR:
-      return "è una cartella";
+      return Message("è una cartella");
     case ENOTDIR:
-      return "una parte del percorso non è una cartella";
+      return Message("una parte del percorso non è una cartella");
     case EROFS:
-      return "disco in sola lettura";
+      return Message("disco in sola lettura");
     case ELOOP:
-      return "troppi collegamenti simbolici";
+      return Message("troppi collegamenti simbolici");
     case EIO:
-      return "errore del disco";
+      return Message("errore del disco");
     case EFBIG:  // the process's file size limit (ulimit -f), or the disk's
-      return "supera il limite di dimensione dei file";
+      return Message("supera il limite di dimensione dei file");
     case EMFILE:
     case ENFILE:
-      return "troppi file aperti";
+      return Message("troppi file aperti");
     case EPIPE:
-      return "chi legge ha chiuso l'uscita";
+      return Message("chi legge ha chiuso l'uscita");
     case ETXTBSY:
     case EBUSY:
-      return "file in uso";
+      return Message("file in uso");
     default:
-      return std::string("errore di sistema ") + std::to_string(error_number) +
-             " (" + std::strerror(error_number) + ")";
+      return Message("errore di sistema {} ({})", std::to_string(error_number),
+                     std::strerror(error_number));
   }
 }
 

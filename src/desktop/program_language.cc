@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "common/message.h"
 #include "desktop/italian_translations.h"
 
 namespace cartelle {
@@ -18,6 +19,7 @@ Language window_language = Language::kItalian;
 
 bool InstallProgramLanguage(QCoreApplication& app, Language language) {
   window_language = language;
+  SetMessageLanguage(language);
   if (language == Language::kItalian) return InstallItalianTranslations(app);
   const QLocale english(QLocale::English, QLocale::UnitedKingdom);
   QLocale::setDefault(english);

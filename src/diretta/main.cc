@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "common/message.h"
 #include "common/program_text.h"
 #include "common/run_error.h"
 #include "common/whole_number.h"
@@ -187,6 +188,7 @@ int Serve(const diretta::ListenAddress& address,
 }  // namespace
 
 int main(int argc, char** argv) {
+  cartelle::SetMessageLanguage(cartelle::ProcessLanguage());
   std::optional<diretta::ListenAddress> address;
   std::string channel;
   std::vector<std::string> names;
