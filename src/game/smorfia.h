@@ -20,7 +20,7 @@ class Smorfia {
   // 90, plain digits), a tab and its name, every number exactly once in any
   // order; lines end in "\n" or "\r\n", and the last may lack its end. A
   // line of any other shape, a number outside 1 to 90 or given twice, an
-  // empty name and a missing number throw RunError with an Italian reason
+  // empty name and a missing number throw RunError with a reason
   // that names the 1-based line and quotes it.
   static Smorfia Parse(std::string_view text);
 
