@@ -361,6 +361,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "esempio 24.",
                      "cartelle-cli: error in --size: The number size «1e12» is "
                      "too large. Enter a number of points, for example 24."},
+        // The reason of the system, in the sentence's language.
+        LanguageCase{"UnwritableOutputPath",
+                     {"--cards", "3", "--output", "{dir}/manca/c.pdf"},
+                     1,
+                     "cartelle-cli: errore: Impossibile scrivere il file "
+                     "{dir}/manca/c.pdf: cartella inesistente.",
+                     "cartelle-cli: error: Cannot write the file "
+                     "{dir}/manca/c.pdf: no such folder."},
         // A sentence with a piece of its own, the reference found.
         LanguageCase{
             "RefusedLogo",
@@ -386,6 +394,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "scale from 0.1 to 4 (1 is the classic ticket)."},
         LanguageCase{
             "CheckWithABadSold",
+            {"--check", "{reg}", "--drawn", "1", "--sold", "x"},
+            2,
+            "cartelle-cli: errore: --sold: le cartelle vendute \"x\" non sono "
+            "un numero di cartella né un intervallo come 1-60. Vedere "
+            "cartelle-cli --help.",
+            "cartelle-cli: error: --sold: the tickets sold \"x\" are neither a "
+            "ticket number nor a range like 1-60. See cartelle-cli --help."},
+        LanguageCase{
+            "CheckWithASoldOfNoTicket",
             {"--check", "{reg}", "--drawn", "1", "--sold", ", ,"},
             2,
             "cartelle-cli: errore: --sold \", ,\" non nomina nessuna "
