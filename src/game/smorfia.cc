@@ -75,6 +75,25 @@ Smorfia Smorfia::Parse(std::string_view text) {
   return smorfia;
 }
 
+std::string CallsFallback(const RuleSet& rules) {
+  return rules.id == RuleSetId::kBingo90
+             ? Message("si usano le chiamate del bingo del programma")
+             : Message("si usa la smorfia del programma");
+}
+
+std::string CallsFault(const RuleSet& rules, std::string_view shown,
+                       std::string_view reason) {
+  return rules.id == RuleSetId::kBingo90
+             ? Message(
+                   "Le chiamate del bingo {} non si leggono ({}): si "
+                   "usano quelle del programma.",
+                   shown, reason)
+             : Message(
+                   "La smorfia {} non si legge ({}): si usa quella del "
+                   "programma.",
+                   shown, reason);
+}
+
 const std::string& Smorfia::Name(int number) const {
   if (number < 1 || number > kNumbers) {
     throw std::out_of_range("Smorfia::Name: " + std::to_string(number));

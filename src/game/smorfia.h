@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/rule_set.h"
+
 namespace cartelle {
 
 // The smorfia: the Neapolitan folk names of the numbers 1 to 90 ("90, la
@@ -30,5 +32,14 @@ class Smorfia {
  private:
   std::array<std::string, kNumbers> names_;  // names_[n - 1] names n
 };
+
+// The calls file of `rules` as a sentence names it: the smorfia for
+// tombola, the bingo calls for bingo. CallsFallback says that the program's
+// own copy is used ("si usa la smorfia del programma"); CallsFault that the
+// file `shown` (already quoted) cannot be read for `reason`, and the
+// program's copy is used instead.
+std::string CallsFallback(const RuleSet& rules);
+std::string CallsFault(const RuleSet& rules, std::string_view shown,
+                       std::string_view reason);
 
 }  // namespace cartelle
