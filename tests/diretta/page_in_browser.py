@@ -218,7 +218,10 @@ def main():
         check(len(driver.find_elements(By.CSS_SELECTOR, ".cartella table")) == 1,
               "a wrong code shows nothing of the card")
 
-        # Draws: one off the card, then two of its first row for the ambo.
+        # Draws: one off the card, then two of its first row for the ambo;
+        # the card's own button keeps the focus through them.
+        remove = driver.find_element(By.CSS_SELECTOR, ".cartella button")
+        remove.send_keys("")
         others = [n for n in range(1, 91) if n not in card_numbers]
         slowest = 0.0
         for number in [others[0], first_row[0], others[1], first_row[1]]:
@@ -231,6 +234,8 @@ def main():
             check(driver.find_element(By.ID, "ultimo-valore").text == str(number),
                   f"{number} shown as the last number")
         print(f"the slowest draw showed {slowest * 1000:.0f} ms after it was sent")
+        check(driver.switch_to.active_element == remove,
+              "the focus stays on the card's button through the draws")
         marked = {int(td.text) for td in driver.find_elements(
             By.CSS_SELECTOR, ".cartella td.segnato")}
         check(marked == set(drawn) & card_numbers,
@@ -252,14 +257,26 @@ def main():
         check(wait_for(lambda: len(driver.find_elements(
             By.CSS_SELECTOR, ".cartella table")) == 1, 3) is not None,
               "the card is kept after a reload")
-        for width in (360, 1920):
-            driver.set_window_size(width, 900)
+        # A banner of one long word breaks rather than widen the page; on a
+        # TV's 1080 lines the last number takes a fifth of the height and
+        # the board's numbers are big enough to read across the room.
+        send(annuncio="TOMBOLA" * 30)
+        for width, height in ((360, 740), (1920, 1080)):
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": 1,
+                "mobile": width < 1000})
             time.sleep(0.2)
             inner = driver.execute_script("return window.innerWidth")
             scroll = driver.execute_script(
                 "return document.documentElement.scrollWidth")
             check(scroll <= inner, f"no sideways scrolling at {width} px "
                   f"({scroll} > {inner})")
+        sizes = driver.execute_script(
+            "return ['#ultimo-valore', '#tabellone li'].map((s) => parseFloat("
+            "getComputedStyle(document.querySelector(s)).fontSize))")
+        check(sizes[0] >= 0.18 * 1080 and sizes[1] >= 36,
+              f"the TV's last number and board: {sizes} px")
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
         feed.close()
         check(server.wait(timeout=10) == 0, "the server ends with the feed")
 

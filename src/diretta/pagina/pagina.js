@@ -7,6 +7,7 @@
 (function () {
   const STORE = 'cartelle-diretta-cartelle';
   const cards = new Map();  // "serial|code" -> the card as /api/cartella gives it
+  const boxes = new Map();  // "serial|code" -> its box on the page (cardBox)
   let state = { seq: 0, estratti: [], ultimo: null, nome: '', in_palio: '', in_palio_righe: 0,
     in_palio_numeri: 0, in_palio_testo: '', in_palio_titolo: '', premi: [], intestazione: '', annuncio: '' };
 
@@ -22,7 +23,7 @@
       tabellone: 'Tabellone',
       mie: 'La mia cartella',
       numero: 'Numero della cartella',
-      codice: 'Codice (accanto al numero, es. K7F2-QX9M)',
+      codice: 'Codice (accanto al numero, es.',
       mostra: 'Mostra la cartella',
       premi: 'Premi vinti',
       piede: 'I numeri li estrae soltanto il tabellone del banco, che giudica anche i premi: ' +
@@ -32,6 +33,7 @@
       estratto: (n) => n + ', estratto',
       nonEstratto: (n) => n + ', non estratto',
       nessuno: 'Nessun numero ancora estratto',
+      nessunPremio: 'Nessun premio ancora vinto.',
       inPalio: (words) => 'In palio: ' + words,
       conteggio: (count) => (count === 1 ? '1 numero estratto' : count + ' numeri estratti'),
       vinto: (title, draw, number, serials, more) => title + ': estrazione ' + draw +
@@ -56,7 +58,7 @@
       tabellone: 'Board',
       mie: 'My ticket',
       numero: 'Ticket number',
-      codice: 'Code (beside the number, e.g. K7F2-QX9M)',
+      codice: 'Code (beside the number, e.g.',
       mostra: 'Show the ticket',
       premi: 'Prizes won',
       piede: 'Only the caller\'s board draws the numbers, and it alone judges the prizes: ' +
@@ -66,6 +68,7 @@
       estratto: (n) => n + ', drawn',
       nonEstratto: (n) => n + ', not drawn',
       nessuno: 'No number drawn yet',
+      nessunPremio: 'No prize won yet.',
       inPalio: (words) => 'In play: ' + words,
       conteggio: (count) => (count === 1 ? '1 number drawn' : count + ' numbers drawn'),
       vinto: (title, draw, number, serials, more) => title + ': draw ' + draw +
@@ -129,50 +132,77 @@
     } catch (e) { /* storage off: the cards last as long as the page */ }
   }
 
+  // Sets a text only when it changes, so that a live region speaks of
+  // what is new, not again of what it said.
+  function setText(element, text) {
+    if (element.textContent !== text) element.textContent = text;
+  }
+
+  // A card's box, made once: each state only marks its cells and words its
+  // notice, so that neither the focus nor a screen reader's place is lost
+  // at every draw.
+  function cardBox(key, card) {
+    const box = document.createElement('div');
+    box.className = 'cartella';
+    const table = document.createElement('table');
+    const caption = document.createElement('caption');
+    table.appendChild(caption);
+    const cells = [];
+    for (const row of card.righe) {
+      const tr = document.createElement('tr');
+      for (const n of row) {
+        const td = document.createElement('td');
+        if (n > 0) {
+          td.textContent = String(n);
+          cells.push({ td, n });
+        }
+        tr.appendChild(td);
+      }
+      table.appendChild(tr);
+    }
+    box.appendChild(table);
+    const notice = document.createElement('p');
+    notice.setAttribute('role', 'status');
+    box.appendChild(notice);
+    const remove = document.createElement('button');
+    remove.type = 'button';
+    remove.addEventListener('click', () => {
+      cards.delete(key);
+      saveCards();
+      render(state);
+      $('numero-cartella').focus();
+    });
+    box.appendChild(remove);
+    return { box, caption, cells, notice, remove };
+  }
+
   function renderCards(drawn) {
     const place = $('cartelle');
-    place.replaceChildren();
+    for (const [key, shown] of boxes) {
+      if (!cards.has(key)) {
+        shown.box.remove();
+        boxes.delete(key);
+      }
+    }
     for (const [key, card] of cards) {
-      const box = document.createElement('div');
-      box.className = 'cartella';
-      const table = document.createElement('table');
-      const caption = document.createElement('caption');
-      caption.textContent = t.didascalia(card.serie, card.n, card.codice);
-      table.appendChild(caption);
-      for (const row of card.righe) {
-        const tr = document.createElement('tr');
-        for (const n of row) {
-          const td = document.createElement('td');
-          if (n > 0) {
-            td.textContent = String(n);
-            if (drawn.has(n)) {
-              td.className = 'segnato';
-              td.setAttribute('aria-label', t.estratto(n));
-            }
-          }
-          tr.appendChild(td);
-        }
-        table.appendChild(tr);
+      let shown = boxes.get(key);
+      if (!shown) {
+        shown = cardBox(key, card);
+        boxes.set(key, shown);
+        place.appendChild(shown.box);
       }
-      box.appendChild(table);
-      const notice = document.createElement('p');
-      notice.setAttribute('role', 'status');
-      if (reached(card, drawn)) {
-        notice.className = 'avviso';
-        const title = state.in_palio_titolo || state.in_palio;
-        notice.textContent = t.fatto(title, state.in_palio_testo || title, card.n);
+      setText(shown.caption, t.didascalia(card.serie, card.n, card.codice));
+      for (const { td, n } of shown.cells) {
+        const on = drawn.has(n);
+        td.classList.toggle('segnato', on);
+        if (on) td.setAttribute('aria-label', t.estratto(n));
+        else td.removeAttribute('aria-label');
       }
-      box.appendChild(notice);
-      const remove = document.createElement('button');
-      remove.type = 'button';
-      remove.textContent = t.togli(card.n);
-      remove.addEventListener('click', () => {
-        cards.delete(key);
-        saveCards();
-        render(state);
-      });
-      box.appendChild(remove);
-      place.appendChild(box);
+      const title = state.in_palio_titolo || state.in_palio;
+      const done = reached(card, drawn);
+      shown.notice.className = done ? 'avviso' : '';
+      setText(shown.notice, done ? t.fatto(title, state.in_palio_testo || title, card.n) : '');
+      setText(shown.remove, t.togli(card.n));
     }
   }
 
@@ -182,7 +212,7 @@
     const drawn = new Set(state.estratti);
     const game = t.gioco(state.regole);
     document.title = t.inDiretta(state.intestazione || game);
-    $('intestazione').textContent = state.intestazione || t.inDiretta(game);
+    setText($('intestazione'), state.intestazione || t.inDiretta(game));
     for (let n = 1; n <= 90; n++) {
       const item = $('n' + n);
       const on = drawn.has(n);
@@ -190,10 +220,10 @@
       item.classList.toggle('ultimo', n === state.ultimo);
       item.setAttribute('aria-label', on ? t.estratto(n) : t.nonEstratto(n));
     }
-    $('ultimo-valore').textContent = state.ultimo ? String(state.ultimo) : '–';
-    $('ultimo-nome').textContent = state.ultimo ? (state.nome || '') : t.nessuno;
-    $('in-palio').textContent = state.in_palio ? t.inPalio(state.in_palio_testo || state.in_palio) : '';
-    $('annuncio').textContent = state.annuncio || '';
+    setText($('ultimo-valore'), state.ultimo ? String(state.ultimo) : '–');
+    setText($('ultimo-nome'), state.ultimo ? (state.nome || '') : t.nessuno);
+    setText($('in-palio'), state.in_palio ? t.inPalio(state.in_palio_testo || state.in_palio) : '');
+    setText($('annuncio'), state.annuncio || '');
     const last = $('ultimi');
     last.replaceChildren();
     for (const n of state.estratti.slice(-5).reverse()) {
@@ -202,7 +232,7 @@
       last.appendChild(item);
     }
     const count = state.estratti.length;
-    $('conteggio').textContent = t.conteggio(count);
+    setText($('conteggio'), t.conteggio(count));
     const prizes = $('premi');
     prizes.replaceChildren();
     for (const won of state.premi) {
@@ -211,6 +241,7 @@
         won.cartelle, won.altre);
       prizes.appendChild(item);
     }
+    setText($('nessun-premio'), state.premi.length ? '' : t.nessunPremio);
     renderCards(drawn);
   }
 
