@@ -5,8 +5,10 @@
 through chromedriver), fed by a stand-in for the board on the server's
 socket: each draw shows marked within a second, a card opened with its serial
 and code marks itself and says when it reaches the prize in play, a wrong
-code shows nothing, the cards stay after a reload, and the page fits a
-360-pixel phone and a 1920-pixel screen. A server under an English locale
+code shows nothing, a card's button keeps the focus through the draws, the
+cards stay after a reload, and the page fits a 360-pixel phone and a
+1920-pixel TV, a banner of one long word too, with the TV's last number and
+board big enough to read across a room. A server under an English locale
 gives the page in English, with the prizes of the night's rules (a bingo
 night): none of the page's Italian words is left, for eyes or for a screen
 reader. Loopback only: the browser resolves no name and fetches nothing in
@@ -110,8 +112,8 @@ def start_server(diretta, channel, language=None):
 
 
 def english_bingo(diretta, register, card, driver, private):
-    """A bingo night under LANG=en_GB.UTF-8, one line won, the card one
-    number short of two lines, then with them."""
+    """A bingo night under LANG=en_GB.UTF-8 with a pot, one line won, the
+    card one number short of two lines, then with them."""
     serial, code, rows = card
     server, port, feed = start_server(diretta, os.path.join(private, "inglese"),
                                       "en_GB.UTF-8")
@@ -119,7 +121,7 @@ def english_bingo(diretta, register, card, driver, private):
         drawn = rows[0] + rows[1][:4]
         feed.sendall(("estratti %s\nnome Kelly's eye\n"
                       "palio two-lines 2 5 due linee|Due linee\n"
-                      "premi one-line:5:%d:%s\nintestazione \nregistro %s\n"
+                      "premi one-line:5:%d:%s:0:1000\nintestazione \nregistro %s\n"
                       "regole bingo90\nfine\n"
                       % (" ".join(map(str, drawn)), rows[0][-1], serial,
                          register)).encode())
@@ -147,8 +149,10 @@ def english_bingo(diretta, register, card, driver, private):
               f"Italian words on the English page: {sorted(words & ITALIAN)}")
         check(driver.execute_script("return document.documentElement.lang")
               == "en", "the English page is marked as English")
-        check("One line: draw 5" in driver.find_element(By.ID, "premi").text,
-              "the prize won is named by the bingo's rules, in English")
+        won = driver.find_element(By.ID, "premi").text
+        check(won.startswith("One line: draw 5") and won.endswith("— €10.00"),
+              f"the prize won, by the bingo's rules, in English, with its "
+              f"amount: {won}")
     finally:
         feed.close()
         server.wait(timeout=10)
