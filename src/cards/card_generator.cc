@@ -9,17 +9,25 @@
 #include <limits>
 #include <string>
 
+#include "common/message.h"
 #include "common/run_error.h"
 
 namespace cartelle {
 namespace {
 
-[[noreturn]] void ThrowNotFinite(const char* what) {
-  throw RunError(std::string("Errore di calcolo in virgola mobile: ") + what);
+// The values whose calculation is checked, named in the message.
+enum class Computed { kClockFraction, kProduct, kNumber };
+
+[[noreturn]] void ThrowNotFinite(Computed what) {
+  const std::string name =
+      what == Computed::kClockFraction ? Message("frazione dell'orologio")
+      : what == Computed::kProduct     ? Message("prodotto del numero estratto")
+                                       : Message("numero estratto");
+  throw RunError(Message("Errore di calcolo in virgola mobile: {}", name));
 }
 
 template <typename Real>
-inline void CheckFinite(Real value, const char* what) {
+inline void CheckFinite(Real value, Computed what) {
   if (!std::isfinite(value)) [[unlikely]]
     ThrowNotFinite(what);
 }
@@ -53,7 +61,7 @@ inline void Discard(Clock& clock, RandomSource& random, WholeSeconds& seconds) {
     const float t1 = clock.ClockSeconds();
     const float t2 = clock.ClockSeconds();
     const float d = t2 - seconds.Floor(t1);
-    CheckFinite(d, "frazione dell'orologio");
+    CheckFinite(d, Computed::kClockFraction);
     const float r = random.NextRandom();
     const float s = d + r;
     if (s < 1.0f) return;
@@ -64,11 +72,10 @@ inline void Discard(Clock& clock, RandomSource& random, WholeSeconds& seconds) {
 // steps that meet them.
 [[noreturn]] void ThrowDrawFault(float v) {
   const double product = static_cast<double>(v) * 90.0;
-  CheckFinite(product, "prodotto del numero estratto");
-  CheckFinite(std::floor(product) + 1.0, "numero estratto");
-  std::string message = "Valore casuale fuori dall'intervallo [0, 1): ";
-  message += std::to_string(v);
-  throw RunError(message);
+  CheckFinite(product, Computed::kProduct);
+  CheckFinite(std::floor(product) + 1.0, Computed::kNumber);
+  throw RunError(Message("Valore casuale fuori dall'intervallo [0, 1): {}",
+                         std::to_string(v)));
 }
 
 // n = floor(v * 90) + 1, the product formed in double, where it is exact, so

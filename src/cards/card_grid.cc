@@ -3,6 +3,7 @@
 
 #include "cards/card_grid.h"
 
+#include "common/message.h"
 #include "common/run_error.h"
 
 namespace cartelle {
@@ -12,8 +13,9 @@ void CardGrid::ClearCard() {
 }
 
 void CardGrid::ThrowNoSuchCell(int row, int column) {
-  throw RunError("Cella inesistente nella cartella: riga " +
-                 std::to_string(row) + ", colonna " + std::to_string(column));
+  throw RunError(
+      Message("Cella inesistente nella cartella: riga {}, colonna {}",
+              std::to_string(row), std::to_string(column)));
 }
 
 std::string NumberText(int number) { return " " + std::to_string(number); }

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "common/fd_reader.h"
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/shown_value.h"
 #include "common/system_reason.h"
@@ -59,8 +60,8 @@ class RegisterParser {
   }
 
   [[noreturn]] void FailHere(const std::string& reason) const {
-    throw RunError("Registro " + QuotedValue(file_name_) + ", riga " +
-                   std::to_string(line_number_) + ": " + reason + ".");
+    throw RunError(Message("Registro {}, riga {}: {}.", QuotedValue(file_name_),
+                           std::to_string(line_number_), reason));
   }
 
   void Line(std::string_view line) {
@@ -84,29 +85,32 @@ class RegisterParser {
         good = fields_[i] == kHeaderFields[header];
       }
       if (!good) {
-        Fail(
+        Fail(Message(
             "l'intestazione non è \"cartella,serie,codice,riga1,riga2,riga3\" "
             "(o senza codice, o con \";\"): il file non sembra un registro "
-            "delle cartelle");
+            "delle cartelle"));
       }
       fields_count_ = count;
       return;
     }
     const int count = SplitFields(line);
     if (count != fields_count_) {
-      Fail("ha " + std::to_string(count) + (count == 1 ? " campo" : " campi") +
-           " invece di " + std::to_string(fields_count_));
+      Fail(count == 1
+               ? Message("ha {} campo invece di {}", std::to_string(count),
+                         std::to_string(fields_count_))
+               : Message("ha {} campi invece di {}", std::to_string(count),
+                         std::to_string(fields_count_)));
     }
     RegisterEntry entry;
-    entry.serial = WholeNumber(fields_[0], "il numero della cartella");
-    entry.series = fields_[1].empty()
-                       ? 0
-                       : WholeNumber(fields_[1], "il numero della serie");
+    entry.serial = WholeNumber(fields_[0], Counted::kCard);
+    entry.series =
+        fields_[1].empty() ? 0 : WholeNumber(fields_[1], Counted::kSeries);
     if (coded_ && !fields_[kCodeField].empty()) {
       const std::optional<uint64_t> code = ReadCardCode(fields_[kCodeField]);
       if (!code) {
-        Fail("il codice " + QuotedValue(fields_[kCodeField], 40) +
-             " non è un codice di cartella (come K7F2-QX9M)");
+        Fail(
+            Message("il codice {} non è un codice di cartella (come K7F2-QX9M)",
+                    QuotedValue(fields_[kCodeField], 40)));
       }
       entry.code = *code;
     }
@@ -139,22 +143,22 @@ class RegisterParser {
     }
     if (repeat == by_serial_.size()) return;
     line_number_ = lines_[by_serial_[repeat].second];
-    FailHere("la cartella " + std::to_string(by_serial_[repeat].first) +
-             " c'è già alla riga " +
-             std::to_string(lines_[by_serial_[repeat - 1].second]));
+    FailHere(Message("la cartella {} c'è già alla riga {}",
+                     std::to_string(by_serial_[repeat].first),
+                     std::to_string(lines_[by_serial_[repeat - 1].second])));
   }
 
   // A file that ends without any line has no header either.
   void Finish() {
     if (line_number_ == 0) {
       line_number_ = 1;
-      FailHere("il file è vuoto, manca l'intestazione");
+      FailHere(Message("il file è vuoto, manca l'intestazione"));
     }
   }
 
   [[noreturn]] void TooLong() {
     ++line_number_;
-    Fail("la riga è troppo lunga per un registro delle cartelle");
+    Fail(Message("la riga è troppo lunga per un registro delle cartelle"));
   }
 
   std::vector<RegisterEntry>& entries() { return entries_; }
@@ -174,7 +178,8 @@ class RegisterParser {
       if (i < line.size() && line[i] == '"') {
         ++i;
         for (;;) {
-          if (i >= line.size()) Fail("un campo tra virgolette non è chiuso");
+          if (i >= line.size())
+            Fail(Message("un campo tra virgolette non è chiuso"));
           if (line[i] == '"') {
             if (i + 1 < line.size() && line[i + 1] == '"') {
               field.push_back('"');
@@ -187,14 +192,17 @@ class RegisterParser {
           field.push_back(line[i++]);
         }
         if (i < line.size() && line[i] != separator_) {
-          Fail(std::string("dopo le virgolette di chiusura viene altro che ") +
-               (separator_ == ';' ? "un punto e virgola" : "una virgola"));
+          Fail(separator_ == ';'
+                   ? Message("dopo le virgolette di chiusura viene altro che "
+                             "un punto e virgola")
+                   : Message("dopo le virgolette di chiusura viene altro che "
+                             "una virgola"));
         }
       } else {
         const size_t end = std::min(line.find(separator_, i), line.size());
         const std::string_view text = line.substr(i, end - i);
         if (text.find('"') != std::string_view::npos) {
-          Fail("virgolette dentro un campo non tra virgolette");
+          Fail(Message("virgolette dentro un campo non tra virgolette"));
         }
         field.assign(text);
         i = end;
@@ -206,12 +214,21 @@ class RegisterParser {
     return count;
   }
 
-  uint32_t WholeNumber(const std::string& text, const char* what) {
+  // The numbered fields of a line, named in its message only when it fails.
+  enum class Counted { kCard, kSeries };
+
+  uint32_t WholeNumber(const std::string& text, Counted what) {
     const std::optional<uint64_t> value =
         cartelle::WholeNumber(text, 1, 4294967295u);
     if (!value) {
-      Fail(std::string(what) + " " + QuotedValue(text, 40) +
-           " non è un numero intero da 1 a 4294967295");
+      const std::string shown = QuotedValue(text, 40);
+      Fail(what == Counted::kCard
+               ? Message("il numero della cartella {} non è un numero intero "
+                         "da 1 a 4294967295",
+                         shown)
+               : Message("il numero della serie {} non è un numero intero da "
+                         "1 a 4294967295",
+                         shown));
     }
     return static_cast<uint32_t>(*value);
   }
@@ -236,32 +253,33 @@ class RegisterParser {
       size_t digits = 0;
       const std::optional<uint64_t> read = ReadWholeNumber(token, digits, 90);
       if (!read || digits != token.size()) {
-        Fail(name + ": " + QuotedValue(token, 40) + " non è un numero");
+        Fail(Message("{}: {} non è un numero", name, QuotedValue(token, 40)));
       }
       if (*read < 1 || *read > 90) {
-        Fail(name + ": " + ShownValue(token, 40) + " è fuori da 1-90");
+        Fail(Message("{}: {} è fuori da 1-90", name, ShownValue(token, 40)));
       }
       const int number = static_cast<int>(*read);
       if (++count > NumberCard::kNumbersPerRow) break;
       const int column = ColumnOf(number);
       if (column == last_column) {
-        Fail(name + ": due numeri della stessa decina (" +
-             std::to_string(card.At(row, column)) + " e " +
-             std::to_string(number) + ")");
+        Fail(Message("{}: due numeri della stessa decina ({} e {})", name,
+                     std::to_string(card.At(row, column)),
+                     std::to_string(number)));
       }
       if (column < last_column) {
-        Fail(name + ": i numeri non sono in ordine da sinistra a destra");
+        Fail(Message("{}: i numeri non sono in ordine da sinistra a destra",
+                     name));
       }
       if (seen[number]) {
-        Fail(name + ": il " + std::to_string(number) +
-             " è già su questa cartella");
+        Fail(Message("{}: il {} è già su questa cartella", name,
+                     std::to_string(number)));
       }
       seen[number] = true;
       card.Set(row, column, number);
       last_column = column;
     }
     if (count != NumberCard::kNumbersPerRow) {
-      Fail(name + " non ha 5 numeri");
+      Fail(Message("{} non ha 5 numeri", name));
     }
   }
 
@@ -339,8 +357,8 @@ CardRegister CardRegister::Read(std::istream& in,
     }
   }
   if (in.bad()) {
-    throw RunError("Registro " + QuotedValue(file_name) +
-                   ": lettura non riuscita.");
+    throw RunError(
+        Message("Registro {}: lettura non riuscita.", QuotedValue(file_name)));
   }
   if (!carry.empty()) parser.Line(carry);
   parser.Finish();
@@ -354,40 +372,47 @@ CardRegister CardRegister::Read(std::istream& in,
 }
 
 CardRegister CardRegister::Load(const std::string& path, Source source) {
-  const std::string shown = "Registro " + QuotedValue(path) + ": ";
+  const std::string quoted = QuotedValue(path);
   if (path.find('\0') != std::string::npos) {
-    throw RunError(shown + "il nome contiene un carattere NUL.");
+    throw RunError(
+        Message("Registro {}: il nome contiene un carattere NUL.", quoted));
   }
   // Without O_NONBLOCK, opening a FIFO that nobody writes waits for ever;
   // with it, such a FIFO reads as empty.
   FdReader reader(
-      open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), shown);
+      open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC),
+      Message("Registro {}: ", quoted));
   if (reader.fd() < 0) {
     const int error = errno;
-    throw RunError(shown + "impossibile aprirlo (" +
-                   (error == ENOENT  ? std::string("il file non esiste")
-                    : error == ENXIO ? std::string("è un socket, non un file")
-                                     : SystemReason(error)) +
-                   ").");
+    throw RunError(Message("Registro {}: impossibile aprirlo ({}).", quoted,
+                           error == ENOENT ? Message("il file non esiste")
+                           : error == ENXIO
+                               ? Message("è un socket, non un file")
+                               : SystemReason(error)));
   }
   struct stat info {};
   if (fstat(reader.fd(), &info) != 0) {
-    throw RunError(shown + "impossibile leggerlo (" + SystemReason(errno) +
-                   ").");
+    throw RunError(Message("Registro {}: impossibile leggerlo ({}).", quoted,
+                           SystemReason(errno)));
   }
   if (S_ISDIR(info.st_mode)) {
-    throw RunError(shown + "è una cartella, non un file.");
+    throw RunError(
+        Message("Registro {}: è una cartella, non un file.", quoted));
   }
   if (source == Source::kRegularFileOnly && !S_ISREG(info.st_mode)) {
-    throw RunError(shown +
-                   (S_ISFIFO(info.st_mode)
-                        ? "è una FIFO (pipe con nome), non un file normale."
-                        : "è un dispositivo, non un file normale."));
+    throw RunError(
+        S_ISFIFO(info.st_mode)
+            ? Message("Registro {}: è una FIFO (pipe con nome), non un file "
+                      "normale.",
+                      quoted)
+            : Message("Registro {}: è un dispositivo, non un file normale.",
+                      quoted));
   }
   // A terminal or a device is no register: reading one would wait for
   // typing, or never end.
   if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) {
-    throw RunError(shown + "è un dispositivo, non un file.");
+    throw RunError(
+        Message("Registro {}: è un dispositivo, non un file.", quoted));
   }
   fcntl(reader.fd(), F_SETFL, fcntl(reader.fd(), F_GETFL) & ~O_NONBLOCK);
   std::istream in(&reader);

@@ -3,6 +3,7 @@
 
 #include "cards/number_card.h"
 
+#include "common/message.h"
 #include "common/run_error.h"
 
 namespace cartelle {
@@ -19,8 +20,9 @@ std::array<int, NumberCard::kNumbersPerRow> NumberCard::RowNumbers(
 }
 
 void NumberCard::ThrowBadNumber(int number) {
-  throw RunError("Numero " + std::to_string(number) +
-                 " fuori dalla cartella: i numeri vanno da 1 a 90");
+  throw RunError(
+      Message("Numero {} fuori dalla cartella: i numeri vanno da 1 a 90",
+              std::to_string(number)));
 }
 
 std::string CardFault(const NumberCard& card) {
@@ -32,17 +34,18 @@ std::string CardFault(const NumberCard& card) {
       if (number == 0) continue;
       ++count;
       if (ColumnOf(number) != column) {
-        return "il " + std::to_string(number) + " sta nella colonna " +
-               std::to_string(column + 1) + ", non in quella della sua decina";
+        return Message(
+            "il {} sta nella colonna {}, non in quella della sua decina",
+            std::to_string(number), std::to_string(column + 1));
       }
       if (seen[number]) {
-        return "il " + std::to_string(number) + " compare due volte";
+        return Message("il {} compare due volte", std::to_string(number));
       }
       seen[number] = true;
     }
     if (count != NumberCard::kNumbersPerRow) {
-      return "la riga " + std::to_string(row + 1) + " ha " +
-             std::to_string(count) + " numeri invece di 5";
+      return Message("la riga {} ha {} numeri invece di 5",
+                     std::to_string(row + 1), std::to_string(count));
     }
   }
   return "";

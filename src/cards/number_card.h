@@ -47,10 +47,10 @@ class NumberCard {
   std::array<uint8_t, kRows * kColumns> cells_{};
 };
 
-// Why `card` breaks the card rules, as an Italian phrase ("la riga 2 ha 4
-// numeri"), or "" when it keeps them: five numbers in each row, each in its
-// decade's column, no number twice. Columns need not ascend: the classic
-// generator's cards do not.
+// Why `card` breaks the card rules, as a phrase of the messages' language
+// ("la riga 2 ha 4 numeri"), or "" when it keeps them: five numbers in each
+// row, each in its decade's column, no number twice. Columns need not ascend:
+// the classic generator's cards do not.
 std::string CardFault(const NumberCard& card);
 
 // Clears `grid` and writes NumberText(n) into each cell of `card` that holds

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/shown_value.h"
 
@@ -48,7 +49,9 @@ RegisterContinuation RegisterContinuation::Read(const std::string& path) {
   std::optional<std::string> bytes = RegisterBytes(path);
   // Nothing there: the reader's own message says so.
   if (!bytes) CardRegister::Load(path);
-  if (!bytes) throw RunError("Registro " + ShownValue(path) + ": non c'è.");
+  if (!bytes) {
+    throw RunError(Message("Registro {}: non c'è.", ShownValue(path)));
+  }
   std::istringstream in(*bytes);
   const CardRegister cards = CardRegister::Read(in, path);
   RegisterContinuation next = ContinuationOf(cards);
@@ -101,9 +104,10 @@ RegisterFile::PairCommit::PairCommit(RegisterFile& file, SafeFile* cards) {
   // read would drop that run's cards, or give its serials twice.
   if (file.from_ != nullptr &&
       RegisterBytes(file.path()) != file.from_->bytes) {
-    throw RunError("Il registro " + ShownValue(file.path()) +
-                   " è cambiato mentre si preparavano le cartelle: nulla è "
-                   "stato scritto. Ripetere la preparazione.");
+    throw RunError(
+        Message("Il registro {} è cambiato mentre si preparavano le cartelle: "
+                "nulla è stato scritto. Ripetere la preparazione.",
+                ShownValue(file.path())));
   }
   pair_.emplace(cards, file.file_);
 }

@@ -33,6 +33,7 @@
 #include <map>
 #include <vector>
 
+#include "common/message.h"
 #include "common/run_error.h"
 
 namespace cartelle {
@@ -282,8 +283,9 @@ const CountTables& Tables() {
 }
 
 [[noreturn]] void ThrowBadRandom(float value) {
-  throw RunError("Valore casuale " + std::to_string(value) +
-                 " fuori da [0, 1): la serie non si può fare.");
+  throw RunError(
+      Message("Valore casuale {} fuori da [0, 1): la serie non si può fare.",
+              std::to_string(value)));
 }
 
 // Reads `random` for the draws of one serie.
@@ -399,8 +401,8 @@ CountMatrix DrawCounts(Draws& draws) {
     }
     if (keep >= 1.0 || draws.FineUnit() < keep) return extra;
   }
-  throw RunError(
-      "La fonte dei numeri casuali si ripete: la serie non si può fare.");
+  throw RunError(Message(
+      "La fonte dei numeri casuali si ripete: la serie non si può fare."));
 }
 
 // Step 3 for one card: which rows each column fills. `extra` is the card's

@@ -15,6 +15,7 @@
 
 #include "cards/card_register.h"
 #include "common/language.h"
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/shown_value.h"
 #include "common/system_reason.h"
@@ -38,7 +39,8 @@ constexpr size_t kMaxDrawnInput = 64 * 1024;
 // no numbers at all, it would report that nobody has won.
 std::string ReadAll(int fd, bool& too_long) {
   if (fcntl(fd, F_GETFD) == -1) {
-    throw RunError("--drawn -: lo standard input è chiuso, niente da leggere.");
+    throw RunError(
+        Message("--drawn -: lo standard input è chiuso, niente da leggere."));
   }
   std::string text;
   char buffer[4096];
@@ -51,10 +53,10 @@ std::string ReadAll(int fd, bool& too_long) {
         poll(&ready, 1, -1);
         continue;
       }
-      throw RunError("--drawn -: impossibile leggere lo standard input (" +
-                     (errno == EBADF ? std::string("è aperto solo in scrittura")
-                                     : SystemReason(errno)) +
-                     ").");
+      throw RunError(
+          Message("--drawn -: impossibile leggere lo standard input ({}).",
+                  errno == EBADF ? Message("è aperto solo in scrittura")
+                                 : SystemReason(errno)));
     }
     if (got == 0) return text;
     text.append(buffer, static_cast<size_t>(got));
@@ -75,16 +77,16 @@ std::optional<Night> CheckedNight(const CheckOptions& check, int in,
     Night night(ReadSavedGame(check.game_path));
     const std::string path = night.register_identity().path;
     if (path.empty()) {
-      throw RunError("--game " + ShownValue(check.game_path) +
-                     ": la partita non ha un registro.");
+      throw RunError(Message("--game {}: la partita non ha un registro.",
+                             ShownValue(check.game_path)));
     }
     const Night::RegisterOpening opening =
         night.UseRegister(OpenRegister(path), path);
     if (opening.kind != Night::Opening::kOpened &&
         opening.kind != Night::Opening::kGrown) {
-      throw RunError(opening.reason +
-                     ": i premi della partita non si "
-                     "possono verificare.");
+      throw RunError(
+          Message("{}: i premi della partita non si possono verificare.",
+                  opening.reason));
     }
     return night;
   }
@@ -94,15 +96,15 @@ std::optional<Night> CheckedNight(const CheckOptions& check, int in,
     text = ReadAll(in, too_long);
     if (too_long) {
       err << UsageErrorLine(
-                 "--drawn -: lo standard input ha più di 64 KiB, troppi per "
-                 "dei numeri estratti.")
+                 Message("--drawn -: lo standard input ha più di 64 KiB, "
+                         "troppi per dei numeri estratti."))
           << '\n';
       return std::nullopt;
     }
   }
   const DrawnNumbers drawn = ParseDrawnNumbers(text);
   if (!drawn.error.empty()) {
-    err << UsageErrorLine("--drawn: " + drawn.error) << '\n';
+    err << UsageErrorLine(Message("--drawn: {}", drawn.error)) << '\n';
     return std::nullopt;
   }
   CardRegister cards = CardRegister::Load(check.register_path);
@@ -111,7 +113,7 @@ std::optional<Night> CheckedNight(const CheckOptions& check, int in,
   for (const SoldFrom& list : lists) {
     const std::string missing = list.sold.MissingFrom(cards.entries());
     if (!missing.empty()) {
-      err << UsageErrorLine("--sold: " + missing + ".") << '\n';
+      err << UsageErrorLine(Message("--sold: {}.", missing)) << '\n';
       return std::nullopt;
     }
   }
@@ -184,9 +186,13 @@ int Check(const CheckOptions& check, int in, std::ostream& out,
     out << result << std::flush;
     if (!out) {
       const int error = errno;
-      throw RunError("impossibile scrivere il risultato sullo standard output" +
-                     (error != 0 ? ": " + SystemReason(error) : std::string()) +
-                     ".");
+      throw RunError(
+          error != 0
+              ? Message("impossibile scrivere il risultato sullo standard "
+                        "output: {}.",
+                        SystemReason(error))
+              : Message("impossibile scrivere il risultato sullo standard "
+                        "output."));
     }
     return status;
   } catch (const RunError& error) {
@@ -199,14 +205,18 @@ int Check(const CheckOptions& check, int in, std::ostream& out,
 
 int RunCheck(const CheckOptions& check, int in, std::ostream& out,
              std::ostream& err) {
+  // Made before the check, as there will be no memory to make it with.
+  const std::string out_of_memory =
+      Message(
+          "{}: errore: memoria esaurita: il registro è troppo grande per "
+          "la memoria disponibile.",
+          kCliName) +
+      '\n';
   try {
     return Check(check, in, out, err);
   } catch (const std::bad_alloc&) {
-    // Said without building a string, as memory has run out.
-    static constexpr char kLine[] =
-        "cartelle-cli: errore: memoria esaurita: il registro è troppo grande "
-        "per la memoria disponibile.\n";
-    err.write(kLine, sizeof kLine - 1);
+    err.write(out_of_memory.data(),
+              static_cast<std::streamsize>(out_of_memory.size()));
     err.flush();
     return 1;
   }

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "cards/register_file.h"
+#include "common/message.h"
 #include "common/shown_value.h"
 #include "common/whole_number.h"
 #include "game/drawn_numbers.h"
@@ -98,9 +99,10 @@ std::optional<std::string> CheckNight(CliOptions& options,
     // a field.
     const std::optional<uint64_t> n = WholeNumber(*series, 1, kMaxCliSeries);
     if (!n) {
-      return "--series \"" + ShownValue(*series) +
-             "\" non è un numero di serie valido: serve un numero intero da "
-             "1 a 166666.";
+      return Message(
+          "--series \"{}\" non è un numero di serie valido: serve un numero "
+          "intero da 1 a 166666.",
+          ShownValue(*series));
     }
     options.series = static_cast<int32_t>(*n);
     options.fields.card_count.clear();
@@ -109,21 +111,23 @@ std::optional<std::string> CheckNight(CliOptions& options,
   if (!options.register_path.empty()) options.numbered = true;
   if (first) {
     if (!options.numbered) {
-      return "--first vale solo con --numbered o --register.";
+      return Message("--first vale solo con --numbered o --register.");
     }
     const std::optional<uint64_t> k = WholeNumber(*first, 1, kMaxSerial);
     if (!k) {
-      return "--first \"" + ShownValue(*first) +
-             "\" non è un numero di cartella valido: serve un numero intero "
-             "da 1 a 2147483647.";
+      return Message(
+          "--first \"{}\" non è un numero di cartella valido: serve un numero "
+          "intero da 1 a 2147483647.",
+          ShownValue(*first));
     }
     options.first_serial = static_cast<int64_t>(*k);
     options.first_given = true;
     const int64_t last = *k + CardsOfRun(options) - 1;
     if (last > kMaxSerial) {
-      return "--first " + ShownValue(*first) +
-             ": l'ultima cartella avrebbe il numero " + std::to_string(last) +
-             ", oltre il massimo di 2147483647.";
+      return Message(
+          "--first {}: l'ultima cartella avrebbe il numero {}, oltre il "
+          "massimo di 2147483647.",
+          ShownValue(*first), std::to_string(last));
     }
   }
   return std::nullopt;
@@ -148,11 +152,12 @@ struct CheckValues {
 
 ParsedCommand CheckCommand(const CheckValues& values) {
   if (!values.check) {
-    return UsageError(values.first_given + " va con --check REGISTRO.");
+    return UsageError(
+        Message("{} va con --check REGISTRO.", values.first_given));
   }
   if (!values.other.empty()) {
-    return UsageError("--check non fa cartelle e non va con " + values.other +
-                      ".");
+    return UsageError(
+        Message("--check non fa cartelle e non va con {}.", values.other));
   }
   ParsedCommand parsed;
   parsed.action = CliAction::kCheck;
@@ -161,29 +166,32 @@ ParsedCommand CheckCommand(const CheckValues& values) {
     // The saved game holds the register, the draws and the rules.
     if (!values.check->empty()) {
       return UsageError(
-          "--game legge il registro dalla partita: si scrive --check --game "
-          "PARTITA, senza REGISTRO.");
+          Message("--game legge il registro dalla partita: si scrive --check "
+                  "--game PARTITA, senza REGISTRO."));
     }
     if (values.drawn || values.sold || values.tombolino || values.rules) {
       return UsageError(
-          "--game legge estratti, cartelle vendute, tombolino e regole dalla "
-          "partita: non va con --drawn, --sold, --tombolino o --rules.");
+          Message("--game legge estratti, cartelle vendute, tombolino e regole "
+                  "dalla partita: non va con --drawn, --sold, --tombolino o "
+                  "--rules."));
     }
     if (values.price || values.shares) {
       return UsageError(
-          "--game legge il montepremi dalla partita: non va con --price o "
-          "--shares.");
+          Message("--game legge il montepremi dalla partita: non va con "
+                  "--price o --shares."));
     }
     if (values.game->empty()) {
-      return UsageError("--game vuole il nome del file della partita.");
+      return UsageError(
+          Message("--game vuole il nome del file della partita."));
     }
     check.game_path = *values.game;
   } else {
     if (!values.drawn) {
-      return UsageError("--check vuole anche --drawn, i numeri estratti.");
+      return UsageError(
+          Message("--check vuole anche --drawn, i numeri estratti."));
     }
     if (values.check->empty()) {
-      return UsageError("--check vuole il nome di un file.");
+      return UsageError(Message("--check vuole il nome di un file."));
     }
     check.register_path = *values.check;
     check.drawn = *values.drawn;
@@ -192,15 +200,17 @@ ParsedCommand CheckCommand(const CheckValues& values) {
   if (values.rules) {
     const std::optional<RuleSetId> rules = RuleSetNamed(*values.rules);
     if (!rules) {
-      return UsageError("--rules " + QuotedValue(*values.rules) +
-                        " non è un gioco: tombola o bingo90.");
+      return UsageError(Message("--rules {} non è un gioco: tombola o bingo90.",
+                                QuotedValue(*values.rules)));
     }
     check.rules = *rules;
   }
   const RuleSet& set = RuleSetOf(check.rules);
   if (check.tombolino && !set.later) {
-    return UsageError(std::string("--tombolino non va con --rules ") +
-                      set.name + ": il gioco non ha un premio dopo l'ultimo.");
+    return UsageError(
+        Message("--tombolino non va con --rules {}: il gioco non ha un premio "
+                "dopo l'ultimo.",
+                set.name));
   }
   if (values.price) {
     // "1,50" for a card, "9,00/serie" for a strip of six.
@@ -210,33 +220,39 @@ ParsedCommand CheckCommand(const CheckValues& values) {
     if (check.pot.per_strip) text.remove_suffix(kPerStrip.size());
     const std::optional<Cents> price = ReadAmount(text);
     if (!price) {
-      return UsageError("--price " + QuotedValue(*values.price) +
-                        " non è un prezzo: scrivi quello di una cartella, "
-                        "come 1,50, o di una serie, come 9,00/serie.");
+      return UsageError(
+          Message("--price {} non è un prezzo: scrivi quello di una cartella, "
+                  "come 1,50, o di una serie, come 9,00/serie.",
+                  QuotedValue(*values.price)));
     }
     check.pot.price = *price;
   }
   if (values.shares) {
     SharesReading reading = ParseShares(*values.shares, set);
     if (!reading.error.empty()) {
-      return UsageError("--shares: " + reading.error + ".");
+      return UsageError(Message("--shares: {}.", reading.error));
     }
     check.pot.shares = std::move(reading.shares);
   }
   if (!check.drawn.empty() && check.drawn != kStandardStream) {
     const DrawnNumbers numbers = ParseDrawnNumbers(check.drawn);
-    if (!numbers.error.empty()) return UsageError("--drawn: " + numbers.error);
+    if (!numbers.error.empty()) {
+      return UsageError(Message("--drawn: {}", numbers.error));
+    }
   }
   if (values.sold) {
     SoldScheduleReading reading = ParseSoldSchedule(*values.sold);
-    if (!reading.error.empty()) return UsageError("--sold: " + reading.error);
+    if (!reading.error.empty()) {
+      return UsageError(Message("--sold: {}", reading.error));
+    }
     // An empty list is every card, as without the option; commas without
     // a serial are a slip, and would otherwise stand for the whole register.
     if (reading.lists.front().sold.all() &&
         values.sold->find_first_not_of(" \t\n\r\v\f") != std::string::npos) {
-      return UsageError("--sold " + QuotedValue(*values.sold) +
-                        " non nomina nessuna cartella: scrivi le cartelle "
-                        "vendute, come 1-60, 73.");
+      return UsageError(
+          Message("--sold {} non nomina nessuna cartella: scrivi le cartelle "
+                  "vendute, come 1-60, 73.",
+                  QuotedValue(*values.sold)));
     }
     check.sold = std::move(reading.lists.front().sold);
     check.sold_later.assign(reading.lists.begin() + 1, reading.lists.end());
@@ -245,43 +261,53 @@ ParsedCommand CheckCommand(const CheckValues& values) {
     const std::optional<uint64_t> serial =
         WholeNumber(*values.claim, 1, kMaxSerial);
     if (!serial) {
-      return UsageError("--claim " + QuotedValue(*values.claim) +
-                        " non è un numero di cartella: serve un numero intero "
-                        "da 1 a 2147483647.");
+      return UsageError(
+          Message("--claim {} non è un numero di cartella: serve un numero "
+                  "intero da 1 a 2147483647.",
+                  QuotedValue(*values.claim)));
     }
     check.claim = static_cast<uint32_t>(*serial);
   }
   if (values.code) {
-    if (!values.claim) return UsageError("--code va con --claim CARTELLA.");
+    if (!values.claim) {
+      return UsageError(Message("--code va con --claim CARTELLA."));
+    }
     if (values.code->empty()) {
-      return UsageError(
-          "--code vuole il codice stampato sulla cartella, come K7F2-QX9M.");
+      return UsageError(Message(
+          "--code vuole il codice stampato sulla cartella, come K7F2-QX9M."));
     }
     check.code = *values.code;
   }
   if (values.prize) {
-    if (!values.claim) return UsageError("--prize va con --claim CARTELLA.");
+    if (!values.claim) {
+      return UsageError(Message("--prize va con --claim CARTELLA."));
+    }
     check.prize = PrizeNamed(*values.prize);
     // A saved game's own rules judge the prize named, when it is one.
     if (!check.prize ||
         (check.game_path.empty() && !PlaysPrize(set, *check.prize))) {
+      // The names as the option takes them, the last one apart: "ambo,
+      // terno, ..." and "tombolino".
       std::string names;
       for (const Prize prize : set.prizes_with_later) {
-        if (!names.empty()) {
-          names += prize == set.prizes_with_later.back() ? " o " : ", ";
-        }
+        if (prize == set.prizes_with_later.back()) break;
+        if (!names.empty()) names += ", ";
         names += PrizeName(prize);
       }
+      const std::string shown = QuotedValue(*values.prize);
+      const char* last = PrizeName(set.prizes_with_later.back());
       return UsageError(
-          "--prize " + QuotedValue(*values.prize) + " non è un premio " +
-          (set.id == RuleSetId::kTombola ? "della tombola" : "del bingo 90") +
-          ": " + names + ".");
+          set.id == RuleSetId::kTombola
+              ? Message("--prize {} non è un premio della tombola: {} o {}.",
+                        shown, names, last)
+              : Message("--prize {} non è un premio del bingo 90: {} o {}.",
+                        shown, names, last));
     }
     if (*check.prize == set.later && !check.tombolino &&
         check.game_path.empty()) {
       return UsageError(
-          "--prize tombolino vuole anche --tombolino: senza, la partita non "
-          "lo gioca.");
+          Message("--prize tombolino vuole anche --tombolino: senza, la "
+                  "partita non lo gioca."));
     }
   }
   return parsed;
@@ -316,7 +342,7 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
       return parsed;
     }
     if (arg.rfind("--", 0) != 0 || arg == "--") {
-      return UsageError("argomento inatteso \"" + ShownValue(arg) + "\".");
+      return UsageError(Message("argomento inatteso \"{}\".", ShownValue(arg)));
     }
 
     const size_t equals = arg.find('=');
@@ -331,8 +357,8 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
         name == kBoard || name == kAppend || name == kTombolino ||
         name == kPdfa) {
       if (value) {
-        return UsageError("l'opzione " + ShownValue(name) +
-                          " non vuole un valore.");
+        return UsageError(
+            Message("l'opzione {} non vuole un valore.", ShownValue(name)));
       }
       given.insert(name);
       if (name == kCutLines) {
@@ -353,7 +379,8 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     if (!TakesValue(name)) {
-      return UsageError("opzione sconosciuta \"" + ShownValue(name) + "\".");
+      return UsageError(
+          Message("opzione sconosciuta \"{}\".", ShownValue(name)));
     }
     // "--check --game PARTITA": the register is the saved game's.
     if (!value && name == kCheck && i + 1 < args.size() &&
@@ -364,7 +391,7 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!value) {
       if (i + 1 == args.size()) {
-        return UsageError("l'opzione " + name + " vuole un valore.");
+        return UsageError(Message("l'opzione {} vuole un valore.", name));
       }
       value = args[++i];
     }
@@ -403,12 +430,14 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == kLayout) {
       if (value->empty()) {
         return UsageError(
-            "--layout vuole il nome di un'impaginazione (--layouts le "
-            "elenca) o un file.");
+            Message("--layout vuole il nome di un'impaginazione (--layouts le "
+                    "elenca) o un file."));
       }
       parsed.options.layout = *value;
     } else if (name == kLogo) {
-      if (value->empty()) return UsageError("--logo vuole il nome di un file.");
+      if (value->empty()) {
+        return UsageError(Message("--logo vuole il nome di un file."));
+      }
       parsed.options.logo_path = *value;
     } else {
       for (const FieldOption& option : kFieldOptions) {
@@ -422,27 +451,26 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
   if (parsed.options.board) {
     for (const std::string_view option : kCardOnlyOptions) {
       if (given.contains(option)) {
-        return UsageError("--tabellone stampa solo il tabellone e non va con " +
-                          std::string(option) + ".");
+        return UsageError(Message(
+            "--tabellone stampa solo il tabellone e non va con {}.", option));
       }
     }
   } else if (series && cards) {
     return UsageError(
-        "--series e --cards non vanno insieme: le serie fanno sei cartelle "
-        "l'una.");
+        Message("--series e --cards non vanno insieme: le serie fanno sei "
+                "cartelle l'una."));
   } else if (!cards && !series) {
     return UsageError(
-        "manca --cards, il numero di cartelle (o --series, il numero di "
-        "serie).");
+        Message("manca --cards, il numero di cartelle (o --series, il numero "
+                "di serie)."));
   }
   if (output.has_value() == printer.has_value()) {
-    return UsageError(
-        "serve una sola destinazione: --output FILE oppure "
-        "--printer NOME.");
+    return UsageError(Message(
+        "serve una sola destinazione: --output FILE oppure --printer NOME."));
   }
   if (output) {
     if (output->empty()) {
-      return UsageError("--output vuole il nome di un file.");
+      return UsageError(Message("--output vuole il nome di un file."));
     }
     parsed.options.destination = Destination::kPdfFile;
     parsed.options.output_path = *output;
@@ -450,35 +478,36 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
     parsed.options.destination = Destination::kPrinter;
     if (printer->empty()) {
       return UsageError(
-          "--printer vuole il nome di una coda, o \"default\" per la "
-          "stampante predefinita.");
+          Message("--printer vuole il nome di una coda, o \"default\" per la "
+                  "stampante predefinita."));
     }
     parsed.options.printer_name = *printer;
   }
   if (cards && CardsForCount(*cards) < 1.0) {
-    return UsageError(
-        "--cards \"" + ShownValue(*cards) +
-        "\" non fa nessuna cartella: serve un numero da 1 in su.");
+    return UsageError(Message(
+        "--cards \"{}\" non fa nessuna cartella: serve un numero da 1 in su.",
+        ShownValue(*cards)));
   }
   if (cards && CardsForCount(*cards) > kMaxCliCards) {
-    return UsageError("--cards \"" + ShownValue(*cards) +
-                      "\" chiede troppe cartelle: al massimo 1000000 per "
-                      "volta.");
+    return UsageError(
+        Message("--cards \"{}\" chiede troppe cartelle: al massimo 1000000 "
+                "per volta.",
+                ShownValue(*cards)));
   }
   if (register_path) {
     if (register_path->empty()) {
-      return UsageError("--register vuole il nome di un file.");
+      return UsageError(Message("--register vuole il nome di un file."));
     }
     if (*register_path == kStandardStream) {
       return UsageError(
-          "--register - non va: il registro si scrive in un file, che prende "
-          "il posto del vecchio solo a lavoro finito (./- per un file di "
-          "nome \"-\").");
+          Message("--register - non va: il registro si scrive in un file, che "
+                  "prende il posto del vecchio solo a lavoro finito (./- per "
+                  "un file di nome \"-\")."));
     }
     parsed.options.register_path = *register_path;
   }
   if (parsed.options.append && !register_path) {
-    return UsageError("--append vale solo con --register FILE.");
+    return UsageError(Message("--append vale solo con --register FILE."));
   }
   if (const auto error = CheckNight(parsed.options, series, first)) {
     return UsageError(*error);
@@ -518,19 +547,21 @@ bool RegisterNamesOutput(const CliOptions& options) {
 std::optional<std::string> ContinueRegister(CliOptions& options,
                                             const RegisterContinuation& next) {
   if (options.first_given && options.first_serial < next.first_serial) {
-    return "--first " + std::to_string(options.first_serial) +
-           ": il registro " + ShownValue(options.register_path) +
-           " ha già cartelle fino al numero " +
-           std::to_string(next.first_serial - 1) +
-           "; con --append si continua da " +
-           std::to_string(next.first_serial) + " in su.";
+    return Message(
+        "--first {}: il registro {} ha già cartelle fino al numero {}; con "
+        "--append si continua da {} in su.",
+        std::to_string(options.first_serial), ShownValue(options.register_path),
+        std::to_string(next.first_serial - 1),
+        std::to_string(next.first_serial));
   }
   if (!options.first_given) options.first_serial = next.first_serial;
   options.first_series = next.first_series;
   const int64_t last = options.first_serial + CardsOfRun(options) - 1;
   if (last > kMaxSerial) {
-    return "--append: l'ultima cartella avrebbe il numero " +
-           std::to_string(last) + ", oltre il massimo di 2147483647.";
+    return Message(
+        "--append: l'ultima cartella avrebbe il numero {}, oltre il massimo "
+        "di 2147483647.",
+        std::to_string(last));
   }
   return std::nullopt;
 }
@@ -725,7 +756,7 @@ std::string LayoutListText(const std::vector<SheetLayout>& layouts) {
     Row row{ShownValue(layout.name, 40),
             ShownValue(layout.paper.media, 20) + " " + mm(layout.paper.width) +
                 "x" + mm(layout.paper.height) + " mm",
-            std::to_string(layout.cards_per_sheet()) + " per foglio",
+            Message("{} per foglio", std::to_string(layout.cards_per_sheet())),
             ShownValue(layout.description)};
     name_width = std::max(name_width, row.name.size());
     paper_width = std::max(paper_width, row.paper.size());
@@ -758,15 +789,18 @@ std::string OptionForField(Field field) {
 std::string RunErrorLine(const RunError& error) {
   const std::string option = OptionForField(error.field());
   // Whatever a message echoes reaches the terminal escaped.
-  return std::string(kCliName) + ": errore" +
-         (option.empty() ? "" : " in " + option) + ": " +
-         ShownValue(error.what(), std::string::npos);
+  const std::string shown = ShownValue(error.what(), std::string::npos);
+  if (option.empty()) return Message("{}: errore: {}", kCliName, shown);
+  return Message("{}: errore in {}: {}", kCliName, option, shown);
 }
 
 std::string UsageErrorLine(const std::string& message) {
-  return std::string(kCliName) +
-         ": errore: " + ShownValue(message, std::string::npos) + " Vedere " +
-         kCliName + " --help.";
+  return Message("{}: errore: {} Vedere {} --help.", kCliName,
+                 ShownValue(message, std::string::npos), kCliName);
+}
+
+std::string WarningLine(const std::string& warning) {
+  return Message("{}: attenzione: {}", kCliName, warning);
 }
 
 }  // namespace cartelle

@@ -115,7 +115,7 @@ struct ParsedCommand {
   CliAction action = CliAction::kRun;
   CliOptions options;       // meaningful with kRun
   CheckOptions check;       // meaningful with kCheck
-  std::string usage_error;  // one Italian sentence, with kUsageError
+  std::string usage_error;  // one sentence, with kUsageError
 };
 
 // Parses the arguments after the program's name. Options take their value as
@@ -159,5 +159,8 @@ std::string RunErrorLine(const RunError& error);
 
 // The one line that reports a usage error.
 std::string UsageErrorLine(const std::string& message);
+
+// The line of a warning: the run goes on as asked.
+std::string WarningLine(const std::string& warning);
 
 }  // namespace cartelle

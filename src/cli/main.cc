@@ -70,6 +70,16 @@ volatile sig_atomic_t ends_at_once = 0;
 // an interrupt no longer stops it.
 volatile sig_atomic_t ending = 0;
 
+// What the handler of an interrupt says, made in the language of the
+// messages before any signal can come: the handler itself may only write.
+struct InterruptLines {
+  std::string ended;      // with nothing to finish
+  std::string ended_now;  // at the second signal
+  std::string finishing;  // past the last stop
+  std::string stopping;   // at the first signal
+};
+const InterruptLines* interrupt_lines = nullptr;
+
 void WriteError(const char* text) {
   // Only async-signal-safe calls here.
   size_t length = 0;
@@ -89,32 +99,39 @@ void WriteError(const char* text) {
 // what was at the destination stays as it was.
 void OnInterrupt(int signal) {
   if (ends_at_once) {
-    WriteError("cartelle-cli: interrotto.\n");
+    WriteError(interrupt_lines->ended.c_str());
     _exit(InterruptedStatus(signal));
   }
   if (interrupted) {
     SafeFile::RemoveTemporaryFiles();
-    WriteError(
-        "cartelle-cli: interrotto subito, il lavoro non finito è "
-        "scartato.\n");
+    WriteError(interrupt_lines->ended_now.c_str());
     _exit(InterruptedStatus(signal));
   }
   interrupted = signal;
   if (progress_on_line) WriteError("\n");
   if (ending) {
-    WriteError(
-        "cartelle-cli: interruzione a lavoro finito: i file prendono il loro "
-        "posto.\n");
+    WriteError(interrupt_lines->finishing.c_str());
     return;
   }
-  WriteError(
-      "cartelle-cli: interruzione: si ferma dopo la cartella in corso "
-      "(di nuovo per uscire subito).\n");
+  WriteError(interrupt_lines->stopping.c_str());
 }
 
 // A signal that came ignored (nohup, trap '') stays ignored: whoever started
 // the run asked for that.
 void StopOnInterrupt() {
+  interrupt_lines = new InterruptLines{
+      Message("{}: interrotto.", kCliName) + '\n',
+      Message("{}: interrotto subito, il lavoro non finito è scartato.",
+              kCliName) +
+          '\n',
+      Message("{}: interruzione a lavoro finito: i file prendono il loro "
+              "posto.",
+              kCliName) +
+          '\n',
+      Message("{}: interruzione: si ferma dopo la cartella in corso (di nuovo "
+              "per uscire subito).",
+              kCliName) +
+          '\n'};
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   // The run looks at the flag after every card; no call needs to fail with
@@ -202,9 +219,13 @@ class Progress {
 
  private:
   void Show(int64_t cards_made) {
-    std::fprintf(stderr, "\r%s: %lld di %.0f cartelle (%.0f%%)", kCliName,
-                 static_cast<long long>(cards_made), total_,
-                 100.0 * static_cast<double>(cards_made) / total_);
+    char percent[32];
+    std::snprintf(percent, sizeof percent, "%.0f",
+                  100.0 * static_cast<double>(cards_made) / total_);
+    const std::string line = Message(
+        "{}: {} di {} cartelle ({}%)", kCliName, std::to_string(cards_made),
+        std::to_string(static_cast<long long>(total_)), percent);
+    std::fprintf(stderr, "\r%s", line.c_str());
     std::fflush(stderr);
     shown_ = true;
     progress_on_line = 1;
@@ -240,29 +261,49 @@ std::string DoneLine(const CliOptions& options, const SheetLayout& layout,
   const auto count = static_cast<long long>(cards);
   const auto pages =
       static_cast<long long>(layout.SheetsFor(static_cast<int64_t>(cards)));
-  std::string line = std::string(kCliName) + ": ";
-  // The participle agrees with what was made: tabellone, cartella, cartelle.
-  std::string ending = "o";
+  const std::string count_text = std::to_string(count);
+  const std::string pages_text = std::to_string(pages);
+  // What was made, and its participle in Italian, which agrees with it:
+  // tabellone, cartella, cartelle.
+  enum { kBoard, kOneCard, kCards } made = kCards;
+  std::string what;
   if (options.board) {
-    line += "tabellone su 2 pagine ";
+    made = kBoard;
+    what = Message("tabellone su 2 pagine");
+  } else if (count == 1) {
+    made = kOneCard;
+    what = pages == 1
+               ? Message("{} cartella su {} pagina", count_text, pages_text)
+               : Message("{} cartella su {} pagine", count_text, pages_text);
   } else {
-    line += std::to_string(count) +
-            (count == 1 ? " cartella su " : " cartelle su ") +
-            std::to_string(pages) + (pages == 1 ? " pagina " : " pagine ");
-    ending = count == 1 ? "a" : "e";
+    what = pages == 1
+               ? Message("{} cartelle su {} pagina", count_text, pages_text)
+               : Message("{} cartelle su {} pagine", count_text, pages_text);
   }
+  std::string line;
   if (options.destination == Destination::kPrinter) {
-    line += "inviat" + ending + " alla stampante " +
-            ShownValue(options.printer_name);
+    const std::string printer = ShownValue(options.printer_name);
+    line = made == kBoard
+               ? Message("{} inviato alla stampante {}", what, printer)
+           : made == kOneCard
+               ? Message("{} inviata alla stampante {}", what, printer)
+               : Message("{} inviate alla stampante {}", what, printer);
   } else if (options.output_path == kStandardStream) {
-    line += "scritt" + ending + " sullo standard output";
+    line = made == kBoard ? Message("{} scritto sullo standard output", what)
+           : made == kOneCard
+               ? Message("{} scritta sullo standard output", what)
+               : Message("{} scritte sullo standard output", what);
   } else {
-    line += "scritt" + ending + " in " + ShownValue(options.output_path);
+    const std::string file = ShownValue(options.output_path);
+    line = made == kBoard     ? Message("{} scritto in {}", what, file)
+           : made == kOneCard ? Message("{} scritta in {}", what, file)
+                              : Message("{} scritte in {}", what, file);
   }
   if (!options.register_path.empty()) {
-    line += "; registro in " + ShownValue(options.register_path);
+    line =
+        Message("{}; registro in {}", line, ShownValue(options.register_path));
   }
-  return line;
+  return std::string(kCliName) + ": " + line;
 }
 
 // Everything about the destination that can be known before the first card:
@@ -281,31 +322,36 @@ void CheckDestination(const CliOptions& options) {
   }
   struct stat info {};
   if (fstat(STDOUT_FILENO, &info) != 0) {
-    throw RunError("Lo standard output è chiuso: niente dove scrivere il PDF.");
+    throw RunError(
+        Message("Lo standard output è chiuso: niente dove scrivere il PDF."));
   }
   if (isatty(STDOUT_FILENO) == 1) {
     throw RunError(
-        "Lo standard output è un terminale: il PDF va rediretto in un file o "
-        "in un programma (> cartelle.pdf, | lpr).");
+        Message("Lo standard output è un terminale: il PDF va rediretto in un "
+                "file o in un programma (> cartelle.pdf, | lpr)."));
   }
 }
 
 // The cards' numbers, said aloud when they cannot be seen: a size that reads
 // as zero or less, or a size and offset that put them outside the card's
-// frame. The run stays as asked.
+// frame. The run stays as asked, and the warning says so.
 std::string NumbersWarning(const FieldTexts& fields, double cards,
                            const SheetLayout& layout) {
   switch (NumbersOnCard(fields, static_cast<int64_t>(cards), layout)) {
     case NumbersSight::kSeen:
       return "";
     case NumbersSight::kUnseen:
-      return "con --size \"" + ShownValue(fields.size) +
-             "\" i numeri non si vedono";
+      return Message(
+          "con --size \"{}\" i numeri non si vedono; la stampa è quella che "
+          "farebbe la finestra.",
+          ShownValue(fields.size));
     case NumbersSight::kOutside:
       break;
   }
-  return "con --size \"" + ShownValue(fields.size) + "\" e --offset \"" +
-         ShownValue(fields.offset) + "\" i numeri escono dalla cartella";
+  return Message(
+      "con --size \"{}\" e --offset \"{}\" i numeri escono dalla cartella; la "
+      "stampa è quella che farebbe la finestra.",
+      ShownValue(fields.size), ShownValue(fields.offset));
 }
 
 // A header that does not fit its band, on every card: on the classic layout
@@ -342,14 +388,17 @@ std::string HeaderWarning(const CliOptions& options, const SheetLayout& layout,
           .fits) {
     return "";
   }
-  const std::string shown = "con --header \"" + ShownValue(header, 40) + "\"";
+  const std::string shown = ShownValue(header, 40);
   if (!layout.fit_header) {
-    return shown +
-           " l'intestazione arriva sul numero della cartella e lo copre";
+    return Message(
+        "con --header \"{}\" l'intestazione arriva sul numero della cartella "
+        "e lo copre.",
+        shown);
   }
-  return shown +
-         " l'intestazione non entra nella cartella nemmeno a 6 punti ed esce "
-         "dalla sua riga";
+  return Message(
+      "con --header \"{}\" l'intestazione non entra nella cartella nemmeno a "
+      "6 punti ed esce dalla sua riga.",
+      shown);
 }
 
 // Whether fontconfig takes `used` for `face` as firmly as `face` itself:
@@ -404,11 +453,12 @@ std::string FontWarning(const FieldTexts& fields) {
   }
   const std::string shown_used = ShownValue(used.toStdString(), 60);
   if (fields.face.empty()) {
-    return "--font è vuoto: i numeri sono stampati in \"" + shown_used + "\"";
+    return Message("--font è vuoto: i numeri sono stampati in \"{}\".",
+                   shown_used);
   }
-  return "il font \"" + ShownValue(fields.face, 60) +
-         "\" non è installato: i numeri sono stampati in \"" + shown_used +
-         "\"";
+  return Message(
+      "il font \"{}\" non è installato: i numeri sono stampati in \"{}\".",
+      ShownValue(fields.face, 60), shown_used);
 }
 
 // Makes the run's cards and ends its job; kStopped when interrupted, with
@@ -461,16 +511,13 @@ int Run(const CliOptions& options, char* program,
       std::vector<std::string> warnings;
       layout = FindLayout(options.layout, &warnings);
       for (const std::string& warning : warnings) {
-        std::cerr << kCliName << ": attenzione: " << warning << '\n';
+        std::cerr << WarningLine(warning) << '\n';
       }
     }
     CheckDestination(options);
     const std::string warning =
         options.board ? "" : NumbersWarning(options.fields, cards, layout);
-    if (!warning.empty()) {
-      std::cerr << kCliName << ": attenzione: " << warning
-                << "; la stampa è quella che farebbe la finestra.\n";
-    }
+    if (!warning.empty()) std::cerr << WarningLine(warning) << '\n';
     PrepareQtEnvironment();
     // Qt sees only the program's name: every argument has been read, and
     // none may be taken for one of Qt's own options.
@@ -491,7 +538,7 @@ int Run(const CliOptions& options, char* program,
          {options.board ? "" : FontWarning(options.fields),
           HeaderWarning(options, layout, logo ? &*logo : nullptr, measure)}) {
       if (!late_warning.empty()) {
-        std::cerr << kCliName << ": attenzione: " << late_warning << ".\n";
+        std::cerr << WarningLine(late_warning) << '\n';
       }
     }
     const std::unique_ptr<PdfFileJob> job = MakeJob(options);
@@ -510,16 +557,19 @@ int Run(const CliOptions& options, char* program,
     }
     if (outcome == RunOutcome::kStopped || job->stopped()) {
       progress.Finish(-1);
-      std::cerr << kCliName
-                << ": interrotto, il lavoro non finito è scartato.\n";
+      std::cerr << Message("{}: interrotto, il lavoro non finito è scartato.",
+                           kCliName)
+                << '\n';
       return InterruptedStatus(interrupted);
     }
     progress.Finish(static_cast<int64_t>(cards));
     const auto* printer = dynamic_cast<const PrinterJob*>(job.get());
     if (printer != nullptr && printer->queue_paused()) {
-      std::cerr << kCliName << ": attenzione: la stampante "
-                << ShownValue(printer->queue())
-                << " è in pausa: il lavoro aspetta nella sua coda.\n";
+      std::cerr << WarningLine(Message(
+                       "la stampante {} è in pausa: il lavoro aspetta nella "
+                       "sua coda.",
+                       ShownValue(printer->queue())))
+                << '\n';
     }
   } catch (const RunError& error) {
     progress.Finish(-1);
@@ -552,7 +602,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> warnings;
         const std::vector<SheetLayout> layouts = AvailableLayouts(&warnings);
         for (const std::string& warning : warnings) {
-          std::cerr << kCliName << ": attenzione: " << warning << '\n';
+          std::cerr << WarningLine(warning) << '\n';
         }
         return WriteProgramText(kCliName, LayoutListText(layouts));
       } catch (const RunError& error) {
@@ -571,8 +621,8 @@ int main(int argc, char** argv) {
   }
   if (RegisterNamesOutput(command.options)) {
     std::cerr << UsageErrorLine(
-                     "--register e --output nominano lo stesso file: il "
-                     "registro coprirebbe le cartelle.")
+                     Message("--register e --output nominano lo stesso file: "
+                             "il registro coprirebbe le cartelle."))
               << '\n';
     return 2;
   }
@@ -585,10 +635,11 @@ int main(int argc, char** argv) {
   std::optional<RegisterContinuation> from;
   try {
     lock.emplace(options.register_path, [&options] {
-      std::cerr << kCliName << ": il registro "
-                << ShownValue(options.register_path)
-                << " è in uso da un'altra preparazione: si aspetta che "
-                   "finisca.\n";
+      std::cerr << Message(
+                       "{}: il registro {} è in uso da un'altra preparazione: "
+                       "si aspetta che finisca.",
+                       kCliName, ShownValue(options.register_path))
+                << '\n';
     });
     from = RegisterContinuation::Read(options.register_path);
   } catch (const RunError& error) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/system_reason.h"
 
@@ -26,8 +27,8 @@ std::streamsize FdReader::xsgetn(char* data, std::streamsize size) {
     const ssize_t n = read(fd_, data + got, static_cast<size_t>(size - got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      throw RunError(shown_ + "lettura non riuscita (" + SystemReason(errno) +
-                     ").");
+      throw RunError(
+          Message("{}lettura non riuscita ({}).", shown_, SystemReason(errno)));
     }
     if (n == 0) break;
     got += n;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <string>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/system_reason.h"
 
@@ -19,8 +20,9 @@ void KernelRandomBytes(std::span<std::byte> bytes) {
     const ssize_t got = getrandom(bytes.data() + done, bytes.size() - done, 0);
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw RunError("Il generatore casuale del sistema non risponde: " +
-                     SystemReason(errno) + ".");
+      throw RunError(
+          Message("Il generatore casuale del sistema non risponde: {}.",
+                  SystemReason(errno)));
     }
     done += static_cast<size_t>(got);
   }
@@ -28,8 +30,8 @@ void KernelRandomBytes(std::span<std::byte> bytes) {
 
 uint64_t KernelRandomBits(int bits) {
   if (bits < 1 || bits > 64) {
-    throw RunError("Si possono chiedere da 1 a 64 bit casuali, non " +
-                   std::to_string(bits) + ".");
+    throw RunError(Message("Si possono chiedere da 1 a 64 bit casuali, non {}.",
+                           std::to_string(bits)));
   }
   std::byte bytes[8];
   const size_t count = static_cast<size_t>(bits + 7) / 8;

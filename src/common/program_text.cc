@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "common/message.h"
 #include "common/system_reason.h"
 
 #ifndef CARTELLE_VERSION
@@ -28,10 +29,15 @@ int WriteProgramText(std::string_view program, std::string_view text) {
   if (error == 0) error = errno;
   if (flushed && written && !std::ferror(stdout)) return 0;
   // The reason tells a full disk from a file size limit or a reader gone.
-  const std::string reason = error != 0 ? ": " + SystemReason(error) : "";
-  std::fprintf(
-      stderr, "%.*s: errore: impossibile scrivere sullo standard output%s.\n",
-      static_cast<int>(program.size()), program.data(), reason.c_str());
+  const std::string line =
+      error != 0
+          ? Message(
+                "{}: errore: impossibile scrivere sullo standard output: "
+                "{}.",
+                program, SystemReason(error))
+          : Message("{}: errore: impossibile scrivere sullo standard output.",
+                    program);
+  std::fprintf(stderr, "%s\n", line.c_str());
   return 1;
 }
 

@@ -21,6 +21,7 @@
 #include <sstream>
 #include <utility>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/shown_value.h"
 #include "common/system_reason.h"
@@ -71,11 +72,22 @@ enum class Doing { kWriting, kReading, kMakingFolder, kSettingAside };
 
 [[noreturn]] void Fail(const std::string& path, const std::string& reason,
                        Doing doing = Doing::kWriting) {
-  const char* what = "Impossibile scrivere il file ";
-  if (doing == Doing::kReading) what = "Impossibile leggere il file ";
-  if (doing == Doing::kMakingFolder) what = "Impossibile creare la cartella ";
-  if (doing == Doing::kSettingAside) what = "Impossibile mettere da parte ";
-  throw RunError(what + ShownValue(path) + ": " + reason + ".");
+  const std::string shown = ShownValue(path);
+  switch (doing) {
+    case Doing::kReading:
+      throw RunError(
+          Message("Impossibile leggere il file {}: {}.", shown, reason));
+    case Doing::kMakingFolder:
+      throw RunError(
+          Message("Impossibile creare la cartella {}: {}.", shown, reason));
+    case Doing::kSettingAside:
+      throw RunError(
+          Message("Impossibile mettere da parte {}: {}.", shown, reason));
+    case Doing::kWriting:
+      break;
+  }
+  throw RunError(
+      Message("Impossibile scrivere il file {}: {}.", shown, reason));
 }
 
 [[noreturn]] void FailErrno(const std::string& path, int error_number,
@@ -96,14 +108,16 @@ std::deque<std::string> Components(const std::string& path) {
   return parts;
 }
 
-const char* KindReason(mode_t mode) {
-  if (S_ISDIR(mode)) return "è una cartella";
+std::string KindReason(mode_t mode) {
+  if (S_ISDIR(mode)) return Message("è una cartella");
   if (S_ISCHR(mode) || S_ISBLK(mode)) {
-    return "è un dispositivo, non un file normale";
+    return Message("è un dispositivo, non un file normale");
   }
-  if (S_ISFIFO(mode)) return "è una FIFO (pipe con nome), non un file normale";
-  if (S_ISSOCK(mode)) return "è un socket, non un file normale";
-  return "non è un file normale";
+  if (S_ISFIFO(mode)) {
+    return Message("è una FIFO (pipe con nome), non un file normale");
+  }
+  if (S_ISSOCK(mode)) return Message("è un socket, non un file normale");
+  return Message("non è un file normale");
 }
 
 // The kernel's fs.protected_symlinks rule for a link found in `folder`, and
@@ -170,10 +184,10 @@ Destination Resolve(const std::string& path, Walk walk = Walk::kFileToWrite) {
                       : walk == Walk::kMakeFolder ? Doing::kMakingFolder
                       : walk == Walk::kFolder     ? Doing::kReading
                                                   : Doing::kWriting;
-  if (path.empty()) Fail(path, "manca il nome del file", doing);
+  if (path.empty()) Fail(path, Message("manca il nome del file"), doing);
   if (path.size() >= PATH_MAX) FailErrno(path, ENAMETOOLONG, doing);
   if (path.find('\0') != std::string::npos) {
-    Fail(path, "il nome contiene un carattere NUL", doing);
+    Fail(path, Message("il nome contiene un carattere NUL"), doing);
   }
   Fd folder(open(path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) FailErrno(path, errno, doing);
@@ -210,7 +224,9 @@ Destination Resolve(const std::string& path, Walk walk = Walk::kFileToWrite) {
         // Made where the walk stands, so no link is followed to make it;
         // then walked into as any folder.
         if (OnSystemFileSystem(folder.get())) {
-          Fail(path, "è un file speciale del sistema, non una cartella", doing);
+          Fail(path,
+               Message("è un file speciale del sistema, non una cartella"),
+               doing);
         }
         if (mkdirat(folder.get(), part.c_str(), 0700) != 0 && errno != EEXIST) {
           FailErrno(path, errno, doing);
@@ -220,11 +236,14 @@ Destination Resolve(const std::string& path, Walk walk = Walk::kFileToWrite) {
       }
       if (error == ENOENT && last && !to_folder) {
         if (through_last_link) {
-          Fail(path, "è un collegamento simbolico che non porta a nessun file",
+          Fail(path,
+               Message(
+                   "è un collegamento simbolico che non porta a nessun file"),
                doing);
         }
         if (OnSystemFileSystem(folder.get())) {
-          Fail(path, "è un file speciale del sistema, non un file normale",
+          Fail(path,
+               Message("è un file speciale del sistema, non un file normale"),
                doing);
         }
         return {std::move(folder), part, false, {}};
@@ -235,7 +254,7 @@ Destination Resolve(const std::string& path, Walk walk = Walk::kFileToWrite) {
         nothing.missing_folder = true;
         return nothing;
       }
-      if (error == ENOENT) Fail(path, "cartella inesistente", doing);
+      if (error == ENOENT) Fail(path, Message("cartella inesistente"), doing);
       FailErrno(path, error, doing);
     }
     struct stat info {};
@@ -244,13 +263,15 @@ Destination Resolve(const std::string& path, Walk walk = Walk::kFileToWrite) {
       // The links of /proc (/dev/stdout, /proc/self/fd/1) stand for open
       // files, not for names: their text is no path to write to.
       if (OnSystemFileSystem(node.get())) {
-        Fail(path, "è un file speciale del sistema, non un file normale",
+        Fail(path,
+             Message("è un file speciale del sistema, non un file normale"),
              doing);
       }
       if (!MayUse(info, FolderInfo(folder.get(), path))) {
         Fail(path,
-             "è un collegamento simbolico di un altro utente in una cartella "
-             "condivisa, e non viene seguito",
+             Message("è un collegamento simbolico di un altro utente in una "
+                     "cartella "
+                     "condivisa, e non viene seguito"),
              doing);
       }
       if (++links > kMaxLinks) FailErrno(path, ELOOP, doing);
@@ -267,14 +288,17 @@ Destination Resolve(const std::string& path, Walk walk = Walk::kFileToWrite) {
     if (last && !to_folder) {
       if (!S_ISREG(info.st_mode)) Fail(path, KindReason(info.st_mode), doing);
       if (OnSystemFileSystem(node.get())) {
-        Fail(path, "è un file speciale del sistema, non un file normale",
+        Fail(path,
+             Message("è un file speciale del sistema, non un file normale"),
              doing);
       }
       if (!MayUse(info, FolderInfo(folder.get(), path))) {
-        Fail(path,
-             "è un file di un altro utente in una cartella condivisa, e non "
-             "viene sostituito",
-             doing);
+        Fail(
+            path,
+            Message(
+                "è un file di un altro utente in una cartella condivisa, e non "
+                "viene sostituito"),
+            doing);
       }
       return {std::move(folder), part, true, info};
     }
@@ -288,7 +312,8 @@ Destination Resolve(const std::string& path, Walk walk = Walk::kFileToWrite) {
       FailErrno(path, ENOTDIR, doing);
     }
     if (last && OnSystemFileSystem(node.get())) {
-      Fail(path, "è un file speciale del sistema, non una cartella", doing);
+      Fail(path, Message("è un file speciale del sistema, non una cartella"),
+           doing);
     }
     folder = std::move(node);
   }
@@ -297,7 +322,7 @@ Destination Resolve(const std::string& path, Walk walk = Walk::kFileToWrite) {
 void CheckFolder(const Destination& destination, const std::string& path) {
   if (faccessat(destination.folder.get(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
     const int error = errno;
-    if (error == EACCES) Fail(path, "permesso negato nella cartella");
+    if (error == EACCES) Fail(path, Message("permesso negato nella cartella"));
     FailErrno(path, error);
   }
   // The file is replaced through its folder, which would let a run put a new
@@ -307,7 +332,7 @@ void CheckFolder(const Destination& destination, const std::string& path) {
       ((destination.file.st_mode & 0222) == 0 ||
        faccessat(destination.folder.get(), destination.name.c_str(), W_OK,
                  AT_EACCESS) != 0)) {
-    Fail(path, "il file è in sola lettura");
+    Fail(path, Message("il file è in sola lettura"));
   }
 }
 
@@ -380,11 +405,12 @@ std::optional<std::string> ReadOwnFile(const std::string& path,
     Fail(path, KindReason(info.st_mode), Doing::kReading);
   }
   if (info.st_dev != found.file.st_dev || info.st_ino != found.file.st_ino) {
-    Fail(path, "è stato sostituito mentre lo si apriva", Doing::kReading);
+    Fail(path, Message("è stato sostituito mentre lo si apriva"),
+         Doing::kReading);
   }
-  const std::string too_big = "è più grande di " +
-                              std::to_string(max_bytes / 1024) +
-                              " KiB, troppo per questo file";
+  const std::string too_big =
+      Message("è più grande di {} KiB, troppo per questo file",
+              std::to_string(max_bytes / 1024));
   if (static_cast<uint64_t>(info.st_size) > max_bytes) {
     Fail(path, too_big, Doing::kReading);
   }
@@ -415,11 +441,11 @@ bool RenameBeside(const std::string& path, const std::string& new_name) {
                                                : path.substr(0, slash);
   if (name.empty() || name == "." || name == ".." ||
       new_name.find('/') != std::string::npos) {
-    Fail(path, "non è il nome di un file", Doing::kSettingAside);
+    Fail(path, Message("non è il nome di un file"), Doing::kSettingAside);
   }
   const Destination folder = Resolve(folder_path, Walk::kFolder);
   if (folder.missing_folder)
-    Fail(path, "cartella inesistente", Doing::kSettingAside);
+    Fail(path, Message("cartella inesistente"), Doing::kSettingAside);
   const int at = folder.folder.get();
   if (renameat2(at, name.c_str(), at, new_name.c_str(), RENAME_NOREPLACE) ==
       0) {
@@ -511,7 +537,7 @@ void SafeFile::CreateNamed(mode_t mode) {
   // The folder as found, whatever links led there.
   temporary_path_ =
       "/proc/self/fd/" + std::to_string(folder_) + "/" + temporary_name_;
-  if (slot_ < 0) Fail(path_, "troppi file aperti insieme");
+  if (slot_ < 0) Fail(path_, Message("troppi file aperti insieme"));
 }
 
 void SafeFile::Name() {
@@ -535,7 +561,7 @@ void SafeFile::Name() {
   temporary_path_ =
       "/proc/self/fd/" + std::to_string(folder_) + "/" + temporary_name_;
   close(std::exchange(fd_, -1));
-  if (slot_ < 0) Fail(path_, "troppi file aperti insieme");
+  if (slot_ < 0) Fail(path_, Message("troppi file aperti insieme"));
 }
 
 SafeFile::~SafeFile() { Release(); }
@@ -551,7 +577,7 @@ void SafeFile::Release() {
 }
 
 void SafeFile::Write(std::string_view bytes) {
-  if (fd_ < 0 || finished_) Fail(path_, "il file è già chiuso");
+  if (fd_ < 0 || finished_) Fail(path_, Message("il file è già chiuso"));
   while (!bytes.empty()) {
     const ssize_t written = write(fd_, bytes.data(), bytes.size());
     if (written < 0) {
@@ -566,7 +592,7 @@ void SafeFile::Write(std::string_view bytes) {
 }
 
 void SafeFile::Finish() {
-  if (fd_ < 0 || finished_) Fail(path_, "il file è già chiuso");
+  if (fd_ < 0 || finished_) Fail(path_, Message("il file è già chiuso"));
   finished_ = true;
   if (fsync(fd_) != 0) FailErrno(path_, errno);
   if (fstat(fd_, &written_) != 0) FailErrno(path_, errno);
@@ -582,9 +608,10 @@ void SafeFile::Commit() {
 }
 
 void SafeFile::CommitUndoably() {
-  if (scratch_) Fail(path_, "è un file di lavoro, che non prende posto");
+  if (scratch_)
+    Fail(path_, Message("è un file di lavoro, che non prende posto"));
   if (!finished_ || folder_ < 0 || committed_) {
-    Fail(path_, "il file non è stato completato");
+    Fail(path_, Message("il file non è stato completato"));
   }
   if (temporary_name_.empty()) Name();
   const char* temporary = temporary_name_.c_str();
@@ -600,8 +627,8 @@ void SafeFile::CommitUndoably() {
       if (fstatat(folder_, temporary, &old, AT_SYMLINK_NOFOLLOW) == 0 &&
           !S_ISREG(old.st_mode)) {
         renameat2(folder_, temporary, folder_, name, RENAME_EXCHANGE);
-        Fail(path_, std::string("al suo posto è comparso altro: ") +
-                        KindReason(old.st_mode));
+        Fail(path_, Message("al suo posto è comparso altro: {}",
+                            KindReason(old.st_mode)));
       }
       holds_replaced_ = true;
       Committed();
@@ -619,8 +646,8 @@ void SafeFile::CommitUndoably() {
     struct stat now {};
     if (fstatat(folder_, name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
         !S_ISREG(now.st_mode)) {
-      Fail(path_, std::string("al suo posto è comparso altro: ") +
-                      KindReason(now.st_mode));
+      Fail(path_, Message("al suo posto è comparso altro: {}",
+                          KindReason(now.st_mode)));
     }
     if (renameat(folder_, temporary, folder_, name) != 0) {
       FailErrno(path_, errno);
@@ -629,7 +656,7 @@ void SafeFile::CommitUndoably() {
     Committed();
     return;
   }
-  Fail(path_, "altri lo stanno scrivendo nello stesso momento");
+  Fail(path_, Message("altri lo stanno scrivendo nello stesso momento"));
 }
 
 void SafeFile::KeepCommit() {
@@ -884,7 +911,7 @@ SafeFile::PairCommit::PairCommit(SafeFile* cards, SafeFile& last)
     : cards_(cards), last_(last) {
   FinishPairIn(last_.folder_, last_.name_, last_.path_);
   if (!last_.finished_ || (cards_ != nullptr && !cards_->finished_)) {
-    Fail(last_.path_, "il file non è stato completato");
+    Fail(last_.path_, Message("il file non è stato completato"));
   }
   std::string text = "cartelle-coppia\n";
   if (cards_ != nullptr) {
@@ -990,10 +1017,9 @@ SafeFile::FolderLock::FolderLock(int folder, const std::string& path,
   }
   while (flock(fd_, LOCK_EX) != 0) {
     if (errno != EINTR) {
-      Fail(path,
-           "la cartella non si può riservare (" + SystemReason(errno) +
-               "), e un'altra preparazione potrebbe scriverci nello stesso "
-               "momento");
+      Fail(path, Message("la cartella non si può riservare ({}), e un'altra "
+                         "preparazione potrebbe scriverci nello stesso momento",
+                         SystemReason(errno)));
     }
   }
 }

@@ -28,7 +28,7 @@ namespace cartelle {
 // user's file in such a folder is not replaced. What lies at the end must be
 // a regular file or nothing; a link that leads to nothing is refused, so that
 // no file is ever made outside the folder named. Every error is a RunError
-// with one Italian sentence.
+// with one sentence, in the messages' language (common/message.h).
 class SafeFile {
  public:
   // Checks `path` as the constructor would, before a run begins, and creates
@@ -176,7 +176,7 @@ class SafeFile {
 // The same link rule, for the files a program keeps of its own (the board's
 // saved game and its folder), so that making the folder, reading the file
 // and setting a damaged one aside go where writing it would, and nowhere
-// else. Each throws RunError with one Italian sentence.
+// else. Each throws RunError with one sentence.
 
 // Opens the folder at `path`, found by the rule, as an O_PATH descriptor
 // that the caller closes; -1 when it, or a folder above it, is missing.

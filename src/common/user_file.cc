@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/safe_file.h"
 #include "common/shown_value.h"
@@ -32,10 +33,26 @@ std::optional<struct stat> FolderDetails(const std::string& folder,
   const int error = errno;
   close(fd);
   if (!known) {
-    throw RunError("Non riesco a esaminare la cartella " + QuotedValue(folder) +
-                   ": " + SystemReason(error) + ": " + consequence + ".");
+    throw RunError(Message("Non riesco a esaminare la cartella {}: {}: {}.",
+                           QuotedValue(folder), SystemReason(error),
+                           consequence));
   }
   return info;
+}
+
+// Why a folder is not used: another user's, or one that everyone
+// (`by_all`) or other users may write.
+std::string FolderRefused(const std::string& folder, const struct stat& info,
+                          bool by_all, const std::string& consequence) {
+  if (!OwnedByRunnerOrRoot(info)) {
+    return Message("La cartella {} è di un altro utente: {}.",
+                   QuotedValue(folder), consequence);
+  }
+  return by_all
+             ? Message("La cartella {} può essere scritta da tutti: {}.",
+                       QuotedValue(folder), consequence)
+             : Message("La cartella {} può essere scritta da altri utenti: {}.",
+                       QuotedValue(folder), consequence);
 }
 
 std::string Absolute(const std::string& path) {
@@ -85,11 +102,7 @@ void CheckFoldersAbove(const std::string& folder,
     const bool open_to_all =
         (info->st_mode & S_IWOTH) != 0 && (info->st_mode & S_ISVTX) == 0;
     if (!OwnedByRunnerOrRoot(*info) || open_to_all) {
-      throw RunError("La cartella " + QuotedValue(above) +
-                     (!OwnedByRunnerOrRoot(*info)
-                          ? " è di un altro utente"
-                          : " può essere scritta da tutti") +
-                     ": " + consequence + ".");
+      throw RunError(FolderRefused(above, *info, true, consequence));
     }
   }
 }
@@ -100,11 +113,7 @@ bool CheckUserFolder(const std::string& folder,
   const std::optional<struct stat> info = FolderDetails(folder, consequence);
   if (!info) return false;
   if (!OwnedByRunnerOrRoot(*info) || (info->st_mode & 022) != 0) {
-    throw RunError("La cartella " + QuotedValue(folder) +
-                   (!OwnedByRunnerOrRoot(*info)
-                        ? " è di un altro utente"
-                        : " può essere scritta da altri utenti") +
-                   ": " + consequence + ".");
+    throw RunError(FolderRefused(folder, *info, false, consequence));
   }
   return true;
 }
@@ -116,11 +125,12 @@ std::optional<std::string> ReadUserFile(const std::string& path,
   struct stat info {};
   std::optional<std::string> text = ReadOwnFile(path, max_bytes, &info);
   if (text && (!OwnedByRunnerOrRoot(info) || (info.st_mode & 022) != 0)) {
-    throw RunError("Il file " + QuotedValue(path) +
-                   (!OwnedByRunnerOrRoot(info)
-                        ? " è di un altro utente"
-                        : " può essere scritto da altri utenti") +
-                   ": " + consequence + ".");
+    throw RunError(
+        !OwnedByRunnerOrRoot(info)
+            ? Message("Il file {} è di un altro utente: {}.", QuotedValue(path),
+                      consequence)
+            : Message("Il file {} può essere scritto da altri utenti: {}.",
+                      QuotedValue(path), consequence));
   }
   return text;
 }

@@ -13,7 +13,7 @@ namespace cartelle {
 // smorfia, the saved game, the board's settings) are read only where no
 // other user could have put them or could change them: whoever may write a
 // folder on the way could put a file there, or swap a folder for a link to
-// another, at any moment. Each function throws RunError with one Italian
+// another, at any moment. Each function throws RunError with one
 // sentence that ends with `consequence` ("... : le impaginazioni lì non
 // vengono lette."), so the caller can say what it does without the file.
 

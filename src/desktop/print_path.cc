@@ -3,13 +3,13 @@
 
 #include "desktop/print_path.h"
 
-#include <QCoreApplication>
 #include <QPageRanges>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QStringList>
 #include <set>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "printing/qt/page_painter.h"
 #include "printing/qt/pdf_file_job.h"
@@ -33,28 +33,26 @@ bool SetElsewhere(const std::string& name) {
 }
 
 // A range that names no page of the job would print nothing, or a blank
-// sheet: it is refused before anything is sent.
-// A piece of a message in the windows' language, UTF-8.
-std::string Said(const char* text) {
-  return QCoreApplication::translate("cartelle::PrintPath", text).toStdString();
-}
-
+// sheet: it is refused before anything is sent. `file` is the PDF file
+// chosen, "" for the printer `printer`.
 void CheckRanges(const QPageRanges& ranges, size_t page_count,
-                 const std::string& where) {
+                 const std::string& file, const std::string& printer) {
   if (ranges.isEmpty()) return;
   for (size_t page = 1; page <= page_count; ++page) {
     if (ranges.contains(static_cast<int>(page))) return;
   }
-  // Pieced together around `where`, whose file name keeps its own bytes.
-  throw RunError(Said(QT_TRANSLATE_NOOP("cartelle::PrintPath",
-                                        "Nessuna delle pagine scelte per ")) +
-                 where + " (" + ranges.toString().toStdString() +
-                 Said(QT_TRANSLATE_NOOP("cartelle::PrintPath", ") è tra le ")) +
-                 std::to_string(page_count) +
-                 Said(QT_TRANSLATE_NOOP(
-                     "cartelle::PrintPath",
-                     " pagine delle cartelle: scegliere pagine da 1 a ")) +
-                 std::to_string(page_count) + ".");
+  const std::string chosen = ranges.toString().toStdString();
+  const std::string pages = std::to_string(page_count);
+  if (!file.empty()) {
+    throw RunError(
+        Message("Nessuna delle pagine scelte per il file {} ({}) è tra le {} "
+                "pagine delle cartelle: scegliere pagine da 1 a {}.",
+                file, chosen, pages, pages));
+  }
+  throw RunError(Message(
+      "Nessuna delle pagine scelte per la stampante {} ({}) è tra le {} "
+      "pagine delle cartelle: scegliere pagine da 1 a {}.",
+      printer, chosen, pages, pages));
 }
 
 }  // namespace
@@ -99,21 +97,14 @@ JobState SystemPrintPath::PrintJoined(const RecordedJob& job,
   const QPageRanges ranges = QPageRanges::fromString(
       QString::fromStdString(choice.settings.page_ranges));
   if (!choice.pdf_file.empty()) {
-    CheckRanges(ranges, job.page_count(),
-                QCoreApplication::translate("cartelle::PrintPath", "il file ")
-                        .toStdString() +
-                    choice.pdf_file);
+    CheckRanges(ranges, job.page_count(), choice.pdf_file, {});
     PdfFileJob file(choice.pdf_file);
     file.set_title(job.title());
     file.set_pdfa(choice.pdfa);
     PaintJob(job, file, ranges, with);
     return JobState::kDone;
   }
-  CheckRanges(
-      ranges, job.page_count(),
-      QCoreApplication::translate("cartelle::PrintPath", "la stampante ")
-              .toStdString() +
-          choice.printer);
+  CheckRanges(ranges, job.page_count(), {}, choice.printer);
   // The queue leaves out the pages outside the range itself.
   PrinterJob printer(choice.printer, choice.settings);
   printer.set_title(job.title());

@@ -4,6 +4,7 @@
 #include "diretta/card_desk.h"
 
 #include "cards/card_code.h"
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/whole_number.h"
 
@@ -15,7 +16,7 @@ CardDesk::CardDesk(const std::string& path, const std::string& sold) {
       CardRegister::Load(path, CardRegister::Source::kRegularFileOnly));
   SoldCardsReading reading = ParseSoldCards(sold);
   if (!reading.error.empty())
-    throw RunError("Cartelle vendute: " + reading.error);
+    throw RunError(Message("Cartelle vendute: {}", reading.error));
   sold_ = std::move(reading.sold);
 }
 

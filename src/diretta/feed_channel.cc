@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/shown_value.h"
 #include "common/system_reason.h"
@@ -19,11 +20,12 @@
 namespace cartelle::diretta {
 
 FeedChannel::FeedChannel(std::string path) : path_(std::move(path)) {
-  const std::string shown = "Canale " + QuotedValue(path_) + ": ";
+  const std::string shown = QuotedValue(path_);
   sockaddr_un address{};
   if (path_.empty() || path_.size() >= sizeof address.sun_path ||
       path_.find('\0') != std::string::npos) {
-    throw RunError(shown + "non è un percorso di socket valido.");
+    throw RunError(
+        Message("Canale {}: non è un percorso di socket valido.", shown));
   }
   const size_t slash = path_.rfind('/');
   const std::string folder = slash == std::string::npos
@@ -31,23 +33,27 @@ FeedChannel::FeedChannel(std::string path) : path_(std::move(path)) {
                                  : path_.substr(0, std::max<size_t>(slash, 1));
   struct stat info {};
   if (lstat(folder.c_str(), &info) != 0) {
-    throw RunError(shown + "la cartella non c'è (" + SystemReason(errno) +
-                   ").");
+    throw RunError(Message("Canale {}: la cartella non c'è ({}).", shown,
+                           SystemReason(errno)));
   }
   if (!S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
       (info.st_mode & 077) != 0) {
-    throw RunError(shown +
-                   "la cartella deve essere dell'utente e chiusa agli altri "
-                   "(permessi 0700).");
+    throw RunError(
+        Message("Canale {}: la cartella deve essere dell'utente e chiusa agli "
+                "altri (permessi 0700).",
+                shown));
   }
   if (lstat(path_.c_str(), &info) == 0) {
     if (!S_ISSOCK(info.st_mode) || info.st_uid != getuid()) {
-      throw RunError(shown + "c'è già un file che non è un socket nostro.");
+      throw RunError(Message(
+          "Canale {}: c'è già un file che non è un socket nostro.", shown));
     }
     unlink(path_.c_str());
   }
   fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd_ < 0) throw RunError(shown + SystemReason(errno) + ".");
+  if (fd_ < 0) {
+    throw RunError(Message("Canale {}: {}.", shown, SystemReason(errno)));
+  }
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, path_.data(), path_.size());
   const mode_t old_mask = umask(077);
@@ -58,8 +64,8 @@ FeedChannel::FeedChannel(std::string path) : path_(std::move(path)) {
     const int error = errno;
     close(fd_);
     fd_ = -1;
-    throw RunError(shown + "impossibile aprirlo (" + SystemReason(error) +
-                   ").");
+    throw RunError(Message("Canale {}: impossibile aprirlo ({}).", shown,
+                           SystemReason(error)));
   }
 }
 

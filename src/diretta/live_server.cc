@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/system_reason.h"
 #include "common/whole_number.h"
@@ -264,8 +265,8 @@ struct Handlers {
       std::lock_guard<std::mutex> lock(server.mutex_);
       if (!server.limiter_.Allow(address, LookupLimiter::Clock::now())) {
         return SendText(connection, MHD_HTTP_TOO_MANY_REQUESTS,
-                        "Troppe richieste di cartelle da questo indirizzo: "
-                        "riprova tra un minuto.",
+                        Message("Troppe richieste di cartelle da questo "
+                                "indirizzo: riprova tra un minuto."),
                         MHD_HTTP_HEADER_RETRY_AFTER, "60");
       }
       desk = server.desk_;
@@ -275,8 +276,10 @@ struct Handlers {
     if (card.empty()) {
       return Send(connection, MHD_HTTP_NOT_FOUND,
                   "application/json; charset=utf-8",
-                  "{\"errore\":\"Nessuna cartella di questa serata ha questo "
-                  "numero e questo codice.\"}");
+                  "{\"errore\":" +
+                      JsonString(Message("Nessuna cartella di questa serata ha "
+                                         "questo numero e questo codice.")) +
+                      "}");
     }
     return Send(connection, MHD_HTTP_OK, "application/json; charset=utf-8",
                 card);
@@ -290,7 +293,7 @@ struct Handlers {
     if (std::strcmp(method, MHD_HTTP_METHOD_GET) != 0 &&
         std::strcmp(method, MHD_HTTP_METHOD_HEAD) != 0) {
       return SendText(connection, MHD_HTTP_METHOD_NOT_ALLOWED,
-                      "Questo server si legge soltanto (GET).",
+                      Message("Questo server si legge soltanto (GET)."),
                       MHD_HTTP_HEADER_ALLOW, "GET, HEAD");
     }
     size_t header_bytes = std::strlen(url);
@@ -300,13 +303,13 @@ struct Handlers {
                               &AddHeaderBytes, &header_bytes);
     if (header_bytes > server.limits_.header_bytes) {
       return SendText(connection, MHD_HTTP_REQUEST_HEADER_FIELDS_TOO_LARGE,
-                      "Richiesta troppo grande.");
+                      Message("Richiesta troppo grande."));
     }
     if (!HostAllowed(server,
                      MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
                                                  MHD_HTTP_HEADER_HOST))) {
       return SendText(connection, MHD_HTTP_MISDIRECTED_REQUEST,
-                      "Questo server non risponde a questo nome.");
+                      Message("Questo server non risponde a questo nome."));
     }
     const std::string_view path = url;
     if (path == "/api/eventi") return Events(server, connection);
@@ -332,7 +335,8 @@ struct Handlers {
       MHD_destroy_response(response);
       return result;
     }
-    return SendText(connection, MHD_HTTP_NOT_FOUND, "Pagina inesistente.");
+    return SendText(connection, MHD_HTTP_NOT_FOUND,
+                    Message("Pagina inesistente."));
   }
 };
 
@@ -369,7 +373,7 @@ LiveServer::LiveServer(const ListenAddress& address, const ServerLimits& limits,
     v4->sin_family = AF_INET;
     v4->sin_port = htons(address.port);
     if (inet_pton(AF_INET, address.host.c_str(), &v4->sin_addr) != 1) {
-      throw RunError("Indirizzo non valido: " + address.host + ".");
+      throw RunError(Message("Indirizzo non valido: {}.", address.host));
     }
   }
   if (!limits_.trusted_proxy.empty()) {
@@ -382,8 +386,8 @@ LiveServer::LiveServer(const ListenAddress& address, const ServerLimits& limits,
                1) {
       proxy.ss_family = AF_INET6;
     } else {
-      throw RunError("Il proxy " + limits_.trusted_proxy +
-                     " non è un indirizzo IP.");
+      throw RunError(
+          Message("Il proxy {} non è un indirizzo IP.", limits_.trusted_proxy));
     }
     proxy_key_ = AddressKey(reinterpret_cast<const sockaddr*>(&proxy));
     limits_.per_address = limits_.connections;
@@ -410,9 +414,10 @@ LiveServer::LiveServer(const ListenAddress& address, const ServerLimits& limits,
   }
   if (daemon_ == nullptr) {
     const int error = errno;
-    throw RunError("Impossibile ascoltare su " + address.host + ":" +
-                   std::to_string(address.port) +
-                   (error != 0 ? " (" + SystemReason(error) + ")" : "") + ".");
+    const std::string where = address.host + ":" + std::to_string(address.port);
+    throw RunError(error != 0 ? Message("Impossibile ascoltare su {} ({}).",
+                                        where, SystemReason(error))
+                              : Message("Impossibile ascoltare su {}.", where));
   }
   const MHD_DaemonInfo* info =
       MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);

@@ -13,7 +13,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -23,6 +22,7 @@
 #include "common/message.h"
 #include "common/program_text.h"
 #include "common/run_error.h"
+#include "common/system_reason.h"
 #include "common/whole_number.h"
 #include "diretta/card_desk.h"
 #include "diretta/feed_channel.h"
@@ -49,7 +49,49 @@ void OnSignal(int) {
   [[maybe_unused]] const ssize_t ignored = write(signal_pipe[1], &byte, 1);
 }
 
-std::string Usage() {
+std::string Usage(cartelle::Language language) {
+  if (language == cartelle::Language::kEnglish) {
+    return std::string("Usage: ") + kName +
+           " --ascolta ADDRESS:PORT --canale SOCKET [--nome NAME]... "
+           "[--battito SECONDS]\n"
+           "       [--pubblica URL] [--fidati ADDRESS]\n"
+           "\n"
+           "Serves the night live, read-only, to phones and screens: the "
+           "page, the\n"
+           "state and the events, in the language of the locale. The board "
+           "starts it\n"
+           "and feeds it from SOCKET, a local socket in a folder of the user "
+           "closed\n"
+           "to others.\n"
+           "\n"
+           "  --ascolta ADDRESS:PORT  the IP address to listen on "
+           "(192.168.1.20:8090,\n"
+           "                     [::1]:8090), or tutti:8090 for every "
+           "address\n"
+           "  --canale SOCKET    the socket the board sends the night "
+           "through\n"
+           "  --nome NAME        a name the page is reached by (behind a "
+           "proxy);\n"
+           "                     without one, only the IP addresses\n"
+           "  --battito SECONDS  how often a comment keeps the events open "
+           "(15)\n"
+           "  --pubblica URL     also sends each event to nginx with nchan "
+           "(http://HOST:PORT/PATH),\n"
+           "                     for nights with more players than one "
+           "server serves\n"
+           "  --fidati ADDRESS   the proxy in front (nginx): its requests "
+           "count for\n"
+           "                     each player, by X-Real-IP\n"
+           "  --help             shows this help\n"
+           "  --version          shows the version\n"
+           "\n"
+           "Exit status:\n"
+           "  0    the board closed the night, or a signal stopped the "
+           "server\n"
+           "  1    error (an address in use or that does not exist, a socket "
+           "not valid)\n"
+           "  2    error in the command line\n";
+  }
   return std::string("Uso: ") + kName +
          " --ascolta INDIRIZZO:PORTA --canale SOCKET [--nome NOME]... "
          "[--battito SECONDI]\n"
@@ -57,10 +99,11 @@ std::string Usage() {
          "\n"
          "Serve la serata in diretta, in sola lettura, a telefoni e schermi: "
          "la\n"
-         "pagina, lo stato e gli eventi. Il tabellone la avvia e la "
-         "alimenta dal\n"
-         "SOCKET, un socket locale in una cartella dell'utente chiusa agli "
-         "altri.\n"
+         "pagina, lo stato e gli eventi, nella lingua del locale. Il "
+         "tabellone la\n"
+         "avvia e la alimenta dal SOCKET, un socket locale in una cartella "
+         "dell'utente\n"
+         "chiusa agli altri.\n"
          "\n"
          "  --ascolta INDIRIZZO:PORTA  l'indirizzo IP su cui ascoltare "
          "(192.168.1.20:8090,\n"
@@ -90,8 +133,8 @@ std::string Usage() {
 }
 
 int UsageError(const std::string& message) {
-  std::cerr << kName << ": " << message << "\nProva \"" << kName
-            << " --help\".\n";
+  std::cerr << kName << ": " << message << '\n'
+            << cartelle::Message("Prova \"{} --help\".", kName) << '\n';
   return 2;
 }
 
@@ -117,9 +160,13 @@ int Serve(const diretta::ListenAddress& address,
   std::optional<diretta::Publisher> publisher;
   if (publish) publisher.emplace(*publish);
   const bool v6 = address.host.find(':') != std::string::npos;
-  std::cout << kName << ": in ascolto su http://"
-            << (v6 ? "[" + address.host + "]" : address.host) << ":"
-            << server.port() << "/" << std::endl;
+  // The board reads the page's address as the last word of this line, in
+  // either language.
+  const std::string url = "http://" +
+                          (v6 ? "[" + address.host + "]" : address.host) + ":" +
+                          std::to_string(server.port()) + "/";
+  std::cout << kName << ": " << cartelle::Message("in ascolto su {}", url)
+            << std::endl;
 
   int feed = -1;
   std::string pending;
@@ -134,7 +181,8 @@ int Serve(const diretta::ListenAddress& address,
       next_beat = now + std::chrono::seconds(beat_seconds);
     }
     if (feed < 0 && now - started > kFeedWait) {
-      throw RunError("il tabellone non si è collegato entro un minuto.");
+      throw RunError(cartelle::Message(
+          "il tabellone non si è collegato entro un minuto."));
     }
     pollfd fds[2] = {{signal_pipe[0], POLLIN, 0},
                      {feed >= 0 ? feed : channel.fd(), POLLIN, 0}};
@@ -142,7 +190,8 @@ int Serve(const diretta::ListenAddress& address,
         std::chrono::duration_cast<std::chrono::milliseconds>(next_beat - now);
     if (poll(fds, 2, static_cast<int>(wait.count()) + 1) < 0 &&
         errno != EINTR) {
-      throw RunError(std::string("poll: ") + std::strerror(errno));
+      throw RunError(
+          cartelle::Message("poll: {}", cartelle::SystemReason(errno)));
     }
     if (fds[0].revents != 0) return 0;
     if (fds[1].revents == 0) continue;
@@ -161,8 +210,8 @@ int Serve(const diretta::ListenAddress& address,
       const std::string error =
           reader.Line(std::string_view(pending).substr(start, end - start));
       if (!error.empty()) {
-        throw RunError("il tabellone ha mandato una riga non valida (" + error +
-                       ").");
+        throw RunError(cartelle::Message(
+            "il tabellone ha mandato una riga non valida ({}).", error));
       }
       if (!reader.batch_closed()) continue;
       const diretta::NightView& view = reader.view();
@@ -180,7 +229,8 @@ int Serve(const diretta::ListenAddress& address,
     }
     pending.erase(0, start);
     if (pending.size() > kMaxFeedLine) {
-      throw RunError("il tabellone ha mandato una riga troppo lunga.");
+      throw RunError(
+          cartelle::Message("il tabellone ha mandato una riga troppo lunga."));
     }
   }
 }
@@ -195,25 +245,27 @@ int main(int argc, char** argv) {
   int beat = 15;
   std::optional<diretta::PublishUrl> publish;
   std::string proxy;
-  if (const std::optional<int> status =
-          cartelle::AnswerTextOption(argc, argv, kName, Usage())) {
+  if (const std::optional<int> status = cartelle::AnswerTextOption(
+          argc, argv, kName, Usage(cartelle::ProcessLanguage()))) {
     return *status;
   }
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg != "--ascolta" && arg != "--canale" && arg != "--nome" &&
         arg != "--battito" && arg != "--pubblica" && arg != "--fidati") {
-      return UsageError("argomento inatteso \"" + arg + "\".");
+      return UsageError(cartelle::Message("argomento inatteso \"{}\".", arg));
     }
     if (i + 1 == argc)
-      return UsageError("l'opzione " + arg + " vuole un valore.");
+      return UsageError(
+          cartelle::Message("l'opzione {} vuole un valore.", arg));
     const std::string value = argv[++i];
     if (arg == "--ascolta") {
       address = diretta::ReadListenAddress(value);
       if (!address) {
-        return UsageError("--ascolta \"" + value +
-                          "\" non è INDIRIZZO:PORTA con un indirizzo IP "
-                          "(o tutti:PORTA).");
+        return UsageError(cartelle::Message(
+            "--ascolta \"{}\" non è INDIRIZZO:PORTA con un indirizzo IP "
+            "(o tutti:PORTA).",
+            value));
       }
     } else if (arg == "--canale") {
       channel = value;
@@ -222,20 +274,28 @@ int main(int argc, char** argv) {
     } else if (arg == "--pubblica") {
       publish = diretta::ReadPublishUrl(value);
       if (!publish) {
-        return UsageError("--pubblica \"" + value +
-                          "\" non è un indirizzo http://HOST:PORTA/PERCORSO.");
+        return UsageError(cartelle::Message(
+            "--pubblica \"{}\" non è un indirizzo http://HOST:PORTA/PERCORSO.",
+            value));
       }
     } else if (arg == "--fidati") {
       proxy = value;
     } else {
       const std::optional<uint64_t> seconds =
           cartelle::WholeNumber(value, 1, 60);
-      if (!seconds) return UsageError("--battito vuole da 1 a 60 secondi.");
+      if (!seconds) {
+        return UsageError(
+            cartelle::Message("--battito vuole da 1 a 60 secondi."));
+      }
       beat = static_cast<int>(*seconds);
     }
   }
-  if (!address) return UsageError("manca --ascolta INDIRIZZO:PORTA.");
-  if (channel.empty()) return UsageError("manca --canale SOCKET.");
+  if (!address) {
+    return UsageError(cartelle::Message("manca --ascolta INDIRIZZO:PORTA."));
+  }
+  if (channel.empty()) {
+    return UsageError(cartelle::Message("manca --canale SOCKET."));
+  }
 
   RaiseDescriptorLimit();
   signal(SIGPIPE, SIG_IGN);
@@ -247,7 +307,8 @@ int main(int argc, char** argv) {
   try {
     return Serve(*address, channel, names, beat, publish, proxy);
   } catch (const RunError& error) {
-    std::cerr << kName << ": errore: " << error.what() << '\n';
+    std::cerr << kName << ": " << cartelle::Message("errore: {}", error.what())
+              << '\n';
     return 1;
   }
 }

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "common/message.h"
 #include "common/utf8.h"
 #include "game/rule_set.h"
 
@@ -46,7 +47,8 @@ std::string ReadDrawn(std::string_view value, std::vector<int>& drawn) {
   bool seen[91] = {};
   for (const std::string_view piece : Split(value, ' ')) {
     int64_t n = 0;
-    if (!ReadInt(piece, 1, 90, n) || seen[n]) return "estratti non validi";
+    if (!ReadInt(piece, 1, 90, n) || seen[n])
+      return Message("estratti non validi");
     seen[n] = true;
     drawn.push_back(static_cast<int>(n));
   }
@@ -58,27 +60,27 @@ std::string ReadPrizes(std::string_view value, std::vector<WonPrize>& prizes) {
   for (const std::string_view piece : Split(value, ' ')) {
     const std::vector<std::string_view> parts = Split(piece, ':');
     if (parts.size() < 4 || parts.size() > 5 || parts[0].size() > 16) {
-      return "premio non valido";
+      return Message("premio non valido");
     }
     WonPrize won;
     won.prize = std::string(parts[0]);
     int64_t draw = 0;
     int64_t number = 0;
     if (!ReadInt(parts[1], 1, 90, draw) || !ReadInt(parts[2], 1, 90, number)) {
-      return "premio non valido";
+      return Message("premio non valido");
     }
     won.draw = static_cast<int>(draw);
     won.number = static_cast<int>(number);
     for (const std::string_view serial : Split(parts[3], ',')) {
       int64_t s = 0;
       if (!ReadInt(serial, 1, 4294967295, s) || won.serials.size() >= 100) {
-        return "premio non valido";
+        return Message("premio non valido");
       }
       won.serials.push_back(static_cast<uint32_t>(s));
     }
     int64_t more = 0;
     if (parts.size() == 5 && !ReadInt(parts[4], 1, 4294967295, more)) {
-      return "premio non valido";
+      return Message("premio non valido");
     }
     won.more = static_cast<int>(std::min<int64_t>(more, 2147483647));
     prizes.push_back(std::move(won));
@@ -96,7 +98,8 @@ std::string ReadInPlay(std::string_view value, NightView& view) {
   std::string_view parts[3];
   for (std::string_view& part : parts) {
     const size_t space = rest.find(' ');
-    if (space == std::string_view::npos) return "premio in palio non valido";
+    if (space == std::string_view::npos)
+      return Message("premio in palio non valido");
     part = rest.substr(0, space);
     rest.remove_prefix(space + 1);
   }
@@ -106,7 +109,7 @@ std::string ReadInPlay(std::string_view value, NightView& view) {
   if (parts[0].empty() || parts[0].size() > 16 ||
       !ReadInt(parts[1], 1, 3, rows) || !ReadInt(parts[2], 1, 5, numbers) ||
       bar == std::string_view::npos) {
-    return "premio in palio non valido";
+    return Message("premio in palio non valido");
   }
   view.in_play = std::string(parts[0]);
   view.in_play_rows = static_cast<int>(rows);
@@ -121,7 +124,7 @@ std::string ReadInPlay(std::string_view value, NightView& view) {
 std::string FeedReader::Line(std::string_view line) {
   closed_ = false;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (!IsUtf8(line)) return "riga non in UTF-8";
+  if (!IsUtf8(line)) return Message("riga non in UTF-8");
   const size_t space = std::min(line.find(' '), line.size());
   const std::string_view key = line.substr(0, space);
   const std::string_view value = line.substr(std::min(space + 1, line.size()));
@@ -137,8 +140,9 @@ std::string FeedReader::Line(std::string_view line) {
                       : key == "annuncio"     ? &view_.banner
                       : key == "registro"     ? &view_.register_path
                       : key == "vendute"      ? &view_.sold
+                      : key == "regole"       ? &view_.rules
                                               : nullptr;
-  if (text == nullptr) return "chiave sconosciuta";
+  if (text == nullptr) return Message("chiave sconosciuta");
   *text = std::string(value);
   return "";
 }
@@ -186,20 +190,29 @@ std::string ViewJson(const NightView& view, uint64_t sequence,
   json += "],\"ultimo\":";
   json += view.drawn.empty() ? "null" : std::to_string(view.drawn.back());
   json += ",\"nome\":" + JsonString(view.drawn.empty() ? "" : view.last_name);
+  // A prize the server knows is named in its own language; another keeps
+  // the board's words.
+  const Language language = MessageLanguage();
+  const std::optional<Prize> in_play = PrizeNamed(view.in_play);
   json += ",\"in_palio\":" + JsonString(view.in_play) +
           ",\"in_palio_righe\":" + std::to_string(view.in_play_rows) +
           ",\"in_palio_numeri\":" + std::to_string(view.in_play_numbers) +
-          ",\"in_palio_testo\":" + JsonString(view.in_play_words) +
-          ",\"in_palio_titolo\":" + JsonString(view.in_play_title) +
+          ",\"in_palio_testo\":" +
+          JsonString(in_play ? PrizeWithArticle(*in_play, language)
+                             : view.in_play_words.c_str()) +
+          ",\"in_palio_titolo\":" +
+          JsonString(in_play ? PrizeTitle(*in_play, language)
+                             : view.in_play_title.c_str()) +
           ",\"premi\":[";
   for (size_t i = 0; i < view.prizes.size(); ++i) {
     const WonPrize& won = view.prizes[i];
     if (i > 0) json += ',';
     const std::optional<Prize> prize = PrizeNamed(won.prize);
-    json += "{\"premio\":" + JsonString(won.prize) + ",\"titolo\":" +
-            JsonString(prize ? PrizeTitle(*prize) : won.prize.c_str()) +
-            ",\"estrazione\":" + std::to_string(won.draw) +
-            ",\"numero\":" + std::to_string(won.number) + ",\"cartelle\":[";
+    json +=
+        "{\"premio\":" + JsonString(won.prize) + ",\"titolo\":" +
+        JsonString(prize ? PrizeTitle(*prize, language) : won.prize.c_str()) +
+        ",\"estrazione\":" + std::to_string(won.draw) +
+        ",\"numero\":" + std::to_string(won.number) + ",\"cartelle\":[";
     for (size_t s = 0; s < won.serials.size(); ++s) {
       if (s > 0) json += ',';
       json += std::to_string(won.serials[s]);
@@ -207,7 +220,9 @@ std::string ViewJson(const NightView& view, uint64_t sequence,
     json += "],\"altre\":" + std::to_string(won.more) + "}";
   }
   json += "],\"intestazione\":" + JsonString(view.header) +
-          ",\"annuncio\":" + JsonString(view.banner) + "}";
+          ",\"annuncio\":" + JsonString(view.banner) +
+          ",\"regole\":" + JsonString(view.rules) + ",\"lingua\":" +
+          JsonString(language == Language::kEnglish ? "en" : "it") + "}";
   return json;
 }
 

@@ -36,6 +36,7 @@ struct NightView {
   std::string banner;         // the last announcement, "" when none
   std::string register_path;  // the night's register, "" when none
   std::string sold;           // the cards sold, as SoldCards::Text
+  std::string rules;          // the game's rules, "tombola" or "bingo90"
   bool operator==(const NightView&) const = default;
 };
 
@@ -54,6 +55,7 @@ struct NightView {
 //   annuncio AMBO! Cartella 12
 //   registro /home/anna/Documenti/registro.csv
 //   vendute 1-60, 73
+//   regole bingo90         the game's rules, as RuleSet::name
 //   fine
 // A key missing from a batch keeps its value.
 class FeedReader {
@@ -76,7 +78,9 @@ class FeedReader {
 // are other than either, as in a new game) or "aggiornato".
 const char* ChangeKind(const NightView& before, const NightView& after);
 
-// The view as the JSON object of /api/stato, with `sequence` and `kind`.
+// The view as the JSON object of /api/stato, with `sequence` and `kind`,
+// for a page in the language of the messages ("lingua"): the prizes are
+// named in it, and the page's own texts follow it.
 std::string ViewJson(const NightView& view, uint64_t sequence,
                      const char* kind);
 

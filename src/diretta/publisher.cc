@@ -15,6 +15,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "common/message.h"
+#include "common/system_reason.h"
 #include "common/whole_number.h"
 
 namespace cartelle::diretta {
@@ -99,9 +101,11 @@ void Publisher::Run() {
     }
     const std::string error = Send(json);
     if (!error.empty() && !failing) {
-      std::cerr << "cartelle-diretta: attenzione: la pubblicazione su "
-                << url_.host << ":" << url_.port << url_.path << " non riesce ("
-                << error << ")." << std::endl;
+      std::cerr << "cartelle-diretta: "
+                << Message(
+                       "attenzione: la pubblicazione su {} non riesce ({}).",
+                       url_.host + ":" + url_.port + url_.path, error)
+                << std::endl;
     }
     failing = !error.empty();
   }
@@ -113,7 +117,7 @@ std::string Publisher::Send(const std::string& json) const {
   addrinfo* found = nullptr;
   if (getaddrinfo(url_.host.c_str(), url_.port.c_str(), &hints, &found) != 0 ||
       found == nullptr) {
-    return "indirizzo sconosciuto";
+    return Message("indirizzo sconosciuto");
   }
   int fd = -1;
   for (addrinfo* at = found; at != nullptr && fd < 0; at = at->ai_next) {
@@ -130,7 +134,7 @@ std::string Publisher::Send(const std::string& json) const {
   }
   const int error = errno;
   freeaddrinfo(found);
-  if (fd < 0) return std::strerror(error);
+  if (fd < 0) return SystemReason(error);
   const std::string host = url_.host.find(':') != std::string::npos
                                ? "[" + url_.host + "]"
                                : url_.host;
@@ -145,7 +149,7 @@ std::string Publisher::Send(const std::string& json) const {
         send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
     if (wrote <= 0) {
       close(fd);
-      return "invio interrotto";
+      return Message("invio interrotto");
     }
     sent += static_cast<size_t>(wrote);
   }
@@ -153,9 +157,10 @@ std::string Publisher::Send(const std::string& json) const {
   const ssize_t got = recv(fd, status, sizeof status - 1, 0);
   close(fd);
   if (got < 12 || std::strncmp(status, "HTTP/1.", 7) != 0) {
-    return "nessuna risposta";
+    return Message("nessuna risposta");
   }
-  if (status[9] != '2') return "risposta " + std::string(status + 9, 3);
+  if (status[9] != '2')
+    return Message("risposta {}", std::string(status + 9, 3));
   return "";
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cards/card_code.h"
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/shown_value.h"
 
@@ -356,7 +357,7 @@ ClaimVerdict JudgeClaim(uint32_t serial, const NumberCard* card,
   // A competing card that reached the prize is among its winners unless
   // others reached it first, so the prize is won.
   if (win == nullptr || win->draw >= counts_from) {
-    throw RunError("I premi non corrispondono agli estratti.");
+    throw RunError(Message("I premi non corrispondono agli estratti."));
   }
   verdict.kind = VerdictKind::kLate;
   verdict.sentence = name + words.has + claimed_name + " " + from(counts_from) +

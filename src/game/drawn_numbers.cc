@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "common/message.h"
 #include "common/shown_value.h"
 #include "common/whole_number.h"
 
@@ -36,16 +37,17 @@ DrawnNumbers ParseDrawnNumbers(std::string_view text) {
     size_t digits = 0;
     const std::optional<uint64_t> read = ReadWholeNumber(token, digits, 90);
     if (!read || digits != token.size()) {
-      result.error = "il numero estratto " + quoted + " non è un numero.";
+      result.error = Message("il numero estratto {} non è un numero.", quoted);
       return result;
     }
     const int number = static_cast<int>(*read);
     if (number < 1 || number > 90) {
-      result.error = "il numero estratto " + quoted + " è fuori da 1-90.";
+      result.error = Message("il numero estratto {} è fuori da 1-90.", quoted);
       return result;
     }
     if (seen[number]) {
-      result.error = "il " + std::to_string(number) + " è estratto due volte.";
+      result.error =
+          Message("il {} è estratto due volte.", std::to_string(number));
       return result;
     }
     seen[number] = true;

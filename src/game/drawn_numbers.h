@@ -12,7 +12,7 @@ namespace cartelle {
 // Numbers drawn as a user types them, or the reason they cannot be used.
 struct DrawnNumbers {
   std::vector<int> numbers;  // in the order drawn, each 1 to 90, none twice
-  std::string error;         // one Italian sentence; empty when fine
+  std::string error;         // one sentence; empty when fine
 };
 
 // Reads numbers separated by blanks (spaces, tabs, line ends) or commas, in

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/message.h"
 #include "common/run_error.h"
 
 namespace cartelle {
@@ -12,18 +13,20 @@ namespace cartelle {
 Game::Game(std::span<const int> drawn) {
   for (const int number : drawn) {
     if (!Mark(number)) {
-      throw RunError("Il numero " + std::to_string(number) +
-                     " non può essere la prossima estrazione.");
+      throw RunError(
+          Message("Il numero {} non può essere la prossima estrazione.",
+                  std::to_string(number)));
     }
   }
 }
 
 int Game::Draw(RandomSource& random) {
-  if (finished()) throw RunError("Tutti i 90 numeri sono già estratti.");
+  if (finished())
+    throw RunError(Message("Tutti i 90 numeri sono già estratti."));
   const float v = random.NextRandom();
   if (!(v >= 0.0f && v < 1.0f)) {
-    throw RunError("La sorgente casuale ha dato " + std::to_string(v) +
-                   ", fuori da [0, 1).");
+    throw RunError(Message("La sorgente casuale ha dato {}, fuori da [0, 1).",
+                           std::to_string(v)));
   }
   // With 24-bit values over at most 90 numbers, no number is more likely
   // than another by more than one part in 186,000.
@@ -37,7 +40,7 @@ int Game::Draw(RandomSource& random) {
       return number;
     }
   }
-  throw RunError("Nessun numero rimasto da estrarre.");
+  throw RunError(Message("Nessun numero rimasto da estrarre."));
 }
 
 bool Game::Mark(int number) {

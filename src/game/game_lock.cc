@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/shown_value.h"
 #include "common/system_reason.h"
@@ -65,20 +66,19 @@ std::optional<GameLock> GameLock::TryTake(const std::string& saved_game_path) {
   const std::string shown = QuotedValue(PlaceOf(saved_game_path).folder + "/" +
                                         PlaceOf(saved_game_path).name);
   if (fd < 0) {
-    throw RunError("Non riesco ad aprire il blocco della partita " + shown +
-                   ": " +
-                   (error == ELOOP ? std::string("è un collegamento simbolico")
-                    : error == EINVAL ? std::string("non è un file normale")
-                                      : SystemReason(error)) +
-                   ".");
+    throw RunError(
+        Message("Non riesco ad aprire il blocco della partita {}: {}.", shown,
+                error == ELOOP    ? Message("è un collegamento simbolico")
+                : error == EINVAL ? Message("non è un file normale")
+                                  : SystemReason(error)));
   }
   while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     const int failure = errno;
     close(fd);
     if (failure == EWOULDBLOCK) return std::nullopt;
-    throw RunError("Non riesco a bloccare la partita " + shown + ": " +
-                   SystemReason(failure) + ".");
+    throw RunError(Message("Non riesco a bloccare la partita {}: {}.", shown,
+                           SystemReason(failure)));
   }
   // The holder's id, for a later start to bring it forward. Only a hint:
   // the lock itself is what counts, so a failed write changes nothing.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/message.h"
 #include "common/run_error.h"
 
 namespace cartelle {
@@ -105,8 +106,8 @@ void Night::SetRules(GameRules rules) {
   // Prizes of two games in one would not add up to either.
   if (rules.game != this->rules().game && count > 0) {
     throw RunError(
-        "Il gioco si cambia solo prima della prima estrazione: si comincia "
-        "una partita nuova.");
+        Message("Il gioco si cambia solo prima della prima estrazione: si "
+                "comincia una partita nuova."));
   }
   if (rules_.back().after == count) {
     rules_.back().rules = std::move(rules);
@@ -214,8 +215,9 @@ Night::RegisterOpening Night::UseRegister(OpenedRegister opened,
                               ? RegisterFit::kSame
                               : FitOf(opened, identity_);
   if (fit == RegisterFit::kOther && waiting_ && count > 0) {
-    return {Opening::kRefused, RegisterChange(identity_, opened, path) +
-                                   ": non è il registro della partita"};
+    return {Opening::kRefused,
+            Message("{}: non è il registro della partita",
+                    RegisterChange(identity_, opened, path))};
   }
   if (fit == RegisterFit::kOther && count > 0) {
     // The prizes announced were won on the game's cards: they stay, and

@@ -97,7 +97,7 @@ class Night {
   };
   struct RegisterOpening {
     Opening kind = Opening::kOpened;
-    // With kWaiting and kRefused, why: one Italian sentence, no final stop.
+    // With kWaiting and kRefused, why: one sentence, no final stop.
     std::string reason;
   };
   // Plays with `opened`, the register at `path`, from now on. The game's own

@@ -59,6 +59,7 @@ std::string NightFeedBatch(const Night& night, const NightFeedExtras& extras) {
   if (night.cards() != nullptr)
     batch += OneLine(night.register_identity().path);
   batch += "\nvendute " + night.rules().sold.Text();
+  batch += "\nregole " + std::string(night.rules().set().name);
   return batch + "\nfine\n";
 }
 

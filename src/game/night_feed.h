@@ -19,8 +19,8 @@ struct NightFeedExtras {
 // The batch of lines that tells cartelle-diretta the whole night as it is
 // now, ending in "fine\n" (the format is FeedReader's, in
 // src/diretta/night_view.h): the draws, the prize in play, the prizes won,
-// the register and the cards sold. A prize's winners past the first 30 are
-// told as a count. Line ends inside a text become blanks.
+// the register, the cards sold and the rules. A prize's winners past the first
+// 30 are told as a count. Line ends inside a text become blanks.
 std::string NightFeedBatch(const Night& night, const NightFeedExtras& extras);
 
 }  // namespace cartelle

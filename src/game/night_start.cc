@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "game/register_opening.h"
 #include "game/saved_game.h"
@@ -12,14 +13,18 @@
 namespace cartelle {
 namespace {
 
-constexpr char kUnsaved[] = " La partita non sarà salvata.";
-
 // The register that a waiting game's message names, and what to do.
 std::string WaitingMessage(const std::string& reason) {
-  return reason +
-         ".\nI premi vinti restano come sono e nessuna cartella si verifica "
-         "finché non apri il registro della partita; oppure continua con "
-         "quello nuovo, che inizia una nuova partita.";
+  return Message(
+      "{}.\nI premi vinti restano come sono e nessuna cartella si verifica "
+      "finché non apri il registro della partita; oppure continua con quello "
+      "nuovo, che inizia una nuova partita.",
+      reason);
+}
+
+// A problem after which the night goes on without its saved game.
+std::string Unsaved(const std::string& problem) {
+  return Message("{} La partita non sarà salvata.", problem);
 }
 
 }  // namespace
@@ -51,13 +56,13 @@ NightStart StartNight(std::string saved_game_path,
                       const std::string& register_path) {
   NightStart start;
   if (!unsaved_reason.empty()) {
-    start.problems.push_back(unsaved_reason + kUnsaved);
+    start.problems.push_back(Unsaved(unsaved_reason));
     saved_game_path.clear();
   } else if (saved_game_path.empty()) {
     try {
       saved_game_path = SavedGamePath();
     } catch (const RunError& error) {
-      start.problems.push_back(error.what() + std::string(kUnsaved));
+      start.problems.push_back(Unsaved(error.what()));
     }
   }
   if (!saved_game_path.empty()) {
@@ -65,9 +70,9 @@ NightStart StartNight(std::string saved_game_path,
       const SavedGameLoad load = LoadSavedGame(saved_game_path);
       if (!load.set_aside.empty()) {
         start.problems.push_back(
-            "La partita salvata non si legge (" + load.fault +
-            "). Il file è stato messo da parte come «" + load.set_aside +
-            "»; inizia una nuova partita.");
+            Message("La partita salvata non si legge ({}). Il file è stato "
+                    "messo da parte come «{}»; inizia una nuova partita.",
+                    load.fault, load.set_aside));
       }
       if (load.found) {
         start.night = Night(load.game);
@@ -76,7 +81,7 @@ NightStart StartNight(std::string saved_game_path,
       }
     } catch (const RunError& error) {
       // A folder refused: the game may be neither read nor written there.
-      start.problems.push_back(error.what() + std::string(kUnsaved));
+      start.problems.push_back(Unsaved(error.what()));
       saved_game_path.clear();
     }
   }
@@ -96,9 +101,9 @@ NightStart StartNight(std::string saved_game_path,
       opened = OpenRegister(played);
     } catch (const RunError& error) {
       start.problems.push_back(
-          error.what() +
-          std::string("\nGli estratti della partita restano; per i premi apri "
-                      "il registro giusto con «Apri registro...»."));
+          Message("{}\nGli estratti della partita restano; per i premi apri "
+                  "il registro giusto con «Apri registro...».",
+                  error.what()));
       return start;
     }
     const Night::RegisterOpening opening =

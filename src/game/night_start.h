@@ -19,7 +19,7 @@ struct NightStart {
   // Where the night is saved from now on; "" when it must not be (its
   // folder is refused, or `unsaved_reason` was given).
   std::string saved_game_path;
-  // What went wrong, one Italian message each (lines may follow the first),
+  // What went wrong, one message each (lines may follow the first),
   // in the order found.
   std::vector<std::string> problems;
 };

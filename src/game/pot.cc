@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/message.h"
 #include "common/shown_value.h"
 
 namespace cartelle {
@@ -122,14 +123,14 @@ SharesReading ParseShares(std::string_view text, const RuleSet& rules) {
     const auto at =
         prize ? std::find(prizes.begin(), prizes.end(), *prize) : prizes.end();
     if (at == prizes.end()) {
-      reading.error =
-          "\"" + ShownValue(name, 40) + "\" non è un premio di questa partita";
+      reading.error = Message("\"{}\" non è un premio di questa partita",
+                              ShownValue(name, 40));
       return reading;
     }
     const size_t index = static_cast<size_t>(at - prizes.begin());
     if (seen[index]) {
-      reading.error =
-          std::string(PrizeWithArticle(*prize)) + " ha già la sua quota";
+      reading.error = Message("{} ha già la sua quota",
+                              PrizeWithArticle(*prize, MessageLanguage()));
       return reading;
     }
     seen[index] = true;
@@ -146,8 +147,9 @@ SharesReading ParseShares(std::string_view text, const RuleSet& rules) {
       number = ReadAmount(value);
     }
     if (!number) {
-      reading.error = "la quota " + QuotedValue(piece, 40) +
-                      " non è una percentuale (10%) né un importo (50,00)";
+      reading.error = Message(
+          "la quota {} non è una percentuale (10%) né un importo (50,00)",
+          QuotedValue(piece, 40));
       return reading;
     }
     share.value = *number;
@@ -155,7 +157,7 @@ SharesReading ParseShares(std::string_view text, const RuleSet& rules) {
     found[index] = share;
   }
   if (percent > kWhole) {
-    reading.error = "le percentuali fanno più del 100%";
+    reading.error = Message("le percentuali fanno più del 100%");
     return reading;
   }
   for (size_t i = 0; i < prizes.size(); ++i) {
@@ -228,14 +230,16 @@ std::vector<Cents> WinnerAmounts(const PrizeWin& win, Cents amount) {
 }
 
 std::string PayoutText(const PrizeWin& win, Cents amount) {
-  if (win.serials.size() <= 1) return EuroText(amount);
+  // An amount as the messages' language writes it.
+  const auto money = [](Cents cents) {
+    return MessageLanguage() == Language::kEnglish ? "€" + CentsText(cents)
+                                                   : EuroText(cents);
+  };
+  if (win.serials.size() <= 1) return money(amount);
   const Split split = SplitAmount(amount, win.serials.size());
-  std::string text = EuroText(split.each) + " ciascuna";
-  if (split.remainder != 0) {
-    text += ", " + EuroText(split.remainder) + " di resto alla cartella " +
-            std::to_string(win.serials.front());
-  }
-  return text;
+  if (split.remainder == 0) return Message("{} ciascuna", money(split.each));
+  return Message("{} ciascuna, {} di resto alla cartella {}", money(split.each),
+                 money(split.remainder), std::to_string(win.serials.front()));
 }
 
 std::string TakesPhrase(const PrizeWin& win, Cents amount, uint32_t serial,

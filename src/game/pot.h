@@ -58,7 +58,7 @@ std::string SharesText(std::span<const PrizeShare> shares);
 
 struct SharesReading {
   std::vector<PrizeShare> shares;  // in prize order
-  std::string error;  // one Italian sentence without a final stop; "" if read
+  std::string error;  // one sentence without a final stop; "" if read
 };
 // Reads that text for a game by `rules` (its prizes and its later one, which
 // takes its share only while it is played): each prize at most once,
@@ -106,7 +106,8 @@ inline Cents WinnerAmount(const Split& split, size_t index) {
 std::vector<Cents> WinnerAmounts(const PrizeWin& win, Cents amount);
 
 // The prize's amount as the prize list says it: "100,00 €" for one winner,
-// "50,00 € ciascuna", "33,33 € ciascuna, 0,01 € di resto alla cartella 12".
+// "50,00 € ciascuna", "33,33 € ciascuna, 0,01 € di resto alla cartella 12";
+// in English "€33.33 each, €0.01 left over to ticket 12".
 std::string PayoutText(const PrizeWin& win, Cents amount);
 
 // What the winner `serial` takes, as a claim's verdict ends: ": 33,34 €",

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/message.h"
 #include "common/run_error.h"
 
 namespace cartelle {
@@ -70,12 +71,12 @@ std::array<int, 91> DrawOfEachNumber(std::span<const int> drawn) {
   for (size_t i = 0; i < drawn.size(); ++i) {
     const int number = drawn[i];
     if (number < 1 || number > 90) {
-      throw RunError("Numero estratto " + std::to_string(number) +
-                     " fuori da 1-90.");
+      throw RunError(
+          Message("Numero estratto {} fuori da 1-90.", std::to_string(number)));
     }
     if (draw_of[number] != kNotDrawn) {
-      throw RunError("Il " + std::to_string(number) +
-                     " risulta estratto due volte.");
+      throw RunError(
+          Message("Il {} risulta estratto due volte.", std::to_string(number)));
     }
     draw_of[number] = static_cast<int>(i) + 1;
   }

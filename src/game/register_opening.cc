@@ -3,6 +3,7 @@
 
 #include "game/register_opening.h"
 
+#include "common/message.h"
 #include "common/sha256.h"
 #include "common/shown_value.h"
 
@@ -52,12 +53,16 @@ std::string RegisterChange(const RegisterIdentity& played,
                            const std::string& path) {
   if (FitOf(opened, played) != RegisterFit::kOther) return {};
   const uint64_t now = opened.cards.entries().size();
-  return "Il registro " + QuotedValue(path) +
-         " è cambiato dopo l'inizio della partita: " +
-         (played.cards != now
-              ? "ora ha " + std::to_string(now) + " cartelle, allora " +
-                    std::to_string(played.cards)
-              : std::string("le sue cartelle non sono più le stesse"));
+  return played.cards != now
+             ? Message(
+                   "Il registro {} è cambiato dopo l'inizio della partita: "
+                   "ora ha {} cartelle, allora {}",
+                   QuotedValue(path), std::to_string(now),
+                   std::to_string(played.cards))
+             : Message(
+                   "Il registro {} è cambiato dopo l'inizio della partita: "
+                   "le sue cartelle non sono più le stesse",
+                   QuotedValue(path));
 }
 
 }  // namespace cartelle

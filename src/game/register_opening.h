@@ -45,8 +45,8 @@ enum class RegisterFit {
 RegisterFit FitOf(const OpenedRegister& opened, const RegisterIdentity& played);
 
 // Why `opened` is not the register `played` names: "" when it is, or when
-// it only grew (FitOf is not kOther); else one Italian sentence without a
-// final stop:
+// it only grew (FitOf is not kOther); else one sentence without a final
+// stop, in Italian:
 //   Il registro "registro.csv" è cambiato dopo l'inizio della partita: ora
 //   ha 294 cartelle, allora 300
 //   Il registro "registro.csv" è cambiato dopo l'inizio della partita: le

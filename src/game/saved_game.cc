@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <ctime>
 #include <optional>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/safe_file.h"
 #include "common/shown_value.h"
@@ -123,7 +125,8 @@ class Reader {
         has_register = true;
         game.register_identity.path = String();
         if (game.register_identity.path.find('\0') != std::string::npos) {
-          Fail(line_, "il percorso del registro contiene un carattere NUL");
+          Fail(line_,
+               Message("il percorso del registro contiene un carattere NUL"));
         }
       } else if (key == "registro_byte" && !register_bytes) {
         register_bytes = PercentDecoded(String());
@@ -131,7 +134,7 @@ class Reader {
         has_sha = true;
         game.register_identity.sha256 = String();
         if (!IsDigest(game.register_identity.sha256)) {
-          Fail(line_, "\"registro_sha256\" non è un'impronta SHA-256");
+          Fail(line_, Message("\"registro_sha256\" non è un'impronta SHA-256"));
         }
       } else if (key == "registro_cartelle" && !has_count) {
         has_count = true;
@@ -152,8 +155,9 @@ class Reader {
         const std::string name = String();
         const std::optional<RuleSetId> rules = RuleSetNamed(name);
         if (!rules) {
-          Fail(line, "le regole " + QuotedValue(name, 40) +
-                         " non sono né \"tombola\" né \"bingo90\"");
+          Fail(line, Message("le regole {} non sono né \"tombola\" né "
+                             "\"bingo90\"",
+                             QuotedValue(name, 40)));
         }
         game.rules.game = *rules;
       } else if (key == "regole_prima" && !has_earlier) {
@@ -168,14 +172,15 @@ class Reader {
         has_online = true;
         game.board.online = String();
         if (game.board.online.empty() || game.board.online.size() > 64) {
-          Fail(line_, "\"diretta\" non è un indirizzo");
+          Fail(line_, Message("\"diretta\" non è un indirizzo"));
         }
       } else if (key == "estrazione_automatica" && !has_auto_call) {
         has_auto_call = true;
         const size_t line = line_;
         const uint64_t seconds = Whole();
         if (seconds < 3 || seconds > 60) {
-          Fail(line, "\"estrazione_automatica\" non è da 3 a 60 secondi");
+          Fail(line,
+               Message("\"estrazione_automatica\" non è da 3 a 60 secondi"));
         }
         game.board.auto_call_seconds = static_cast<int>(seconds);
       } else if (key == "estratti" && !has_drawn) {
@@ -185,13 +190,13 @@ class Reader {
           const size_t line = line_;
           const uint64_t number = Whole();
           if (number < 1 || number > 90) {
-            Fail(line, "il numero estratto " + std::to_string(number) +
-                           " non è tra 1 e 90");
+            Fail(line, Message("il numero estratto {} non è tra 1 e 90",
+                               std::to_string(number)));
           }
           for (const int earlier : game.drawn) {
             if (earlier == static_cast<int>(number)) {
-              Fail(line,
-                   "il " + std::to_string(number) + " è estratto due volte");
+              Fail(line, Message("il {} è estratto due volte",
+                                 std::to_string(number)));
             }
           }
           game.drawn.push_back(static_cast<int>(number));
@@ -202,13 +207,14 @@ class Reader {
         Array([&] { prizes.push_back(Win()); });
       } else {
         Fail(line_,
-             "la chiave " + QuotedValue(key, 40) + " è in più o ripetuta");
+             Message("la chiave {} è in più o ripetuta", QuotedValue(key, 40)));
       }
     });
     SkipBlanks();
-    if (at_ != text_.size()) Fail(line_, "testo dopo la fine dell'oggetto");
+    if (at_ != text_.size())
+      Fail(line_, Message("testo dopo la fine dell'oggetto"));
     if (!has_register || !has_drawn || !has_prizes) {
-      Fail(line_, "mancano \"registro\", \"estratti\" o \"premi\"");
+      Fail(line_, Message("mancano \"registro\", \"estratti\" o \"premi\""));
     }
     // The bytes are the path; "registro" is only their readable form.
     if (register_bytes) game.register_identity.path = *register_bytes;
@@ -224,7 +230,7 @@ class Reader {
       if (until < 1 || until > draws ||
           (i > 0 && until <= game.earlier_rules[i - 1].until)) {
         Fail(earlier_line,
-             "le regole di prima non corrispondono agli estratti");
+             Message("le regole di prima non corrispondono agli estratti"));
       }
     }
     // The shares name the game's prizes, known once every key is read.
@@ -235,28 +241,30 @@ class Reader {
       const int after = game.late_cards[i].after;
       if (after < 1 || after > draws ||
           (i > 0 && after <= game.late_cards[i - 1].after)) {
-        Fail(late_line,
-             "le aggiunte al registro non corrispondono agli estratti");
+        Fail(
+            late_line,
+            Message("le aggiunte al registro non corrispondono agli estratti"));
       }
     }
     for (size_t i = 0; i < prizes.size(); ++i) {
       const PrizeWin& win = prizes[i];
       if (i > 0 && win.prize <= prizes[i - 1].prize) {
-        Fail(prizes_line, "i premi non sono in ordine");
+        Fail(prizes_line, Message("i premi non sono in ordine"));
       }
       const RuleSet& set = game.rules.set();
       if (win.prize == set.later && !tombolino) {
-        Fail(prizes_line, std::string(PrizeWithArticle(win.prize)) +
-                              " in una partita che non lo gioca");
+        Fail(prizes_line,
+             Message("{} in una partita che non lo gioca",
+                     PrizeWithArticle(win.prize, MessageLanguage())));
       }
       if (!PlaysPrize(set, win.prize)) {
-        Fail(prizes_line, std::string("il premio ") + PrizeName(win.prize) +
-                              " non è del gioco " + set.name);
+        Fail(prizes_line, Message("il premio {} non è del gioco {}",
+                                  PrizeName(win.prize), set.name));
       }
       if (win.draw < 1 || win.draw > static_cast<int>(game.drawn.size()) ||
           game.drawn[win.draw - 1] != win.number) {
-        Fail(prizes_line, std::string("il premio ") + PrizeName(win.prize) +
-                              " non corrisponde agli estratti");
+        Fail(prizes_line, Message("il premio {} non corrisponde agli estratti",
+                                  PrizeName(win.prize)));
       }
     }
     game.prizes = std::move(prizes);
@@ -265,8 +273,10 @@ class Reader {
 
  private:
   [[noreturn]] void Fail(size_t line, const std::string& why) const {
-    throw RunError((name_.empty() ? std::string() : QuotedValue(name_) + ", ") +
-                   "riga " + std::to_string(line) + ": " + why);
+    throw RunError(name_.empty()
+                       ? Message("riga {}: {}", std::to_string(line), why)
+                       : Message("{}, riga {}: {}", QuotedValue(name_),
+                                 std::to_string(line), why));
   }
 
   void SkipBlanks() {
@@ -284,7 +294,7 @@ class Reader {
   void Expect(char wanted) {
     SkipBlanks();
     if (at_ >= text_.size() || text_[at_] != wanted) {
-      Fail(line_, std::string("atteso '") + wanted + "'");
+      Fail(line_, Message("atteso '{}'", std::string(1, wanted)));
     }
     ++at_;
   }
@@ -326,14 +336,14 @@ class Reader {
     const size_t start = at_;
     const std::optional<uint64_t> value =
         ReadWholeNumber(text_, at_, kMaxSerial);
-    if (!value) Fail(line_, "atteso un numero intero");
-    if (*value > kMaxSerial) Fail(line_, "numero troppo grande");
+    if (!value) Fail(line_, Message("atteso un numero intero"));
+    if (*value > kMaxSerial) Fail(line_, Message("numero troppo grande"));
     if (text_[start] == '0' && at_ - start > 1) {
-      Fail(line_, "numero con zeri iniziali");
+      Fail(line_, Message("numero con zeri iniziali"));
     }
     if (at_ < text_.size() &&
         (text_[at_] == '.' || text_[at_] == 'e' || text_[at_] == 'E')) {
-      Fail(line_, "atteso un numero intero");
+      Fail(line_, Message("atteso un numero intero"));
     }
     return *value;
   }
@@ -346,7 +356,7 @@ class Reader {
         return word == "true";
       }
     }
-    Fail(line_, "atteso true o false");
+    Fail(line_, Message("atteso true o false"));
   }
 
   static bool IsDigest(const std::string& text) {
@@ -356,7 +366,7 @@ class Reader {
   }
 
   uint32_t Hex4() {
-    if (at_ + 4 > text_.size()) Fail(line_, "sequenza \\u incompleta");
+    if (at_ + 4 > text_.size()) Fail(line_, Message("sequenza \\u incompleta"));
     uint32_t value = 0;
     for (int i = 0; i < 4; ++i) {
       const char c = text_[at_++];
@@ -368,7 +378,7 @@ class Reader {
       } else if (c >= 'A' && c <= 'F') {
         value |= static_cast<uint32_t>(c - 'A' + 10);
       } else {
-        Fail(line_, "sequenza \\u non esadecimale");
+        Fail(line_, Message("sequenza \\u non esadecimale"));
       }
     }
     return value;
@@ -390,14 +400,16 @@ class Reader {
                           : c >= 'A' && c <= 'F' ? c - 'A' + 10
                           : c >= 'a' && c <= 'f' ? c - 'a' + 10
                                                  : -1;
-        if (digit < 0) Fail(line_, "\"registro_byte\" ha un % senza due cifre");
+        if (digit < 0)
+          Fail(line_, Message("\"registro_byte\" ha un % senza due cifre"));
         value = value * 16 + digit;
       }
       out += static_cast<char>(value);
       i += 2;
     }
     if (out.find('\0') != std::string::npos) {
-      Fail(line_, "il percorso del registro contiene un carattere NUL");
+      Fail(line_,
+           Message("il percorso del registro contiene un carattere NUL"));
     }
     return out;
   }
@@ -406,22 +418,22 @@ class Reader {
     Expect('"');
     std::string out;
     for (;;) {
-      if (at_ >= text_.size()) Fail(line_, "testo non chiuso");
+      if (at_ >= text_.size()) Fail(line_, Message("testo non chiuso"));
       const unsigned char c = static_cast<unsigned char>(text_[at_]);
       if (c == '"') {
         ++at_;
         return out;
       }
-      if (c < 0x20) Fail(line_, "carattere di controllo in un testo");
+      if (c < 0x20) Fail(line_, Message("carattere di controllo in un testo"));
       if (c != '\\') {
         char32_t code = 0;
         const size_t length = DecodeUtf8(text_.substr(at_), code);
-        if (length == 0) Fail(line_, "testo non in UTF-8");
+        if (length == 0) Fail(line_, Message("testo non in UTF-8"));
         out.append(text_.substr(at_, length));
         at_ += length;
         continue;
       }
-      if (++at_ >= text_.size()) Fail(line_, "testo non chiuso");
+      if (++at_ >= text_.size()) Fail(line_, Message("testo non chiuso"));
       const char escape = text_[at_++];
       switch (escape) {
         case '"':
@@ -447,17 +459,17 @@ class Reader {
         case 'u': {
           uint32_t code = Hex4();
           if (code >= 0xDC00 && code <= 0xDFFF) {
-            Fail(line_, "surrogato UTF-16 senza coppia");
+            Fail(line_, Message("surrogato UTF-16 senza coppia"));
           }
           if (code >= 0xD800 && code <= 0xDBFF) {
             if (at_ + 2 > text_.size() || text_[at_] != '\\' ||
                 text_[at_ + 1] != 'u') {
-              Fail(line_, "surrogato UTF-16 senza coppia");
+              Fail(line_, Message("surrogato UTF-16 senza coppia"));
             }
             at_ += 2;
             const uint32_t low = Hex4();
             if (low < 0xDC00 || low > 0xDFFF) {
-              Fail(line_, "surrogato UTF-16 senza coppia");
+              Fail(line_, Message("surrogato UTF-16 senza coppia"));
             }
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
           }
@@ -465,7 +477,7 @@ class Reader {
           break;
         }
         default:
-          Fail(line_, "sequenza di escape sconosciuta");
+          Fail(line_, Message("sequenza di escape sconosciuta"));
       }
     }
   }
@@ -486,7 +498,9 @@ class Reader {
         earlier.rules.tombolino = Boolean();
       }
     });
-    RequireAll(seen, "\"fino_a\", \"vendute\" e \"tombolino\"");
+    if (!AllSeen(seen)) {
+      Fail(line_, Message("mancano \"fino_a\", \"vendute\" e \"tombolino\""));
+    }
     return earlier;
   }
 
@@ -501,7 +515,8 @@ class Reader {
       if (which == 0) {
         const size_t line = line_;
         const uint64_t price = Whole();
-        if (price > 100'000'000) Fail(line, "il prezzo passa il milione");
+        if (price > 100'000'000)
+          Fail(line, Message("il prezzo passa il milione"));
         pot.price = static_cast<Cents>(price);
       } else if (which == 1) {
         pot.per_strip = Boolean();
@@ -509,7 +524,9 @@ class Reader {
         shares = String();
       }
     });
-    RequireAll(seen, "\"prezzo\", \"a_serie\" e \"quote\"");
+    if (!AllSeen(seen)) {
+      Fail(line_, Message("mancano \"prezzo\", \"a_serie\" e \"quote\""));
+    }
     return pot;
   }
 
@@ -523,10 +540,11 @@ class Reader {
         late.after = static_cast<int>(std::min<uint64_t>(Whole(), 1000));
       } else {
         late.serials = Sold();
-        if (late.serials.all()) Fail(line_, "un'aggiunta senza cartelle");
+        if (late.serials.all())
+          Fail(line_, Message("un'aggiunta senza cartelle"));
       }
     });
-    RequireAll(seen, "\"dopo\" e \"cartelle\"");
+    if (!AllSeen(seen)) Fail(line_, Message("mancano \"dopo\" e \"cartelle\""));
     return late;
   }
 
@@ -537,17 +555,16 @@ class Reader {
     size_t which = 0;
     while (which < N && key != keys[which]) ++which;
     if (which == N || seen[which]) {
-      Fail(line_, "la chiave " + QuotedValue(key, 40) + " è in più o ripetuta");
+      Fail(line_,
+           Message("la chiave {} è in più o ripetuta", QuotedValue(key, 40)));
     }
     seen[which] = true;
     return which;
   }
 
   template <size_t N>
-  void RequireAll(const std::array<bool, N>& seen, const char* keys) {
-    for (const bool was_seen : seen) {
-      if (!was_seen) Fail(line_, std::string("mancano ") + keys);
-    }
+  static bool AllSeen(const std::array<bool, N>& seen) {
+    return std::all_of(seen.begin(), seen.end(), [](bool was) { return was; });
   }
 
   SoldCards Sold() {
@@ -567,7 +584,7 @@ class Reader {
       while (which < 4 && key != kKeys[which]) ++which;
       if (which == 4 || seen[which]) {
         Fail(line_,
-             "la chiave " + QuotedValue(key, 40) + " è in più o ripetuta");
+             Message("la chiave {} è in più o ripetuta", QuotedValue(key, 40)));
       }
       seen[which] = true;
       switch (which) {
@@ -581,7 +598,8 @@ class Reader {
             }
           }
           if (!known)
-            Fail(line_, "premio " + QuotedValue(name, 40) + " sconosciuto");
+            Fail(line_,
+                 Message("premio {} sconosciuto", QuotedValue(name, 40)));
           break;
         }
         case 1:
@@ -595,18 +613,20 @@ class Reader {
             const uint64_t serial = Whole();
             if (serial < 1 ||
                 (!win.serials.empty() && serial <= win.serials.back())) {
-              Fail(line_, "cartelle non in ordine crescente o con lo 0");
+              Fail(line_,
+                   Message("cartelle non in ordine crescente o con lo 0"));
             }
             win.serials.push_back(static_cast<uint32_t>(serial));
           });
-          if (win.serials.empty()) Fail(line_, "premio senza cartelle");
+          if (win.serials.empty())
+            Fail(line_, Message("premio senza cartelle"));
       }
     });
     for (const bool was_seen : seen) {
       if (!was_seen) {
         Fail(line_,
-             "un premio vuole \"premio\", \"estrazione\", \"numero\" e "
-             "\"cartelle\"");
+             Message("un premio vuole \"premio\", \"estrazione\", \"numero\" e "
+                     "\"cartelle\""));
       }
     }
     return win;
@@ -624,8 +644,8 @@ std::string HomeFolder() {
   const passwd* user = getpwuid(getuid());
   if (user != nullptr && user->pw_dir != nullptr) return user->pw_dir;
   throw RunError(
-      "Non trovo la cartella personale: HOME non è impostata e l'utente non "
-      "ne ha una.");
+      Message("Non trovo la cartella personale: HOME non è impostata e "
+              "l'utente non ne ha una."));
 }
 
 // A saved game is a few kilobytes, one of a million cards' night some
@@ -655,8 +675,9 @@ int OpenGameFolder(const std::string& folder, bool make) {
   // followed, as the kernel would): so each folder above it must be the
   // runner's or root's, and not one that everyone may write, unless sticky,
   // where their links are not followed. One that is missing is made here.
-  CheckFoldersAbove(folder, "la partita in " + QuotedValue(folder) +
-                                " non viene letta né salvata");
+  CheckFoldersAbove(folder,
+                    Message("la partita in {} non viene letta né salvata",
+                            QuotedValue(folder)));
   const int fd = OpenFolder(folder, make);
   if (fd < 0) return fd;
   struct stat info {};
@@ -664,16 +685,19 @@ int OpenGameFolder(const std::string& folder, bool make) {
   const int error = errno;
   if (!known) {
     close(fd);
-    throw RunError("Non riesco a esaminare la cartella " + QuotedValue(folder) +
-                   ": " + SystemReason(error) + ".");
+    throw RunError(Message("Non riesco a esaminare la cartella {}: {}.",
+                           QuotedValue(folder), SystemReason(error)));
   }
   if (info.st_uid != geteuid() || (info.st_mode & 022) != 0) {
     close(fd);
-    throw RunError("La cartella " + QuotedValue(folder) +
-                   (info.st_uid != geteuid()
-                        ? " è di un altro utente"
-                        : " può essere scritta da altri utenti") +
-                   ": la partita non viene letta né salvata lì.");
+    throw RunError(
+        info.st_uid != geteuid()
+            ? Message("La cartella {} è di un altro utente: la partita non "
+                      "viene letta né salvata lì.",
+                      QuotedValue(folder))
+            : Message("La cartella {} può essere scritta da altri utenti: la "
+                      "partita non viene letta né salvata lì.",
+                      QuotedValue(folder)));
   }
   return fd;
 }
@@ -766,7 +790,7 @@ SavedGame ParseSavedGame(std::string_view text, std::string_view name) {
 SavedGame ReadSavedGame(const std::string& path) {
   const std::optional<std::string> text = ReadOwnFile(path, kMaxSavedGame);
   if (!text) {
-    throw RunError("La partita " + QuotedValue(path) + " non esiste.");
+    throw RunError(Message("La partita {} non esiste.", QuotedValue(path)));
   }
   return ParseSavedGame(*text, path);
 }

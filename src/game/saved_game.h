@@ -100,8 +100,8 @@ std::string SavedGameJson(const SavedGame& game);
 // UTF-8, and no NUL in the register's path ("registro_byte" included). The
 // draws must be 1 to 90, none twice; each prize must name a draw that exists
 // and its number, be one of the game's, and the tombolino only in a game that
-// plays it. Anything else throws RunError with an Italian reason that names the
-// line. With `name`, the reason begins with it: "partita.json, riga 3: ...".
+// plays it. Anything else throws RunError with a reason that names the line.
+// With `name`, the reason begins with it: "partita.json, riga 3: ...".
 SavedGame ParseSavedGame(std::string_view text, std::string_view name = {});
 
 // The saved game at `path` as a check reads it: found and opened as

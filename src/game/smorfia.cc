@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/shown_value.h"
 #include "common/whole_number.h"
@@ -17,17 +18,17 @@ namespace {
 
 [[noreturn]] void Fail(size_t line, std::string_view text,
                        const std::string& why) {
-  throw RunError("riga " + std::to_string(line) + " " + QuotedValue(text) +
-                 ": " + why);
+  throw RunError(
+      Message("riga {} {}: {}", std::to_string(line), QuotedValue(text), why));
 }
 
 // The number before the tab: one or two digits, 1 to 90, no leading zero.
 int LineNumber(size_t line, std::string_view text, std::string_view digits) {
   const std::optional<uint64_t> number = WholeNumber(digits, 1, 99);
   if (!number || digits.front() == '0') {
-    Fail(line, text, "atteso un numero da 1 a 90 prima del tab");
+    Fail(line, text, Message("atteso un numero da 1 a 90 prima del tab"));
   }
-  if (*number > Smorfia::kNumbers) Fail(line, text, "numero oltre 90");
+  if (*number > Smorfia::kNumbers) Fail(line, text, Message("numero oltre 90"));
   return static_cast<int>(*number);
 }
 
@@ -47,31 +48,50 @@ Smorfia Smorfia::Parse(std::string_view text) {
 
     const size_t tab = row.find('\t');
     if (tab == std::string_view::npos) {
-      Fail(line, row, "atteso numero, tab e nome");
+      Fail(line, row, Message("atteso numero, tab e nome"));
     }
     const int number = LineNumber(line, row, row.substr(0, tab));
     const std::string_view name = row.substr(tab + 1);
     if (name.find_first_not_of(" \t") == std::string_view::npos) {
-      Fail(line, row, "nome vuoto");
+      Fail(line, row, Message("nome vuoto"));
     }
     if (name.front() == ' ' || name.back() == ' ' ||
         name.find('\t') != std::string_view::npos) {
-      Fail(line, row, "spazi o tab in più intorno al nome");
+      Fail(line, row, Message("spazi o tab in più intorno al nome"));
     }
     if (given_on[number - 1] != 0) {
       Fail(line, row,
-           "il numero " + std::to_string(number) + " è già alla riga " +
-               std::to_string(given_on[number - 1]));
+           Message("il numero {} è già alla riga {}", std::to_string(number),
+                   std::to_string(given_on[number - 1])));
     }
     given_on[number - 1] = line;
     smorfia.names_[number - 1] = std::string(name);
   }
   for (int number = 1; number <= kNumbers; ++number) {
     if (given_on[number - 1] == 0) {
-      throw RunError("manca il numero " + std::to_string(number));
+      throw RunError(Message("manca il numero {}", std::to_string(number)));
     }
   }
   return smorfia;
+}
+
+std::string CallsFallback(const RuleSet& rules) {
+  return rules.id == RuleSetId::kBingo90
+             ? Message("si usano le chiamate del bingo del programma")
+             : Message("si usa la smorfia del programma");
+}
+
+std::string CallsFault(const RuleSet& rules, std::string_view shown,
+                       std::string_view reason) {
+  return rules.id == RuleSetId::kBingo90
+             ? Message(
+                   "Le chiamate del bingo {} non si leggono ({}): si "
+                   "usano quelle del programma.",
+                   shown, reason)
+             : Message(
+                   "La smorfia {} non si legge ({}): si usa quella del "
+                   "programma.",
+                   shown, reason);
 }
 
 const std::string& Smorfia::Name(int number) const {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/message.h"
 #include "common/shown_value.h"
 #include "common/whole_number.h"
 
@@ -74,7 +75,8 @@ std::string SoldCards::MissingFrom(std::span<const RegisterEntry> cards) const {
       if (serial != missing) break;
       ++missing;
     }
-    return "la cartella " + std::to_string(missing) + " non è nel registro";
+    return Message("la cartella {} non è nel registro",
+                   std::to_string(missing));
   }
   return {};
 }
@@ -103,21 +105,29 @@ SoldCardsReading ParseSoldCards(std::string_view text) {
       continue;
     }
     const size_t begin = at;
-    const auto fail = [&](const std::string& why) {
-      // The token runs to the next comma, for the message.
+    // The token, for the message, runs to the next comma.
+    const auto shown = [&] {
       size_t end = begin;
       while (end < text.size() && text[end] != ',') ++end;
       std::string_view token = text.substr(begin, end - begin);
       while (!token.empty() && IsBlank(token.back())) token.remove_suffix(1);
-      result.error = "le cartelle vendute " + QuotedValue(token, 40) + why;
+      return QuotedValue(token, 40);
+    };
+    const auto fail = [&](std::string error) {
+      result.error = std::move(error);
       result.sold = SoldCards();
       return result;
+    };
+    const auto not_a_range = [&] {
+      return fail(
+          Message("le cartelle vendute {} non sono un numero di cartella né "
+                  "un intervallo come 1-60.",
+                  shown()));
     };
     const std::optional<uint64_t> first = Serial(text, at);
     if (!first ||
         (at < text.size() && !IsSeparator(text[at]) && text[at] != '-')) {
-      return fail(
-          " non sono un numero di cartella né un intervallo come 1-60.");
+      return not_a_range();
     }
     uint64_t last = *first;
     // A dash may stand after blanks: "1 - 60" is one range.
@@ -128,19 +138,25 @@ SoldCardsReading ParseSoldCards(std::string_view text) {
       while (at < text.size() && IsBlank(text[at])) ++at;
       const std::optional<uint64_t> end = Serial(text, at);
       if (!end || (at < text.size() && !IsSeparator(text[at]))) {
-        return fail(
-            " non sono un numero di cartella né un intervallo come 1-60.");
+        return not_a_range();
       }
       last = *end;
     }
     if (*first < 1 || last < 1) {
-      return fail(": le cartelle si contano da 1.");
+      return fail(Message(
+          "le cartelle vendute {}: le cartelle si contano da 1.", shown()));
     }
     if (*first > kMaxSerial || last > kMaxSerial) {
-      return fail(": il numero più alto di una cartella è 2147483647.");
+      return fail(Message(
+          "le cartelle vendute {}: il numero più alto di una cartella è "
+          "2147483647.",
+          shown()));
     }
     if (last < *first) {
-      return fail(": l'intervallo è al contrario (si scrive dal più basso).");
+      return fail(Message(
+          "le cartelle vendute {}: l'intervallo è al contrario (si scrive dal "
+          "più basso).",
+          shown()));
     }
     ranges.push_back(
         {static_cast<uint32_t>(*first), static_cast<uint32_t>(last)});
@@ -182,9 +198,10 @@ SoldScheduleReading ParseSoldSchedule(std::string_view text) {
         std::string_view shown = piece;
         while (!shown.empty() && IsBlank(shown.front())) shown.remove_prefix(1);
         while (!shown.empty() && IsBlank(shown.back())) shown.remove_suffix(1);
-        result.error = "le cartelle vendute " + QuotedValue(shown, 40) +
-                       ": dopo la @ va l'estrazione, da 0 a 89, dopo la "
-                       "quale entrano in gioco.";
+        result.error = Message(
+            "le cartelle vendute {}: dopo la @ va l'estrazione, da 0 a 89, "
+            "dopo la quale entrano in gioco.",
+            QuotedValue(shown, 40));
         return result;
       }
       after = static_cast<int>(*draw);
@@ -207,9 +224,9 @@ SoldScheduleReading ParseSoldSchedule(std::string_view text) {
     }
     if (result.lists.empty() &&
         (after != 0 || (reading.sold.all() && pieces.size() > 1))) {
-      result.error =
+      result.error = Message(
           "le cartelle vendute non hanno cartelle in gioco dall'inizio: "
-          "scrivi anche quelle senza @.";
+          "scrivi anche quelle senza @.");
       return result;
     }
     result.lists.push_back({after, std::move(reading.sold)});

@@ -47,7 +47,7 @@ class SoldCards {
   std::string Text() const;
 
   // Why these ranges do not fit `cards`: the first serial they name that the
-  // register does not hold, as an Italian sentence without a final stop
+  // register does not hold, as a sentence without a final stop
   // ("la cartella 301 non è nel registro"); "" when every serial is there.
   // A list that names cards which were never printed is a typing mistake,
   // and would otherwise silently shrink the night.
@@ -66,7 +66,7 @@ class SoldCards {
 // A text read as sold cards, or the reason it cannot be.
 struct SoldCardsReading {
   SoldCards sold;
-  std::string error;  // one Italian sentence with its stop; empty when fine
+  std::string error;  // one sentence with its stop; empty when fine
 };
 
 // Reads serials and ranges of serials ("12", "1-60", blanks allowed around
@@ -90,7 +90,7 @@ struct SoldScheduleReading {
   // The list in play from the start, then, for each draw after which more
   // cards joined, the whole list from the next draw on; `after` ascending.
   std::vector<SoldFrom> lists;
-  std::string error;  // one Italian sentence with its stop; empty when fine
+  std::string error;  // one sentence with its stop; empty when fine
 };
 
 // Reads sold cards as ParseSoldCards does, where a piece between commas may

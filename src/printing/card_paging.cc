@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "common/message.h"
 #include "common/run_error.h"
 
 namespace cartelle {
@@ -17,8 +18,8 @@ const CardSlot& PlaceCard(PrintComponent& printer, const SheetLayout& layout,
     const int32_t page = printer.PageNumber();
     if (page == std::numeric_limits<int32_t>::max()) {
       throw RunError(
-          "Il contatore delle pagine del lavoro di stampa è arrivato al "
-          "massimo: non si può cominciare un'altra pagina.");
+          Message("Il contatore delle pagine del lavoro di stampa è arrivato "
+                  "al massimo: non si può cominciare un'altra pagina."));
     }
     printer.SetPageNumber(page + 1);
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/field_reading.h"
+#include "common/message.h"
 #include "common/shown_value.h"
 
 namespace cartelle {
@@ -23,12 +24,32 @@ std::string Quoted(const std::string& text) {
   return "«" + ShownValue(text, kLongest) + "»";
 }
 
-std::string OutOfRange(const std::string& what, const std::string& text,
-                       const char* unit_and_example) {
-  const bool negative = ReadFieldNumber(text) < 0.0;
-  return what + " " + Quoted(text) + " è troppo " +
-         (negative ? "piccolo" : "grande") + ". Scrivere " + unit_and_example +
-         ".";
+// The sentence for a size that is too large or too small to print.
+std::string SizeOutOfRange(const std::string& text) {
+  return ReadFieldNumber(text) < 0.0
+             ? Message(
+                   "La dimensione dei numeri {} è troppo piccolo. Scrivere "
+                   "un numero di punti, per esempio 24.",
+                   Quoted(text))
+             : Message(
+                   "La dimensione dei numeri {} è troppo grande. Scrivere "
+                   "un numero di punti, per esempio 24.",
+                   Quoted(text));
+}
+
+// The sentence for an offset that is too large or too small to print.
+std::string OffsetOutOfRange(const std::string& text) {
+  return ReadFieldNumber(text) < 0.0
+             ? Message(
+                   "Lo scostamento verticale dei numeri {} è troppo "
+                   "piccolo. Scrivere un numero di decimi di millimetro, "
+                   "per esempio 170.",
+                   Quoted(text))
+             : Message(
+                   "Lo scostamento verticale dei numeri {} è troppo "
+                   "grande. Scrivere un numero di decimi di millimetro, "
+                   "per esempio 170.",
+                   Quoted(text));
 }
 
 }  // namespace
@@ -42,22 +63,28 @@ double LogoHeight(const Logo& logo) {
   return std::min<double>(kLogoHeight, kLogoWidest / logo.aspect);
 }
 
-std::string LogoFitProblem(double aspect) {
+std::string LogoFitProblem(double aspect, const std::string& logo) {
   constexpr double kWidest = static_cast<double>(kLogoWidest) / kLogoThinnest;
   constexpr double kTallest = static_cast<double>(kLogoHeight) / kLogoThinnest;
   const auto times = [](double ratio) {
     return std::to_string(static_cast<long long>(std::min(ratio, 1e15)));
   };
-  const std::string room =
-      ": nell'intestazione della cartella un lato sarebbe più sottile di 1 mm "
-      "(si stampano loghi da 1:4 a 60:1)";
   if (!std::isfinite(aspect) || aspect <= 0.0) {
-    return "non ha una larghezza e un'altezza utili";
+    return Message("Il logo {} non ha una larghezza e un'altezza utili.", logo);
   }
-  if (aspect > kWidest)
-    return "è " + times(aspect) + " volte più largo che alto" + room;
+  if (aspect > kWidest) {
+    return Message(
+        "Il logo {} è {} volte più largo che alto: nell'intestazione della "
+        "cartella un lato sarebbe più sottile di 1 mm (si stampano loghi da "
+        "1:4 a 60:1).",
+        logo, times(aspect));
+  }
   if (aspect < 1.0 / kTallest) {
-    return "è " + times(1.0 / aspect) + " volte più alto che largo" + room;
+    return Message(
+        "Il logo {} è {} volte più alto che largo: nell'intestazione della "
+        "cartella un lato sarebbe più sottile di 1 mm (si stampano loghi da "
+        "1:4 a 60:1).",
+        logo, times(1.0 / aspect));
   }
   return {};
 }
@@ -70,10 +97,12 @@ void DrawCard(const CardGrid& grid, FieldSource& fields,
 
   const std::string face = fields.FaceText();
   const std::string size_text = fields.SizeText();
-  const int32_t size = ToInt32(ReadFieldNumber(size_text) * 10.0 * scale,
-                               OutOfRange("La dimensione dei numeri", size_text,
-                                          "un numero di punti, per esempio 24"),
-                               Field::kSize);
+  // The message is made only for a size that does not fit, as below.
+  const double size_exact = ReadFieldNumber(size_text) * 10.0 * scale;
+  const int32_t size =
+      std::isfinite(size_exact) && std::fabs(size_exact) < 2147483647.0
+          ? ToInt32(size_exact, {}, Field::kSize)
+          : ToInt32(size_exact, SizeOutOfRange(size_text), Field::kSize);
   printer.SelectFont(face, size, 0, 0);
   printer.SetTextAlign(PrintComponent::kAlignCenter);
 
@@ -91,12 +120,7 @@ void DrawCard(const CardGrid& grid, FieldSource& fields,
       const int32_t y =
           std::isfinite(y_exact) && std::fabs(y_exact) < 2147483647.0
               ? ToInt32(y_exact, {}, Field::kOffset)
-              : ToInt32(y_exact,
-                        OutOfRange("Lo scostamento verticale dei numeri",
-                                   offset_text,
-                                   "un numero di decimi di millimetro, per "
-                                   "esempio 170"),
-                        Field::kOffset);
+              : ToInt32(y_exact, OffsetOutOfRange(offset_text), Field::kOffset);
       printer.DrawText(x, y, grid.CellText(r, c));
     }
   }

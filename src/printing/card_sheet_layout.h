@@ -75,9 +75,9 @@ int32_t LogoRight(const Logo& logo);
 double LogoHeight(const Logo& logo);
 
 // Why a logo of `aspect` (its width over its height) cannot stand on a
-// card's header, as one Italian sentence without its subject and stop
-// ("è 10000 volte più largo che alto: ..."); "" when it fits.
-std::string LogoFitProblem(double aspect);
+// card's header, as one sentence about the logo shown as `logo` ("Il logo
+// «x.png» è 10000 volte più largo che alto: ..."); "" when it fits.
+std::string LogoFitProblem(double aspect, const std::string& logo);
 
 // What a run draws on a card beyond the fields: all empty for the window's
 // cards, which draw exactly what they always have.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/safe_file.h"
 #include "common/shown_value.h"
@@ -81,56 +82,60 @@ class Parser {
       PaperLine(words);
     } else if (key == "intestazione") {
       Once(header_given_, key);
-      Count(words, 2, "intestazione riduci oppure intestazione fissa");
+      Count(words, 2, Message("intestazione riduci oppure intestazione fissa"));
       if (words[1] == "riduci") {
         layout_.fit_header = true;
       } else if (words[1] == "fissa") {
         layout_.fit_header = false;
       } else {
-        Fail(QuotedValue(words[1]) +
-             " non va: l'intestazione è «riduci» oppure «fissa».");
+        Fail(Message("{} non va: l'intestazione è «riduci» oppure «fissa».",
+                     QuotedValue(words[1])));
       }
     } else if (key == "cartella") {
       CardLine(words);
     } else if (key == "taglio") {
       if (layout_.card_slots.empty()) {
-        Fail("un taglio va dopo la cartella a cui appartiene.");
+        Fail(Message("un taglio va dopo la cartella a cui appartiene."));
       }
       Count(words, 5, "taglio X1 Y1 X2 Y2");
       layout_.card_slots.back().cut_lines.push_back(
           {Position(words[1]), Position(words[2]), Position(words[3]),
            Position(words[4])});
     } else {
-      Fail("parola sconosciuta " + QuotedValue(key) +
-           ": vanno descrizione, carta, intestazione, cartella, taglio.");
+      Fail(Message(
+          "parola sconosciuta {}: vanno descrizione, carta, intestazione, "
+          "cartella, taglio.",
+          QuotedValue(key)));
     }
   }
 
   SheetLayout Finish(size_t lines) {
     number_ = lines;
-    if (!paper_given_) Fail("manca la riga «carta».");
-    if (layout_.card_slots.empty()) Fail("manca almeno una «cartella».");
+    if (!paper_given_) Fail(Message("manca la riga «carta»."));
+    if (layout_.card_slots.empty()) {
+      Fail(Message("manca almeno una «cartella»."));
+    }
     return std::move(layout_);
   }
 
  private:
   [[noreturn]] void Fail(const std::string& what) const {
-    throw RunError("Impaginazione " + where_ + ", riga " +
-                   std::to_string(number_) + ": " + what);
+    throw RunError(Message("Impaginazione {}, riga {}: {}", where_,
+                           std::to_string(number_), what));
   }
 
   void Once(bool& given, std::string_view key) {
-    if (given) Fail("«" + std::string(key) + "» è già stata data.");
+    if (given) Fail(Message("«{}» è già stata data.", key));
     given = true;
   }
 
   void Count(const std::vector<std::string_view>& words, size_t count,
-             const char* form) const {
-    if (words.size() != count) Fail(std::string("la forma è «") + form + "».");
+             const std::string& form) const {
+    if (words.size() != count) Fail(Message("la forma è «{}».", form));
   }
 
   int32_t Whole(std::string_view word, int32_t low, int32_t high,
-                const char* what) const {
+                const std::string& what) const {
     // A position may lie left of or above the paper: a '-' before the
     // digits.
     const bool negative = !word.empty() && word.front() == '-';
@@ -140,27 +145,28 @@ class Parser {
                           : negative ? -static_cast<int64_t>(*magnitude)
                                      : static_cast<int64_t>(*magnitude);
     if (!magnitude || value < low || value > high) {
-      Fail(QuotedValue(word) + " non è " + what + " da " + std::to_string(low) +
-           " a " + std::to_string(high) + ".");
+      Fail(Message("{} non è {} da {} a {}.", QuotedValue(word), what,
+                   std::to_string(low), std::to_string(high)));
     }
     return static_cast<int32_t>(value);
   }
 
   int32_t Position(std::string_view word) const {
     return Whole(word, -kFarthest, kFarthest,
-                 "una posizione in decimi di millimetro");
+                 Message("una posizione in decimi di millimetro"));
   }
 
   void PaperLine(const std::vector<std::string_view>& words) {
     Once(paper_given_, words[0]);
     if (!layout_.card_slots.empty()) {
-      Fail("la carta va data prima delle cartelle.");
+      Fail(Message("la carta va data prima delle cartelle."));
     }
     if (words.size() == 4) {
-      layout_.paper = {
-          Whole(words[1], 100, kLargestPaper, "una larghezza in decimi di mm"),
-          Whole(words[2], 100, kLargestPaper, "un'altezza in decimi di mm"),
-          std::string(words[3])};
+      layout_.paper = {Whole(words[1], 100, kLargestPaper,
+                             Message("una larghezza in decimi di mm")),
+                       Whole(words[2], 100, kLargestPaper,
+                             Message("un'altezza in decimi di mm")),
+                       std::string(words[3])};
       return;
     }
     const bool landscape = words.size() == 3 && words[2] == "orizzontale";
@@ -174,16 +180,16 @@ class Parser {
       }
     }
     Fail(
-        "la forma è «carta A4|A5|A6|Letter [orizzontale]» oppure «carta "
-        "LARGHEZZA ALTEZZA MEDIA».");
+        Message("la forma è «carta A4|A5|A6|Letter [orizzontale]» oppure "
+                "«carta LARGHEZZA ALTEZZA MEDIA»."));
   }
 
   void CardLine(const std::vector<std::string_view>& words) {
-    if (!paper_given_) Fail("la carta va data prima delle cartelle.");
+    if (!paper_given_) Fail(Message("la carta va data prima delle cartelle."));
     Count(words, 4, "cartella X Y SCALA");
     if (layout_.card_slots.size() == kMaxCardsPerSheet) {
-      Fail("un foglio tiene al massimo " + std::to_string(kMaxCardsPerSheet) +
-           " cartelle.");
+      Fail(Message("un foglio tiene al massimo {} cartelle.",
+                   std::to_string(kMaxCardsPerSheet)));
     }
     const int32_t x = Position(words[1]);
     const int32_t y = Position(words[2]);
@@ -194,27 +200,28 @@ class Parser {
         std::chars_format::fixed);
     if (error != std::errc() || end != scale_text.data() + scale_text.size() ||
         !(scale >= kSmallestScale && scale <= kLargestScale)) {
-      Fail(QuotedValue(scale_text) +
-           " non è una scala da 0.1 a 4 (1 è la cartella classica).");
+      Fail(Message("{} non è una scala da 0.1 a 4 (1 è la cartella classica).",
+                   QuotedValue(scale_text)));
     }
     const Frame frame = FrameOf(x, y, scale);
     const Paper& paper = layout_.paper;
     if (frame.left < 0 || frame.top < 0 || frame.right > paper.width ||
         frame.bottom > paper.height) {
-      Fail("la cartella esce dal foglio: il suo riquadro va da (" +
-           std::to_string(std::lround(frame.left)) + ", " +
-           std::to_string(std::lround(frame.top)) + ") a (" +
-           std::to_string(std::lround(frame.right)) + ", " +
-           std::to_string(std::lround(frame.bottom)) + "), il foglio è " +
-           std::to_string(paper.width) + " per " +
-           std::to_string(paper.height) + ".");
+      Fail(Message(
+          "la cartella esce dal foglio: il suo riquadro va da ({}, {}) a ({}, "
+          "{}), il foglio è {} per {}.",
+          std::to_string(std::lround(frame.left)),
+          std::to_string(std::lround(frame.top)),
+          std::to_string(std::lround(frame.right)),
+          std::to_string(std::lround(frame.bottom)),
+          std::to_string(paper.width), std::to_string(paper.height)));
     }
     for (size_t i = 0; i < frames_.size(); ++i) {
       const Frame& other = frames_[i];
       if (frame.left < other.right && other.left < frame.right &&
           frame.top < other.bottom && other.top < frame.bottom) {
-        Fail("la cartella si sovrappone a quella della riga " +
-             std::to_string(card_lines_[i]) + ".");
+        Fail(Message("la cartella si sovrappone a quella della riga {}.",
+                     std::to_string(card_lines_[i])));
       }
     }
     frames_.push_back(frame);
@@ -265,10 +272,12 @@ SheetLayout ReadLayoutFile(const std::string& path) {
   // could have planted it; one named anywhere else is the caller's choice.
   const std::optional<std::string> text =
       InUserDataFolder(path)
-          ? ReadUserFile(path, kLongestFile, "l'impaginazione non viene usata")
+          ? ReadUserFile(path, kLongestFile,
+                         Message("l'impaginazione non viene usata"))
           : ReadOwnFile(path, kLongestFile);
   if (!text) {
-    throw RunError("Impaginazione " + where + ": non c'è, o non è un file.");
+    throw RunError(
+        Message("Impaginazione {}: non c'è, o non è un file.", where));
   }
   return ParseLayout(*text, std::filesystem::path(path).stem().string(), where);
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <system_error>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/shown_value.h"
 #include "common/user_file.h"
@@ -72,8 +73,8 @@ std::vector<std::string> LayoutFolders(std::vector<std::string>* warnings) {
   if (!user.empty()) {
     try {
       if (CheckUserFolder(user,
-                          "le impaginazioni che contiene non vengono "
-                          "lette, si usano quelle del programma")) {
+                          Message("le impaginazioni che contiene non vengono "
+                                  "lette, si usano quelle del programma"))) {
         folders.push_back(user);
       }
     } catch (const RunError& error) {
@@ -110,8 +111,8 @@ std::vector<SheetLayout> AvailableLayouts(std::vector<std::string>* warnings) {
       try {
         by_name.emplace(name, ReadLayoutFile(file.string()));
       } catch (const RunError& error) {
-        Warn(warnings, std::string(error.what()) +
-                           " L'impaginazione è lasciata da parte.");
+        Warn(warnings,
+             Message("{} L'impaginazione è lasciata da parte.", error.what()));
       }
     }
   }
@@ -136,9 +137,8 @@ SheetLayout FindLayout(const std::string& name_or_path,
     }
     names += (names.empty() ? "" : ", ") + layout.name;
   }
-  std::string message =
-      "Impaginazione sconosciuta: " + QuotedValue(name_or_path) +
-      ". Ci sono: " + names + ".";
+  std::string message = Message("Impaginazione sconosciuta: {}. Ci sono: {}.",
+                                QuotedValue(name_or_path), names);
   for (const std::string& warning : said) message += " " + warning;
   throw RunError(message);
 }

@@ -7,6 +7,7 @@
 
 #include "cards/card_generator.h"
 #include "cards/series_generator.h"
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/safe_file.h"
 
@@ -50,10 +51,13 @@ class FreshCards {
   CardSource& source_;
 };
 
+// A serial with its thousands marked as the messages' language marks them:
+// 2.147.483.647 in Italian, 2,147,483,647 in English.
 std::string Thousands(int64_t value) {
   std::string digits = std::to_string(value);
+  const char* mark = MessageLanguage() == Language::kEnglish ? "," : ".";
   for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
-    digits.insert(static_cast<size_t>(i), ".");
+    digits.insert(static_cast<size_t>(i), mark);
   }
   return digits;
 }
@@ -85,7 +89,8 @@ NightRun::NightRun(NightOrder order, RandomSource& random,
 
 void NightRun::MoveRegister(std::string path) {
   if (committed_ || order_.append) {
-    throw RunError("Il registro di queste cartelle non si può più cambiare.");
+    throw RunError(
+        Message("Il registro di queste cartelle non si può più cambiare."));
   }
   SafeFile::CheckDestination(path);
   order_.register_path = std::move(path);
@@ -105,16 +110,18 @@ void NightRun::Place() {
 void NightRun::CheckSerials() const {
   if (continuation_) {
     if (first_serial_ < continuation_->first_serial) {
-      throw RunError("Il registro ha già cartelle fino al numero " +
-                     std::to_string(continuation_->first_serial - 1) +
-                     ": le nuove cartelle partono da " +
-                     std::to_string(continuation_->first_serial) + " in su.");
+      throw RunError(
+          Message("Il registro ha già cartelle fino al numero {}: le nuove "
+                  "cartelle partono da {} in su.",
+                  std::to_string(continuation_->first_serial - 1),
+                  std::to_string(continuation_->first_serial)));
     }
   }
   const int64_t last = first_serial_ + order_.cards - 1;
   if (order_.numbered && last > kMaxSerial) {
-    throw RunError("L'ultima cartella avrebbe il numero " + Thousands(last) +
-                   ", oltre il massimo di " + Thousands(kMaxSerial) + ".");
+    throw RunError(Message(
+        "L'ultima cartella avrebbe il numero {}, oltre il massimo di {}.",
+        Thousands(last), Thousands(kMaxSerial)));
   }
 }
 

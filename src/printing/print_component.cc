@@ -5,23 +5,24 @@
 
 #include <limits>
 
+#include "common/message.h"
 #include "common/run_error.h"
 
 namespace cartelle {
 
 void PrintComponent::CheckUnits(int32_t units) {
   if (units != kPageUnits) {
-    throw RunError("Unità di misura di stampa non supportate: " +
-                   std::to_string(units));
+    throw RunError(Message("Unità di misura di stampa non supportate: {}",
+                           std::to_string(units)));
   }
 }
 
 void PrintComponent::CheckNextPage(int32_t current_page, int32_t page) {
   if (current_page == std::numeric_limits<int32_t>::max() ||
       page != current_page + 1) {
-    throw RunError("Numero di pagina non valido: " + std::to_string(page) +
-                   " (la pagina corrente è la " + std::to_string(current_page) +
-                   ")");
+    throw RunError(
+        Message("Numero di pagina non valido: {} (la pagina corrente è la {})",
+                std::to_string(page), std::to_string(current_page)));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <variant>
 
+#include "common/message.h"
 #include "common/run_error.h"
 
 namespace cartelle {
@@ -45,11 +46,11 @@ void RecordedJob::Record(PrintCommand command) {
   } else if (const auto* units = std::get_if<command::SetUnits>(&command)) {
     CheckUnits(units->units);
   }
-  if (!open_) throw RunError("Nessun lavoro di stampa aperto.");
+  if (!open_) throw RunError(Message("Nessun lavoro di stampa aperto."));
   if (const auto* paper = std::get_if<command::SetPaper>(&command)) {
     if (drawn_) {
-      throw RunError(
-          "La carta di un lavoro di stampa si sceglie prima di disegnare.");
+      throw RunError(Message(
+          "La carta di un lavoro di stampa si sceglie prima di disegnare."));
     }
     paper_ = paper->paper;
   }

@@ -6,19 +6,33 @@
 #include <cmath>
 
 #include "common/field_reading.h"
+#include "common/message.h"
 
 namespace cartelle {
 
-int32_t PagePlace::X(int32_t x) const {
-  return left + ToInt32(scale * x, "Posizione fuori dal foglio.");
+namespace {
+
+// A place or length in page units, as ToInt32 rounds it. Every cell of
+// every card is placed through here, so the message is made only for a value
+// that does not fit.
+int32_t OnSheet(double value, bool place) {
+  if (std::isfinite(value) && std::fabs(value) < 2147483647.0) {
+    return ToInt32(value, {});
+  }
+  return ToInt32(value, place ? Message("Posizione fuori dal foglio.")
+                              : Message("Misura fuori dal foglio."));
 }
 
-int32_t PagePlace::Y(int32_t y) const {
-  return top + ToInt32(scale * y, "Posizione fuori dal foglio.");
+}  // namespace
+
+int32_t PagePlace::X(int32_t x) const {
+  return left + OnSheet(scale * x, true);
 }
+
+int32_t PagePlace::Y(int32_t y) const { return top + OnSheet(scale * y, true); }
 
 int32_t PagePlace::Length(int32_t length, int32_t smallest) const {
-  const int32_t scaled = ToInt32(scale * length, "Misura fuori dal foglio.");
+  const int32_t scaled = OnSheet(scale * length, false);
   return length >= smallest && scaled < smallest ? smallest : scaled;
 }
 

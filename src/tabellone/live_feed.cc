@@ -125,8 +125,10 @@ void LiveFeed::ReadServer() {
   said_ += process_->readAll();
   if (said_.size() > 4096) said_ = said_.right(4096);
   if (!url_.isEmpty()) return;
+  // The server's first line ends in the page's address, in any language.
   static const QRegularExpression kListening(
-      QStringLiteral("in ascolto su (http://\\S+)"));
+      QStringLiteral("^cartelle-diretta: [^\\n]* (http://\\S+)\\n"),
+      QRegularExpression::MultilineOption);
   const QRegularExpressionMatch match =
       kListening.match(QString::fromUtf8(said_));
   if (!match.hasMatch()) return;

@@ -45,14 +45,13 @@ SmorfiaLoad LoadSmorfia(const RuleSet& rules) {
       // Read only where no other user could have put it or changed it, and
       // without waiting on a FIFO.
       const std::optional<std::string> text =
-          ReadUserFile(path, kMaxSmorfia, "si usa la smorfia del programma");
+          ReadUserFile(path, kMaxSmorfia, CallsFallback(rules));
       if (!text) continue;
       load.smorfia = Smorfia::Parse(*text);
       load.path = path;
       return load;
     } catch (const RunError& error) {
-      load.fault = "La smorfia " + QuotedValue(path, 200) + " non si legge (" +
-                   error.what() + "): si usa quella del programma.";
+      load.fault = CallsFault(rules, QuotedValue(path, 200), error.what());
       break;
     }
   }

@@ -291,6 +291,141 @@ TEST(CliEndToEnd, HelpIsInTheLocalesLanguage) {
   EXPECT_EQ(help({}), "Uso:");
 }
 
+// A fault is said in the locale's language: one line, in English under an
+// English locale and byte for byte the Italian one under an Italian one,
+// with the same status and nothing written either way. {dir} is a fresh
+// folder holding the PDF {out}, the register {reg}, a logo that names a file
+// outside itself and a layout with a card too large.
+struct LanguageCase {
+  std::string name;
+  std::vector<std::string> args;
+  int status;
+  std::string italian;
+  std::string english;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+
+class CliLanguage : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(CliLanguage, AFaultIsOneLineInTheLocalesLanguage) {
+  TempDir dir;
+  const std::string out = dir.path() + "/cartelle.pdf";
+  const std::string reg = dir.path() + "/registro.csv";
+  const std::string old_pdf = "%PDF-1.4 un file di prima\n";
+  WriteFile(out, old_pdf);
+  WriteFile(reg, "cartella,serie,riga1,riga2,riga3\r\n");
+  WriteFile(dir.path() + "/logo.svg",
+            "<svg xmlns=\"http://www.w3.org/2000/svg\">"
+            "<image href=\"/etc/passwd\"/></svg>");
+  WriteFile(dir.path() + "/grande.impaginazione", "carta A4\ncartella 0 0 9\n");
+  const std::vector<std::string> entries = dir.Entries();
+  const std::vector<std::pair<std::string, std::string>> values = {
+      {"{out}", out}, {"{reg}", reg}, {"{dir}", dir.path()}};
+  for (const auto& [lang, line] :
+       {std::pair{"LANG=it_IT.UTF-8", GetParam().italian},
+        std::pair{"LANG=en_GB.UTF-8", GetParam().english}}) {
+    std::vector<std::string> args = {
+        "-u", "LANGUAGE",    "-u", "LC_ALL",
+        "-u", "LC_MESSAGES", lang, CARTELLE_CLI_PATH};
+    for (const std::string& arg : WithValues(GetParam().args, values)) {
+      args.push_back(arg);
+    }
+    const ProgramResult run = RunProgram("env", args);
+    EXPECT_EQ(run.status, GetParam().status) << lang << ": " << run.err;
+    EXPECT_EQ(run.out, "") << lang;
+    EXPECT_EQ(run.err, WithValues({line}, values).front() + "\n") << lang;
+    EXPECT_EQ(ReadFile(out), old_pdf) << lang;
+    EXPECT_EQ(dir.Entries(), entries) << lang;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliLanguage,
+    ::testing::Values(
+        LanguageCase{
+            "BadOptionValue",
+            {"--cards", "abc", "--output", "{out}"},
+            2,
+            "cartelle-cli: errore: --cards \"abc\" non fa nessuna cartella: "
+            "serve un numero da 1 in su. Vedere cartelle-cli --help.",
+            "cartelle-cli: error: --cards \"abc\" makes no ticket: a number "
+            "from 1 up is needed. See cartelle-cli --help."},
+        // The option that set the field is named, in the sentence's
+        // language.
+        LanguageCase{"FieldTooLarge",
+                     {"--cards", "3", "--size", "1e12", "--output", "{out}"},
+                     1,
+                     "cartelle-cli: errore in --size: La dimensione dei numeri "
+                     "«1e12» è troppo grande. Scrivere un numero di punti, per "
+                     "esempio 24.",
+                     "cartelle-cli: error in --size: The number size «1e12» is "
+                     "too large. Enter a number of points, for example 24."},
+        // The reason of the system, in the sentence's language.
+        LanguageCase{"UnwritableOutputPath",
+                     {"--cards", "3", "--output", "{dir}/manca/c.pdf"},
+                     1,
+                     "cartelle-cli: errore: Impossibile scrivere il file "
+                     "{dir}/manca/c.pdf: cartella inesistente.",
+                     "cartelle-cli: error: Cannot write the file "
+                     "{dir}/manca/c.pdf: no such folder."},
+        // A sentence with a piece of its own, the reference found.
+        LanguageCase{
+            "RefusedLogo",
+            {"--cards", "3", "--logo", "{dir}/logo.svg", "--output", "{out}"},
+            1,
+            "cartelle-cli: errore: Il logo \"{dir}/logo.svg\" non viene "
+            "stampato: contiene l'immagine \"/etc/passwd\", e un logo deve "
+            "disegnare solo se stesso (le immagini vanno incorporate come "
+            "data:).",
+            "cartelle-cli: error: The logo \"{dir}/logo.svg\" is not printed: "
+            "it contains the image \"/etc/passwd\", and a logo must draw only "
+            "itself (images go embedded as data:)."},
+        // The layout file's line, its fault said in the frame's language.
+        LanguageCase{"BadLayoutFile",
+                     {"--cards", "3", "--layout", "{dir}/grande.impaginazione",
+                      "--output", "{out}"},
+                     1,
+                     "cartelle-cli: errore: Impaginazione "
+                     "\"{dir}/grande.impaginazione\", riga 2: \"9\" non è una "
+                     "scala da 0.1 a 4 (1 è la cartella classica).",
+                     "cartelle-cli: error: Layout "
+                     "\"{dir}/grande.impaginazione\", line 2: \"9\" is not a "
+                     "scale from 0.1 to 4 (1 is the classic ticket)."},
+        LanguageCase{
+            "CheckWithABadSold",
+            {"--check", "{reg}", "--drawn", "1", "--sold", "x"},
+            2,
+            "cartelle-cli: errore: --sold: le cartelle vendute \"x\" non sono "
+            "un numero di cartella né un intervallo come 1-60. Vedere "
+            "cartelle-cli --help.",
+            "cartelle-cli: error: --sold: the tickets sold \"x\" are neither a "
+            "ticket number nor a range like 1-60. See cartelle-cli --help."},
+        LanguageCase{
+            "CheckWithASoldOfNoTicket",
+            {"--check", "{reg}", "--drawn", "1", "--sold", ", ,"},
+            2,
+            "cartelle-cli: errore: --sold \", ,\" non nomina nessuna "
+            "cartella: scrivi le cartelle vendute, come 1-60, 73. Vedere "
+            "cartelle-cli --help.",
+            "cartelle-cli: error: --sold \", ,\" names no ticket: write the "
+            "tickets sold, such as 1-60, 73. See cartelle-cli --help."},
+        // The prize ids stay as the option takes them.
+        LanguageCase{
+            "ClaimOfAnUnknownPrize",
+            {"--check", "{reg}", "--drawn", "1", "--claim", "5", "--prize",
+             "bingo"},
+            2,
+            "cartelle-cli: errore: --prize \"bingo\" non è un premio della "
+            "tombola: ambo, terno, quaterna, cinquina, tombola o tombolino. "
+            "Vedere cartelle-cli --help.",
+            "cartelle-cli: error: --prize \"bingo\" is not a prize of "
+            "tombola: ambo, terno, quaterna, cinquina, tombola or tombolino. "
+            "See cartelle-cli --help."}),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) {
+      return info.param.name;
+    });
+
 TEST(CliEndToEnd, HelpAndVersionGoToStandardOutput) {
   const ProgramResult help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);

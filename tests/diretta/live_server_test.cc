@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "cards/card_register.h"
+#include "common/message.h"
 #include "diretta/card_desk.h"
 #include "diretta/night_view.h"
 #include "diretta/publisher.h"
@@ -467,6 +468,7 @@ TEST(FeedReader, ReadsTheBatchTheBoardWritesOfItsNight) {
   EXPECT_EQ(view.banner, "AMBO!");
   EXPECT_EQ(view.register_path, path);
   EXPECT_EQ(view.sold, "12, 40");
+  EXPECT_EQ(view.rules, "tombola");
 
   // Forty cards alike share the ambo: thirty are named, the rest counted.
   std::ofstream alike(path);
@@ -481,6 +483,53 @@ TEST(FeedReader, ReadsTheBatchTheBoardWritesOfItsNight) {
   const std::string crowded = NightFeedBatch(crowd, {});
   EXPECT_NE(crowded.find("premi ambo:2:21:1,2,3,"), std::string::npos);
   EXPECT_NE(crowded.find(",29,30:10\n"), std::string::npos) << crowded;
+}
+
+// A bingo night, told by the board, reaches the page with the bingo's prizes
+// named in the language of the messages, and that language for the page's
+// own words.
+TEST(FeedReader, GivesThePageTheRulesPrizesInItsLanguage) {
+  testing_support::ScratchFolder scratch("diretta-bingo");
+  const std::string path = (scratch.path() / "registro.csv").string();
+  std::ofstream(path) << "cartella,serie,riga1,riga2,riga3\r\n"
+                         "12,,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90\r\n";
+  Night night;
+  night.UseRegister(OpenRegister(path), path);
+  GameRules rules;
+  rules.game = RuleSetId::kBingo90;
+  night.SetRules(rules);
+  for (const int n : {3, 21, 45, 60, 81}) night.MarkNumber(n);
+  const std::string batch = NightFeedBatch(night, {"Kelly's eye", "", ""});
+  FeedReader reader;
+  size_t start = 0;
+  for (size_t end; (end = batch.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    ASSERT_EQ(reader.Line(batch.substr(start, end - start)), "");
+  }
+  EXPECT_EQ(reader.view().rules, "bingo90");
+  struct Case {
+    Language language;
+    std::vector<std::string> parts;
+  };
+  for (const Case& c :
+       {Case{Language::kItalian,
+             {"\"in_palio\":\"two-lines\"", "\"in_palio_righe\":2",
+              "\"in_palio_numeri\":5", "\"in_palio_testo\":\"due linee\"",
+              "\"in_palio_titolo\":\"Due linee\"",
+              "{\"premio\":\"one-line\",\"titolo\":\"Una linea\"",
+              "\"regole\":\"bingo90\"", "\"lingua\":\"it\""}},
+        Case{Language::kEnglish,
+             {"\"in_palio\":\"two-lines\"", "\"in_palio_testo\":\"two lines\"",
+              "\"in_palio_titolo\":\"Two lines\"",
+              "{\"premio\":\"one-line\",\"titolo\":\"One line\"",
+              "\"nome\":\"Kelly's eye\"", "\"lingua\":\"en\""}}}) {
+    SetMessageLanguage(c.language);
+    const std::string json = ViewJson(reader.view(), 1, "estratto");
+    SetMessageLanguage(Language::kItalian);
+    for (const std::string& part : c.parts) {
+      EXPECT_NE(json.find(part), std::string::npos) << part << " in " << json;
+    }
+  }
 }
 
 // Behind a trusted proxy the look-ups count per player, by X-Real-IP.

@@ -6,8 +6,11 @@ through chromedriver), fed by a stand-in for the board on the server's
 socket: each draw shows marked within a second, a card opened with its serial
 and code marks itself and says when it reaches the prize in play, a wrong
 code shows nothing, the cards stay after a reload, and the page fits a
-360-pixel phone and a 1920-pixel screen. Loopback only: the browser resolves
-no name and fetches nothing in the background.
+360-pixel phone and a 1920-pixel screen. A server under an English locale
+gives the page in English, with the prizes of the night's rules (a bingo
+night): none of the page's Italian words is left, for eyes or for a screen
+reader. Loopback only: the browser resolves no name and fetches nothing in
+the background.
 
 Usage: page_in_browser.py CARTELLE_DIRETTA CARTELLE_CLI SCRATCH_DIR"""
 import os
@@ -71,6 +74,86 @@ def browser(profile, width, height):
     return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
 
 
+# The page's Italian words, none of which an English page shows.
+ITALIAN = set("""
+estratto estratti estrazione cartella cartelle ultimo ultimi cinque tabellone
+premi vinti palio diretta collegamento numero numeri mostra togli serie banco
+codice accanto nessun ancora linea linee hai fatto chiama
+""".split())
+
+
+def page_words(driver):
+    """The words a reader of the page meets: its text, its title and the
+    names given to screen readers."""
+    texts = driver.execute_script(
+        "return [document.title, document.body.innerText].concat("
+        "[...document.querySelectorAll('[aria-label]')].map("
+        "(e) => e.getAttribute('aria-label')))")
+    return {w.lower() for text in texts for w in re.findall(r"[^\W\d_]+", text)}
+
+
+def start_server(diretta, channel, language=None):
+    """cartelle-diretta on a free loopback port, under `language` (LANG) or
+    no locale at all; and the board's end of its socket."""
+    env = dict(os.environ)
+    for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"):
+        env.pop(name, None)
+    if language:
+        env["LANG"] = language
+    server = subprocess.Popen([diretta, "--ascolta", "127.0.0.1:0", "--canale",
+                               channel], stdout=subprocess.PIPE, text=True,
+                              env=env)
+    port = int(re.search(r":(\d+)/", server.stdout.readline()).group(1))
+    feed = socket.socket(socket.AF_UNIX)
+    feed.connect(channel)
+    return server, port, feed
+
+
+def english_bingo(diretta, register, card, driver, private):
+    """A bingo night under LANG=en_GB.UTF-8, one line won, the card one
+    number short of two lines, then with them."""
+    serial, code, rows = card
+    server, port, feed = start_server(diretta, os.path.join(private, "inglese"),
+                                      "en_GB.UTF-8")
+    try:
+        drawn = rows[0] + rows[1][:4]
+        feed.sendall(("estratti %s\nnome Kelly's eye\n"
+                      "palio two-lines 2 5 due linee|Due linee\n"
+                      "premi one-line:5:%d:%s\nintestazione \nregistro %s\n"
+                      "regole bingo90\nfine\n"
+                      % (" ".join(map(str, drawn)), rows[0][-1], serial,
+                         register)).encode())
+        driver.get(f"http://127.0.0.1:{port}/")
+        check(wait_for(lambda: driver.find_element(By.ID, "in-palio").text
+                       == "In play: two lines", 5) is not None,
+              "the English page names the bingo's prize in play")
+        driver.find_element(By.ID, "numero-cartella").send_keys(serial)
+        driver.find_element(By.ID, "codice-cartella").send_keys(code)
+        driver.find_element(By.CSS_SELECTOR, "#aggiungi button").click()
+        check(wait_for(lambda: "Ticket %s added." % serial in driver.find_element(
+            By.ID, "esito-cartella").text, 3) is not None, "the ticket is added")
+        feed.sendall(("estratti %s %d\nfine\n"
+                      % (" ".join(map(str, drawn)), rows[1][4])).encode())
+        notice = f"You have two lines! Tell the caller: ticket {serial}"
+        check(wait_for(lambda: notice in driver.find_element(
+            By.ID, "cartelle").text, 3) is not None,
+              "the ticket says it has two lines, in English")
+        check(wait_for(lambda: "Live from the board." in driver.find_element(
+            By.ID, "collegamento").text, 3) is not None, "the stream is open")
+        words = page_words(driver)
+        for expected in ("bingo", "live", "board", "ticket", "drawn", "kelly"):
+            check(expected in words, f"the English page says '{expected}'")
+        check(not words & ITALIAN,
+              f"Italian words on the English page: {sorted(words & ITALIAN)}")
+        check(driver.execute_script("return document.documentElement.lang")
+              == "en", "the English page is marked as English")
+        check("One line: draw 5" in driver.find_element(By.ID, "premi").text,
+              "the prize won is named by the bingo's rules, in English")
+    finally:
+        feed.close()
+        server.wait(timeout=10)
+
+
 def main():
     diretta, cli, scratch = sys.argv[1:4]
     if not (os.path.exists(CHROMEDRIVER) and os.path.exists(CHROMIUM)):
@@ -89,14 +172,10 @@ def main():
     private = tempfile.mkdtemp(prefix="diretta-")
     os.chmod(private, 0o700)
     channel = os.path.join(private, "canale")
-    server = subprocess.Popen([diretta, "--ascolta", "127.0.0.1:0", "--canale",
-                               channel], stdout=subprocess.PIPE, text=True)
+    server, port, feed = start_server(diretta, channel)
     driver = None
     profile = tempfile.mkdtemp(prefix="chromium-")
     try:
-        port = int(re.search(r":(\d+)/", server.stdout.readline()).group(1))
-        feed = socket.socket(socket.AF_UNIX)
-        feed.connect(channel)
         drawn = []
 
         def send(**values):
@@ -139,7 +218,10 @@ def main():
         check(len(driver.find_elements(By.CSS_SELECTOR, ".cartella table")) == 1,
               "a wrong code shows nothing of the card")
 
-        # Draws: one off the card, then two of its first row for the ambo.
+        # Draws: one off the card, then two of its first row for the ambo;
+        # the card's own button keeps the focus through them.
+        remove = driver.find_element(By.CSS_SELECTOR, ".cartella button")
+        remove.send_keys("")
         others = [n for n in range(1, 91) if n not in card_numbers]
         slowest = 0.0
         for number in [others[0], first_row[0], others[1], first_row[1]]:
@@ -152,6 +234,8 @@ def main():
             check(driver.find_element(By.ID, "ultimo-valore").text == str(number),
                   f"{number} shown as the last number")
         print(f"the slowest draw showed {slowest * 1000:.0f} ms after it was sent")
+        check(driver.switch_to.active_element == remove,
+              "the focus stays on the card's button through the draws")
         marked = {int(td.text) for td in driver.find_elements(
             By.CSS_SELECTOR, ".cartella td.segnato")}
         check(marked == set(drawn) & card_numbers,
@@ -161,22 +245,49 @@ def main():
             By.ID, "cartelle").text, 2) is not None, "the card says it has the ambo")
         check("Nome del" in driver.find_element(By.ID, "ultimo-nome").text,
               "the last number's name")
+        words = page_words(driver)
+        for expected in ("ultimo", "tabellone", "cartella", "estratto",
+                         "diretta"):
+            check(expected in words, f"the Italian page says '{expected}'")
+        check(driver.execute_script("return document.documentElement.lang")
+              == "it", "the Italian page is marked as Italian")
 
         # The card stays on the phone; a phone's width takes the page.
         driver.refresh()
         check(wait_for(lambda: len(driver.find_elements(
             By.CSS_SELECTOR, ".cartella table")) == 1, 3) is not None,
               "the card is kept after a reload")
-        for width in (360, 1920):
-            driver.set_window_size(width, 900)
+        # A banner of one long word breaks rather than widen the page; on a
+        # TV's 1080 lines the last number takes a fifth of the height and
+        # the board's numbers are big enough to read across the room.
+        send(annuncio="TOMBOLA" * 30)
+        for width, height in ((360, 740), (1920, 1080)):
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": 1,
+                "mobile": width < 1000})
             time.sleep(0.2)
             inner = driver.execute_script("return window.innerWidth")
             scroll = driver.execute_script(
                 "return document.documentElement.scrollWidth")
             check(scroll <= inner, f"no sideways scrolling at {width} px "
                   f"({scroll} > {inner})")
+        sizes = driver.execute_script(
+            "return ['#ultimo-valore', '#tabellone li'].map((s) => parseFloat("
+            "getComputedStyle(document.querySelector(s)).fontSize))")
+        check(sizes[0] >= 0.18 * 1080 and sizes[1] >= 36,
+              f"the TV's last number and board: {sizes} px")
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
         feed.close()
         check(server.wait(timeout=10) == 0, "the server ends with the feed")
+
+        # Another night, English and bingo, in a new browser: its storage
+        # keeps no card of the first night's.
+        driver.quit()
+        shutil.rmtree(profile, ignore_errors=True)
+        driver = browser(profile, 1280, 900)
+        english_bingo(diretta, register,
+                      (serial, code, [[int(n) for n in row.split()]
+                                      for row in rows]), driver, private)
     finally:
         if driver is not None:
             driver.quit()

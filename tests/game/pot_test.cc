@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/message.h"
 #include "prize_reference.h"
 #include "random_cards.h"
 
@@ -115,6 +116,28 @@ TEST(PotTest, ReadsAmountsAndSharesOrSaysWhatIsWrong) {
         << text << ": " << ParseShares(text, tombola).error;
   }
   EXPECT_TRUE(ParseShares(" ", tombola).shares.empty());
+}
+
+// Under English the prize list writes amounts as a British reader does, and
+// a fault of the shares names the prize by its English name.
+TEST(PotTest, TheSplitAndTheSharesFaultsSpeakEnglish) {
+  struct English {
+    English() { SetMessageLanguage(Language::kEnglish); }
+    ~English() { SetMessageLanguage(Language::kItalian); }
+  } english;
+  const PrizeWin shared{Prize::kOneLine, 9, 88, {12, 40, 41}};
+  EXPECT_EQ(PayoutText(shared, 10000),
+            "€33.33 each, €0.01 left over to ticket 12");
+  EXPECT_EQ(PayoutText({Prize::kAmbo, 3, 2, {5, 9}}, 1000), "€5.00 each");
+  EXPECT_EQ(PayoutText({Prize::kFullHouse, 61, 7, {5}}, 3000), "€30.00");
+  const RuleSet& bingo = RuleSetOf(RuleSetId::kBingo90);
+  EXPECT_EQ(ParseShares("one-line=10%, linea=5%", bingo).error,
+            "one line already has its share");
+  EXPECT_EQ(ParseShares("ambo=10%", bingo).error,
+            "\"ambo\" is not a prize of this game");
+  EXPECT_EQ(ParseShares("full-house=two", bingo).error,
+            "the share \"full-house=two\" is neither a percentage (10%) nor an "
+            "amount (50.00)");
 }
 
 // Random games by either rules, with random prices, cards sold and default

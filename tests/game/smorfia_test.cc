@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "game/rule_set.h"
 
@@ -137,6 +138,33 @@ TEST(SmorfiaTest, NamesTheLineThatIsWrong) {
   for (const Case& c : cases) {
     EXPECT_EQ(ParseError(c.text), c.error) << c.text;
   }
+}
+
+// A calls file that cannot be read is named as what it is: the bingo calls
+// are no smorfia, in either language.
+TEST(SmorfiaTest, AFaultNamesTheCallsFileOfItsGame) {
+  const RuleSet& tombola = RuleSetOf(RuleSetId::kTombola);
+  const RuleSet& bingo = RuleSetOf(RuleSetId::kBingo90);
+  EXPECT_EQ(CallsFault(tombola, "\"s.tsv\"", "nome vuoto"),
+            "La smorfia \"s.tsv\" non si legge (nome vuoto): si usa quella "
+            "del programma.");
+  EXPECT_EQ(CallsFault(bingo, "\"b.tsv\"", "nome vuoto"),
+            "Le chiamate del bingo \"b.tsv\" non si leggono (nome vuoto): si "
+            "usano quelle del programma.");
+  EXPECT_EQ(CallsFallback(bingo),
+            "si usano le chiamate del bingo del programma");
+  SetMessageLanguage(Language::kEnglish);
+  const std::string english_bingo = CallsFault(bingo, "\"b.tsv\"", "empty");
+  const std::string english_tombola = CallsFault(tombola, "\"s.tsv\"", "x");
+  const std::string english_fallback = CallsFallback(bingo);
+  SetMessageLanguage(Language::kItalian);
+  EXPECT_EQ(english_bingo,
+            "The bingo calls \"b.tsv\" cannot be read (empty): the program's "
+            "own are used.");
+  EXPECT_EQ(english_tombola,
+            "The smorfia \"s.tsv\" cannot be read (x): the program's own is "
+            "used.");
+  EXPECT_EQ(english_fallback, "the program's bingo calls are used");
 }
 
 }  // namespace

@@ -37,17 +37,14 @@ for binary in "$@"; do
       fault "$program --version printed more than one line"
     fi
   done
-  # Under an English locale the windows' programs and cartelle-cli answer
-  # in English.
-  if [ "$program" != cartelle-diretta ]; then
-    for language in "LANGUAGE=en" "LANG=en_GB.UTF-8"; do
-      first="$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE -u LANG "$language" \
-        env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 5 \
-        "$binary" --help | head -n 1)"
-      [[ "$first" =~ ^Usage:\ $program( |$) ]] ||
-        fault "$program --help under $language printed '$first'"
-    done
-  fi
+  # Under an English locale every program answers in English.
+  for language in "LANGUAGE=en" "LANG=en_GB.UTF-8"; do
+    first="$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE -u LANG "$language" \
+      env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 5 \
+      "$binary" --help | head -n 1)"
+    [[ "$first" =~ ^Usage:\ $program( |$) ]] ||
+      fault "$program --help under $language printed '$first'"
+  done
   no_display "$binary" --version >/dev/full 2>"$scratch/err"
   status=$?
   [ "$status" -eq 1 ] || fault "$program --version >/dev/full: status $status, not 1"

@@ -560,6 +560,23 @@ TEST_F(SmorfiaFileTest, AFileThatDoesNotParseIsNamedAndLeftAsItIs) {
   EXPECT_EQ(file.readAll(), "1\tl'Italia\n2 la bambina\n");
 }
 
+// The bingo calls of the user's that do not parse are named as the bingo
+// calls, not as a smorfia, and the built-in ones are used.
+TEST_F(SmorfiaFileTest, ABingoCallsFileThatDoesNotParseIsNamedAsSuch) {
+  const QString calls =
+      folder_.filePath("home/cartelle-tombola/bingo-calls.tsv");
+  QFile file(calls);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("1\tKelly's eye\n1\tagain\n");
+  file.close();
+  const SmorfiaLoad load = LoadSmorfia(RuleSetOf(RuleSetId::kBingo90));
+  EXPECT_EQ(load.path, ":/data/bingo-calls.tsv");
+  EXPECT_EQ(load.fault,
+            "Le chiamate del bingo \"" + calls.toStdString() +
+                "\" non si leggono (riga 2 \"1\\tagain\": il numero 1 è già "
+                "alla riga 1): si usano quelle del programma.");
+}
+
 // A smorfia is read only from folders no other user may write, as a
 // regular file of at most 1 MiB, without waiting on a FIFO: otherwise the
 // built-in one is used and the fault names the file.

@@ -790,29 +790,6 @@ Play goes on, but a restart would not resume it.</translation>
     </message>
 </context>
 <context>
-    <name>cartelle::PrintPath</name>
-    <message>
-        <source>Nessuna delle pagine scelte per </source>
-        <translation>None of the pages chosen for </translation>
-    </message>
-    <message>
-        <source>) è tra le </source>
-        <translation>) is among the </translation>
-    </message>
-    <message>
-        <source> pagine delle cartelle: scegliere pagine da 1 a </source>
-        <translation> pages of the tickets: choose pages from 1 to </translation>
-    </message>
-    <message>
-        <source>il file </source>
-        <translation>the file </translation>
-    </message>
-    <message>
-        <source>la stampante </source>
-        <translation>the printer </translation>
-    </message>
-</context>
-<context>
     <name>cartelle::SingleBoard</name>
     <message>
         <source>La partita è già aperta in un altro tabellone (processo %1).</source>

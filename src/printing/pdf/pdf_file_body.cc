@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "common/message.h"
 #include "common/run_error.h"
 
 namespace cartelle {
@@ -67,7 +68,7 @@ PdfFileBody::PdfFileBody(Sink sink)
   if (compressor_ == nullptr || short_compressor_ == nullptr) {
     libdeflate_free_compressor(compressor_);
     libdeflate_free_compressor(short_compressor_);
-    throw RunError("Memoria insufficiente per scrivere il PDF.");
+    throw RunError(Message("Memoria insufficiente per scrivere il PDF."));
   }
   buffer_.reserve(2 * kBlock);
 }
@@ -98,7 +99,7 @@ int32_t PdfFileBody::Reserve() {
 
 void PdfFileBody::Begin(int32_t number) {
   if (number <= 0 || number > objects_) {
-    throw RunError("Oggetto PDF senza numero.");
+    throw RunError(Message("Oggetto PDF senza numero."));
   }
   // An object Next numbered is at the place recorded for it; any other was
   // reserved and is placed now.

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string_view>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/shown_value.h"
 #include "common/utf8.h"
@@ -103,8 +104,10 @@ FaceFile FindFace(const std::string& face) {
     FcPatternGetInteger(font, FC_INDEX, 0, &index);
     return FaceFile{reinterpret_cast<const char*>(file), index & 0xffff};
   }
-  throw RunError("Nessun carattere del sistema per " + QuotedValue(face) +
-                 ": servono caratteri TrueType o OpenType.");
+  throw RunError(Message(
+      "Nessun carattere del sistema per {}: servono caratteri TrueType o "
+      "OpenType.",
+      QuotedValue(face)));
 }
 
 PdfFont::PdfFont(const FaceFile& file) {
@@ -121,7 +124,8 @@ PdfFont::PdfFont(const FaceFile& file) {
     if (library != nullptr) FT_Done_FreeType(library);
     hb_face_destroy(face_);
     hb_blob_destroy(blob_);
-    throw RunError("Il carattere " + QuotedValue(file.path) + " non si legge.");
+    throw RunError(
+        Message("Il carattere {} non si legge.", QuotedValue(file.path)));
   }
   units_per_em_ = hb_face_get_upem(face_);
   font_ = hb_font_create(face_);
@@ -178,9 +182,10 @@ PdfFont::PdfFont(const FaceFile& file) {
     hb_font_destroy(font_);
     hb_face_destroy(face_);
     hb_blob_destroy(blob_);
-    throw RunError("Il carattere " + QuotedValue(family) +
-                   " non si può incorporare nel PDF, la sua licenza lo "
-                   "vieta: sceglierne un altro.");
+    throw RunError(
+        Message("Il carattere {} non si può incorporare nel PDF, la sua "
+                "licenza lo vieta: sceglierne un altro.",
+                QuotedValue(family)));
   }
 }
 
@@ -284,7 +289,8 @@ void PdfFont::Write(PdfFileBody& body, int32_t number, bool pdfa) const {
   // The subset keeps every glyph's number, so that the pages' glyph runs,
   // written before the subset was known, still name the glyphs they drew.
   hb_subset_input_t* input = hb_subset_input_create_or_fail();
-  if (input == nullptr) throw RunError("Memoria insufficiente per il PDF.");
+  if (input == nullptr)
+    throw RunError(Message("Memoria insufficiente per il PDF."));
   hb_set_t* glyphs = hb_subset_input_glyph_set(input);
   hb_set_add(glyphs, 0);
   for (const auto& [glyph, chars] : used_) hb_set_add(glyphs, glyph);
@@ -293,8 +299,8 @@ void PdfFont::Write(PdfFileBody& body, int32_t number, bool pdfa) const {
   hb_face_t* subset = hb_subset_or_fail(face_, input);
   hb_subset_input_destroy(input);
   if (subset == nullptr) {
-    throw RunError("Impossibile ridurre il carattere " +
-                   QuotedValue(postscript_name_) + " per il PDF.");
+    throw RunError(Message("Impossibile ridurre il carattere {} per il PDF.",
+                           QuotedValue(postscript_name_)));
   }
   hb_blob_t* program =
       cff_ ? hb_face_reference_table(subset, HB_TAG('C', 'F', 'F', ' '))
@@ -365,7 +371,7 @@ void PdfFont::Write(PdfFileBody& body, int32_t number, bool pdfa) const {
            (pdfa ? "/CIDSet " + std::to_string(cid_set) + " 0 R" : "") + ">>";
     body.End();
   }
-  if (body.Next() != file) throw RunError("Oggetti PDF fuori ordine.");
+  if (body.Next() != file) throw RunError(Message("Oggetti PDF fuori ordine."));
   body.Stream(file,
               cff_ ? std::string("/Subtype/CIDFontType0C")
                    : "/Length1 " + std::to_string(program_size),
@@ -395,7 +401,8 @@ void PdfFont::Write(PdfFileBody& body, int32_t number, bool pdfa) const {
     cmap += "endbfchar\n";
   }
   cmap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
-  if (body.Next() != to_unicode) throw RunError("Oggetti PDF fuori ordine.");
+  if (body.Next() != to_unicode)
+    throw RunError(Message("Oggetti PDF fuori ordine."));
   body.Stream(to_unicode, "", cmap);
 
   if (pdfa) {
@@ -410,7 +417,8 @@ void PdfFont::Write(PdfFileBody& body, int32_t number, bool pdfa) const {
                               (0x80 >> (glyph % 8)));
       }
     }
-    if (body.Next() != cid_set) throw RunError("Oggetti PDF fuori ordine.");
+    if (body.Next() != cid_set)
+      throw RunError(Message("Oggetti PDF fuori ordine."));
     body.Stream(cid_set, "", bits);
   }
 }

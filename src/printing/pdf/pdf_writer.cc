@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/sha256.h"
 #include "common/utf8.h"
@@ -115,9 +116,10 @@ std::string ReadProfile() {
                     std::istreambuf_iterator<char>());
   // An ICC profile's header alone is 128 bytes.
   if (!file.is_open() || bytes.size() < 128) {
-    throw RunError(std::string("Manca il profilo di colore ") + kOutputProfile +
-                   " per il PDF/A (pacchetto "
-                   "icc-profiles-free).");
+    throw RunError(
+        Message("Manca il profilo di colore {} per il PDF/A (pacchetto "
+                "icc-profiles-free).",
+                kOutputProfile));
   }
   return bytes;
 }
@@ -134,7 +136,7 @@ void PdfWriter::AbandonJob() {
 }
 
 void PdfWriter::CheckOpen() const {
-  if (!open_) throw RunError("Nessun lavoro di stampa aperto.");
+  if (!open_) throw RunError(Message("Nessun lavoro di stampa aperto."));
 }
 
 void PdfWriter::BeginJob() {
@@ -174,7 +176,8 @@ void PdfWriter::SetPaper(const Paper& paper) {
   CheckOpen();
   if (drawing_) {
     throw RunError(
-        "La carta di un lavoro di stampa si sceglie prima di disegnare.");
+        Message("La carta di un lavoro di stampa si sceglie prima di "
+                "disegnare."));
   }
   paper_ = paper;
 }

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <optional>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/safe_file.h"
 #include "common/shown_value.h"
@@ -73,20 +74,23 @@ std::optional<QByteArray> Gunzip(const QByteArray& packed) {
 // be rendered in turn, with whatever it names.
 std::string EmbeddedImageProblem(const QString& uri) {
   const qsizetype at = uri.lastIndexOf(QStringLiteral("base64,"));
-  if (at < 0) return "un'immagine incorporata senza base64";
+  if (at < 0) return Message("un'immagine incorporata senza base64");
   QByteArray data = QByteArray::fromBase64(uri.mid(at + 7).toLatin1());
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   const QByteArray format = reader.format();
   if (format != "png" && format != "jpeg") {
-    return "un'immagine incorporata che non è PNG né JPEG";
+    return Message("un'immagine incorporata che non è PNG né JPEG");
   }
   const QSize size = reader.size();
-  if (!size.isValid()) return "un'immagine incorporata che non si legge";
+  if (!size.isValid()) {
+    return Message("un'immagine incorporata che non si legge");
+  }
   if (qint64{size.width()} * size.height() > kMaxEmbeddedPixels) {
-    return "un'immagine incorporata di " + std::to_string(size.width()) + "x" +
-           std::to_string(size.height()) + " pixel, troppo grande per un logo";
+    return Message(
+        "un'immagine incorporata di {}x{} pixel, troppo grande per un logo",
+        std::to_string(size.width()), std::to_string(size.height()));
   }
   return {};
 }
@@ -99,25 +103,29 @@ std::string HrefProblem(const QString& element, const QString& uri) {
   if (element == u"image") {
     static const QRegularExpression embedded(
         QStringLiteral("^data:image/(png|jpeg|jpg);"));
-    if (!embedded.match(uri).hasMatch()) return "l'immagine " + Quoted(uri);
+    if (!embedded.match(uri).hasMatch()) {
+      return Message("l'immagine {}", Quoted(uri));
+    }
     return EmbeddedImageProblem(uri);
   }
   if (uri.startsWith(u'#')) return {};
-  return "il riferimento " + Quoted(uri);
+  return Message("il riferimento {}", Quoted(uri));
 }
 
 // The first url(...) or @import in CSS or in an attribute's value that
 // points outside the drawing; "" when there is none.
 std::string CssProblem(const QString& text) {
   if (text.contains(QStringLiteral("@import"), Qt::CaseInsensitive)) {
-    return "un foglio di stile esterno (@import)";
+    return Message("un foglio di stile esterno (@import)");
   }
   static const QRegularExpression url(
       QStringLiteral("url\\s*\\(\\s*['\"]?\\s*([^)'\"]*)"),
       QRegularExpression::CaseInsensitiveOption);
   for (auto it = url.globalMatch(text); it.hasNext();) {
     const QString target = it.next().captured(1).trimmed();
-    if (!target.startsWith(u'#')) return "il riferimento " + Quoted(target);
+    if (!target.startsWith(u'#')) {
+      return Message("il riferimento {}", Quoted(target));
+    }
   }
   return {};
 }
@@ -146,8 +154,8 @@ QImage OnWhite(const QImage& image) {
 }
 
 void CheckFits(double aspect, const std::string& shown) {
-  const std::string problem = LogoFitProblem(aspect);
-  if (!problem.empty()) throw RunError(shown + " " + problem + ".");
+  const std::string problem = LogoFitProblem(aspect, shown);
+  if (!problem.empty()) throw RunError(problem);
 }
 
 bool NamedSvg(const std::string& path) {
@@ -161,29 +169,31 @@ void CheckSvg(CheckedLogo& logo, const std::string& shown) {
   if (IsGzip(logo.bytes)) {
     const std::optional<QByteArray> plain = Gunzip(logo.bytes);
     if (!plain) {
-      throw RunError(shown +
-                     " non si legge come SVG compresso, o è più grande di " +
-                     std::to_string(kMaxSvgBytes / (1024 * 1024)) +
-                     " MiB una volta aperto.");
+      throw RunError(Message(
+          "Il logo {} non si legge come SVG compresso, o è più grande di {} "
+          "MiB una volta aperto.",
+          shown, std::to_string(kMaxSvgBytes / (1024 * 1024))));
     }
     logo.bytes = *plain;
   }
   if (static_cast<size_t>(logo.bytes.size()) > kMaxSvgBytes) {
-    throw RunError(shown + " è un disegno SVG più grande di " +
-                   std::to_string(kMaxSvgBytes / (1024 * 1024)) +
-                   " MiB, troppo per un logo.");
+    throw RunError(Message(
+        "Il logo {} è un disegno SVG più grande di {} MiB, troppo per un logo.",
+        shown, std::to_string(kMaxSvgBytes / (1024 * 1024))));
   }
   // Checked before the renderer sees a byte: the renderer would read every
   // file the drawing names, and block on a FIFO.
   const std::string reference = SvgOutsideReference(logo.bytes);
   if (!reference.empty()) {
-    throw RunError(shown + " non viene stampato: contiene " + reference +
-                   ", e un logo deve disegnare solo se stesso (le immagini "
-                   "vanno incorporate come data:).");
+    throw RunError(
+        Message("Il logo {} non viene stampato: contiene {}, e un logo deve "
+                "disegnare solo se stesso (le immagini vanno incorporate come "
+                "data:).",
+                shown, reference));
   }
   const QSvgRenderer svg(logo.bytes);
   if (!svg.isValid()) {
-    throw RunError(shown + " non si legge come disegno SVG.");
+    throw RunError(Message("Il logo {} non si legge come disegno SVG.", shown));
   }
   QSizeF size = svg.defaultSize();
   if (size.isEmpty()) size = svg.viewBoxF().size();
@@ -200,25 +210,26 @@ void CheckRaster(CheckedLogo& logo, const std::string& shown) {
   const QSize size = reader.size();
   if (size.isValid() &&
       qint64{size.width()} * size.height() > kMaxRasterPixels) {
-    throw RunError(shown + " è di " + std::to_string(size.width()) + "x" +
-                   std::to_string(size.height()) +
-                   " pixel, troppi per un logo: ne bastano " +
-                   std::to_string(kLogoLongest) + " sul lato lungo.");
+    throw RunError(Message(
+        "Il logo {} è di {}x{} pixel, troppi per un logo: ne bastano {} sul "
+        "lato lungo.",
+        shown, std::to_string(size.width()), std::to_string(size.height()),
+        std::to_string(kLogoLongest)));
   }
   // A shape the header cannot hold either way round (EXIF may turn it) is
   // refused before a pixel is decoded.
   if (size.isValid()) {
     const double aspect = static_cast<double>(size.width()) / size.height();
-    if (!LogoFitProblem(aspect).empty() &&
-        !LogoFitProblem(1.0 / aspect).empty()) {
+    if (!LogoFitProblem(aspect, shown).empty() &&
+        !LogoFitProblem(1.0 / aspect, shown).empty()) {
       CheckFits(aspect, shown);
     }
   }
   const QImage image = reader.read();
   if (image.isNull()) {
-    throw RunError(shown + " non si legge come immagine (" +
-                   ShownValue(reader.errorString().toStdString()) +
-                   "): servono PNG, JPEG o SVG.");
+    throw RunError(Message(
+        "Il logo {} non si legge come immagine ({}): servono PNG, JPEG o SVG.",
+        shown, ShownValue(reader.errorString().toStdString())));
   }
   // The aspect as printed, after any turn the photograph's EXIF asks for.
   logo.aspect = static_cast<double>(image.width()) / image.height();
@@ -241,16 +252,16 @@ std::string SvgOutsideReference(const QByteArray& svg) {
         if (!xml.entityDeclarations().isEmpty() ||
             !xml.notationDeclarations().isEmpty() ||
             xml.text().contains(QStringLiteral("<!ENTITY"))) {
-          return "un DOCTYPE che dichiara entità";
+          return Message("un DOCTYPE che dichiara entità");
         }
         break;
       case QXmlStreamReader::EntityReference:
-        return "l'entità " + Quoted(xml.name().toString());
+        return Message("l'entità {}", Quoted(xml.name().toString()));
       case QXmlStreamReader::ProcessingInstruction:
         if (xml.processingInstructionTarget().compare(
                 QStringLiteral("xml-stylesheet"), Qt::CaseInsensitive) == 0) {
-          return "un foglio di stile esterno (" +
-                 Quoted(xml.processingInstructionData().toString()) + ")";
+          return Message("un foglio di stile esterno ({})",
+                         Quoted(xml.processingInstructionData().toString()));
         }
         break;
       case QXmlStreamReader::StartElement: {
@@ -274,8 +285,9 @@ std::string SvgOutsideReference(const QByteArray& svg) {
     }
   }
   if (xml.hasError()) {
-    return "un errore alla riga " + std::to_string(xml.lineNumber()) + " (" +
-           ShownValue(xml.errorString().toStdString()) + ")";
+    return Message("un errore alla riga {} ({})",
+                   std::to_string(xml.lineNumber()),
+                   ShownValue(xml.errorString().toStdString()));
   }
   return {};
 }
@@ -283,8 +295,8 @@ std::string SvgOutsideReference(const QByteArray& svg) {
 CheckedLogo ReadLogo(const std::string& path) {
   const std::optional<std::string> text = ReadOwnFile(path, kMaxLogoBytes);
   if (!text) {
-    throw RunError("Il logo " + QuotedValue(path) +
-                   " non c'è, o non è un file.");
+    throw RunError(
+        Message("Il logo {} non c'è, o non è un file.", QuotedValue(path)));
   }
   return CheckLogoBytes(
       QByteArray(text->data(), static_cast<qsizetype>(text->size())),
@@ -293,7 +305,7 @@ CheckedLogo ReadLogo(const std::string& path) {
 
 CheckedLogo CheckLogoBytes(QByteArray bytes, bool named_svg,
                            const std::string& path) {
-  const std::string shown = "Il logo " + QuotedValue(path);
+  const std::string shown = QuotedValue(path);
   CheckedLogo logo;
   logo.bytes = std::move(bytes);
   QBuffer buffer(&logo.bytes);

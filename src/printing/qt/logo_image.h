@@ -45,10 +45,10 @@ CheckedLogo CheckLogoBytes(QByteArray bytes, bool named_svg,
                            const std::string& path);
 
 // Why the SVG drawing `svg` cannot be drawn without reading something else:
-// "" when it names nothing outside itself; else the reference, quoted
-// ("l'immagine \"../foto.png\"", "l'entità esterna ..."), or why the
-// drawing does not read as XML. Same-document references ("#sfumatura")
-// read nothing else and pass.
+// "" when it names nothing outside itself; else the reference, quoted, in
+// the language of the messages ("l'immagine \"../foto.png\"", "l'entità
+// esterna ..."), or why the drawing does not read as XML. Same-document
+// references ("#sfumatura") read nothing else and pass.
 std::string SvgOutsideReference(const QByteArray& svg);
 
 // The checked logo as the cards print it (see kLogoPixels): an SVG drawing

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTextLayout>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "printing/qt/logo_image.h"
 
@@ -36,9 +37,9 @@ void PaintPages(const RecordedJob& job, PrintComponent& out, Selected selected,
   }
   if (!any_wanted) {
     throw RunError(
-        "Nessuna pagina del lavoro nell'intervallo scelto (il "
-        "lavoro ha " +
-        std::to_string(job.page_count()) + " pagine).");
+        Message("Nessuna pagina del lavoro nell'intervallo scelto (il lavoro "
+                "ha {} pagine).",
+                std::to_string(job.page_count())));
   }
   out.BeginJob();
   out.SetPaper(job.paper());
@@ -89,7 +90,8 @@ void PagePainter::AbandonPainting() {
 
 void PagePainter::BeginJob() {
   AbandonPainting();
-  if (device_ == nullptr) throw RunError("Nessun dispositivo di stampa.");
+  if (device_ == nullptr)
+    throw RunError(Message("Nessun dispositivo di stampa."));
   pixels_per_unit_x_ = device_->logicalDpiX() / kUnitsPerInch;
   pixels_per_unit_y_ = device_->logicalDpiY() / kUnitsPerInch;
   page_number_ = 1;
@@ -112,7 +114,8 @@ void PagePainter::SetPaper(const Paper& paper) {
   CheckOpen();
   if (painter_.isActive()) {
     throw RunError(
-        "La carta di un lavoro di stampa si sceglie prima di disegnare.");
+        Message("La carta di un lavoro di stampa si sceglie prima di "
+                "disegnare."));
   }
   paper_ = paper;
 }
@@ -126,7 +129,7 @@ void PagePainter::SetPageNumber(int32_t page) {
   StartPainting();
   CheckNextPage(page_number_, page);
   if (!device_->newPage()) {
-    throw RunError("Impossibile iniziare una nuova pagina di stampa.");
+    throw RunError(Message("Impossibile iniziare una nuova pagina di stampa."));
   }
   page_number_ = page;
 }
@@ -226,7 +229,7 @@ void PagePainter::EndJob() {
   StartPainting();
   open_ = false;
   if (!painter_.end()) {
-    throw RunError("Impossibile completare la stampa.");
+    throw RunError(Message("Impossibile completare la stampa."));
   }
 }
 
@@ -264,7 +267,7 @@ const PagePainter::FontEntry::Text& PagePainter::FontEntry::Lookup(
 }
 
 void PagePainter::CheckOpen() const {
-  if (!open_) throw RunError("Nessun lavoro di stampa aperto.");
+  if (!open_) throw RunError(Message("Nessun lavoro di stampa aperto."));
 }
 
 // The device takes its paper before the first page is begun, and that is
@@ -279,7 +282,8 @@ void PagePainter::StartPainting() {
   device_->setPageLayout(PageLayoutOf(paper_));
   if (!painter_.begin(device_)) {
     open_ = false;
-    throw RunError("Impossibile iniziare la stampa sul dispositivo scelto.");
+    throw RunError(
+        Message("Impossibile iniziare la stampa sul dispositivo scelto."));
   }
   painter_.setRenderHint(QPainter::Antialiasing);
   // A logo keeps its sharp edges: the PDF takes it without JPEG's loss.

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/system_reason.h"
 #include "printing/qt/logo_image.h"
@@ -109,7 +110,7 @@ void PdfFileJob::BeginJob() {
     file_ = std::make_unique<SafeFile>(scratch_folder_, "cartelle-stampa.pdf",
                                        SafeFile::Scratch{});
   } else if (!standard_output_) {
-    if (path_.empty()) throw RunError("Nessun file PDF indicato.");
+    if (path_.empty()) throw RunError(Message("Nessun file PDF indicato."));
     file_ = std::make_unique<SafeFile>(path_);
   }
   PdfWriter::BeginJob();
@@ -124,8 +125,9 @@ void PdfFileJob::WriteBytes(std::string_view bytes) {
     const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      throw RunError("Impossibile scrivere il PDF sullo standard output: " +
-                     SystemReason(written < 0 ? errno : ENOSPC) + ".");
+      throw RunError(
+          Message("Impossibile scrivere il PDF sullo standard output: {}.",
+                  SystemReason(written < 0 ? errno : ENOSPC)));
     }
     bytes.remove_prefix(static_cast<size_t>(written));
   }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <memory>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/shown_value.h"
 
@@ -44,8 +45,8 @@ Queue FindQueue(const std::string& printer_name) {
       httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
                    cupsEncryption(), 1, kConnectTimeoutMs, nullptr));
   if (http == nullptr) {
-    throw RunError("Impossibile raggiungere il server di stampa " +
-                   ServerName() + ".");
+    throw RunError(Message("Impossibile raggiungere il server di stampa {}.",
+                           ServerName()));
   }
   const bool use_default = IsDefault(printer_name);
   cups_dest_t* dest = cupsGetNamedDest(
@@ -54,12 +55,12 @@ Queue FindQueue(const std::string& printer_name) {
     const ipp_status_t status = cupsLastError();
     if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ||
         status == IPP_STATUS_ERROR_INTERNAL) {
-      throw RunError("Il server di stampa " + ServerName() +
-                     " non risponde: " + cupsLastErrorString() + ".");
+      throw RunError(Message("Il server di stampa {} non risponde: {}.",
+                             ServerName(), cupsLastErrorString()));
     }
-    throw RunError(use_default ? std::string("Nessuna stampante predefinita.")
-                               : "Stampante sconosciuta: " +
-                                     ShownValue(printer_name) + ".");
+    throw RunError(use_default ? Message("Nessuna stampante predefinita.")
+                               : Message("Stampante sconosciuta: {}.",
+                                         ShownValue(printer_name)));
   }
   Queue queue;
   queue.name = dest->name;
@@ -72,8 +73,8 @@ Queue FindQueue(const std::string& printer_name) {
       accepting != nullptr && std::string(accepting) == "false";
   cupsFreeDests(1, dest);
   if (refuses) {
-    throw RunError("La stampante " + ShownValue(queue.name) +
-                   " non accetta lavori.");
+    throw RunError(
+        Message("La stampante {} non accetta lavori.", ShownValue(queue.name)));
   }
   return queue;
 }
@@ -157,8 +158,8 @@ void PrinterJob::HandOver() {
                                    title().c_str(), option_count, options);
   cupsFreeOptions(option_count, options);
   if (job_id == 0) {
-    throw RunError("La stampante " + ShownValue(queue_) +
-                   " ha rifiutato il lavoro: " + cupsLastErrorString());
+    throw RunError(Message("La stampante {} ha rifiutato il lavoro: {}",
+                           ShownValue(queue_), cupsLastErrorString()));
   }
 }
 
