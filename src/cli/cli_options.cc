@@ -738,11 +738,37 @@ std::string UsageText() {
          "metà.\n";
 }
 
+namespace {
+
+// The description of a layout that comes with the program, in the language
+// of the messages; a layout of the user's own keeps its own words.
+std::string ShownDescription(const std::string& description) {
+  const std::pair<std::string_view, std::string> shipped[] = {
+      {"Tre cartelle per foglio A4, come la finestra",
+       Message("Tre cartelle per foglio A4, come la finestra")},
+      {"Due cartelle per foglio A5", Message("Due cartelle per foglio A5")},
+      {"Una cartella per cartoncino A6, orizzontale",
+       Message("Una cartella per cartoncino A6, orizzontale")},
+      {"Tre cartelle per foglio US Letter",
+       Message("Tre cartelle per foglio US Letter")},
+      {"Sei cartelle per foglio A4: una serie intera per foglio",
+       Message("Sei cartelle per foglio A4: una serie intera per foglio")},
+  };
+  for (const auto& [italian, said] : shipped) {
+    if (description == italian) return said;
+  }
+  return ShownValue(description);
+}
+
+}  // namespace
+
 std::string LayoutListText(const std::vector<SheetLayout>& layouts) {
-  // Tenths of a millimetre as millimetres, with a decimal comma when needed.
-  const auto mm = [](int32_t units) {
+  // Tenths of a millimetre as millimetres, with a decimal comma in Italian
+  // and a point in English when needed.
+  const char* point = MessageLanguage() == Language::kEnglish ? "." : ",";
+  const auto mm = [point](int32_t units) {
     std::string text = std::to_string(units / 10);
-    if (units % 10 != 0) text += "," + std::to_string(units % 10);
+    if (units % 10 != 0) text += point + std::to_string(units % 10);
     return text;
   };
   struct Row {
@@ -757,7 +783,7 @@ std::string LayoutListText(const std::vector<SheetLayout>& layouts) {
             ShownValue(layout.paper.media, 20) + " " + mm(layout.paper.width) +
                 "x" + mm(layout.paper.height) + " mm",
             Message("{} per foglio", std::to_string(layout.cards_per_sheet())),
-            ShownValue(layout.description)};
+            ShownDescription(layout.description)};
     name_width = std::max(name_width, row.name.size());
     paper_width = std::max(paper_width, row.paper.size());
     cards_width = std::max(cards_width, row.cards.size());

@@ -9,6 +9,7 @@
 
 #include "common/message.h"
 #include "common/utf8.h"
+#include "game/pot.h"
 #include "game/rule_set.h"
 
 namespace cartelle::diretta {
@@ -59,7 +60,7 @@ std::string ReadPrizes(std::string_view value, std::vector<WonPrize>& prizes) {
   prizes.clear();
   for (const std::string_view piece : Split(value, ' ')) {
     const std::vector<std::string_view> parts = Split(piece, ':');
-    if (parts.size() < 4 || parts.size() > 5 || parts[0].size() > 16) {
+    if (parts.size() < 4 || parts.size() > 6 || parts[0].size() > 16) {
       return Message("premio non valido");
     }
     WonPrize won;
@@ -79,10 +80,16 @@ std::string ReadPrizes(std::string_view value, std::vector<WonPrize>& prizes) {
       won.serials.push_back(static_cast<uint32_t>(s));
     }
     int64_t more = 0;
-    if (parts.size() == 5 && !ReadInt(parts[4], 1, 4294967295, more)) {
+    if (parts.size() >= 5 &&
+        !ReadInt(parts[4], parts.size() == 6 ? 0 : 1, 4294967295, more)) {
       return Message("premio non valido");
     }
     won.more = static_cast<int>(std::min<int64_t>(more, 2147483647));
+    // Up to the pot's limit: a million euro a card, a million cards.
+    if (parts.size() == 6 &&
+        !ReadInt(parts[5], 0, 100000000000000, won.amount)) {
+      return Message("premio non valido");
+    }
     prizes.push_back(std::move(won));
   }
   return "";
@@ -217,7 +224,15 @@ std::string ViewJson(const NightView& view, uint64_t sequence,
       if (s > 0) json += ',';
       json += std::to_string(won.serials[s]);
     }
-    json += "],\"altre\":" + std::to_string(won.more) + "}";
+    json += "],\"altre\":" + std::to_string(won.more);
+    if (won.amount >= 0 && !won.serials.empty()) {
+      json +=
+          ",\"vincita\":" +
+          JsonString(PayoutText(
+              won.amount, won.serials.size() + static_cast<size_t>(won.more),
+              won.serials.front()));
+    }
+    json += "}";
   }
   json += "],\"intestazione\":" + JsonString(view.header) +
           ",\"annuncio\":" + JsonString(view.banner) +

@@ -17,6 +17,8 @@ struct WonPrize {
   int number = 0;                 // the number of that draw
   std::vector<uint32_t> serials;  // the first of the winners
   int more = 0;                   // how many other cards won it too
+  int64_t amount = -1;            // what it takes of the pot, in cents; -1
+                                  // when the night has no pot
   bool operator==(const WonPrize&) const = default;
 };
 
@@ -50,7 +52,9 @@ struct NightView {
 //                          each, its name with its article and its title
 //   premi ambo:3:21:12,40 terno:4:45:12 quaterna:6:7:1,2,3:250
 //                          (a prize, its draw, its number, the first
-//                          winners and how many more there are)
+//                          winners and how many more there are; with a
+//                          pot, then what the prize takes, in cents:
+//                          ambo:3:21:12,40:0:1000)
 //   intestazione Tombolata di Natale
 //   annuncio AMBO! Cartella 12
 //   registro /home/anna/Documenti/registro.csv

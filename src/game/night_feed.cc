@@ -41,6 +41,10 @@ std::string NightFeedBatch(const Night& night, const NightFeedExtras& extras) {
              ' ' + PrizeWithArticle(*in_play) + '|' + PrizeTitle(*in_play);
   }
   batch += "\npremi";
+  // With a pot, each prize's amount in cents, for the page to say it.
+  const bool pot = night.pot() != PotRules{};
+  const std::vector<PrizeAmount> amounts =
+      pot ? night.Amounts() : std::vector<PrizeAmount>();
   for (const PrizeWin& win : night.prizes()) {
     batch += ' ' + std::string(PrizeName(win.prize)) + ':' +
              std::to_string(win.draw) + ':' + std::to_string(win.number) + ':';
@@ -49,9 +53,10 @@ std::string NightFeedBatch(const Night& night, const NightFeedExtras& extras) {
       if (i > 0) batch += ',';
       batch += std::to_string(win.serials[i]);
     }
-    if (shown < win.serials.size()) {
+    if (shown < win.serials.size() || pot) {
       batch += ':' + std::to_string(win.serials.size() - shown);
     }
+    if (pot) batch += ':' + std::to_string(AmountOf(amounts, win.prize));
   }
   batch += "\nintestazione " + OneLine(extras.header);
   batch += "\nannuncio " + OneLine(extras.banner);

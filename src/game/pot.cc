@@ -230,16 +230,21 @@ std::vector<Cents> WinnerAmounts(const PrizeWin& win, Cents amount) {
 }
 
 std::string PayoutText(const PrizeWin& win, Cents amount) {
+  return PayoutText(amount, win.serials.size(),
+                    win.serials.empty() ? 0 : win.serials.front());
+}
+
+std::string PayoutText(Cents amount, size_t winners, uint32_t first) {
   // An amount as the messages' language writes it.
   const auto money = [](Cents cents) {
     return MessageLanguage() == Language::kEnglish ? "€" + CentsText(cents)
                                                    : EuroText(cents);
   };
-  if (win.serials.size() <= 1) return money(amount);
-  const Split split = SplitAmount(amount, win.serials.size());
+  if (winners <= 1) return money(amount);
+  const Split split = SplitAmount(amount, winners);
   if (split.remainder == 0) return Message("{} ciascuna", money(split.each));
   return Message("{} ciascuna, {} di resto alla cartella {}", money(split.each),
-                 money(split.remainder), std::to_string(win.serials.front()));
+                 money(split.remainder), std::to_string(first));
 }
 
 std::string TakesPhrase(const PrizeWin& win, Cents amount, uint32_t serial,

@@ -109,6 +109,8 @@ std::vector<Cents> WinnerAmounts(const PrizeWin& win, Cents amount);
 // "50,00 € ciascuna", "33,33 € ciascuna, 0,01 € di resto alla cartella 12";
 // in English "€33.33 each, €0.01 left over to ticket 12".
 std::string PayoutText(const PrizeWin& win, Cents amount);
+// The same for a prize of `winners` cards, the lowest of them `first`.
+std::string PayoutText(Cents amount, size_t winners, uint32_t first);
 
 // What the winner `serial` takes, as a claim's verdict ends: ": 33,34 €",
 // ": 33,34 € con il resto di 0,01 €" for the lowest serial of a split that

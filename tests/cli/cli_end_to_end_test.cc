@@ -452,6 +452,17 @@ TEST(CliEndToEnd, VerboseSaysWhatWasWritten) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err,
             "cartelle-cli: 4 cartelle su 2 pagine scritte in " + pdf + "\n");
+  // In English, with a warning before it.
+  const ProgramResult english =
+      RunProgram("env", {"-u", "LANGUAGE", "-u", "LC_ALL", "-u", "LC_MESSAGES",
+                         "LANG=en_GB.UTF-8", CARTELLE_CLI_PATH, "--cards", "1",
+                         "--size", "0", "--verbose", "--output", pdf});
+  ASSERT_EQ(english.status, 0) << english.err;
+  EXPECT_EQ(english.err,
+            "cartelle-cli: warning: with --size \"0\" the numbers cannot be "
+            "seen; the print is the one the window would make.\n"
+            "cartelle-cli: 1 ticket on 1 page written to " +
+                pdf + "\n");
 }
 
 // ---- Hostile surroundings: special files, planted links, displays, signals.

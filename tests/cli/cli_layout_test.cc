@@ -196,6 +196,18 @@ TEST(CliLayouts, ListsEveryLayoutWithItsPaperAndCards) {
         "letter      Letter 215,9x279,4 mm  3 per foglio"}) {
     EXPECT_THAT(run.out, HasSubstr(line));
   }
+  // In English, the shipped layouts' descriptions and a decimal point.
+  const ProgramResult english =
+      RunProgram("env", {"-u", "LANGUAGE", "-u", "LC_ALL", "-u", "LC_MESSAGES",
+                         "LANG=en_GB.UTF-8", CARTELLE_CLI_PATH, "--layouts"});
+  ASSERT_EQ(english.status, 0) << english.err;
+  for (const char* line :
+       {"classica    A4 210x297 mm          3 per sheet  Three tickets to an "
+        "A4 sheet, as the card window prints them",
+        "letter      Letter 215.9x279.4 mm  3 per sheet  Three tickets to a US "
+        "Letter sheet"}) {
+    EXPECT_THAT(english.out, HasSubstr(line));
+  }
 }
 
 // The board goes on the layout's paper, scaled to fit it.

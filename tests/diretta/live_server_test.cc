@@ -498,6 +498,7 @@ TEST(FeedReader, GivesThePageTheRulesPrizesInItsLanguage) {
   GameRules rules;
   rules.game = RuleSetId::kBingo90;
   night.SetRules(rules);
+  night.SetPot({500, false, {}});  // 5 euro a card: one line takes 20 %
   for (const int n : {3, 21, 45, 60, 81}) night.MarkNumber(n);
   const std::string batch = NightFeedBatch(night, {"Kelly's eye", "", ""});
   FeedReader reader;
@@ -517,12 +518,14 @@ TEST(FeedReader, GivesThePageTheRulesPrizesInItsLanguage) {
               "\"in_palio_numeri\":5", "\"in_palio_testo\":\"due linee\"",
               "\"in_palio_titolo\":\"Due linee\"",
               "{\"premio\":\"one-line\",\"titolo\":\"Una linea\"",
-              "\"regole\":\"bingo90\"", "\"lingua\":\"it\""}},
+              "\"vincita\":\"1,00 €\"", "\"regole\":\"bingo90\"",
+              "\"lingua\":\"it\""}},
         Case{Language::kEnglish,
              {"\"in_palio\":\"two-lines\"", "\"in_palio_testo\":\"two lines\"",
               "\"in_palio_titolo\":\"Two lines\"",
               "{\"premio\":\"one-line\",\"titolo\":\"One line\"",
-              "\"nome\":\"Kelly's eye\"", "\"lingua\":\"en\""}}}) {
+              "\"vincita\":\"€1.00\"", "\"nome\":\"Kelly's eye\"",
+              "\"lingua\":\"en\""}}}) {
     SetMessageLanguage(c.language);
     const std::string json = ViewJson(reader.view(), 1, "estratto");
     SetMessageLanguage(Language::kItalian);
@@ -636,6 +639,18 @@ TEST(FeedReader, TakesBatchesOfTheBoardsLinesAndRefusesOthers) {
   EXPECT_NE(ViewJson(many.view(), 1, "aggiornato")
                 .find("\"cartelle\":[1,2],\"altre\":998}"),
             std::string::npos);
+  // With a pot each prize's amount, split among all its winners, those
+  // counted too; the cents left over to the lowest serial.
+  FeedReader paid;
+  EXPECT_EQ(paid.Line("premi ambo:2:21:12,40:0:1001 terno:5:9:1,2:998:100000"),
+            "");
+  const std::string paid_json = ViewJson(paid.view(), 1, "aggiornato");
+  for (const char* part :
+       {"\"altre\":0,\"vincita\":\"5,00 € ciascuna, 0,01 € di resto alla "
+        "cartella 12\"}",
+        "\"altre\":998,\"vincita\":\"1,00 € ciascuna\"}"}) {
+    EXPECT_NE(paid_json.find(part), std::string::npos) << part;
+  }
   const std::string json = ViewJson(view, 7, "estratto");
   EXPECT_EQ(
       json.substr(0, 57),
@@ -645,7 +660,8 @@ TEST(FeedReader, TakesBatchesOfTheBoardsLinesAndRefusesOthers) {
             std::string::npos);
   for (const char* bad :
        {"estratti 4 4", "estratti 91", "estratti x", "premi ambo:2:21",
-        "premi ambo:0:21:1", "sconosciuto 1", "nome \xff"}) {
+        "premi ambo:0:21:1", "premi ambo:2:21:1:0", "premi ambo:2:21:1:0:x",
+        "sconosciuto 1", "nome \xff"}) {
     FeedReader other;
     EXPECT_NE(other.Line(bad), "") << bad;
   }

@@ -110,8 +110,8 @@ def start_server(diretta, channel, language=None):
 
 
 def english_bingo(diretta, register, card, driver, private):
-    """A bingo night under LANG=en_GB.UTF-8, one line won, the card one
-    number short of two lines, then with them."""
+    """A bingo night under LANG=en_GB.UTF-8 with a pot, one line won, the
+    card one number short of two lines, then with them."""
     serial, code, rows = card
     server, port, feed = start_server(diretta, os.path.join(private, "inglese"),
                                       "en_GB.UTF-8")
@@ -119,7 +119,7 @@ def english_bingo(diretta, register, card, driver, private):
         drawn = rows[0] + rows[1][:4]
         feed.sendall(("estratti %s\nnome Kelly's eye\n"
                       "palio two-lines 2 5 due linee|Due linee\n"
-                      "premi one-line:5:%d:%s\nintestazione \nregistro %s\n"
+                      "premi one-line:5:%d:%s:0:1000\nintestazione \nregistro %s\n"
                       "regole bingo90\nfine\n"
                       % (" ".join(map(str, drawn)), rows[0][-1], serial,
                          register)).encode())
@@ -147,8 +147,10 @@ def english_bingo(diretta, register, card, driver, private):
               f"Italian words on the English page: {sorted(words & ITALIAN)}")
         check(driver.execute_script("return document.documentElement.lang")
               == "en", "the English page is marked as English")
-        check("One line: draw 5" in driver.find_element(By.ID, "premi").text,
-              "the prize won is named by the bingo's rules, in English")
+        won = driver.find_element(By.ID, "premi").text
+        check(won.startswith("One line: draw 5") and won.endswith("— €10.00"),
+              f"the prize won, by the bingo's rules, in English, with its "
+              f"amount: {won}")
     finally:
         feed.close()
         server.wait(timeout=10)

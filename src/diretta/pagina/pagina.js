@@ -237,8 +237,9 @@
     prizes.replaceChildren();
     for (const won of state.premi) {
       const item = document.createElement('li');
+      // The amount, when the night has a pot, as the server words it.
       item.textContent = t.vinto(won.titolo || won.premio, won.estrazione, won.numero,
-        won.cartelle, won.altre);
+        won.cartelle, won.altre) + (won.vincita ? ' — ' + won.vincita : '');
       prizes.appendChild(item);
     }
     setText($('nessun-premio'), state.premi.length ? '' : t.nessunPremio);
