@@ -5,8 +5,10 @@
 through chromedriver), fed by a stand-in for the board on the server's
 socket: each draw shows marked within a second, a card opened with its serial
 and code marks itself and says when it reaches the prize in play, a wrong
-code shows nothing, the cards stay after a reload, and the page fits a
-360-pixel phone and a 1920-pixel screen. A server under an English locale
+code shows nothing, a card's button keeps the focus through the draws, the
+cards stay after a reload, and the page fits a 360-pixel phone and a
+1920-pixel TV, a banner of one long word too, with the TV's last number and
+board big enough to read across a room. A server under an English locale
 gives the page in English, with the prizes of the night's rules (a bingo
 night): none of the page's Italian words is left, for eyes or for a screen
 reader. Loopback only: the browser resolves no name and fetches nothing in
