@@ -1192,5 +1192,13 @@ Go on with the register as it is now? A new game starts: the %2 numbers drawn an
         <source>La partita è già aperta in un altro tabellone, che ora sta davanti.</source>
         <translation>The game is already open in another board, which is now in front.</translation>
     </message>
+    <message>
+        <source>La smorfia ha solo i suoi nomi napoletani: in inglese ogni numero si chiama da solo</source>
+        <translation>Tombola&apos;s calls are the smorfia&apos;s Neapolitan names: in English each number is called by itself</translation>
+    </message>
+    <message>
+        <source>Le chiamate del bingo sono inglesi: in italiano ogni numero si chiama da solo</source>
+        <translation>Bingo&apos;s calls are English: in Italian each number is called by itself</translation>
+    </message>
 </context>
 </TS>
