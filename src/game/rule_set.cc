@@ -110,10 +110,11 @@ constexpr int kBingoShares[] = {20, 30, 50};
 constexpr RuleSet kRules[] = {
     {RuleSetId::kTombola, "tombola", "Tombola",
      std::span<const Prize>(kTombolaPrizes, 5), Prize::kTombolino,
-     kTombolaPrizes, "smorfia.tsv", kTombolaShares, kTombolaSharesWithLater,
-     false},
+     kTombolaPrizes, "smorfia.tsv", Language::kItalian, kTombolaShares,
+     kTombolaSharesWithLater, false},
     {RuleSetId::kBingo90, "bingo90", "Bingo 90", kBingoPrizes, std::nullopt,
-     kBingoPrizes, "bingo-calls.tsv", kBingoShares, kBingoShares, true},
+     kBingoPrizes, "bingo-calls.tsv", Language::kEnglish, kBingoShares,
+     kBingoShares, true},
 };
 
 // "al 18° numero", but "all'8° numero" and "all'11° numero", as the

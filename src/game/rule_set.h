@@ -69,6 +69,10 @@ struct RuleSet {
   // The calls' file name, in the program's data folder (and in the user's
   // cartelle-tombola folder, read first): one name per number, 1 to 90.
   const char* calls_file;
+  // The language the calls are in: the smorfia's names are Neapolitan
+  // Italian, bingo's calls English. They are shown and said only in their
+  // own language; in another, each number is called by itself.
+  Language calls_language;
   // The share of the pot, in percent, of each prize of `prizes`, and of
   // `prizes` then `later` when the later prize is played.
   std::span<const int> shares;

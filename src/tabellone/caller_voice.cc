@@ -170,8 +170,8 @@ class SpeechWorker : public QObject {
   QTextToSpeech* speech_ = nullptr;  // a child; null until opened
 };
 
-CallerVoice::CallerVoice(Smorfia smorfia, Language language, QObject* parent)
-    : QObject(parent), smorfia_(std::move(smorfia)), language_(language) {
+CallerVoice::CallerVoice(Language language, QObject* parent)
+    : QObject(parent), language_(language) {
   answer_timer_.setSingleShot(true);
   connect(&answer_timer_, &QTimer::timeout, this, [this] {
     Fail(tr("la sintesi vocale non ha risposto entro %1 secondi "
@@ -263,9 +263,10 @@ void CallerVoice::Answered(int ticket) {
   }
 }
 
-void CallerVoice::Say(int number, bool with_smorfia) {
-  const QString text = QString::fromStdString(DrawCall(
-      number, with_smorfia ? smorfia_.Name(number) : std::string(), language_));
+void CallerVoice::Say(int number, const QString& call) {
+  const QString text =
+      QString::fromStdString(DrawCall(number, call.toStdString(), language_));
+  last_said_ = text;
   if (state_ == State::kStarting) {
     waiting_call_ = text;
   } else if (state_ == State::kReady) {

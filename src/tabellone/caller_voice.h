@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include "common/language.h"
-#include "game/smorfia.h"
 
 class QThread;
 
@@ -16,9 +15,10 @@ namespace cartelle {
 
 class SpeechWorker;
 
-// The caller's voice: says each draw aloud in Italian ("quarantasette, il
-// morto") through Qt's text to speech, on Debian speech-dispatcher with
-// espeak-ng's Italian voice.
+// The caller's voice: says each draw aloud in the windows' language
+// ("quarantasette, il morto", "Two little ducks, twenty-two") through Qt's
+// text to speech, on Debian speech-dispatcher with espeak-ng's Italian or
+// British English voice.
 //
 // The engine lives on a thread of the voice's own, and every call to it is
 // posted there, so that an engine that hangs (a speech-dispatcher that
@@ -34,9 +34,9 @@ class SpeechWorker;
 //   - Ready follows once the engine has an Italian voice, Unavailable (once)
 //     when it has none, cannot be had, or stops answering: the window then
 //     shows "Voce" off and says reason() beside the board;
-//   - on each number drawn, with "Voce" ticked, call Say(number, smorfia on);
-//     a new draw cuts off the one still being spoken, and on an undo or a new
-//     game call Stop().
+//   - on each number drawn, with "Voce" ticked, call Say(number, its call
+//     in the game in play, or none); a new draw cuts off the one still being
+//     spoken, and on an undo or a new game call Stop().
 // What is said for a draw is DrawCall (game/number_words.h).
 class CallerVoice : public QObject {
   Q_OBJECT
@@ -57,7 +57,7 @@ class CallerVoice : public QObject {
   // Nothing is opened yet.
   // It speaks `language`: Italian, or British English (espeak-ng's en-gb),
   // whose calls come before the number ("Two little ducks, twenty-two").
-  explicit CallerVoice(Smorfia smorfia, Language language = Language::kItalian,
+  explicit CallerVoice(Language language = Language::kItalian,
                        QObject* parent = nullptr);
   ~CallerVoice() override;
 
@@ -82,10 +82,13 @@ class CallerVoice : public QObject {
   const QString& engine() const { return engine_; }
   const QString& voice() const { return voice_; }
 
-  // Speaks `number` (1 to 90) in words, then its smorfia name when
-  // `with_smorfia`, cutting off what is still being spoken. While the engine
-  // is being opened, the last call waits for it; once off, does nothing.
-  void Say(int number, bool with_smorfia);
+  // Speaks `number` (1 to 90) in words with its `call` ("il morto"; ""
+  // for none) as DrawCall puts them in the voice's language, cutting off
+  // what is still being spoken. While the engine is being opened, the last
+  // call waits for it; once off, does nothing.
+  void Say(int number, const QString& call);
+  // The words of the last Say, spoken or not; "" before the first.
+  const QString& last_said() const { return last_said_; }
 
   // Stops speaking, and forgets a call still waiting for the engine.
   void Stop();
@@ -116,7 +119,6 @@ class CallerVoice : public QObject {
   // itself then.
   void Abandon();
 
-  Smorfia smorfia_;
   Language language_;
   State state_ = State::kIdle;
   QThread* thread_ = nullptr;       // null until started, and once off
@@ -128,6 +130,7 @@ class CallerVoice : public QObject {
   QString reason_;
   QString engine_;
   QString voice_;
+  QString last_said_;
   bool speaking_ = false;
 };
 

@@ -77,9 +77,7 @@ bool GameNight::Start(const std::string& register_path) {
   for (const std::string& problem : start.problems) {
     emit Problem(FromUtf8(problem));
   }
-  SmorfiaLoad smorfia = LoadSmorfia(night_.rules().set());
-  smorfia_ = std::move(smorfia.smorfia);
-  if (!smorfia.fault.empty()) emit Problem(FromUtf8(smorfia.fault));
+  LoadCalls();
   Save();
   emit RegisterChanged();
   emit GameReset();
@@ -199,11 +197,7 @@ void GameNight::SetRules(GameRules rules) {
   const bool other_game = rules.game != night_.rules().game;
   night_.SetRules(std::move(rules));
   // Each game has its calls: the smorfia's names, or bingo's.
-  if (other_game) {
-    SmorfiaLoad calls = LoadSmorfia(night_.rules().set());
-    smorfia_ = std::move(calls.smorfia);
-    if (!calls.fault.empty()) emit Problem(FromUtf8(calls.fault));
-  }
+  if (other_game) LoadCalls();
   Save();
   emit Changed();
 }
@@ -240,9 +234,25 @@ void GameNight::SetSmorfiaShown(bool on) {
   emit Changed();
 }
 
+bool GameNight::HasCalls() const {
+  return night_.rules().set().calls_language == WindowLanguage();
+}
+
+QString GameNight::CallOf(int number) const {
+  if (!smorfia_shown_ || !HasCalls()) return QString();
+  return FromUtf8(calls_.Name(number));
+}
+
 QString GameNight::LastName() const {
-  if (!smorfia_shown_ || game().last() == 0) return QString();
-  return FromUtf8(smorfia_.Name(game().last()));
+  return game().last() == 0 ? QString() : CallOf(game().last());
+}
+
+void GameNight::LoadCalls() {
+  calls_ = Smorfia();
+  if (!HasCalls()) return;
+  SmorfiaLoad calls = LoadSmorfia(night_.rules().set());
+  calls_ = std::move(calls.smorfia);
+  if (!calls.fault.empty()) emit Problem(FromUtf8(calls.fault));
 }
 
 void GameNight::Save() {

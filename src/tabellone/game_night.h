@@ -91,11 +91,19 @@ class GameNight : public QObject {
   // its highest), by the rules; the register must be open.
   ClaimVerdict Judge(uint32_t serial, std::optional<Prize> prize) const;
 
-  // The smorfia's names, shown under the last number while on.
+  // The calls of the game in play (the smorfia's names, bingo's calls),
+  // shown under the last number and said by the voice while on.
   void SetSmorfiaShown(bool on);
   bool smorfia_shown() const { return smorfia_shown_; }
-  const Smorfia& smorfia() const { return smorfia_; }
-  // "la paura" for a last 90 with the smorfia on; "" otherwise.
+  // Whether the game in play has calls in the windows' language: the
+  // smorfia in Italian, bingo's calls in English. In the other language
+  // each number is called by itself, as a caller of that language would.
+  bool HasCalls() const;
+  // The call of `number` (1 to 90) while the calls are on and the game has
+  // them in the windows' language: "la paura" for 90 at tombola in Italian,
+  // "Top of the shop" at bingo in English; "" otherwise.
+  QString CallOf(int number) const;
+  // CallOf the last number; "" before the first.
   QString LastName() const;
 
   // The banner the hall shows, "" for none. It lasts until the next change
@@ -157,6 +165,9 @@ class GameNight : public QObject {
   bool UseRegister(const std::string& path);
   void SetAnnouncement(const QString& text);
   void AfterDraw(int number);
+  // Reads the calls of the game in play, when it has them in the windows'
+  // language; a fault is a Problem.
+  void LoadCalls();
 
   RandomSource& random_;
   std::string saved_game_path_;  // empty when saving is off
@@ -165,7 +176,7 @@ class GameNight : public QObject {
 
   Night night_;
   QString register_change_;
-  Smorfia smorfia_;
+  Smorfia calls_;  // empty while the game has none in the language
   bool smorfia_shown_ = false;
   QString announcement_;
   bool auto_announce_ = false;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 
@@ -22,6 +23,7 @@
 #include "desktop/program_language.h"
 #include "game/saved_game.h"
 #include "tabellone/board_settings.h"
+#include "tabellone/caller_voice.h"
 #include "tabellone/game_night.h"
 #include "tabellone/single_board.h"
 #include "tabellone/tabellone_window.h"
@@ -78,19 +80,10 @@ constexpr char kEnglishUsage[] =
     "  --help             shows this help\n"
     "  --version          shows the version\n";
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-  // Before the application, so that they need no display.
-  const char* const usage =
-      cartelle::ProcessLanguage() == cartelle::Language::kEnglish
-          ? kEnglishUsage
-          : kUsage;
-  if (const auto status =
-          cartelle::AnswerTextOption(argc, argv, "cartelle-tabellone", usage)) {
-    return *status;
-  }
-  QApplication app(argc, argv);
+// The board's run, from the application's setup to the end of its event
+// loop; the exit status. Its windows, and the voice with them, are gone
+// when it returns.
+int RunBoard(QApplication& app, int argc, char* argv[], const char* usage) {
   cartelle::InstallProgramLanguage(app);
   // Settings in ~/.config/cartelle-tombola/cartelle-tabellone.conf.
   QApplication::setOrganizationName(QStringLiteral("cartelle-tombola"));
@@ -250,4 +243,34 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(0, &window, [&window] { window.PrepareNight(); });
   }
   return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // Before the application, so that they need no display.
+  const char* const usage =
+      cartelle::ProcessLanguage() == cartelle::Language::kEnglish
+          ? kEnglishUsage
+          : kUsage;
+  if (const auto status =
+          cartelle::AnswerTextOption(argc, argv, "cartelle-tabellone", usage)) {
+    return *status;
+  }
+  QApplication app(argc, argv);
+  const int status = RunBoard(app, argc, argv, usage);
+  // A voice whose speech server hangs leaves its thread inside the engine,
+  // and that thread would run on into what the end of the application
+  // frees. One that answers ends within the time an answer has; one still
+  // inside its engine then is left behind: the program ends without the
+  // application's end, its windows and its saved game already closed. Only
+  // the program's own streams are flushed: the engine's thread may hold the
+  // lock of its own stream, on the server's socket, for ever.
+  if (!cartelle::CallerVoice::AwaitAbandonedThreads(
+          cartelle::CallerVoice::kAnswerWait)) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+  }
+  return status;
 }

@@ -155,7 +155,9 @@ NightOptionsPanel::NightOptionsPanel(GameNight& night, Confirm confirm,
   });
   connect(&night_, &GameNight::NumberDrawn, this, [this](int number) {
     if (voice_ != nullptr && voice_box_->isChecked()) {
-      voice_->Say(number, night_.smorfia_shown());
+      // The calls of the game in play now: a voice outlives a change of
+      // game.
+      voice_->Say(number, night_.CallOf(number));
     }
   });
   const auto hush = [this] {
@@ -186,6 +188,22 @@ void NightOptionsPanel::Refresh() {
   // The game is chosen before the first number: its prizes are the night's.
   rules_choice_->setEnabled(night_.game().count() == 0);
   tombolino_box_->setEnabled(night_.rules().set().later.has_value());
+  // The calls are the game's in their own language: the smorfia is
+  // Neapolitan, bingo's calls are English. In the other language the box
+  // stays as it was left, and says why it cannot be ticked.
+  smorfia_box_->setEnabled(night_.HasCalls());
+  if (night_.HasCalls()) {
+    smorfia_box_->setToolTip(
+        TabelloneWindow::tr("Il nome della smorfia sotto l'ultimo numero"));
+  } else if (night_.rules().game == RuleSetId::kTombola) {
+    smorfia_box_->setToolTip(TabelloneWindow::tr(
+        "La smorfia ha solo i suoi nomi napoletani: in inglese ogni numero si "
+        "chiama da solo"));
+  } else {
+    smorfia_box_->setToolTip(TabelloneWindow::tr(
+        "Le chiamate del bingo sono inglesi: in italiano ogni numero si "
+        "chiama da solo"));
+  }
   // The pot counts the cards in play, a look at every card: only with one.
   const Night& facts = night_.night();
   pot_label_->setText(TabelloneWindow::tr("Montepremi: nessuno"));
@@ -225,7 +243,7 @@ void NightOptionsPanel::StartVoice() {
   // A voice that went off is tried anew when "Voce" is ticked again; the
   // engine of the one that went off is left to end by itself.
   delete voice_;
-  voice_ = new CallerVoice(night_.smorfia(), WindowLanguage(), this);
+  voice_ = new CallerVoice(WindowLanguage(), this);
   connect(voice_, &CallerVoice::Unavailable, this, [this](const QString& why) {
     const QSignalBlocker quiet(voice_box_);
     voice_box_->setChecked(false);

@@ -110,17 +110,29 @@ def saved_draws():
         return None
 
 
-def close(child, what):
+def hang_up():
+    """The silent server lets go of every connection it holds."""
+    while held:
+        held.pop().close()
+
+
+def close(child, what, then=None):
     """Closes the board as a user does, and waits for it to end: a voice
-    that hangs must not keep the program alive."""
+    that hangs must not keep the program alive, nor make it abort. `then`,
+    run once the window is closed, while the board ends."""
     window = windows("Tabellone Tombola")
     if window:
         run("xdotool", "windowactivate", "--sync", window[0])
         run("xdotool", "key", "alt+F4")
+    if then is not None:
+        then()
     try:
         child.wait(timeout=20)
     except subprocess.TimeoutExpired:
         fail("the board with %s did not end within 20 s of Alt+F4" % what)
+    if child.returncode != 0:
+        fail("the board with %s ended with status %d" %
+             (what, child.returncode))
 
 
 times = {}
@@ -153,6 +165,22 @@ for what, address in (
     if not any(t.startswith("Voce spenta: ") for t in notices):
         fail("with %s the notice beside the board says %r" % (what, notices))
     close(board, what)
+
+# Closed while its voice is still being opened on a server that never
+# answers, the voice's thread inside the engine: the board ends at once, with
+# status 0, whether the server hangs on for ever or lets go of it as the
+# board ends.
+for what, then in (
+        ("its voice opening on a server that hangs on", None),
+        ("its voice opening on a server that lets go as it ends",
+         lambda: (time.sleep(0.3), hang_up()))):
+    board, painted = start_board("unix_socket:" + silent_path, True)
+    wait_for("the voice calling the server", lambda: held, seconds=10)
+    closed = time.monotonic()
+    close(board, what, then)
+    print("closed with %s: ended after %.2f s" %
+          (what, time.monotonic() - closed))
+hang_up()
 
 # A FIFO as the settings file, which Qt would wait on for ever: set aside
 # with a notice, and the board starts with its defaults.

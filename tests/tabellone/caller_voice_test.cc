@@ -21,8 +21,6 @@
 #include <QTextToSpeech>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -30,6 +28,7 @@
 
 #include "game/number_words.h"
 #include "tabellone/smorfia_file.h"
+#include "voice_test_support.h"
 
 namespace cartelle {
 namespace {
@@ -273,19 +272,20 @@ Sound EspeakReading(const std::string& text, const char* voice = "it") {
   return MeasureWav(espeak.readAllStandardOutput());
 }
 
-// Says `number` alone, then with its name, and stops the server; `plain`
+// Says `number` alone, then with its `call`, and stops the server; `plain`
 // and `named` are the sound of each in the server's WAV file, split at the
 // file's size when the first was said.
 void SayPlainThenNamed(CallerVoice& voice, PrivateSpeechServer& server,
-                       int number, Sound& plain, Sound& named) {
+                       int number, const QString& call, Sound& plain,
+                       Sound& named) {
   std::vector<qint64> ends;
   QObject::connect(&voice, &CallerVoice::SpeakingChanged, [&](bool speaking) {
     if (!speaking) ends.push_back(QFileInfo(server.wav_path()).size());
   });
-  voice.Say(number, false);
+  voice.Say(number, QString());
   ASSERT_TRUE(QTest::qWaitFor([&] { return ends.size() == 1; }, 20000))
       << server.log().toStdString();
-  voice.Say(number, true);
+  voice.Say(number, call);
   ASSERT_TRUE(QTest::qWaitFor([&] { return ends.size() == 2; }, 20000))
       << server.log().toStdString();
   server.Stop();
@@ -312,7 +312,7 @@ TEST(CallerVoiceTest, SpeaksTheDrawInItalianThroughSpeechDispatcher) {
   ASSERT_EQ(server.Start().toStdString(), "");
   const SpeechAddress address(server.address());
 
-  CallerVoice voice(BuiltInSmorfia());
+  CallerVoice voice;
   EXPECT_EQ(voice.state(), CallerVoice::State::kIdle);
   ASSERT_TRUE(Open(voice)) << voice.reason().toStdString() << "\n"
                            << server.log().toStdString();
@@ -323,7 +323,10 @@ TEST(CallerVoiceTest, SpeaksTheDrawInItalianThroughSpeechDispatcher) {
 
   Sound plain;
   Sound named;
-  ASSERT_NO_FATAL_FAILURE(SayPlainThenNamed(voice, server, 47, plain, named));
+  const QString name = QString::fromStdString(BuiltInSmorfia().Name(47));
+  ASSERT_NO_FATAL_FAILURE(
+      SayPlainThenNamed(voice, server, 47, name, plain, named));
+  EXPECT_EQ(voice.last_said(), QStringLiteral("quarantasette, il morto"));
   ASSERT_EQ(plain.fault, "");
 
   const Sound plain_reference = EspeakReading(DrawCall(47, ""));
@@ -365,7 +368,7 @@ TEST(CallerVoiceTest, SpeaksTheBingoCallInBritishEnglish) {
   const SmorfiaLoad calls = LoadSmorfia(RuleSetOf(RuleSetId::kBingo90));
   ASSERT_EQ(calls.fault, "");
   ASSERT_EQ(calls.smorfia.Name(22), "Two little ducks");
-  CallerVoice voice(calls.smorfia, Language::kEnglish);
+  CallerVoice voice(Language::kEnglish);
   ASSERT_TRUE(Open(voice)) << voice.reason().toStdString() << "\n"
                            << server.log().toStdString();
   // espeak-ng's en-gb, as speech-dispatcher names it.
@@ -373,7 +376,10 @@ TEST(CallerVoiceTest, SpeaksTheBingoCallInBritishEnglish) {
 
   Sound plain;
   Sound called;
-  ASSERT_NO_FATAL_FAILURE(SayPlainThenNamed(voice, server, 22, plain, called));
+  ASSERT_NO_FATAL_FAILURE(SayPlainThenNamed(
+      voice, server, 22, QString::fromStdString(calls.smorfia.Name(22)), plain,
+      called));
+  EXPECT_EQ(voice.last_said(), QStringLiteral("Two little ducks, twenty-two"));
   ASSERT_EQ(called.fault, "");
   const Sound reference = EspeakReading(
       DrawCall(22, "Two little ducks", Language::kEnglish), "en-gb");
@@ -417,15 +423,15 @@ TEST(CallerVoiceTest, AServerThatNeverAnswersTurnsTheVoiceOff) {
   ASSERT_TRUE(silent.listen(folder.filePath("speechd.sock")));
   const SpeechAddress address("unix_socket:" + folder.filePath("speechd.sock"));
   {
-    CallerVoice voice(BuiltInSmorfia());
+    CallerVoice voice;
     QStringList reasons;
     QObject::connect(&voice, &CallerVoice::Unavailable,
                      [&](const QString& reason) { reasons << reason; });
     voice.Start();
     EXPECT_EQ(voice.state(), CallerVoice::State::kStarting);
-    voice.Say(47, true);
+    voice.Say(47, QStringLiteral("il morto"));
     voice.Stop();
-    voice.Say(48, false);
+    voice.Say(48, QString());
     const qint64 off = MillisecondsUntilOff(voice, 30000);
     ASSERT_GE(off, 0) << "the voice is still "
                       << static_cast<int>(voice.state());
@@ -436,7 +442,7 @@ TEST(CallerVoiceTest, AServerThatNeverAnswersTurnsTheVoiceOff) {
     EXPECT_EQ(reasons, QStringList{voice.reason()});
     EXPECT_TRUE(voice.reason().contains("non ha risposto entro 8 secondi"))
         << voice.reason().toStdString();
-    voice.Say(90, true);  // does nothing now
+    voice.Say(90, QStringLiteral("la paura"));  // does nothing now
     EXPECT_FALSE(voice.speaking());
   }  // the voice goes, its engine's thread still waiting on the server
 }
@@ -450,11 +456,11 @@ TEST(CallerVoiceTest, AServerThatStopsAnsweringTurnsTheVoiceOff) {
   PrivateSpeechServer server;
   ASSERT_EQ(server.Start().toStdString(), "");
   const SpeechAddress address(server.address());
-  CallerVoice voice(BuiltInSmorfia());
+  CallerVoice voice;
   ASSERT_TRUE(Open(voice)) << voice.reason().toStdString();
   server.Pause(true);
-  voice.Say(47, false);
-  voice.Say(48, false);
+  voice.Say(47, QString());
+  voice.Say(48, QString());
   const qint64 off = MillisecondsUntilOff(voice, 30000);
   server.Pause(false);
   ASSERT_GE(off, 0);
@@ -469,14 +475,14 @@ TEST(CallerVoiceTest, WithoutAServerSaysWhatToInstall) {
   }
   QTemporaryDir folder;
   const SpeechAddress address("unix_socket:" + folder.filePath("none.sock"));
-  CallerVoice voice(BuiltInSmorfia());
+  CallerVoice voice;
   voice.Start();
   ASSERT_GE(MillisecondsUntilOff(voice, 30000), 0);
   EXPECT_FALSE(voice.available());
   EXPECT_TRUE(voice.reason().contains("speech-dispatcher-espeak-ng"))
       << voice.reason().toStdString();
   EXPECT_TRUE(voice.engine().isEmpty());
-  voice.Say(90, true);  // does nothing, and does not crash
+  voice.Say(90, QStringLiteral("la paura"));  // does nothing, nor crashes
   EXPECT_FALSE(voice.speaking());
 }
 
@@ -623,14 +629,6 @@ TEST_F(SmorfiaFileTest, AFileOthersCouldPlantIsNotRead) {
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  const int status = RUN_ALL_TESTS();
   // The engines the tests left hanging on servers now gone end first.
-  // One still inside its engine would run on into what the end of the
-  // program frees: the program ends without its destructors instead.
-  if (!cartelle::CallerVoice::AwaitAbandonedThreads(20000)) {
-    std::fprintf(stderr, "a voice's thread is still inside its engine\n");
-    std::fflush(nullptr);
-    std::_Exit(status);
-  }
-  return status;
+  return cartelle::testing_support::AfterTheVoices(RUN_ALL_TESTS());
 }

@@ -46,12 +46,14 @@
 #include "tabellone/auto_call_panel.h"
 #include "tabellone/board_colors.h"
 #include "tabellone/board_widget.h"
+#include "tabellone/caller_voice.h"
 #include "tabellone/card_view.h"
 #include "tabellone/hall_window.h"
 #include "tabellone/last_draws_widget.h"
 #include "tabellone/live_feed.h"
 #include "tabellone/night_dialog.h"
 #include "tabellone/online_dialog.h"
+#include "voice_test_support.h"
 
 QT_BEGIN_NAMESPACE
 // Failures print the text, not its bytes.
@@ -1092,9 +1094,11 @@ TEST_F(TabelloneTest, TheGameIsChosenBeforeTheFirstNumber) {
                 "Una linea: estrazione 5, numero 88 — cartella 12")});
   EXPECT_EQ(Find<QLabel>(*window, "announcement")->text(),
             QStringLiteral("UNA LINEA! Cartella 12"));
-  // Bingo's calls under the last number, in place of the smorfia's names.
-  Find<QCheckBox>(*window, "smorfia_box")->setChecked(true);
-  EXPECT_EQ(window->night().LastName(), QStringLiteral("Two fat ladies"));
+  // Bingo's calls are English: in Italian the number stands alone.
+  auto* calls = Find<QCheckBox>(*window, "smorfia_box");
+  calls->setChecked(true);
+  EXPECT_FALSE(calls->isEnabled());
+  EXPECT_EQ(window->night().LastName(), QString());
   auto* field = Find<QLineEdit>(*window, "serial_field");
   field->setText(QStringLiteral("12"));
   window->VerifyCard();
@@ -1202,6 +1206,54 @@ TEST_F(TabelloneTest, TheSmorfiaNamesTheLastNumberInBothWindows) {
   EXPECT_EQ(hall->name(), QStringLiteral("l'Italia"));
   Find<QCheckBox>(*window, "smorfia_box")->setChecked(false);
   EXPECT_EQ(hall->name(), QString());
+}
+
+// The voice calls each number by the game in play, in Italian: with the
+// smorfia's name at tombola; alone at bingo, whose calls are English, and
+// the hall shows none either. A voice started before the game changed
+// follows it from the next call.
+TEST_F(TabelloneTest, TheVoiceCallsByTheGameInPlay) {
+  if (*testing_support::SilentSpeechServer::Missing() != '\0') {
+    GTEST_SKIP() << testing_support::SilentSpeechServer::Missing();
+  }
+  const testing_support::SilentSpeechServer server;
+  ASSERT_TRUE(server.listening());
+  auto window = MakeWindow();
+  window->ToggleHall();
+  auto* hall = Find<LastDrawsWidget>(*window->hall(), "last_draws");
+  auto* calls = Find<QCheckBox>(*window, "smorfia_box");
+  calls->setChecked(true);
+  Find<QCheckBox>(*window, "voice_box")->setChecked(true);
+  auto* voice = window->findChild<CallerVoice*>();
+  ASSERT_NE(voice, nullptr);
+  auto* rules = Find<QComboBox>(*window, "rules_choice");
+  struct Case {
+    int game;  // the index of "Regole"
+    QString said;
+    QString shown;
+  };
+  for (const Case& c : {Case{0, QStringLiteral("ventidue, il pazzo"),
+                             QStringLiteral("il pazzo")},
+                        Case{1, QStringLiteral("ventidue"), QString()},
+                        Case{0, QStringLiteral("ventidue, il pazzo"),
+                             QStringLiteral("il pazzo")}}) {
+    SCOPED_TRACE(c.game);
+    window->night().NewGame();
+    rules->setCurrentIndex(c.game);
+    emit rules->activated(c.game);
+    ASSERT_EQ(static_cast<int>(window->night().rules().game), c.game);
+    EXPECT_EQ(calls->isEnabled(), c.game == 0);
+    Click(*window, 22);
+    EXPECT_EQ(voice->last_said(), c.said);
+    EXPECT_EQ(hall->name(), c.shown);
+  }
+  EXPECT_EQ(voice->state(), CallerVoice::State::kStarting);
+  rules->setCurrentIndex(1);
+  window->night().NewGame();
+  emit rules->activated(1);
+  EXPECT_EQ(calls->toolTip(),
+            QStringLiteral("Le chiamate del bingo sono inglesi: in italiano "
+                           "ogni numero si chiama da solo"));
 }
 
 // A screen reader finds the board by its name and reads each number.
@@ -1523,5 +1575,6 @@ int main(int argc, char* argv[]) {
   QApplication::setOrganizationName(QStringLiteral("cartelle-tombola"));
   QApplication::setApplicationName(QStringLiteral("tabellone-test"));
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  // The engines the tests left hanging on servers now gone end first.
+  return cartelle::testing_support::AfterTheVoices(RUN_ALL_TESTS());
 }

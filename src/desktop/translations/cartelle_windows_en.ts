@@ -1220,5 +1220,13 @@ Go on with the register as it is now? A new game starts: the %2 numbers drawn an
         <source>--pubblica &quot;%1&quot; non è un indirizzo http://HOST:PORTA/PERCORSO.</source>
         <translation>--pubblica &quot;%1&quot; is not an address http://HOST:PORT/PATH.</translation>
     </message>
+    <message>
+        <source>La smorfia ha solo i suoi nomi napoletani: in inglese ogni numero si chiama da solo</source>
+        <translation>Tombola&apos;s calls are the smorfia&apos;s Neapolitan names: in English each number is called by itself</translation>
+    </message>
+    <message>
+        <source>Le chiamate del bingo sono inglesi: in italiano ogni numero si chiama da solo</source>
+        <translation>Bingo&apos;s calls are English: in Italian each number is called by itself</translation>
+    </message>
 </context>
 </TS>
