@@ -60,8 +60,9 @@ TEST_PACKAGES=(
   # The live night's page in a real browser, headless.
   chromium chromium-driver python3-selenium
   # The live night behind nginx with nchan, each test running its own nginx
-  # on loopback (ensure_packages keeps the system's from starting).
-  nginx-light libnginx-mod-nchan
+  # on loopback (ensure_packages keeps the system's from starting), and two
+  # of them sharing one Redis, which the test also runs itself.
+  nginx-light libnginx-mod-nchan redis-server
 )
 
 # The printer tests print through this CUPS queue, which writes every job as a
@@ -92,14 +93,16 @@ ensure_packages() {
   done
   if [ "${#missing[@]}" -gt 0 ]; then
     echo "Installing packages: ${missing[*]}" >&2
-    # Debian starts nginx as it installs it, listening on port 80 of every
-    # address; the tests run their own on loopback. Unless the machine has a
-    # policy of its own, one for the time of the install keeps it stopped.
-    local policy=""
-    if [[ " ${missing[*]} " == *" nginx-light "* ]] &&
-        [ ! -e /usr/sbin/policy-rc.d ]; then
+    # Debian starts nginx and Redis as it installs them, nginx listening on
+    # port 80 of every address and Redis on 6379 with a database on disk;
+    # the tests run their own on loopback. Unless the machine has a policy
+    # of its own, one for the time of the install keeps them stopped.
+    local policy="" services=()
+    [[ " ${missing[*]} " == *" nginx-light "* ]] && services+=(nginx)
+    [[ " ${missing[*]} " == *" redis-server "* ]] && services+=(redis-server)
+    if [ "${#services[@]}" -gt 0 ] && [ ! -e /usr/sbin/policy-rc.d ]; then
       policy=/usr/sbin/policy-rc.d
-      printf '#!/bin/sh\n[ "$1" = nginx ] && exit 101\nexit 0\n' |
+      printf '#!/bin/sh\ncase "$1" in nginx|redis-server) exit 101 ;; esac\nexit 0\n' |
         as_root tee "$policy" >/dev/null
       as_root chmod 0755 "$policy"
     fi
@@ -111,11 +114,16 @@ ensure_packages() {
       "${missing[@]}" || status=$?
     if [ -n "$policy" ]; then
       as_root rm -f "$policy"
-      # Nor does it start at the next boot.
-      if [ -d /run/systemd/system ]; then
-        as_root systemctl disable --quiet nginx.service || true
-      fi
     fi
+    # Nor do they start at the next boot, whoever's policy kept them stopped.
+    local service
+    for service in "${services[@]}"; do
+      if [ -d /run/systemd/system ]; then
+        as_root systemctl disable --quiet "$service.service" || true
+      elif [ -x /usr/sbin/update-rc.d ]; then
+        as_root update-rc.d "$service" disable >/dev/null 2>&1 || true
+      fi
+    done
     return "$status"
   fi
 }

@@ -67,6 +67,26 @@ def loopback_conf(example, prefix, public, publisher, diretta, workers="1",
     return text
 
 
+def redis_form(example, redis_port=6379):
+    """The example as its comments say to make it for several nginx sharing
+    one Redis, at `redis_port` on loopback; each change must find its line.
+    tests/diretta/nchan_redis.py runs it."""
+    text = open(example).read()
+    for old, new in [
+            ("  # upstream nchan_redis {\n  #   nchan_redis_server "
+             "redis://127.0.0.1:6379;\n  # }",
+             "  upstream nchan_redis {\n    nchan_redis_server "
+             f"redis://127.0.0.1:{redis_port};\n  }}"),
+            ("nchan_publisher http;\n      # nchan_redis_pass nchan_redis;",
+             "nchan_publisher http;\n      nchan_redis_pass nchan_redis;"),
+            ("nchan_subscriber eventsource;\n      # nchan_redis_pass nchan_redis;",
+             "nchan_subscriber eventsource;\n      nchan_redis_pass nchan_redis;")]:
+        if old not in text:
+            raise SystemExit(f"FAIL: data/diretta/nginx.conf has no \"{old}\"")
+        text = text.replace(old, new, 1)
+    return text
+
+
 def get(port, target, method="GET", host=NAME):
     """One request through nginx: status, headers, body."""
     with socket.create_connection(("127.0.0.1", port), timeout=5) as s:
@@ -84,12 +104,16 @@ def get(port, target, method="GET", host=NAME):
 class EventStream:
     """An event-stream client through nginx, reading the `stato` events."""
 
-    def __init__(self, port):
+    def __init__(self, port, last_event_id=None):
         self.sock = socket.create_connection(("127.0.0.1", port), timeout=5)
+        resume = (f"Last-Event-ID: {last_event_id}\r\n"
+                  if last_event_id is not None else "")
         self.sock.sendall(f"GET /api/eventi HTTP/1.1\r\nHost: {NAME}\r\n"
-                          "Accept: text/event-stream\r\n\r\n".encode())
+                          f"Accept: text/event-stream\r\n{resume}\r\n"
+                          .encode())
         self.buffer = b""
         self.status = None
+        self.last_id = None  # the id of the last state read
 
     def next_state(self, seconds):
         deadline = time.monotonic() + seconds
@@ -100,10 +124,12 @@ class EventStream:
                 if self.status != 200:
                     return None
             if self.status is not None:
-                match = re.search(rb"event: stato\n(?:id: [^\n]*\n)?data: (.*)\n", self.buffer)
+                match = re.search(rb"event: stato\n(?:id: ([^\n]*)\n)?data: (.*)\n",
+                                  self.buffer)
                 if match:
                     self.buffer = self.buffer[match.end():]
-                    return json.loads(match.group(1))
+                    self.last_id = (match.group(1) or b"").decode()
+                    return json.loads(match.group(2))
             self.sock.settimeout(max(0.01, deadline - time.monotonic()))
             try:
                 chunk = self.sock.recv(65536)
@@ -133,20 +159,10 @@ def main():
           "data/diretta/nginx.conf passes nginx -t: " + tested.stderr.strip())
 
     # And so is its form for several nginx sharing one Redis, as its
-    # comments and the README say to make it (nginx -t opens no connection).
-    text = open(example).read()
-    for old, new in [
-            ("  # upstream nchan_redis {\n  #   nchan_redis_server",
-             "  upstream nchan_redis {\n    nchan_redis_server"),
-            ("6379;\n  # }", "6379;\n  }"),
-            ("nchan_publisher http;",
-             "nchan_publisher http;\n      nchan_redis_pass nchan_redis;"),
-            ("nchan_subscriber eventsource;",
-             "nchan_subscriber eventsource;\n      nchan_redis_pass nchan_redis;")]:
-        check(old in text, f"data/diretta/nginx.conf has \"{old}\"")
-        text = text.replace(old, new, 1)
+    # comments and the README say to make it (nginx -t opens no connection;
+    # nchan_redis.py runs it).
     with open(os.path.join(scratch, "redis.conf"), "w") as out:
-        out.write(text)
+        out.write(redis_form(example))
     tested = subprocess.run([NGINX, "-t", "-q", "-p", scratch, "-e",
                              os.path.join(scratch, "check.log"), "-c",
                              os.path.join(scratch, "redis.conf")],
