@@ -30,7 +30,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "diretta"))
-from behind_nginx import NAME, NCHAN, NGINX, free_port, loopback_conf  # noqa: E402
+from behind_nginx import (NAME, NCHAN, NGINX, free_port,  # noqa: E402
+                          loopback_conf, stop)
 
 PER_ADDRESS = 8  # the example's limit_conn for one player's address
 READERS = 8
@@ -209,15 +210,8 @@ def main():
             if process.poll() is None:
                 process.kill()
             process.wait()
-        for process in [nginx, server]:
-            if process is not None and process.poll() is None:
-                process.send_signal(signal.SIGTERM if process is server
-                                    else signal.SIGQUIT)
-                try:
-                    process.wait(timeout=20)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        stop(nginx, seconds=20)
+        stop(server, signal.SIGTERM, seconds=20)
         shutil.rmtree(scratch, ignore_errors=True)
 
 

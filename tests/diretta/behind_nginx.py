@@ -34,6 +34,19 @@ def check(ok, what):
         print("FAIL:", what, flush=True)
 
 
+def stop(process, how=signal.SIGQUIT, seconds=10):
+    """Stops `process`, if it still runs, with `how` (SIGQUIT lets nginx
+    finish gracefully), and kills it when it takes longer than `seconds`."""
+    if process is None or process.poll() is not None:
+        return
+    process.send_signal(how)
+    try:
+        process.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 def free_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
@@ -257,15 +270,8 @@ def main():
         feed.close()
         check(server.wait(timeout=10) == 0, "the server ends with the feed")
     finally:
-        for process in [nginx, server]:
-            if process is not None and process.poll() is None:
-                process.send_signal(signal.SIGTERM if process is server
-                                    else signal.SIGQUIT)
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        stop(nginx)
+        stop(server, signal.SIGTERM)
         shutil.rmtree(private, ignore_errors=True)
     if failures:
         print(f"{len(failures)} failures; nginx's log: "

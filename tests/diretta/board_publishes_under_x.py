@@ -20,7 +20,6 @@ a fault. Run with /usr/bin/python3, whose pyatspi is Debian's.
 """
 import json
 import os
-import signal
 import subprocess
 import sys
 import time
@@ -32,7 +31,7 @@ from x_session import (begin, descendants, fail, frame, key,  # noqa: E402
                        run, start, start_x_server, wait_for, windows)
 import x_session  # noqa: E402
 from behind_nginx import (NCHAN, NGINX, EventStream, free_port,  # noqa: E402
-                          get, loopback_conf)
+                          get, loopback_conf, stop)
 
 tabellone, cli, example, scratch = sys.argv[1:5]
 begin(scratch)
@@ -57,16 +56,6 @@ nginx = subprocess.Popen([NGINX, "-p", prefix, "-e",
                           os.path.join(prefix, "error.log"), "-c", conf,
                           "-g", "daemon off;"])
 x_session.children.append(nginx)
-
-
-def stop_nginx():
-    if nginx.poll() is None:
-        nginx.send_signal(signal.SIGQUIT)
-        try:
-            nginx.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            nginx.kill()
-            nginx.wait()
 
 
 def control(root, role, name):
@@ -224,6 +213,6 @@ try:
     wait_for("the board's server ended with the board",
              lambda: status_of("/api/stato") != 200, seconds=10)
 finally:
-    stop_nginx()
+    stop(nginx)
     x_session.cleanup()
 print("the board publishing to nginx + nchan: all checks passed")

@@ -12,7 +12,6 @@ a state it had. Loopback only; every wait has a deadline; Redis, nginx and
 the server are stopped at the end whatever happens.
 
 Usage: nchan_redis.py CARTELLE_DIRETTA EXAMPLE_CONF SCRATCH_DIR"""
-import json
 import os
 import re
 import shutil
@@ -24,18 +23,11 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from behind_nginx import (NCHAN, NGINX, EventStream, free_port,  # noqa: E402
-                          loopback_conf, redis_form)
+from behind_nginx import (NCHAN, NGINX, EventStream, check,  # noqa: E402
+                          failures, free_port, loopback_conf, redis_form, stop)
 
 SKIP = 77
 REDIS = "/usr/bin/redis-server"
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what, flush=True)
 
 
 def redis_answers(port):
@@ -213,14 +205,8 @@ def main():
         check(server.wait(timeout=10) == 0, "the server ends with the feed")
     finally:
         for process in reversed(processes):
-            if process.poll() is None:
-                process.send_signal(signal.SIGQUIT if process.args[0] == NGINX
-                                    else signal.SIGTERM)
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            stop(process, signal.SIGQUIT if process.args[0] == NGINX
+                 else signal.SIGTERM)
         shutil.rmtree(private, ignore_errors=True)
     left = [name for name in os.listdir(redis_dir) if name != "redis.log"]
     check(left == [], f"Redis left nothing on disk: {left}")
