@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <optional>
 
 #include "common/message.h"
@@ -92,14 +94,27 @@ std::string PercentEncoded(std::string_view bytes) {
   return out;
 }
 
+// The board writes the whole game after every draw, and a night of a
+// million cards has tens of thousands of winning serials in it: they are
+// written digit by digit into room made once, not each as a string of its
+// own.
 template <typename Number>
 void AppendList(std::string& out, const std::vector<Number>& numbers) {
-  out += '[';
+  // Every digit of the largest value, and a sign.
+  constexpr size_t kMostDigits = std::numeric_limits<Number>::digits10 + 2;
+  const size_t start = out.size();
+  out.resize(start + 2 + numbers.size() * (kMostDigits + 2));
+  char* at = out.data() + start;
+  *at++ = '[';
   for (size_t i = 0; i < numbers.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += std::to_string(numbers[i]);
+    if (i > 0) {
+      *at++ = ',';
+      *at++ = ' ';
+    }
+    at = std::to_chars(at, out.data() + out.size(), numbers[i]).ptr;
   }
-  out += ']';
+  *at++ = ']';
+  out.resize(static_cast<size_t>(at - out.data()));
 }
 
 // A strict reader for the one shape the file has. Every fault throws
