@@ -20,8 +20,7 @@ struct CoreMessageCase {
   const char* name;
   std::vector<std::string> args;  // with {dir} for the test's folder
   int status;
-  // What the core says, as the line ends; the command's own words before it
-  // are not the core's.
+  // What the core says, after the command's "cartelle-cli: error: ".
   const char* english;
   const char* italian;
 };
@@ -67,22 +66,20 @@ class CliCoreMessages : public ::testing::TestWithParam<CoreMessageCase> {
   TempDir dir_;
 };
 
-// One line on standard error, ending with the core's message, and nothing
-// written.
-void ExpectLineEndingWith(const ProgramResult& run, int status,
-                          const std::string& tail) {
+// The one line on standard error, and nothing on standard output.
+void ExpectTheLine(const ProgramResult& run, int status,
+                   const std::string& line) {
   EXPECT_EQ(run.status, status) << run.err;
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err.rfind("cartelle-cli: ", 0), 0u) << run.err;
-  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
-  ASSERT_GE(run.err.size(), tail.size()) << run.err;
-  EXPECT_EQ(run.err.substr(run.err.size() - tail.size()), tail);
+  EXPECT_EQ(run.err, line);
 }
 
 TEST_P(CliCoreMessages, EnglishUnderAnEnglishLocaleItalianUnderAnItalianOne) {
   const CoreMessageCase& c = GetParam();
-  ExpectLineEndingWith(Run("en_GB.UTF-8"), c.status, Shown(c.english));
-  ExpectLineEndingWith(Run("it_IT.UTF-8"), c.status, Shown(c.italian));
+  ExpectTheLine(Run("en_GB.UTF-8"), c.status,
+                "cartelle-cli: error: " + Shown(c.english));
+  ExpectTheLine(Run("it_IT.UTF-8"), c.status,
+                "cartelle-cli: errore: " + Shown(c.italian));
   // Nothing was made beside the test's own files.
   EXPECT_EQ(dir_.Entries(),
             (std::vector<std::string>{"partita.json", "rotto.csv"}));

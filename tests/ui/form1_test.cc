@@ -45,6 +45,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/message.h"
+#include "common/run_error.h"
 #include "desktop/italian_translations.h"
 #include "desktop/print_path.h"
 #include "printing/print_run.h"
@@ -767,6 +769,42 @@ TEST_F(Form1Test, PrintoutFromThePreviewLaysOutTheCardsAsTheBatchCommand) {
   const QString said = QString::fromUtf8(info.readAllStandardOutput());
   EXPECT_TRUE(said.contains(QRegularExpression("Title: +Cartelle Tombola\n")))
       << said.toStdString();
+}
+
+// Pages chosen outside the job are refused before anything is written, in
+// the language of the messages, which the program sets with the windows'.
+TEST_F(Form1Test, PagesOutsideTheJobAreRefusedInTheMessagesLanguage) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string pdf = dir.filePath("cartelle.pdf").toStdString();
+  std::vector<std::string> said;
+  TestForm window(Seeded(9));
+  window.print_from_preview = [&pdf, &said](const RecordedJob& job) {
+    PrintChoice choice;
+    choice.pdf_file = pdf;
+    choice.settings.page_ranges = "5-6";
+    for (const Language language : {Language::kItalian, Language::kEnglish}) {
+      SetMessageLanguage(language);
+      try {
+        SystemPrintPath().Print(job, choice);
+      } catch (const RunError& error) {
+        said.emplace_back(error.what());
+      }
+    }
+    SetMessageLanguage(Language::kItalian);
+  };
+  Child<QLineEdit>(window, "Text2")->setText("4");  // two pages
+  QTest::mouseClick(Child<QPushButton>(window, "Command1"), Qt::LeftButton);
+
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "Nessuna delle pagine scelte per il file " + pdf +
+                          " (5-6) è tra le 2 pagine delle cartelle: scegliere "
+                          "pagine da 1 a 2.",
+                      "None of the pages chosen for the file " + pdf +
+                          " (5-6) is among the 2 pages of tickets: choose "
+                          "pages from 1 to 2."}));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+            QStringList());
 }
 
 // Runs a CUPS command line tool; its exit status, and its output in `out`.
