@@ -7,9 +7,10 @@
 
 namespace cartelle {
 
-// The reason for a failed system call, in Italian for the common ones
-// ("disco pieno", "permesso negato", "cartella inesistente"), so that the
-// program's Italian sentences do not end in the C library's English text.
+// The reason for a failed system call, in the messages' language (Message):
+// the common ones in the program's own words ("disco pieno", "permesso
+// negato"), so that an Italian sentence does not end in the C library's
+// English text; any other with the library's text beside its number.
 std::string SystemReason(int error_number);
 
 }  // namespace cartelle

@@ -26,7 +26,7 @@ struct SmorfiaLoad {
 // program. The file is read only from folders no other user may write, as
 // a regular file of at most 1 MiB, without blocking (see user_file.h). A
 // file that cannot be read or parsed is left as it is and the built-in copy
-// is used; `fault` then says which file and why, in Italian,
+// is used; `fault` then says which file and why (CallsFault),
 // for the window to show. Never throws.
 SmorfiaLoad LoadSmorfia(const RuleSet& rules = RuleSetOf(RuleSetId::kTombola));
 

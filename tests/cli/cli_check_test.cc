@@ -112,20 +112,27 @@ TEST_F(CliCheck, ReadsTheNumbersFromStandardInputWithoutQt) {
 }
 
 // A check waiting for its register to be read has nothing to finish: one
-// Ctrl-C ends it.
+// Ctrl-C ends it, said in the locale's language.
 TEST_F(CliCheck, InterruptEndsAWaitingCheckAtOnce) {
   const std::string fifo = dir_.path() + "/registro.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   // A writer that never writes holds the reader waiting.
   const int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(writer, 0);
-  const ProgramResult run =
-      RunProgram(CARTELLE_CLI_PATH, {"--check", fifo, "--drawn", "1"},
-                 std::chrono::milliseconds(300));
+  for (const auto& [lang, line] :
+       {std::pair{"LANG=it_IT.UTF-8", "cartelle-cli: interrotto.\n"},
+        std::pair{"LANG=en_GB.UTF-8", "cartelle-cli: interrupted.\n"}}) {
+    // env takes the place of itself with the command, under the same pid.
+    const ProgramResult run =
+        RunProgram("env",
+                   {"-u", "LANGUAGE", "-u", "LC_ALL", "-u", "LC_MESSAGES", lang,
+                    CARTELLE_CLI_PATH, "--check", fifo, "--drawn", "1"},
+                   std::chrono::milliseconds(300));
+    EXPECT_EQ(run.status, 130) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, line);
+  }
   close(writer);
-  EXPECT_EQ(run.status, 130) << run.err;
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "cartelle-cli: interrotto.\n");
 }
 
 // Only the sold cards compete; the tombolino is the next card to be full

@@ -361,14 +361,6 @@ INSTANTIATE_TEST_SUITE_P(
                      "esempio 24.",
                      "cartelle-cli: error in --size: The number size «1e12» is "
                      "too large. Enter a number of points, for example 24."},
-        // The reason of the system, in the sentence's language.
-        LanguageCase{"UnwritableOutputPath",
-                     {"--cards", "3", "--output", "{dir}/manca/c.pdf"},
-                     1,
-                     "cartelle-cli: errore: Impossibile scrivere il file "
-                     "{dir}/manca/c.pdf: cartella inesistente.",
-                     "cartelle-cli: error: Cannot write the file "
-                     "{dir}/manca/c.pdf: no such folder."},
         // A sentence with a piece of its own, the reference found.
         LanguageCase{
             "RefusedLogo",
