@@ -30,7 +30,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "diretta"))
-from behind_nginx import NCHAN, NGINX, free_port, loopback_conf  # noqa: E402
+from behind_nginx import NAME, NCHAN, NGINX, free_port, loopback_conf  # noqa: E402
 
 PER_ADDRESS = 8  # the example's limit_conn for one player's address
 READERS = 8
@@ -50,7 +50,7 @@ def reader(first, count, port, draws, out):
     selector = selectors.DefaultSelector()
     seen = {}  # socket -> how many numbers its latest state had
     buffers = {}
-    request = (f"GET /api/eventi HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n"
+    request = (f"GET /api/eventi HTTP/1.1\r\nHost: {NAME}\r\n"
                "Accept: text/event-stream\r\n\r\n").encode()
     for index in range(first, first + count):
         sock = socket.socket()

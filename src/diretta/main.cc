@@ -151,7 +151,7 @@ void RaiseDescriptorLimit() {
 int Serve(const diretta::ListenAddress& address,
           const std::string& channel_path,
           const std::vector<std::string>& names, int beat_seconds,
-          const std::optional<diretta::PublishUrl>& publish,
+          const std::optional<cartelle::PublishUrl>& publish,
           const std::string& proxy) {
   diretta::FeedChannel channel(channel_path);
   diretta::ServerLimits limits;
@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
   std::string channel;
   std::vector<std::string> names;
   int beat = 15;
-  std::optional<diretta::PublishUrl> publish;
+  std::optional<cartelle::PublishUrl> publish;
   std::string proxy;
   if (const std::optional<int> status = cartelle::AnswerTextOption(
           argc, argv, kName, Usage(cartelle::ProcessLanguage()))) {
@@ -272,7 +272,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--nome") {
       names.push_back(value);
     } else if (arg == "--pubblica") {
-      publish = diretta::ReadPublishUrl(value);
+      publish = cartelle::ReadPublishUrl(value);
       if (!publish) {
         return UsageError(cartelle::Message(
             "--pubblica \"{}\" non è un indirizzo http://HOST:PORTA/PERCORSO.",

@@ -8,8 +8,6 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -17,46 +15,8 @@
 
 #include "common/message.h"
 #include "common/system_reason.h"
-#include "common/whole_number.h"
 
 namespace cartelle::diretta {
-
-std::optional<PublishUrl> ReadPublishUrl(std::string_view text) {
-  constexpr std::string_view kScheme = "http://";
-  if (text.substr(0, kScheme.size()) != kScheme) return std::nullopt;
-  text.remove_prefix(kScheme.size());
-  const size_t slash = std::min(text.find('/'), text.size());
-  std::string_view authority = text.substr(0, slash);
-  PublishUrl url;
-  url.path = slash < text.size() ? std::string(text.substr(slash)) : "/";
-  for (const char c : url.path) {
-    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return std::nullopt;
-  }
-  if (!authority.empty() && authority.front() == '[') {
-    const size_t end = authority.find(']');
-    if (end == std::string_view::npos) return std::nullopt;
-    url.host = std::string(authority.substr(1, end - 1));
-    authority.remove_prefix(end + 1);
-    if (!authority.empty()) {
-      if (authority.front() != ':') return std::nullopt;
-      url.port = std::string(authority.substr(1));
-    }
-  } else {
-    const size_t colon = authority.find(':');
-    url.host = std::string(authority.substr(0, colon));
-    if (colon != std::string_view::npos) {
-      url.port = std::string(authority.substr(colon + 1));
-    }
-  }
-  if (url.host.empty() || !WholeNumber(url.port, 1, 65535)) return std::nullopt;
-  for (const char c : url.host) {
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' ||
-          c == ':')) {
-      return std::nullopt;
-    }
-  }
-  return url;
-}
 
 Publisher::Publisher(PublishUrl url)
     : url_(std::move(url)), thread_([this] { Run(); }) {}

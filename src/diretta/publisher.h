@@ -7,21 +7,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <thread>
 
-namespace cartelle::diretta {
+#include "common/publish_url.h"
 
-// Where a fan-out engine takes the night's events: nginx with the nchan
-// module, for a night with more players than one process serves. Only
-// plain http://HOST[:PORT]/PATH, the engine being on the same machine or
-// network as the server.
-struct PublishUrl {
-  std::string host;
-  std::string port = "80";
-  std::string path = "/";
-};
-std::optional<PublishUrl> ReadPublishUrl(std::string_view text);
+namespace cartelle::diretta {
 
 // Posts each state of the night to the engine (a POST of the JSON, with
 // "X-EventSource-Event: stato", which nchan gives its event streams as the

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "common/message.h"
+#include "common/publish_url.h"
 #include "common/run_error.h"
 #include "common/safe_file.h"
 #include "common/shown_value.h"
@@ -114,8 +115,8 @@ class Reader {
     std::optional<std::string> register_bytes;
     bool has_sha = false, has_count = false, has_sold = false,
          has_tombolino = false, has_earlier = false, has_late = false,
-         has_online = false, has_auto_call = false, has_game = false,
-         has_pot = false;
+         has_online = false, has_publish = false, has_auto_call = false,
+         has_game = false, has_pot = false;
     size_t pot_line = 0;
     std::string shares;
     size_t prizes_line = 0, earlier_line = 0, late_line = 0;
@@ -173,6 +174,15 @@ class Reader {
         game.board.online = String();
         if (game.board.online.empty() || game.board.online.size() > 64) {
           Fail(line_, Message("\"diretta\" non è un indirizzo"));
+        }
+      } else if (key == "pubblica" && !has_publish) {
+        has_publish = true;
+        const size_t line = line_;
+        game.board.publish = String();
+        if (game.board.publish.size() > 256 ||
+            !ReadPublishUrl(game.board.publish)) {
+          Fail(line, Message("\"pubblica\" non è un indirizzo "
+                             "http://HOST:PORTA/PERCORSO"));
         }
       } else if (key == "estrazione_automatica" && !has_auto_call) {
         has_auto_call = true;
@@ -761,6 +771,10 @@ std::string SavedGameJson(const SavedGame& game) {
   if (!game.board.online.empty()) {
     out += ",\n  \"diretta\": ";
     AppendJsonString(out, game.board.online);
+  }
+  if (!game.board.publish.empty()) {
+    out += ",\n  \"pubblica\": ";
+    AppendJsonString(out, game.board.publish);
   }
   if (game.board.auto_call_seconds != 0) {
     out += ",\n  \"estrazione_automatica\": " +

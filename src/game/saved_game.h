@@ -66,10 +66,14 @@ struct EarlierRules {
 
 // How the caller runs the board tonight, kept with the game so that a
 // restart goes on the same way: the live night's address ("diretta":
-// "192.168.1.20:8090", written while it is on) and the seconds between
-// automatic draws ("estrazione_automatica": 8, 3 to 60, written while on).
+// "192.168.1.20:8090", written while it is on), the fan-out engine it
+// publishes to as well ("pubblica": "http://127.0.0.1:8091/pubblica", as
+// ReadPublishUrl reads it, written when set, whether the live night is on or
+// not) and the seconds between automatic draws ("estrazione_automatica": 8,
+// 3 to 60, written while on).
 struct BoardSettings {
   std::string online;         // "" while the live night is off
+  std::string publish;        // "" to serve from the live night's own server
   int auto_call_seconds = 0;  // 0 while automatic calling is off
 
   bool operator==(const BoardSettings&) const = default;

@@ -11,13 +11,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QLocalSocket>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
+#include <optional>
 
+#include "common/publish_url.h"
 #include "game/night_feed.h"
 #include "tabellone/game_night.h"
 
@@ -44,6 +47,21 @@ QString MakePrivateFolder() {
   return QFile::decodeName(pattern);
 }
 
+// --pubblica URL, and --fidati for its machine when the URL names it by its
+// address: the nginx that takes the events is the one in front of the
+// server, whose requests carry the player's address in X-Real-IP, so that
+// the card look-ups are counted for each player and not for all of them as
+// one. A machine named otherwise is not trusted by a name.
+QStringList PublishArguments(const QString& publish) {
+  QStringList arguments{QStringLiteral("--pubblica"), publish};
+  const std::optional<PublishUrl> url = ReadPublishUrl(publish.toStdString());
+  if (url && !QHostAddress(QString::fromStdString(url->host)).isNull()) {
+    arguments << QStringLiteral("--fidati")
+              << QString::fromStdString(url->host);
+  }
+  return arguments;
+}
+
 }  // namespace
 
 LiveFeed::LiveFeed(GameNight& night, QObject* parent)
@@ -64,7 +82,7 @@ QString LiveFeed::ProgramPath() {
   return QStandardPaths::findExecutable(kProgram);
 }
 
-void LiveFeed::Start(const QString& address) {
+void LiveFeed::Start(const QString& address, const QString& publish) {
   Stop();
   address_ = address;
   const QString program = program_.isEmpty() ? ProgramPath() : program_;
@@ -88,9 +106,11 @@ void LiveFeed::Start(const QString& address) {
     if (error == QProcess::FailedToStart) Ended();
   });
   status_ = LiveFeed::tr("Avvio della serata online...");
-  process_->start(program, {QStringLiteral("--ascolta"), address,
-                            QStringLiteral("--canale"),
-                            folder_ + QStringLiteral("/canale")});
+  QStringList arguments{QStringLiteral("--ascolta"), address,
+                        QStringLiteral("--canale"),
+                        folder_ + QStringLiteral("/canale")};
+  if (!publish.isEmpty()) arguments << PublishArguments(publish);
+  process_->start(program, arguments);
   emit StatusChanged();
 }
 

@@ -28,8 +28,12 @@ class LiveFeed : public QObject {
   ~LiveFeed() override;
 
   // Starts serving at `address` ("192.168.1.20:8090", "[::1]:8090",
-  // "tutti:8090"), stopping a server already running first.
-  void Start(const QString& address);
+  // "tutti:8090"), stopping a server already running first. With `publish`
+  // (an address ReadPublishUrl reads, "http://127.0.0.1:8091/pubblica"),
+  // every event goes to nginx with nchan there as well, and the page's
+  // requests that come from that machine are taken as that nginx's, passed
+  // on for its players.
+  void Start(const QString& address, const QString& publish = QString());
   void Stop();
 
   bool running() const { return !url_.isEmpty(); }

@@ -17,6 +17,7 @@
 
 #include "common/language.h"
 #include "common/program_text.h"
+#include "common/publish_url.h"
 #include "common/run_error.h"
 #include "common/shown_value.h"
 #include "desktop/program_language.h"
@@ -30,8 +31,9 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Uso: cartelle-tabellone [--prepara] [--diretta INDIRIZZO:PORTA] "
-    "[REGISTRO.csv]\n"
+    "Uso: cartelle-tabellone [--prepara] [--diretta INDIRIZZO:PORTA "
+    "[--pubblica URL]]\n"
+    "                          [REGISTRO.csv]\n"
     "Apre il tabellone della tombola; REGISTRO.csv è il registro delle "
     "cartelle stampate.\n"
     "\n"
@@ -43,12 +45,20 @@ constexpr char kUsage[] =
     "sull'indirizzo\n"
     "                     IP dato (192.168.1.20:8090), o tutti:8090 per "
     "tutti\n"
+    "  --pubblica URL     con --diretta, manda anche ogni evento a nginx con "
+    "nchan\n"
+    "                     (http://127.0.0.1:8091/pubblica), per serate con "
+    "più\n"
+    "                     giocatori di quanti ne serve il tabellone; "
+    "--pubblica \"\"\n"
+    "                     torna a servirli da sé\n"
     "  --help             mostra questo aiuto\n"
     "  --version          mostra la versione\n";
 
 constexpr char kEnglishUsage[] =
-    "Usage: cartelle-tabellone [--prepara] [--diretta ADDRESS:PORT] "
-    "[REGISTER.csv]\n"
+    "Usage: cartelle-tabellone [--prepara] [--diretta ADDRESS:PORT "
+    "[--pubblica URL]]\n"
+    "                          [REGISTER.csv]\n"
     "Opens the caller's board of tombola and bingo; REGISTER.csv is the "
     "register of\nthe printed tickets.\n"
     "\n"
@@ -60,6 +70,13 @@ constexpr char kEnglishUsage[] =
     "address\n"
     "                     given (192.168.1.20:8090), or tutti:8090 for "
     "every one\n"
+    "  --pubblica URL     with --diretta, also sends every event to nginx "
+    "with nchan\n"
+    "                     (http://127.0.0.1:8091/pubblica), for nights with "
+    "more\n"
+    "                     players than the board serves; --pubblica \"\" "
+    "goes back\n"
+    "                     to serving them alone\n"
     "  --help             shows this help\n"
     "  --version          shows the version\n";
 
@@ -109,22 +126,50 @@ int RunBoard(QApplication& app, int argc, char* argv[], const char* usage) {
   // Qt has taken its own options (-platform, -style) out of the arguments.
   QStringList arguments = QCoreApplication::arguments();
   const bool prepare = arguments.removeAll(QStringLiteral("--prepara")) > 0;
+  // --diretta ADDRESS:PORT and --pubblica URL, each once, with its value
+  // after it or after "=".
   QString online;
-  for (int i = 1; i < arguments.size(); ++i) {
-    if (arguments[i] == QStringLiteral("--diretta")) {
-      if (i + 1 == arguments.size()) {
-        std::fputs(usage, stderr);
-        return 2;
+  std::optional<QString> publish;
+  for (const QString& option :
+       {QStringLiteral("--diretta"), QStringLiteral("--pubblica")}) {
+    for (int i = 1; i < arguments.size(); ++i) {
+      QString value;
+      if (arguments[i] == option) {
+        if (i + 1 == arguments.size()) {
+          std::fputs(usage, stderr);
+          return 2;
+        }
+        value = arguments[i + 1];
+        arguments.remove(i, 2);
+      } else if (arguments[i].startsWith(option + '=')) {
+        value = arguments[i].mid(option.size() + 1);
+        arguments.remove(i);
+      } else {
+        continue;
       }
-      online = arguments[i + 1];
-      arguments.remove(i, 2);
+      if (option == QStringLiteral("--diretta")) {
+        online = value;
+      } else {
+        publish = value;
+      }
       break;
     }
-    if (arguments[i].startsWith(QStringLiteral("--diretta="))) {
-      online = arguments[i].mid(10);
-      arguments.remove(i);
-      break;
-    }
+  }
+  if (publish && (online.isEmpty() ||
+                  (!publish->isEmpty() &&
+                   !cartelle::ReadPublishUrl(publish->toStdString())))) {
+    std::fprintf(stderr, "cartelle-tabellone: %s\n",
+                 online.isEmpty() ? cartelle::TabelloneWindow::tr(
+                                        "--pubblica vale solo con --diretta.")
+                                        .toUtf8()
+                                        .constData()
+                                  : cartelle::TabelloneWindow::tr(
+                                        "--pubblica \"%1\" non è un indirizzo "
+                                        "http://HOST:PORTA/PERCORSO.")
+                                        .arg(*publish)
+                                        .toUtf8()
+                                        .constData());
+    return 2;
   }
   if (arguments.size() > 2 ||
       (arguments.size() == 2 && arguments[1].startsWith(QLatin1Char('-')))) {
@@ -182,8 +227,8 @@ int RunBoard(QApplication& app, int argc, char* argv[], const char* usage) {
   if (arguments.size() == 2) {
     for (int i = 1; i < argc; ++i) {
       const std::string_view argument = argv[i];
-      if (argument == "--diretta") {
-        ++i;  // its address
+      if (argument == "--diretta" || argument == "--pubblica") {
+        ++i;  // its value
       } else if (!argument.starts_with("--")) {
         register_path = argv[i];
       }
@@ -193,7 +238,7 @@ int RunBoard(QApplication& app, int argc, char* argv[], const char* usage) {
   window.RestoreScreens();
   if (!single_notice.isEmpty()) window.ShowNotice(single_notice);
   if (!settings_notice.isEmpty()) window.ShowNotice(settings_notice);
-  if (!online.isEmpty()) window.StartOnline(online);
+  if (!online.isEmpty()) window.StartOnline(online, publish);
   if (prepare) {
     QTimer::singleShot(0, &window, [&window] { window.PrepareNight(); });
   }

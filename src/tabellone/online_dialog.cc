@@ -9,11 +9,13 @@
 #include <QFormLayout>
 #include <QHostAddress>
 #include <QLabel>
+#include <QLineEdit>
 #include <QNetworkInterface>
 #include <QPixmap>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "common/publish_url.h"
 #include "tabellone/game_night.h"
 #include "tabellone/live_feed.h"
 
@@ -43,14 +45,16 @@ QString ListenTarget(const QString& address, int port) {
   return host + ":" + QString::number(port);
 }
 
-void SetOnline(GameNight& night, LiveFeed& feed, const QString& target) {
+void SetOnline(GameNight& night, LiveFeed& feed, const QString& target,
+               const QString& publish) {
   BoardSettings settings = night.board_settings();
   settings.online = target.toStdString();
+  settings.publish = publish.toStdString();
   night.SetBoardSettings(settings);
   if (target.isEmpty()) {
     feed.Stop();
   } else {
-    feed.Start(target);
+    feed.Start(target, publish);
   }
 }
 
@@ -83,6 +87,23 @@ OnlineDialog::OnlineDialog(GameNight& night, LiveFeed& feed, QWidget* parent)
   port_->setValue(kDefaultPort);
   port_->setAccessibleName(OnlineDialog::tr("Porta"));
   form->addRow(OnlineDialog::tr("&Porta:"), port_);
+  publish_ = new QLineEdit;
+  publish_->setObjectName(QStringLiteral("online_publish"));
+  publish_->setPlaceholderText(
+      OnlineDialog::tr("vuoto: i telefoni si collegano a questo computer"));
+  publish_->setAccessibleName(OnlineDialog::tr("Pubblica su nchan"));
+  const QString publish_help = OnlineDialog::tr(
+      "Facoltativo, per serate con migliaia di giocatori: ogni evento va "
+      "anche a nginx con il modulo nchan a questo indirizzo "
+      "(http://127.0.0.1:8091/pubblica), che lo porta a tutti i telefoni.");
+  publish_->setToolTip(publish_help);
+  publish_->setAccessibleDescription(publish_help);
+  form->addRow(OnlineDialog::tr("Pu&bblica su nchan:"), publish_);
+  publish_error_ = new QLabel;
+  publish_error_->setObjectName(QStringLiteral("online_publish_error"));
+  publish_error_->setWordWrap(true);
+  publish_error_->hide();
+  form->addRow(publish_error_);
   rows->addLayout(form);
   status_ = new QLabel;
   status_->setObjectName(QStringLiteral("online_status"));
@@ -97,8 +118,7 @@ OnlineDialog::OnlineDialog(GameNight& night, LiveFeed& feed, QWidget* parent)
       new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   rows->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-    Apply();
-    accept();
+    if (Apply()) accept();
   });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(&feed_, &LiveFeed::StatusChanged, this, &OnlineDialog::ShowStatus);
@@ -115,19 +135,33 @@ OnlineDialog::OnlineDialog(GameNight& night, LiveFeed& feed, QWidget* parent)
     address_->setCurrentIndex(std::max(index, 0));
     port_->setValue(saved.mid(colon + 1).toInt());
   }
+  publish_->setText(QString::fromStdString(night_.board_settings().publish));
   ShowStatus();
 }
 
-void OnlineDialog::Apply() {
+bool OnlineDialog::Apply() {
+  const QString publish = publish_->text().trimmed();
+  if (!publish.isEmpty() && !ReadPublishUrl(publish.toStdString())) {
+    publish_error_->setText(
+        OnlineDialog::tr("«%1» non è un indirizzo http://HOST:PORTA/PERCORSO.")
+            .arg(publish));
+    publish_error_->show();
+    publish_->setFocus();
+    return false;
+  }
+  publish_error_->hide();
   const QString target =
       on_->isChecked()
           ? ListenTarget(address_->currentData().toString(), port_->value())
           : QString();
-  if (target == QString::fromStdString(night_.board_settings().online) &&
+  const BoardSettings& saved = night_.board_settings();
+  if (target == QString::fromStdString(saved.online) &&
+      publish == QString::fromStdString(saved.publish) &&
       feed_.running() == !target.isEmpty()) {
-    return;
+    return true;
   }
-  SetOnline(night_, feed_, target);
+  SetOnline(night_, feed_, target, publish);
+  return true;
 }
 
 void OnlineDialog::ShowStatus() {

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QSpinBox;
 
 namespace cartelle {
@@ -28,16 +29,19 @@ QStringList ListenAddresses();
 QString ListenTarget(const QString& address, int port);
 
 // "Serata online...": the live night switched on or off, the address and
-// the port it listens on, and, while it runs, its page's address with a QR
-// code of it. OK applies it, and the game keeps it.
+// the port it listens on, the nginx with nchan it publishes to as well (if
+// any), and, while it runs, its page's address with a QR code of it. OK
+// applies it, and the game keeps it.
 class OnlineDialog : public QDialog {
   Q_OBJECT
 
  public:
   OnlineDialog(GameNight& night, LiveFeed& feed, QWidget* parent = nullptr);
 
-  // What OK does: starts, moves or stops the server as the fields say.
-  void Apply();
+  // What OK does: starts, moves or stops the server as the fields say;
+  // false, with the reason shown and nothing changed, for a publishing
+  // address that is none.
+  bool Apply();
 
  private:
   void ShowStatus();
@@ -47,12 +51,16 @@ class OnlineDialog : public QDialog {
   QCheckBox* on_;
   QComboBox* address_;
   QSpinBox* port_;
+  QLineEdit* publish_;
+  QLabel* publish_error_;
   QLabel* status_;
   QLabel* qr_;
 };
 
-// Starts the live night at `target` (as ListenTarget writes it), or stops
-// it for "", and keeps that with the game.
-void SetOnline(GameNight& night, LiveFeed& feed, const QString& target);
+// Starts the live night at `target` (as ListenTarget writes it), publishing
+// to `publish` too unless it is "", or stops it for "", and keeps both with
+// the game.
+void SetOnline(GameNight& night, LiveFeed& feed, const QString& target,
+               const QString& publish);
 
 }  // namespace cartelle

@@ -32,13 +32,18 @@ OnlineMenu::OnlineMenu(GameNight& night, QMainWindow& window, QMenu& menu)
   });
 }
 
-void OnlineMenu::Start(const QString& target) {
-  SetOnline(night_, *feed_, target);
+void OnlineMenu::Start(const QString& target,
+                       const std::optional<QString>& publish) {
+  SetOnline(night_, *feed_, target,
+            publish.value_or(
+                QString::fromStdString(night_.board_settings().publish)));
 }
 
 void OnlineMenu::Resume() {
-  if (!night_.board_settings().online.empty()) {
-    feed_->Start(QString::fromStdString(night_.board_settings().online));
+  const BoardSettings& settings = night_.board_settings();
+  if (!settings.online.empty()) {
+    feed_->Start(QString::fromStdString(settings.online),
+                 QString::fromStdString(settings.publish));
   }
 }
 

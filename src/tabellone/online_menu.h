@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QMainWindow;
 class QMenu;
@@ -25,8 +26,10 @@ class OnlineMenu : public QObject {
   // must outlive it and own the feed.
   OnlineMenu(GameNight& night, QMainWindow& window, QMenu& menu);
 
-  // Starts the live night at `target`, as the dialog would.
-  void Start(const QString& target);
+  // Starts the live night at `target`, as the dialog would, publishing to
+  // `publish` when given ("" for none), else to where the game did.
+  void Start(const QString& target,
+             const std::optional<QString>& publish = std::nullopt);
   // Goes on with the live night the game was played with, if any.
   void Resume();
 

@@ -306,8 +306,9 @@ void TabelloneWindow::BuildWidgets() {
   board_->setFocus();
 }
 
-void TabelloneWindow::StartOnline(const QString& target) {
-  online_->Start(target);
+void TabelloneWindow::StartOnline(const QString& target,
+                                  const std::optional<QString>& publish) {
+  online_->Start(target, publish);
 }
 
 void TabelloneWindow::Start(const std::string& register_path) {

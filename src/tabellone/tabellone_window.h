@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "game/prize_check.h"
@@ -50,8 +51,10 @@ class TabelloneWindow : public QMainWindow {
   // `register_path` as GameNight::Start takes it.
   void Start(const std::string& register_path = {});
   // Starts the live night at `target` ("127.0.0.1:8090"), as
-  // "Serata online..." would, and keeps it with the game.
-  void StartOnline(const QString& target);
+  // "Serata online..." would, and keeps it with the game; publishing to
+  // `publish` too when given ("" for none), else as the game did.
+  void StartOnline(const QString& target,
+                   const std::optional<QString>& publish = std::nullopt);
   LiveFeed& live_feed() { return online_->feed(); }
 
   // The actions behind the buttons and keys.

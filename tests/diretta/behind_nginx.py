@@ -23,6 +23,8 @@ import time
 SKIP = 77
 NGINX = "/usr/sbin/nginx"
 NCHAN = "/usr/lib/nginx/modules/ngx_nchan_module.so"
+# The night's name in the example, which nginx alone answers.
+NAME = "tombola.example.org"
 failures = []
 
 
@@ -54,6 +56,10 @@ def loopback_conf(example, prefix, public, publisher, diretta, workers="1",
              f"  proxy_temp_path {prefix}/proxy;"),
             ("listen 127.0.0.1:8091;", f"listen 127.0.0.1:{publisher};"),
             ("server 127.0.0.1:8090;", f"server 127.0.0.1:{diretta};"),
+            ("proxy_set_header Host 127.0.0.1:8090;",
+             f"proxy_set_header Host 127.0.0.1:{diretta};"),
+            ("listen 80 default_server;",
+             f"listen 127.0.0.1:{public} default_server;"),
             ("listen 80;", f"listen 127.0.0.1:{public};")]:
         if old not in text:
             raise SystemExit(f"FAIL: data/diretta/nginx.conf has no \"{old}\"")
@@ -61,10 +67,10 @@ def loopback_conf(example, prefix, public, publisher, diretta, workers="1",
     return text
 
 
-def get(port, target, method="GET"):
+def get(port, target, method="GET", host=NAME):
     """One request through nginx: status, headers, body."""
     with socket.create_connection(("127.0.0.1", port), timeout=5) as s:
-        s.sendall(f"{method} {target} HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n"
+        s.sendall(f"{method} {target} HTTP/1.1\r\nHost: {host}\r\n"
                   "Connection: close\r\n\r\n".encode())
         data = b""
         while chunk := s.recv(65536):
@@ -80,7 +86,7 @@ class EventStream:
 
     def __init__(self, port):
         self.sock = socket.create_connection(("127.0.0.1", port), timeout=5)
-        self.sock.sendall(f"GET /api/eventi HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n"
+        self.sock.sendall(f"GET /api/eventi HTTP/1.1\r\nHost: {NAME}\r\n"
                           "Accept: text/event-stream\r\n\r\n".encode())
         self.buffer = b""
         self.status = None
@@ -225,6 +231,13 @@ def main():
         for method in ["POST", "DELETE"]:
             status, _, _ = get(public, "/api/eventi", method)
             check(status == 405, f"{method} through nginx is refused with 405")
+        # Only the night's name is answered, the server's address as well:
+        # a name rebound to this machine reads nothing.
+        for target in ["/", "/api/stato", "/api/eventi"]:
+            for host in ["rebound.example.net", f"127.0.0.1:{public}"]:
+                status, _, _ = get(public, target, host=host)
+                check(status == 421, f"{target} for {host} through nginx "
+                      f"is refused with 421, not {status}")
         feed.close()
         check(server.wait(timeout=10) == 0, "the server ends with the feed")
     finally:

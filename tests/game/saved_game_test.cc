@@ -180,24 +180,39 @@ TEST(SavedGameTest, KeepsSinceWhenEachCardIsInPlay) {
   }
 }
 
-// The live night's address and automatic calling are kept while on, and
-// leave the file as it was while off.
+// The live night's address, the engine it publishes to and automatic
+// calling are kept while set, and leave the file as it was while not; a
+// file written before the engine could be set reads as serving alone.
 TEST(SavedGameTest, KeepsHowTheBoardRunsTheNight) {
   SavedGame game = SampleGame("/home/anna/cartelle.csv");
   const std::string plain = SavedGameJson(game);
   EXPECT_EQ(plain.find("diretta"), std::string::npos);
-  game.board = {"192.168.1.20:8090", 8};
+  EXPECT_EQ(plain.find("pubblica"), std::string::npos);
+  game.board = {"192.168.1.20:8090", "http://127.0.0.1:8091/pubblica", 8};
   const std::string json = SavedGameJson(game);
   EXPECT_NE(json.find("  \"diretta\": \"192.168.1.20:8090\",\n"
+                      "  \"pubblica\": \"http://127.0.0.1:8091/pubblica\",\n"
                       "  \"estrazione_automatica\": 8,\n"),
             std::string::npos)
       << json;
   EXPECT_EQ(ParseSavedGame(json), game);
+  std::string older = json;
+  const std::string engine =
+      "  \"pubblica\": \"http://127.0.0.1:8091/pubblica\",\n";
+  older.erase(older.find(engine), engine.size());
+  EXPECT_EQ(ParseSavedGame(older).board.publish, "");
+  EXPECT_EQ(ParseSavedGame(older).board.online, "192.168.1.20:8090");
   for (const auto& [from, to] :
        std::vector<std::pair<std::string, std::string>>{
            {"\"estrazione_automatica\": 8", "\"estrazione_automatica\": 2"},
            {"\"estrazione_automatica\": 8", "\"estrazione_automatica\": 61"},
            {"\"192.168.1.20:8090\"", "\"\""},
+           {"\"http://127.0.0.1:8091/pubblica\"", "\"\""},
+           {"http://127.0.0.1:8091", "https://127.0.0.1:8091"},
+           {"http://127.0.0.1:8091", "http://127.0.0.1:99999"},
+           {"/pubblica\"", "/pub blica\""},
+           {"\"pubblica\": \"http",
+            "\"pubblica\": \"http://a\", \"pubblica\": \"http"},
        }) {
     std::string bad = json;
     bad.replace(bad.find(from), from.size(), to);

@@ -342,8 +342,8 @@ TEST_F(TabelloneTest, EscThenReturnFromEveryPanelControlDrawsOne) {
   EXPECT_TRUE(prizes->hasFocus());
 }
 
-// No two controls of a window share an Alt letter: the board, the hall and
-// the night's dialog.
+// No two controls of a window share an Alt letter: the board, the hall, the
+// night's dialog and the online night's.
 TEST_F(TabelloneTest, EveryAltLetterBelongsToOneControl) {
   auto window = MakeWindow(register_path_);
   EXPECT_EQ(SharedMnemonics(*window), QStringList());
@@ -352,6 +352,8 @@ TEST_F(TabelloneTest, EveryAltLetterBelongsToOneControl) {
   EXPECT_EQ(SharedMnemonics(*window->hall()), QStringList());
   NightDialog dialog(NightBoard{});
   EXPECT_EQ(SharedMnemonics(dialog), QStringList());
+  OnlineDialog online(window->night(), window->live_feed(), window.get());
+  EXPECT_EQ(SharedMnemonics(online), QStringList());
 }
 
 // On a laptop of 1366 x 768 at scale 1.5 (910 x 512 points), the panel
@@ -730,10 +732,11 @@ TEST_F(TabelloneTest, AWrongCodeIsAForgedCard) {
   }
 }
 
-// "Serata online...": off by default, on the port 8090, every field named
-// for a screen reader, every address offered by name only; the address
-// chosen is kept with the game, and the page's address shown with its QR
-// code while the server runs.
+// "Serata online...": off by default, on the port 8090, serving alone, every
+// field named for a screen reader, every address offered by name only; the
+// address chosen and the nchan it publishes to are kept with the game, a
+// publishing address that is none is refused with nothing changed, and the
+// page's address is shown with its QR code while the server runs.
 TEST_F(TabelloneTest, TheOnlineNightIsChosenAndKeptWithTheGame) {
   auto window = MakeWindow(register_path_);
   ASSERT_NE(window->findChild<QAction*>("online_action"), nullptr);
@@ -742,11 +745,36 @@ TEST_F(TabelloneTest, TheOnlineNightIsChosenAndKeptWithTheGame) {
   auto* on = dialog.findChild<QCheckBox*>("online_switch");
   auto* address = dialog.findChild<QComboBox*>("online_address");
   auto* port = dialog.findChild<QSpinBox*>("online_port");
+  auto* publish = dialog.findChild<QLineEdit*>("online_publish");
+  auto* publish_error = dialog.findChild<QLabel*>("online_publish_error");
   ASSERT_NE(on, nullptr);
+  ASSERT_NE(publish, nullptr);
   EXPECT_FALSE(on->isChecked());
   EXPECT_EQ(port->value(), 8090);
+  EXPECT_TRUE(publish->text().isEmpty());
   EXPECT_EQ(address->accessibleName(), QStringLiteral("Indirizzo"));
   EXPECT_EQ(port->accessibleName(), QStringLiteral("Porta"));
+  EXPECT_EQ(publish->accessibleName(), QStringLiteral("Pubblica su nchan"));
+
+  // An address that is not http://HOST:PORT/PATH keeps the dialog open,
+  // says why, and changes nothing.
+  for (const char* bad : {"https://127.0.0.1:8091/pubblica", "127.0.0.1:8091",
+                          "http://127.0.0.1:0/pubblica", "http:///pubblica"}) {
+    on->setChecked(true);
+    publish->setText(QString::fromUtf8(bad));
+    EXPECT_FALSE(dialog.Apply()) << bad;
+    EXPECT_TRUE(publish_error->isVisibleTo(&dialog)) << bad;
+    EXPECT_TRUE(publish_error->text().contains(QString::fromUtf8(bad)));
+    EXPECT_EQ(Saved().board, BoardSettings{}) << bad;
+    EXPECT_FALSE(window->live_feed().running());
+  }
+  on->setChecked(false);
+  publish->setText(QStringLiteral(" http://127.0.0.1:8091/pubblica "));
+  EXPECT_TRUE(dialog.Apply());
+  EXPECT_FALSE(publish_error->isVisibleTo(&dialog));
+  EXPECT_EQ(Saved().board.publish, "http://127.0.0.1:8091/pubblica");
+  EXPECT_EQ(Saved().board.online, "");
+  publish->clear();
   EXPECT_EQ(address->itemData(address->count() - 1).toString(),
             QStringLiteral("tutti"));
   EXPECT_GE(address->findData(QStringLiteral("127.0.0.1")), 0);
@@ -755,9 +783,10 @@ TEST_F(TabelloneTest, TheOnlineNightIsChosenAndKeptWithTheGame) {
   on->setChecked(true);
   address->setCurrentIndex(address->findData(QStringLiteral("127.0.0.1")));
   port->setValue(1024 + QCoreApplication::applicationPid() % 50000);
-  dialog.Apply();
+  EXPECT_TRUE(dialog.Apply());
   const std::string target = "127.0.0.1:" + std::to_string(port->value());
   EXPECT_EQ(Saved().board.online, target);
+  EXPECT_EQ(Saved().board.publish, "");
   // A port taken by another program stops it, saying so.
   QTRY_VERIFY_WITH_TIMEOUT(
       !window->live_feed().status().startsWith(QStringLiteral("Avvio")), 10000);

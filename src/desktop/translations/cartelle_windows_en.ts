@@ -788,6 +788,26 @@ Play goes on, but a restart would not resume it.</translation>
         <source>Codice QR di </source>
         <translation>QR code of </translation>
     </message>
+    <message>
+        <source>vuoto: i telefoni si collegano a questo computer</source>
+        <translation>empty: the phones connect to this computer</translation>
+    </message>
+    <message>
+        <source>Pubblica su nchan</source>
+        <translation>Publish to nchan</translation>
+    </message>
+    <message>
+        <source>Facoltativo, per serate con migliaia di giocatori: ogni evento va anche a nginx con il modulo nchan a questo indirizzo (http://127.0.0.1:8091/pubblica), che lo porta a tutti i telefoni.</source>
+        <translation>Optional, for nights with thousands of players: every event also goes to nginx with the nchan module at this address (http://127.0.0.1:8091/pubblica), which takes it to every phone.</translation>
+    </message>
+    <message>
+        <source>Pu&amp;bblica su nchan:</source>
+        <translation>P&amp;ublish to nchan:</translation>
+    </message>
+    <message>
+        <source>«%1» non è un indirizzo http://HOST:PORTA/PERCORSO.</source>
+        <translation>“%1” is not an address http://HOST:PORT/PATH.</translation>
+    </message>
 </context>
 <context>
     <name>cartelle::SingleBoard</name>
@@ -1191,6 +1211,14 @@ Go on with the register as it is now? A new game starts: the %2 numbers drawn an
     <message>
         <source>La partita è già aperta in un altro tabellone, che ora sta davanti.</source>
         <translation>The game is already open in another board, which is now in front.</translation>
+    </message>
+    <message>
+        <source>--pubblica vale solo con --diretta.</source>
+        <translation>--pubblica works only with --diretta.</translation>
+    </message>
+    <message>
+        <source>--pubblica &quot;%1&quot; non è un indirizzo http://HOST:PORTA/PERCORSO.</source>
+        <translation>--pubblica &quot;%1&quot; is not an address http://HOST:PORT/PATH.</translation>
     </message>
     <message>
         <source>La smorfia ha solo i suoi nomi napoletani: in inglese ogni numero si chiama da solo</source>

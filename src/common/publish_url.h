@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
+
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cartelle {
+
+// Where a fan-out engine takes the night's events: nginx with the nchan
+// module, for a night with more players than one process serves. Only
+// plain http://HOST[:PORT]/PATH, the engine being on the same machine or
+// network as the server. The board keeps it with the game and hands it to
+// the server, which both read it so.
+struct PublishUrl {
+  std::string host;
+  std::string port = "80";
+  std::string path = "/";
+};
+std::optional<PublishUrl> ReadPublishUrl(std::string_view text);
+
+}  // namespace cartelle
