@@ -68,6 +68,11 @@ std::optional<int64_t> ReadHundredths(std::string_view text, int64_t limit) {
 
 std::string EuroText(Cents amount) { return TwoDecimals(amount, ',') + " €"; }
 
+std::string EuroText(Cents amount, Language language) {
+  return language == Language::kEnglish ? "€" + CentsText(amount)
+                                        : EuroText(amount);
+}
+
 std::string CentsText(Cents amount) { return TwoDecimals(amount, '.'); }
 
 std::optional<Cents> ReadAmount(std::string_view text) {
@@ -237,8 +242,7 @@ std::string PayoutText(const PrizeWin& win, Cents amount) {
 std::string PayoutText(Cents amount, size_t winners, uint32_t first) {
   // An amount as the messages' language writes it.
   const auto money = [](Cents cents) {
-    return MessageLanguage() == Language::kEnglish ? "€" + CentsText(cents)
-                                                   : EuroText(cents);
+    return EuroText(cents, MessageLanguage());
   };
   if (winners <= 1) return money(amount);
   const Split split = SplitAmount(amount, winners);

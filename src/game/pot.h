@@ -22,6 +22,8 @@ using Cents = int64_t;
 
 // "12,50 €": how the board, the hall and a sentence write an amount.
 std::string EuroText(Cents amount);
+// The same in `language`: "12,50 €" in Italian, "€12.50" in English.
+std::string EuroText(Cents amount, Language language);
 // "12.50": how the CSV of --check writes it.
 std::string CentsText(Cents amount);
 

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <optional>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/safe_file.h"
 #include "common/shown_value.h"
@@ -29,18 +30,20 @@ std::string FolderFault(const std::string& folder) {
     struct stat info {};
     const bool known = fstat(fd, &info) == 0;
     close(fd);
-    if (!known) return "non si può esaminare la cartella " + QuotedValue(here);
+    if (!known) {
+      return Message("non si può esaminare la cartella {}", QuotedValue(here));
+    }
     const bool owner_ok =
         info.st_uid == geteuid() || (!last && info.st_uid == 0);
     const bool others_write =
         last ? (info.st_mode & 022) != 0
              : (info.st_mode & S_IWOTH) != 0 && (info.st_mode & S_ISVTX) == 0;
     if (!owner_ok) {
-      return "la cartella " + QuotedValue(here) + " è di un altro utente";
+      return Message("la cartella {} è di un altro utente", QuotedValue(here));
     }
     if (others_write) {
-      return "la cartella " + QuotedValue(here) +
-             " può essere scritta da altri utenti";
+      return Message("la cartella {} può essere scritta da altri utenti",
+                     QuotedValue(here));
     }
     if (last) return "";
   }
@@ -61,14 +64,15 @@ SettingsFileCheck CheckSettingsFile(const std::string& path) {
   SettingsFileCheck check;
   const size_t slash = path.rfind('/');
   if (path.empty() || path[0] != '/' || slash == 0) {
-    check.fault = "Le impostazioni " + QuotedValue(path) +
-                  " non sono in una cartella dell'utente.";
+    check.fault =
+        Message("Le impostazioni {} non sono in una cartella dell'utente.",
+                QuotedValue(path));
     return check;
   }
   const std::string folder = path.substr(0, slash);
   if (const std::string fault = FolderFault(folder); !fault.empty()) {
-    check.fault = "Le impostazioni " + QuotedValue(path) +
-                  " non si leggono: " + fault + ".";
+    check.fault = Message("Le impostazioni {} non si leggono: {}.",
+                          QuotedValue(path), fault);
     return check;
   }
   try {

@@ -179,7 +179,8 @@ void ClaimPanel::ShowVerdict() {
       for (size_t i = 0; i < win.serials.size(); ++i) {
         if (win.serials[i] != verified_serial_) continue;
         winning_claim_ +=
-            QStringLiteral(" — ") + QString::fromStdString(EuroText(each[i]));
+            QStringLiteral(" — ") +
+            QString::fromStdString(EuroText(each[i], WindowLanguage()));
       }
     }
   }

@@ -210,7 +210,8 @@ void NightOptionsPanel::Refresh() {
   if (facts.pot() != PotRules{}) {
     pot_label_->setText(
         TabelloneWindow::tr("Montepremi: %1, %2 cartelle in gioco")
-            .arg(QString::fromStdString(EuroText(facts.PotNow())))
+            .arg(QString::fromStdString(
+                EuroText(facts.PotNow(), WindowLanguage())))
             .arg(facts.CardsInPlay()));
   }
   shares_field_->setPlaceholderText(
@@ -259,9 +260,10 @@ void NightOptionsPanel::StartVoice() {
 
 void NightOptionsPanel::ShowPot() {
   const PotRules& pot = night_.night().pot();
-  price_field_->setText(
-      pot.price > 0 ? QString::fromStdString(EuroText(pot.price)).chopped(2)
-                    : QString());
+  // The amount as it is typed: "1,50" in Italian, "1.50" in English.
+  QString price = QString::fromStdString(CentsText(pot.price));
+  if (WindowLanguage() == Language::kItalian) price.replace('.', ',');
+  price_field_->setText(pot.price > 0 ? price : QString());
   price_per_choice_->setCurrentIndex(pot.per_strip ? 1 : 0);
   shares_field_->setText(QString::fromStdString(SharesText(pot.shares)));
   shares_field_->setPlaceholderText(
@@ -278,8 +280,10 @@ void NightOptionsPanel::ApplyPot() {
     if (cents) {
       pot.price = *cents;
     } else {
-      problem = "il prezzo \"" + price.toStdString() +
-                "\" non è un importo come 1,50";
+      problem =
+          TabelloneWindow::tr("il prezzo \"%1\" non è un importo come 1,50")
+              .arg(price)
+              .toStdString();
     }
   }
   SharesReading shares =

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "desktop/program_language.h"
 #include "desktop/wait_cursor.h"
@@ -98,7 +99,7 @@ bool NightOutputs::EnsureCards() {
   replace_agreed_ = false;
   field_to_correct_ = QCoreApplication::translate("NightOutputs", "«Registro»");
   if (order.register_path.empty()) {
-    throw RunError("Manca il file del registro delle cartelle.");
+    throw RunError(Message("Manca il file del registro delle cartelle."));
   }
   // The nights' own folder in the documents is made at its first use; any
   // other folder must be there.
@@ -252,9 +253,9 @@ void NightOutputs::CheckPdfFile(const std::string& pdf_file) {
                QFile::decodeName(run_->order().register_path.c_str()))) {
     field_to_correct_ =
         QCoreApplication::translate("NightOutputs", "«Registro»");
-    throw RunError(
+    throw RunError(Message(
         "Il PDF andrebbe nel file del registro, e lo coprirebbe: scegliere per "
-        "le cartelle un altro file, o un altro registro.");
+        "le cartelle un altro file, o un altro registro."));
   }
 }
 
@@ -264,7 +265,7 @@ JobState NightOutputs::PrintCommitting(const RecordedJob& job,
   if (!MayWriteRegister()) {
     field_to_correct_ =
         QCoreApplication::translate("NightOutputs", "«Registro»");
-    throw RunError("Il registro non è stato sostituito.");
+    throw RunError(Message("Il registro non è stato sostituito."));
   }
   field_to_correct_ = QCoreApplication::translate("NightOutputs", "«Registro»");
   const JobState state =
@@ -280,8 +281,8 @@ std::optional<JobState> NightOutputs::PrintLarge(const PrintChoice& choice) {
     // Pages are written as they are made, so a file takes them all.
     if (!choice.settings.page_ranges.empty()) {
       throw RunError(
-          "In un file PDF vanno tutte le pagine delle cartelle: scegliere "
-          "«Stampa tutto» nella finestra di stampa.");
+          Message("In un file PDF vanno tutte le pagine delle cartelle: "
+                  "scegliere «Stampa tutto» nella finestra di stampa."));
     }
     out = std::make_unique<PdfFileJob>(choice.pdf_file);
   } else {
@@ -360,12 +361,11 @@ void NightOutputs::Preview() {
           run_->order().loose
               ? QCoreApplication::translate("NightOutputs", "«Cartelle»")
               : QCoreApplication::translate("NightOutputs", "«Serie»");
-      throw RunError("L'anteprima mostra al massimo " +
-                     Thousands(NightDialog::kMaxCards).toStdString() +
-                     " cartelle (" +
-                     Thousands(NightDialog::kMaxCards / 6).toStdString() +
-                     " serie); «Stampa...» e «Salva PDF...» fanno anche "
-                     "tutte queste.");
+      throw RunError(
+          Message("L'anteprima mostra al massimo {} cartelle ({} serie); "
+                  "«Stampa...» e «Salva PDF...» fanno anche tutte queste.",
+                  Thousands(NightDialog::kMaxCards).toStdString(),
+                  Thousands(NightDialog::kMaxCards / 6).toStdString()));
     }
     EnsureJob();
     if (!laid_look_) return;

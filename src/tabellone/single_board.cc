@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "common/message.h"
 #include "common/run_error.h"
 #include "common/shown_value.h"
 #include "game/saved_game.h"
@@ -71,8 +72,9 @@ std::string SingleBoard::SocketPath(const std::string& saved_game_path) {
                                  : saved_game_path.substr(0, slash);
   close(OpenGameFolder(folder, true));
   if (!fits(folder)) {
-    throw RunError("La cartella " + QuotedValue(folder) +
-                   " ha un nome troppo lungo per il canale del tabellone.");
+    throw RunError(Message(
+        "La cartella {} ha un nome troppo lungo per il canale del tabellone.",
+        QuotedValue(folder)));
   }
   return folder + name;
 }

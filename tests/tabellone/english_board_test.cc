@@ -10,6 +10,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -102,6 +106,70 @@ TEST(EnglishBoardTest, EachGameIsCalledAsAnEnglishCallerCallsIt) {
   }
   // Still waiting on the silent server: each call above was the voice's.
   EXPECT_EQ(voice->state(), CallerVoice::State::kStarting);
+}
+
+// Three tickets; ticket 12's rows are 3 21 45 60 81 / 14 33 47 72 88 /
+// 9 19 38 59 90.
+constexpr char kRegister[] =
+    "cartella,serie,riga1,riga2,riga3\r\n"
+    "12,,3 21 45 60 81,14 33 47 72 88,9 19 38 59 90\r\n"
+    "40,,1 22 46 61 82,15 34 48 73 89,8 18 37 58 80\r\n"
+    "41,,1 23 44 62 83,16 35 49 74 84,7 17 39 57 85\r\n";
+
+// The prize pot in English: amounts as a British caller writes them, typed
+// and shown, in the pot, the prize list, the banner and the verdict; and a
+// price that is no amount said in English.
+TEST(EnglishBoardTest, ThePotIsInEnglish) {
+  QTemporaryDir scratch;
+  const QString register_path = scratch.filePath("x1.csv");
+  {
+    QFile file(register_path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kRegister);
+  }
+  testing_support::SeededRandom random(7);
+  auto night = std::make_unique<GameNight>(NightSurroundings{
+      &random,
+      QFile::encodeName(scratch.filePath("partita.json")).toStdString()});
+  auto window = std::make_unique<TabelloneWindow>(*night);
+  window->Start(QFile::encodeName(register_path).toStdString());
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  auto* price = Find<QLineEdit>(*window, "price_field");
+  const auto type = [&](const QString& text) {
+    price->setFocus();
+    price->setText(text);
+    QTest::keyClick(price, Qt::Key_Return);
+  };
+  type(QStringLiteral("ten"));
+  EXPECT_EQ(window->statusBar()->currentMessage(),
+            QStringLiteral("Prize pot: the price “ten” is not an amount like "
+                           "1.50."));
+  type(QStringLiteral("10.5"));
+  EXPECT_EQ(Find<QLabel>(*window, "pot_label")->text(),
+            QStringLiteral("Prize pot: €31.50, 3 tickets in play"));
+  for (const int n : {14, 88}) night->Mark(n);  // ticket 12's ambo
+  auto* prizes = Find<QListWidget>(*window, "prize_list");
+  ASSERT_EQ(prizes->count(), 1);
+  EXPECT_TRUE(prizes->item(0)->text().endsWith(QStringLiteral(" — €3.15")))
+      << prizes->item(0)->text().toStdString();
+  EXPECT_EQ(Find<QLabel>(*window, "announcement")->text(),
+            QStringLiteral("AMBO! Ticket 12 — €3.15"));
+  Find<QLineEdit>(*window, "serial_field")->setText(QStringLiteral("12"));
+  window->VerifyCard();
+  EXPECT_TRUE(Find<QLabel>(*window, "verdict")
+                  ->text()
+                  .endsWith(QStringLiteral(": €3.15")))
+      << Find<QLabel>(*window, "verdict")->text().toStdString();
+  // Resumed, the board shows the price as it would be typed.
+  window.reset();
+  night = std::make_unique<GameNight>(NightSurroundings{
+      &random,
+      QFile::encodeName(scratch.filePath("partita.json")).toStdString()});
+  window = std::make_unique<TabelloneWindow>(*night);
+  window->Start(std::string());
+  EXPECT_EQ(Find<QLineEdit>(*window, "price_field")->text(),
+            QStringLiteral("10.50"));
 }
 
 }  // namespace

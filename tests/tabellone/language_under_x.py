@@ -4,7 +4,9 @@
 a window manager: under LANG=en_GB.UTF-8 the board, the hall's window, the
 night's dialog and the card window show none of the commonest Italian words
 of the interface, and under it_IT.UTF-8 none of the English ones. What is
-read is what a screen reader reads: every name and description.
+read is what a screen reader reads: every name and description. With the
+calls on, the last number of a tombola is read with its smorfia name in
+Italian, and alone in English, where the smorfia is not said.
 
 Usage: language_under_x.py TABELLONE TOMBOLA SCRATCH
 """
@@ -89,6 +91,14 @@ RUNS = (
      "Generatore Cartelle Tombola"),
 )
 
+# The smorfia's names, which tombola's calls are in Italian.
+SMORFIA = {}
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                       "data", "smorfia.tsv"), encoding="utf-8") as f:
+    for line in f:
+        number, name = line.rstrip("\n").split("\t")
+        SMORFIA[int(number)] = name
+
 register = os.path.join(scratch, "x1.csv")  # no word of either language
 with open(register, "w") as f:
     f.write("cartella,serie,riga1,riga2,riga3\n"
@@ -102,6 +112,8 @@ for (lang, forbidden, expected, board_title, hall_title, night_title,
     for left in (x_session.saved, x_session.settings):
         if os.path.exists(left):
             os.unlink(left)
+    with open(x_session.settings, "w") as f:
+        f.write("[chiamata]\nsmorfia=true\n")
     board = start(tabellone, "--prepara", register, extra_env=language)
     app = wait_for("the board on the accessibility bus (%s)" % lang,
                    lambda: application("cartelle-tabellone", board))
@@ -122,6 +134,15 @@ for (lang, forbidden, expected, board_title, hall_title, night_title,
     hall = wait_for("the hall's frame", lambda: top_level(app, hall_title))
     wait_for("the hall's board", lambda: len(descendants(hall)) > 90)
     seen["board"] = texts_of(operator)
+    english = lang.startswith("en")
+    shown = [n.name for n in descendants(operator)
+             if (n.name or "").startswith(("Last drawn: ", "Ultimo estratto: "))]
+    number = int(re.search(r"\d+", shown[0]).group()) if shown else 0
+    said = ("Last drawn: %d" % number if english else
+            "Ultimo estratto: %d, %s" % (number, SMORFIA.get(number)))
+    if shown != [said]:
+        fail("under %s with the calls on the last number reads %r, not %r" %
+             (lang, shown, said))
     seen["hall"] = texts_of(hall)
     board.kill()
     board.wait()

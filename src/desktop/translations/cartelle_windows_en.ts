@@ -956,7 +956,7 @@ Play goes on, but a restart would not resume it.</translation>
     </message>
     <message>
         <source>Il prezzo di una cartella, o di una serie da sei, in euro: 1,50. Vuoto: nessun montepremi</source>
-        <translation>The price of a ticket, or of a strip of six, in euros: 1,50. Empty: no prize pot</translation>
+        <translation>The price of a ticket, or of a strip of six, in euros: 1.50. Empty: no prize pot</translation>
     </message>
     <message>
         <source>Prezzo per</source>
@@ -984,7 +984,7 @@ Play goes on, but a restart would not resume it.</translation>
     </message>
     <message>
         <source>La parte di ogni premio, in percentuale o in euro: ambo=10%, tombola=50,00. Vuoto: le quote del gioco</source>
-        <translation>Each prize&apos;s share, in per cent or in euros: ambo=10%, tombola=50,00. Empty: the game&apos;s shares</translation>
+        <translation>Each prize&apos;s share, in per cent or in euros: ambo=10%, tombola=50.00. Empty: the game&apos;s shares</translation>
     </message>
     <message>
         <source>Continua col registro nuovo...</source>
@@ -1227,6 +1227,10 @@ Go on with the register as it is now? A new game starts: the %2 numbers drawn an
     <message>
         <source>Le chiamate del bingo sono inglesi: in italiano ogni numero si chiama da solo</source>
         <translation>Bingo&apos;s calls are English: in Italian each number is called by itself</translation>
+    </message>
+    <message>
+        <source>il prezzo &quot;%1&quot; non è un importo come 1,50</source>
+        <translation>the price “%1” is not an amount like 1.50</translation>
     </message>
 </context>
 </TS>
