@@ -156,7 +156,20 @@ int Serve(const diretta::ListenAddress& address,
   diretta::FeedChannel channel(channel_path);
   diretta::ServerLimits limits;
   limits.trusted_proxy = proxy;
-  diretta::LiveServer server(address, limits, diretta::PageFiles(), names);
+  // The page opens in the night's language, before its first state says so.
+  std::vector<diretta::PageFile> page = diretta::PageFiles();
+  std::string english_page;
+  if (cartelle::MessageLanguage() == cartelle::Language::kEnglish) {
+    for (diretta::PageFile& file : page) {
+      constexpr std::string_view kItalianMark = "<html lang=\"it\">";
+      const size_t mark = file.body.find(kItalianMark);
+      if (file.path != "/" || mark == std::string_view::npos) continue;
+      english_page = std::string(file.body);
+      english_page.replace(mark, kItalianMark.size(), "<html lang=\"en\">");
+      file.body = english_page;
+    }
+  }
+  diretta::LiveServer server(address, limits, page, names);
   std::optional<diretta::Publisher> publisher;
   if (publish) publisher.emplace(*publish);
   const bool v6 = address.host.find(':') != std::string::npos;

@@ -23,6 +23,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 SKIP = 77
 
@@ -125,6 +126,9 @@ def english_bingo(diretta, register, card, driver, private):
                       "regole bingo90\nfine\n"
                       % (" ".join(map(str, drawn)), rows[0][-1], serial,
                          register)).encode())
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/") as answer:
+            check('<html lang="en">' in answer.read().decode(),
+                  "the page is served as English before its first state")
         driver.get(f"http://127.0.0.1:{port}/")
         check(wait_for(lambda: driver.find_element(By.ID, "in-palio").text
                        == "In play: two lines", 5) is not None,

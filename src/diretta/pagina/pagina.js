@@ -283,6 +283,7 @@
   }
 
   async function start() {
+    useLanguage(document.documentElement.lang);
     buildBoard();
     $('aggiungi').addEventListener('submit', (event) => {
       event.preventDefault();
