@@ -16,7 +16,7 @@ RUN_PACKAGES=(
   qt6-tools-dev qt6-l10n-tools
   qt6-svg-dev  # SVG logos on the cards
   # The board's voice: Qt's text to speech through speech-dispatcher, with
-  # espeak-ng's Italian voice.
+  # espeak-ng's Italian and British English voices.
   qt6-speech-dev qt6-speech-speechd-plugin speech-dispatcher
   speech-dispatcher-espeak-ng espeak-ng
   # Qt's CMake files for text to speech need those of QML integration, which

@@ -31,9 +31,10 @@ class SpeechWorker;
 // A window wires it as follows:
 //   - build one CallerVoice, and call Start() only when "Voce" is on, once
 //     the window has painted: opening the engine may start speech-dispatcher;
-//   - Ready follows once the engine has an Italian voice, Unavailable (once)
-//     when it has none, cannot be had, or stops answering: the window then
-//     shows "Voce" off and says reason() beside the board;
+//   - Ready follows once the engine has a voice of its language,
+//     Unavailable (once) when it has none, cannot be had, or stops
+//     answering: the window then shows "Voce" off and says reason() beside
+//     the board;
 //   - on each number drawn, with "Voce" ticked, call Say(number, its call
 //     in the game in play, or none); a new draw cuts off the one still being
 //     spoken, and on an undo or a new game call Stop().
@@ -61,7 +62,7 @@ class CallerVoice : public QObject {
                        QObject* parent = nullptr);
   ~CallerVoice() override;
 
-  // Opens the first engine that has an Italian voice, speech-dispatcher's
+  // Opens the first engine with a voice of its language, speech-dispatcher's
   // first, on the voice's thread; returns at once. Qt's speech-dispatcher
   // engine reads every voice of every module (espeak-ng has thousands), some
   // 1.5 s, and may start the server. SPEECHD_ADDRESS chooses the server, as
@@ -72,9 +73,9 @@ class CallerVoice : public QObject {
   // Whether Say speaks.
   bool available() const { return state_ == State::kReady; }
 
-  // Why the voice is off, in Italian, as a sentence that follows "Voce
-  // spenta: " and ends with what to install where that helps; empty while
-  // it is not off.
+  // Why the voice is off, in the windows' language, as a sentence that
+  // follows "Voce spenta: " and ends with what to install where that helps;
+  // empty while it is not off.
   const QString& reason() const { return reason_; }
 
   // The engine's name ("speechd") and the voice chosen ("Italian"); empty
