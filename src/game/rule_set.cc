@@ -4,6 +4,7 @@
 #include "game/rule_set.h"
 
 #include <iterator>
+#include <string>
 
 namespace cartelle {
 namespace {
@@ -138,10 +139,18 @@ std::optional<RuleSetId> RuleSetNamed(std::string_view name) {
 const char* PrizeName(Prize prize) { return TextsOf(prize).name; }
 
 std::optional<Prize> PrizeNamed(std::string_view name) {
+  // Typed as a person says it ("Full house", "due linee"): letters of
+  // either case, and a space or an underscore for the dash.
+  std::string id;
+  for (const char c : name) {
+    id += c == ' ' || c == '_'   ? '-'
+          : c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a')
+                                 : c;
+  }
   for (int p = 0; p < kPrizeKinds; ++p) {
     const PrizeTexts& texts = kTexts[p];
-    if (name == texts.name ||
-        (texts.italian_name != nullptr && name == texts.italian_name)) {
+    if (id == texts.name ||
+        (texts.italian_name != nullptr && id == texts.italian_name)) {
       return static_cast<Prize>(p);
     }
   }

@@ -93,7 +93,8 @@ std::optional<RuleSetId> RuleSetNamed(std::string_view name);
 const char* PrizeName(Prize prize);
 
 // The prize with that id, or with its name in Italian words ("linea",
-// "due-linee", "cartella-piena"); nullopt for any other text.
+// "due-linee", "cartella-piena"), in either case and with spaces for the
+// dashes ("Full house", "due linee"); nullopt for any other text.
 std::optional<Prize> PrizeNamed(std::string_view name);
 
 // The prize as the board lists it: "Ambo", ..., "Una linea", "Due linee",

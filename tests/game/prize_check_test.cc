@@ -220,7 +220,13 @@ TEST(PrizeTest, NamesAndNeeds) {
   EXPECT_EQ(PrizeNamed("linea"), Prize::kOneLine);
   EXPECT_EQ(PrizeNamed("due-linee"), Prize::kTwoLines);
   EXPECT_EQ(PrizeNamed("cartella-piena"), Prize::kFullHouse);
-  EXPECT_EQ(PrizeNamed("Tombola"), std::nullopt);
+  // As a person types them.
+  EXPECT_EQ(PrizeNamed("Tombola"), Prize::kTombola);
+  EXPECT_EQ(PrizeNamed("Full house"), Prize::kFullHouse);
+  EXPECT_EQ(PrizeNamed("due linee"), Prize::kTwoLines);
+  EXPECT_EQ(PrizeNamed("one_line"), Prize::kOneLine);
+  EXPECT_EQ(PrizeNamed("full  house"), std::nullopt);
+  EXPECT_EQ(PrizeNamed("tombola "), std::nullopt);
   EXPECT_EQ(PrizeNamed(""), std::nullopt);
   EXPECT_EQ(PrizesOf({}).size(), 5u);
   EXPECT_EQ(PrizesOf({SoldCards(), true}).back(), Prize::kTombolino);
