@@ -5,7 +5,8 @@
 // off and on: GameNight::Draw as Return calls it, which counts the prizes,
 // saves the game and, with the live night on, writes the night to
 // cartelle-diretta's socket. Each round is a new game of 90 draws; the time
-// is per draw. Run on purpose, with QT_QPA_PLATFORM=offscreen:
+// is per draw, with the median and the 90th percentile of the draws as
+// counters. Run on purpose, with QT_QPA_PLATFORM=offscreen:
 //   build/bench/board_draw_bench
 #include <benchmark/benchmark.h>
 
@@ -13,8 +14,10 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "cards/card_code.h"
 #include "cards/card_generator.h"
@@ -63,15 +66,30 @@ void DrawAll(benchmark::State& state, bool online) {
       return;
     }
   }
+  // Each draw's own time too: on a machine where other programs write to
+  // the disk, a few saves wait on their flushes, and the mean shows those
+  // more than the draw; the median and the 90th percentile show both.
+  std::vector<qint64> draws;
   for (auto _ : state) {
     night.NewGame();
     QElapsedTimer timer;
     timer.start();
-    for (int draw = 0; draw < 90; ++draw) night.Draw();
-    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9 /
-                           90);
+    qint64 before = 0;
+    for (int draw = 0; draw < 90; ++draw) {
+      night.Draw();
+      const qint64 now = timer.nsecsElapsed();
+      draws.push_back(now - before);
+      before = now;
+    }
+    state.SetIterationTime(static_cast<double>(before) / 1e9 / 90);
     QCoreApplication::processEvents();
   }
+  std::sort(draws.begin(), draws.end());
+  if (draws.empty()) return;
+  state.counters["median_us"] =
+      static_cast<double>(draws[draws.size() / 2]) / 1e3;
+  state.counters["p90_us"] =
+      static_cast<double>(draws[draws.size() * 9 / 10]) / 1e3;
 }
 
 // What the live night adds to each draw on the board's side: the batch
