@@ -20,6 +20,7 @@
 #include "common/publish_url.h"
 #include "common/run_error.h"
 #include "common/shown_value.h"
+#include "desktop/combo_accessible.h"
 #include "desktop/program_language.h"
 #include "game/saved_game.h"
 #include "tabellone/board_settings.h"
@@ -258,6 +259,7 @@ int main(int argc, char* argv[]) {
     return *status;
   }
   QApplication app(argc, argv);
+  cartelle::InstallComboAccessible();
   const int status = RunBoard(app, argc, argv, usage);
   // A voice whose speech server hangs leaves its thread inside the engine,
   // and that thread would run on into what the end of the application

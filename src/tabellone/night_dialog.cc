@@ -39,8 +39,7 @@ QLabel* Label(const QString& text, QWidget* field) {
   label->setBuddy(field);
   const QString name = QString(text).remove(QLatin1Char('&'));
   field->setAccessibleName(name);
-  // Under AT-SPI a combo box is named by its text; the field typed into
-  // carries the label.
+  // The field typed into an editable combo box carries the label too.
   if (auto* combo = qobject_cast<QComboBox*>(field);
       combo != nullptr && combo->lineEdit() != nullptr) {
     combo->lineEdit()->setAccessibleName(name);

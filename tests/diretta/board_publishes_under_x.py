@@ -129,21 +129,13 @@ try:
     wait_for("the switch on",
              lambda: switch.getState().contains(pyatspi.STATE_CHECKED))
     # Loopback, the address before "Tutti gli indirizzi" at the list's end.
-    # Qt names a combo box by its current item: a screen reader reads its
-    # label through the relation that the label's buddy makes.
-    address = wait_for("the combo box labelled Indirizzo", lambda: next(
-        (n for n in descendants(dialog)
-         if n.getRole() == pyatspi.ROLE_COMBO_BOX and "Indirizzo:" in [
-             target.name for relation in n.getRelationSet()
-             if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
-             for target in [relation.getTarget(i) for i in
-                            range(relation.getNTargets())]]), None),
-        seconds=20)
+    # The combo box is named by its label; its text is the current item.
+    address = control(dialog, pyatspi.ROLE_COMBO_BOX, "Indirizzo")
     key("alt+i")
     key("End")
     key("Up")
-    wait_for("127.0.0.1 chosen", lambda: address.name == "127.0.0.1",
-             seconds=10)
+    wait_for("127.0.0.1 chosen", lambda: address.queryText().getText(
+        0, -1) == "127.0.0.1", seconds=10)
     control(dialog, pyatspi.ROLE_SPIN_BUTTON,
             "Porta").queryValue().currentValue = port
     target = control(dialog, pyatspi.ROLE_TEXT, "Pubblica su nchan")

@@ -133,6 +133,14 @@ def set_text(node, text):
     node.queryEditableText().setTextContents(text)
 
 
+def text_of(node):
+    """The text of `node`: a combo box's current item."""
+    try:
+        return node.queryText().getText(0, -1)
+    except NotImplementedError:
+        return ""
+
+
 def focus(node):
     node.queryComponent().grabFocus()
     wait_for("the focus on «%s»" % node.name,
@@ -143,7 +151,7 @@ def choose_layout(dialog, name):
     """The layout `name` in «Impaginazione», chosen with the arrow keys."""
     def combo():
         return [n for n in descendants(dialog)
-                if n.getRoleName() == "combo box" and " — " in n.name]
+                if n.getRoleName() == "combo box" and n.name == "Impaginazione"]
     box = wait_for("the field Impaginazione", combo)[0]
     # Its Alt key, as a user without a mouse reaches it.
     run("xdotool", "windowactivate", "--sync",
@@ -151,12 +159,13 @@ def choose_layout(dialog, name):
     key("alt+m")
     wait_for("the focus on «Impaginazione»",
              lambda: box.getState().contains(pyatspi.STATE_FOCUSED))
+    # Its text is the layout chosen.
     for arrow in ["Up"] * 8 + ["Down"] * 8:
-        if box.name.startswith(name + " — "):
+        if text_of(box).startswith(name + " — "):
             return
         key(arrow)
         time.sleep(0.2)
-    fail("no layout %s in «Impaginazione»: %s" % (name, box.name))
+    fail("no layout %s in «Impaginazione»: %s" % (name, text_of(box)))
 
 
 def save_pdf(dialog, path):
@@ -211,8 +220,9 @@ printer_dialog = wait_for("the print dialog", lambda: [
     n for i in range(app.childCount) for n in [app.getChildAtIndex(i)]
     if n is not None and n.getRoleName() == "dialog" and
     n.name != "Cartelle della serata"])[0]
-chosen = wait_for("the printer %s in the print dialog" % QUEUE,
-                  lambda: named(printer_dialog, QUEUE, "combo box"))
+chosen = wait_for("the printer %s in the print dialog" % QUEUE, lambda: [
+    n for n in descendants(printer_dialog)
+    if n.getRoleName() == "combo box" and text_of(n) == QUEUE])
 press(wait_for("the print dialog's button", lambda: (
     named(printer_dialog, "Stampa", "push button") or
     named(printer_dialog, "Print", "push button") or [None])[0]))

@@ -17,7 +17,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x_session  # noqa: E402
 from x_session import (application, descendants, fail, key, start,  # noqa: E402
-                       wait_for, windows)
+                       top_level, wait_for)
 
 tabellone, tombola, scratch = sys.argv[1:4]
 x_session.begin(scratch)
@@ -70,16 +70,6 @@ def texts_of(node):
     return texts
 
 
-def top_level(app, title, dialog=False):
-    for i in range(app.childCount):
-        child = app.getChildAtIndex(i)
-        if child is None or child.name != title:
-            continue
-        if dialog == (child.getRoleName() in ("dialog", "alert")):
-            return child
-    return None
-
-
 # Each run: the locale, the words it must not show, the words it must (so
 # that a window read empty passes nothing), and the windows' titles.
 RUNS = (
@@ -114,25 +104,15 @@ for (lang, forbidden, expected, board_title, hall_title, night_title,
             os.unlink(left)
     with open(x_session.settings, "w") as f:
         f.write("[chiamata]\nsmorfia=true\n")
-    board = start(tabellone, "--prepara", register, extra_env=language)
-    app = wait_for("the board on the accessibility bus (%s)" % lang,
-                   lambda: application("cartelle-tabellone", board))
-    night = wait_for("the dialog %s" % night_title,
-                     lambda: top_level(app, night_title, dialog=True))
+    board, app, night = x_session.board_with_night_dialog(
+        tabellone, register, lang, night_title)
     wait_for("the night dialog's fields",
              lambda: len(descendants(night)) > 20)
     seen = {"night dialog": texts_of(night)}
-    key("Escape")
-    wait_for("the night dialog closed",
-             lambda: top_level(app, night_title, dialog=True) is None)
-    operator = wait_for("the frame %s" % board_title,
-                        lambda: top_level(app, board_title))
+    operator = x_session.close_night_dialog(app, night_title, board_title)
     # A draw, so that the last number, the count and the status speak.
     key("Return")
-    key("F5")
-    wait_for("the window %s" % hall_title, lambda: windows(hall_title))
-    hall = wait_for("the hall's frame", lambda: top_level(app, hall_title))
-    wait_for("the hall's board", lambda: len(descendants(hall)) > 90)
+    hall = x_session.open_hall(app, hall_title)
     seen["board"] = texts_of(operator)
     english = lang.startswith("en")
     shown = [n.name for n in descendants(operator)

@@ -215,6 +215,48 @@ def frame(app, title):
     return None
 
 
+def top_level(app, title, dialog=False):
+    """The window of `app` titled `title`: a dialog (or a message) if
+    `dialog`, else a frame."""
+    for i in range(app.childCount):
+        child = app.getChildAtIndex(i)
+        if child is None or child.name != title:
+            continue
+        if dialog == (child.getRoleName() in ("dialog", "alert")):
+            return child
+    return None
+
+
+def board_with_night_dialog(tabellone, register, lang, night_title):
+    """The board started afresh under the locale `lang` on `register` with
+    the night's dialog open: (process, application, dialog)."""
+    board = start(tabellone, "--prepara", register, extra_env={
+        "LANG": lang, "LANGUAGE": "", "LC_ALL": "", "LC_MESSAGES": ""})
+    app = wait_for("the board on the accessibility bus (%s)" % lang,
+                   lambda: application("cartelle-tabellone", board))
+    night = wait_for("the dialog %s" % night_title,
+                     lambda: top_level(app, night_title, dialog=True))
+    return board, app, night
+
+
+def close_night_dialog(app, night_title, board_title):
+    """Closes the night's dialog with Escape; the board's frame."""
+    key("Escape")
+    wait_for("the night dialog closed",
+             lambda: top_level(app, night_title, dialog=True) is None)
+    return wait_for("the frame %s" % board_title,
+                    lambda: top_level(app, board_title))
+
+
+def open_hall(app, hall_title):
+    """Opens the hall's window with F5; its frame, with its board."""
+    key("F5")
+    wait_for("the window %s" % hall_title, lambda: windows(hall_title))
+    hall = wait_for("the hall's frame", lambda: top_level(app, hall_title))
+    wait_for("the hall's board", lambda: len(descendants(hall)) > 90)
+    return hall
+
+
 def descendants(node, found=None):
     found = [] if found is None else found
     for i in range(node.childCount):
