@@ -214,10 +214,11 @@ def main():
             By.CSS_SELECTOR, ".cartella table")) == 1, 3) is not None,
               "the card opened with its code shows")
         field = driver.find_element(By.ID, "numero-cartella")
-        field.clear()
-        field.send_keys(lines[1].split(",")[0])
         code_field = driver.find_element(By.ID, "codice-cartella")
-        code_field.clear()
+        check(field.get_attribute("value") == code_field.get_attribute("value")
+              == "" and driver.switch_to.active_element == field,
+              "the fields are emptied for the next card, the focus on the first")
+        field.send_keys(lines[1].split(",")[0])
         code_field.send_keys("0000-0000")
         driver.find_element(By.CSS_SELECTOR, "#aggiungi button").click()
         check(wait_for(lambda: "Nessuna cartella" in driver.find_element(

@@ -260,8 +260,14 @@
       const card = await answer.json();
       cards.set(card.n + '|' + card.codice, card);
       saveCards();
-      if (!quiet) said.textContent = t.aggiunta(card.n);
       render(state);
+      if (!quiet) {
+        said.textContent = t.aggiunta(card.n);
+        // Ready for the next card of the same phone.
+        $('numero-cartella').value = '';
+        $('codice-cartella').value = '';
+        $('numero-cartella').focus();
+      }
     } else if (answer.status === 429) {
       if (!quiet) said.textContent = t.troppe;
     } else if (!quiet) {
