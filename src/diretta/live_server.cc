@@ -242,8 +242,10 @@ struct Handlers {
         MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
     std::string address =
         AddressKey(info != nullptr ? info->client_addr : nullptr);
-    if (!server.proxy_key_.empty() && address == server.proxy_key_) {
-      // The player behind the proxy, as it says; one key for all without.
+    if (std::find(server.proxy_keys_.begin(), server.proxy_keys_.end(),
+                  address) != server.proxy_keys_.end()) {
+      // The player behind the proxy, as it says; one key for all of that
+      // proxy's without.
       const char* real =
           MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "X-Real-IP");
       in6_addr v6{};
@@ -253,7 +255,7 @@ struct Handlers {
       } else if (real != nullptr && inet_pton(AF_INET6, real, &v6) == 1) {
         address = std::string(reinterpret_cast<const char*>(&v6), 8);
       } else {
-        address = "proxy";
+        address = "proxy " + address;
       }
     }
     const char* serial =
@@ -376,20 +378,24 @@ LiveServer::LiveServer(const ListenAddress& address, const ServerLimits& limits,
       throw RunError(Message("Indirizzo non valido: {}.", address.host));
     }
   }
-  if (!limits_.trusted_proxy.empty()) {
+  if (limits_.trusted_proxies.size() > kMaxTrustedProxies) {
+    throw RunError(
+        Message("Al più {} proxy fidati.", std::to_string(kMaxTrustedProxies)));
+  }
+  for (const std::string& trusted : limits_.trusted_proxies) {
     sockaddr_storage proxy{};
-    if (inet_pton(AF_INET, limits_.trusted_proxy.c_str(),
+    if (inet_pton(AF_INET, trusted.c_str(),
                   &reinterpret_cast<sockaddr_in*>(&proxy)->sin_addr) == 1) {
       proxy.ss_family = AF_INET;
-    } else if (inet_pton(AF_INET6, limits_.trusted_proxy.c_str(),
+    } else if (inet_pton(AF_INET6, trusted.c_str(),
                          &reinterpret_cast<sockaddr_in6*>(&proxy)->sin6_addr) ==
                1) {
       proxy.ss_family = AF_INET6;
     } else {
-      throw RunError(
-          Message("Il proxy {} non è un indirizzo IP.", limits_.trusted_proxy));
+      throw RunError(Message("Il proxy {} non è un indirizzo IP.", trusted));
     }
-    proxy_key_ = AddressKey(reinterpret_cast<const sockaddr*>(&proxy));
+    proxy_keys_.push_back(
+        AddressKey(reinterpret_cast<const sockaddr*>(&proxy)));
     limits_.per_address = limits_.connections;
   }
   // Room for the request's headers and the answer's own.

@@ -41,11 +41,15 @@ struct ServerLimits {
   size_t header_bytes = 16 * 1024;  // the request line and headers
   int lookups_per_minute = 10;      // card look-ups, per address
   size_t lookup_addresses = 65536;  // addresses the look-up count remembers
-  // A reverse proxy in front (nginx), by its address: its requests count
-  // per player by their X-Real-IP, and, since it holds every player's
-  // connection, the per-address cap does not bind it. "" for none.
-  std::string trusted_proxy;
+  // The reverse proxies in front (nginx), by their addresses, at most
+  // kMaxTrustedProxies: their requests count per player by their
+  // X-Real-IP, and, since they hold every player's connection, the
+  // per-address cap does not bind them. None: no proxy is trusted.
+  std::vector<std::string> trusted_proxies;
 };
+
+// Several nginx behind one name each pass their players; a bounded few.
+inline constexpr size_t kMaxTrustedProxies = 16;
 
 // A file of the page, embedded in the program.
 struct PageFile {
@@ -97,8 +101,8 @@ class LiveServer {
 
   ServerLimits limits_;
   std::vector<PageFile> files_;
-  std::vector<std::string> names_;  // Host names allowed besides addresses
-  std::string proxy_key_;  // the trusted proxy's address, as AddressKey
+  std::vector<std::string> names_;       // Host names allowed besides addresses
+  std::vector<std::string> proxy_keys_;  // the trusted proxies, as AddressKey
   uint16_t port_ = 0;
   MHD_Daemon* daemon_ = nullptr;
 

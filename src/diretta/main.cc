@@ -54,7 +54,7 @@ std::string Usage(cartelle::Language language) {
     return std::string("Usage: ") + kName +
            " --ascolta ADDRESS:PORT --canale SOCKET [--nome NAME]... "
            "[--battito SECONDS]\n"
-           "       [--pubblica URL] [--fidati ADDRESS]\n"
+           "       [--pubblica URL] [--fidati ADDRESS]...\n"
            "\n"
            "Serves the night live, read-only, to phones and screens: the "
            "page, the\n"
@@ -79,9 +79,11 @@ std::string Usage(cartelle::Language language) {
            "(http://HOST:PORT/PATH),\n"
            "                     for nights with more players than one "
            "server serves\n"
-           "  --fidati ADDRESS   the proxy in front (nginx): its requests "
-           "count for\n"
-           "                     each player, by X-Real-IP\n"
+           "  --fidati ADDRESS   a proxy in front (nginx), by its IP address: "
+           "its\n"
+           "                     requests count for each player, by "
+           "X-Real-IP; once for\n"
+           "                     each nginx, up to 16\n"
            "  --help             shows this help\n"
            "  --version          shows the version\n"
            "\n"
@@ -95,7 +97,7 @@ std::string Usage(cartelle::Language language) {
   return std::string("Uso: ") + kName +
          " --ascolta INDIRIZZO:PORTA --canale SOCKET [--nome NOME]... "
          "[--battito SECONDI]\n"
-         "       [--pubblica URL] [--fidati INDIRIZZO]\n"
+         "       [--pubblica URL] [--fidati INDIRIZZO]...\n"
          "\n"
          "Serve la serata in diretta, in sola lettura, a telefoni e schermi: "
          "la\n"
@@ -119,9 +121,11 @@ std::string Usage(cartelle::Language language) {
          "(http://HOST:PORTA/PERCORSO),\n"
          "                     per serate con più giocatori di quanti ne "
          "serve un server\n"
-         "  --fidati INDIRIZZO il proxy davanti (nginx): le sue richieste "
-         "contano per\n"
-         "                     giocatore, secondo X-Real-IP\n"
+         "  --fidati INDIRIZZO un proxy davanti (nginx), per indirizzo IP: le "
+         "sue\n"
+         "                     richieste contano per giocatore, secondo "
+         "X-Real-IP; una\n"
+         "                     volta per ogni nginx, fino a 16\n"
          "  --help             mostra questo aiuto\n"
          "  --version          mostra la versione\n"
          "\n"
@@ -152,10 +156,10 @@ int Serve(const diretta::ListenAddress& address,
           const std::string& channel_path,
           const std::vector<std::string>& names, int beat_seconds,
           const std::optional<cartelle::PublishUrl>& publish,
-          const std::string& proxy) {
+          const std::vector<std::string>& proxies) {
   diretta::FeedChannel channel(channel_path);
   diretta::ServerLimits limits;
-  limits.trusted_proxy = proxy;
+  limits.trusted_proxies = proxies;
   // The page opens in the night's language, before its first state says so.
   std::vector<diretta::PageFile> page = diretta::PageFiles();
   std::string english_page;
@@ -257,7 +261,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> names;
   int beat = 15;
   std::optional<cartelle::PublishUrl> publish;
-  std::string proxy;
+  std::vector<std::string> proxies;
   if (const std::optional<int> status = cartelle::AnswerTextOption(
           argc, argv, kName, Usage(cartelle::ProcessLanguage()))) {
     return *status;
@@ -292,7 +296,12 @@ int main(int argc, char** argv) {
             value));
       }
     } else if (arg == "--fidati") {
-      proxy = value;
+      if (proxies.size() == diretta::kMaxTrustedProxies) {
+        return UsageError(
+            cartelle::Message("--fidati si dà al più {} volte.",
+                              std::to_string(diretta::kMaxTrustedProxies)));
+      }
+      proxies.push_back(value);
     } else {
       const std::optional<uint64_t> seconds =
           cartelle::WholeNumber(value, 1, 60);
@@ -318,7 +327,7 @@ int main(int argc, char** argv) {
   for (const int sig : {SIGINT, SIGTERM, SIGHUP})
     sigaction(sig, &action, nullptr);
   try {
-    return Serve(*address, channel, names, beat, publish, proxy);
+    return Serve(*address, channel, names, beat, publish, proxies);
   } catch (const RunError& error) {
     std::cerr << kName << ": " << cartelle::Message("errore: {}", error.what())
               << '\n';

@@ -23,6 +23,7 @@
 
 #include "cards/card_register.h"
 #include "common/message.h"
+#include "common/run_error.h"
 #include "diretta/card_desk.h"
 #include "diretta/night_view.h"
 #include "diretta/publisher.h"
@@ -535,21 +536,57 @@ TEST(FeedReader, GivesThePageTheRulesPrizesInItsLanguage) {
   }
 }
 
-// Behind a trusted proxy the look-ups count per player, by X-Real-IP.
-TEST_F(LiveServerTest, BehindATrustedProxyLookUpsCountPerPlayer) {
+// Behind trusted proxies (several nginx behind one name) the look-ups count
+// per player, by X-Real-IP, whichever proxy the player comes through; a
+// proxy's requests without it count as that proxy's own; anyone else's
+// headers count for nothing.
+TEST_F(LiveServerTest, BehindTrustedProxiesLookUpsCountPerPlayer) {
   ServerLimits limits;
-  limits.trusted_proxy = "127.0.0.1";
+  limits.trusted_proxies = {"127.0.0.1", "127.0.0.2"};
   Start(limits);
-  const auto look_up = [&](const std::string& source, const std::string& real) {
-    return StatusOf(Get(source, port_, "/api/cartella?n=1&c=0000-0000",
-                        real.empty() ? "" : "X-Real-IP: " + real + "\r\n"));
+  const auto look_up = [&](const std::string& source,
+                           const std::string& headers) {
+    return StatusOf(
+        Get(source, port_, "/api/cartella?n=1&c=0000-0000", headers));
   };
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(look_up("127.0.0.1", "10.0.0.1"), 404);
-  EXPECT_EQ(look_up("127.0.0.1", "10.0.0.1"), 429);
-  EXPECT_EQ(look_up("127.0.0.1", "10.0.0.2"), 404);
-  // Anyone else's X-Real-IP counts for nothing.
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(look_up("127.0.0.3", "10.0.0.9"), 404);
-  EXPECT_EQ(look_up("127.0.0.3", "10.0.0.8"), 429);
+  const auto real = [](const std::string& player) {
+    return "X-Real-IP: " + player + "\r\n";
+  };
+  struct Case {
+    std::string proxy, player, other;
+  };
+  for (const Case& c : {Case{"127.0.0.1", "10.0.0.1", "10.0.0.2"},
+                        Case{"127.0.0.2", "10.0.0.3", "10.0.0.4"}}) {
+    for (int i = 0; i < 10; ++i) {
+      EXPECT_EQ(look_up(c.proxy, real(c.player)), 404) << c.proxy;
+    }
+    EXPECT_EQ(look_up(c.proxy, real(c.player)), 429) << c.proxy;
+    EXPECT_EQ(look_up(c.proxy, real(c.other)), 404) << c.proxy;
+  }
+  // A player who comes back through the other nginx is the same player.
+  EXPECT_EQ(look_up("127.0.0.2", real("10.0.0.1")), 429);
+  // Without X-Real-IP, each proxy is one key of its own.
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(look_up("127.0.0.1", ""), 404);
+  EXPECT_EQ(look_up("127.0.0.1", ""), 429);
+  EXPECT_EQ(look_up("127.0.0.2", ""), 404);
+  // An untrusted peer is itself, whatever player it names.
+  for (int i = 0; i < 10; ++i) {
+    const std::string player = "10.0.1." + std::to_string(i);
+    EXPECT_EQ(look_up("127.0.0.3",
+                      real(player) + "X-Forwarded-For: " + player + "\r\n"),
+              404);
+  }
+  EXPECT_EQ(look_up("127.0.0.3", real("10.0.1.99")), 429);
+
+  // Each proxy is an IP address, and they are a bounded few.
+  ServerLimits many;
+  many.trusted_proxies.assign(kMaxTrustedProxies + 1, "127.0.0.1");
+  ServerLimits named;
+  named.trusted_proxies = {"127.0.0.1", "nginx.lan"};
+  for (const ServerLimits& wrong : {many, named}) {
+    EXPECT_THROW(LiveServer(ListenAddress{"127.0.0.1", 0}, wrong, kPage, {}),
+                 RunError);
+  }
 }
 
 // Each state goes to the fan-out engine as nchan takes it; the latest
