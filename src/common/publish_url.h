@@ -21,4 +21,14 @@ struct PublishUrl {
 };
 std::optional<PublishUrl> ReadPublishUrl(std::string_view text);
 
+// Whether `text` is an address that players open the page at, when it is
+// not the server's own (behind nginx, "https://tombola.example.org/"): the
+// board shows it and its QR code, and nothing here fetches it. http:// or
+// https:// with a host (a name or an address, "[::1]" for IPv6) and an
+// optional port, then any path; at most kPlayersUrlBytes, with no
+// credentials (a user or password before "@", which a QR code would hand
+// to every phone) and no spaces or control characters.
+inline constexpr size_t kPlayersUrlBytes = 256;
+bool IsPlayersUrl(std::string_view text);
+
 }  // namespace cartelle

@@ -131,7 +131,7 @@ class Reader {
     bool has_sha = false, has_count = false, has_sold = false,
          has_tombolino = false, has_earlier = false, has_late = false,
          has_online = false, has_publish = false, has_auto_call = false,
-         has_game = false, has_pot = false;
+         has_players_url = false, has_game = false, has_pot = false;
     size_t pot_line = 0;
     std::string shares;
     size_t prizes_line = 0, earlier_line = 0, late_line = 0;
@@ -198,6 +198,14 @@ class Reader {
             !ReadPublishUrl(game.board.publish)) {
           Fail(line, Message("\"pubblica\" non è un indirizzo "
                              "http://HOST:PORTA/PERCORSO"));
+        }
+      } else if (key == "indirizzo_giocatori" && !has_players_url) {
+        has_players_url = true;
+        const size_t line = line_;
+        game.board.players_url = String();
+        if (!IsPlayersUrl(game.board.players_url)) {
+          Fail(line, Message("\"indirizzo_giocatori\" non è un indirizzo "
+                             "http:// o https:// di una pagina"));
         }
       } else if (key == "estrazione_automatica" && !has_auto_call) {
         has_auto_call = true;
@@ -794,6 +802,10 @@ std::string SavedGameJson(const SavedGame& game) {
   if (game.board.auto_call_seconds != 0) {
     out += ",\n  \"estrazione_automatica\": " +
            std::to_string(game.board.auto_call_seconds);
+  }
+  if (!game.board.players_url.empty()) {
+    out += ",\n  \"indirizzo_giocatori\": ";
+    AppendJsonString(out, game.board.players_url);
   }
   out += ",\n  \"estratti\": ";
   AppendList(out, game.drawn);

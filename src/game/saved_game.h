@@ -69,12 +69,16 @@ struct EarlierRules {
 // "192.168.1.20:8090", written while it is on), the fan-out engine it
 // publishes to as well ("pubblica": "http://127.0.0.1:8091/pubblica", as
 // ReadPublishUrl reads it, written when set, whether the live night is on or
-// not) and the seconds between automatic draws ("estrazione_automatica": 8,
-// 3 to 60, written while on).
+// not), the seconds between automatic draws ("estrazione_automatica": 8,
+// 3 to 60, written while on) and the page's address for the players when
+// they reach it elsewhere than at the server, behind nginx
+// ("indirizzo_giocatori": "https://tombola.example.org/", as IsPlayersUrl
+// takes it, written when set).
 struct BoardSettings {
   std::string online;         // "" while the live night is off
   std::string publish;        // "" to serve from the live night's own server
   int auto_call_seconds = 0;  // 0 while automatic calling is off
+  std::string players_url;    // "" for the live night's own address
 
   bool operator==(const BoardSettings&) const = default;
 };

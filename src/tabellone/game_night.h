@@ -118,8 +118,10 @@ class GameNight : public QObject {
   // automatic calling), saved with the game.
   void SetBoardSettings(const BoardSettings& settings);
   const BoardSettings& board_settings() const { return board_settings_; }
-  // The live night's page while it runs ("http://192.168.1.20:8090/"), for
-  // the hall to show; "" while it does not.
+  // The live night's page for the players while it runs
+  // ("http://192.168.1.20:8090/", or the address set for them behind nginx,
+  // "https://tombola.example.org/"), for the hall to show; "" while it does
+  // not.
   void SetOnlineUrl(const QString& url);
   const QString& online_url() const { return online_url_; }
 

@@ -67,6 +67,7 @@ QStringList PublishArguments(const QString& publish) {
 LiveFeed::LiveFeed(GameNight& night, QObject* parent)
     : QObject(parent), night_(night) {
   connect(&night_, &GameNight::Changed, this, &LiveFeed::Send);
+  connect(&night_, &GameNight::Changed, this, &LiveFeed::ShowPage);
 }
 
 LiveFeed::~LiveFeed() { Stop(); }
@@ -163,8 +164,7 @@ void LiveFeed::ReadServer() {
             address_.mid(address_.indexOf(':') + 1);
   }
   status_ = LiveFeed::tr("In diretta su %1").arg(shown);
-  night_.SetOnlineUrl(address_.startsWith(QStringLiteral("tutti:")) ? QString()
-                                                                    : url_);
+  ShowPage();
   emit StatusChanged();
 }
 
@@ -184,6 +184,18 @@ void LiveFeed::Ended() {
     socket_ = nullptr;
   }
   emit StatusChanged();
+}
+
+void LiveFeed::ShowPage() {
+  if (!running()) return;
+  const QString players =
+      QString::fromStdString(night_.board_settings().players_url);
+  if (!players.isEmpty()) {
+    night_.SetOnlineUrl(players);
+  } else {
+    night_.SetOnlineUrl(
+        address_.startsWith(QStringLiteral("tutti:")) ? QString() : url_);
+  }
 }
 
 void LiveFeed::Send() {

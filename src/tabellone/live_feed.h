@@ -53,6 +53,11 @@ class LiveFeed : public QObject {
 
  private:
   void Send();
+  // Gives the night the page's address for the players while the server
+  // runs: the one the caller set for them (behind nginx), else the
+  // server's own, but none when it listens on every address, of which no
+  // one is the players'.
+  void ShowPage();
   void ReadServer();
   void Ended();
 

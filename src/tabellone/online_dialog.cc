@@ -24,6 +24,19 @@ namespace cartelle {
 namespace {
 constexpr int kDefaultPort = 8090;
 const QString kEvery = QStringLiteral("tutti");
+
+// An optional address typed in, named `name`, what empty means its
+// placeholder, and `help` said of it.
+QLineEdit* AddressField(const char* object_name, const QString& name,
+                        const QString& empty, const QString& help) {
+  auto* field = new QLineEdit;
+  field->setObjectName(QString::fromLatin1(object_name));
+  field->setPlaceholderText(empty);
+  field->setAccessibleName(name);
+  field->setToolTip(help);
+  field->setAccessibleDescription(help);
+  return field;
+}
 }  // namespace
 
 QStringList ListenAddresses() {
@@ -87,18 +100,23 @@ OnlineDialog::OnlineDialog(GameNight& night, LiveFeed& feed, QWidget* parent)
   port_->setValue(kDefaultPort);
   port_->setAccessibleName(OnlineDialog::tr("Porta"));
   form->addRow(OnlineDialog::tr("&Porta:"), port_);
-  publish_ = new QLineEdit;
-  publish_->setObjectName(QStringLiteral("online_publish"));
-  publish_->setPlaceholderText(
-      OnlineDialog::tr("vuoto: i telefoni si collegano a questo computer"));
-  publish_->setAccessibleName(OnlineDialog::tr("Pubblica su nchan"));
-  const QString publish_help = OnlineDialog::tr(
-      "Facoltativo, per serate con migliaia di giocatori: ogni evento va "
-      "anche a nginx con il modulo nchan a questo indirizzo "
-      "(http://127.0.0.1:8091/pubblica), che lo porta a tutti i telefoni.");
-  publish_->setToolTip(publish_help);
-  publish_->setAccessibleDescription(publish_help);
+  publish_ = AddressField(
+      "online_publish", OnlineDialog::tr("Pubblica su nchan"),
+      OnlineDialog::tr("vuoto: i telefoni si collegano a questo computer"),
+      OnlineDialog::tr(
+          "Facoltativo, per serate con migliaia di giocatori: ogni evento va "
+          "anche a nginx con il modulo nchan a questo indirizzo "
+          "(http://127.0.0.1:8091/pubblica), che lo porta a tutti i "
+          "telefoni."));
   form->addRow(OnlineDialog::tr("Pu&bblica su nchan:"), publish_);
+  players_ = AddressField(
+      "online_players", OnlineDialog::tr("Indirizzo per i giocatori"),
+      OnlineDialog::tr("vuoto: l'indirizzo di questo computer"),
+      OnlineDialog::tr(
+          "Facoltativo, dietro nginx: l'indirizzo pubblico della pagina "
+          "(https://tombola.example.org/), che la sala e il codice QR "
+          "mostrano ai giocatori al posto di quello di questo computer."));
+  form->addRow(OnlineDialog::tr("Indirizzo per i &giocatori:"), players_);
   publish_error_ = new QLabel;
   publish_error_->setObjectName(QStringLiteral("online_publish_error"));
   publish_error_->setWordWrap(true);
@@ -136,6 +154,9 @@ OnlineDialog::OnlineDialog(GameNight& night, LiveFeed& feed, QWidget* parent)
     port_->setValue(saved.mid(colon + 1).toInt());
   }
   publish_->setText(QString::fromStdString(night_.board_settings().publish));
+  players_->setText(
+      QString::fromStdString(night_.board_settings().players_url));
+  connect(&night_, &GameNight::Changed, this, &OnlineDialog::ShowStatus);
   ShowStatus();
 }
 
@@ -149,7 +170,23 @@ bool OnlineDialog::Apply() {
     publish_->setFocus();
     return false;
   }
+  const QString players = players_->text().trimmed();
+  if (!players.isEmpty() && !IsPlayersUrl(players.toStdString())) {
+    publish_error_->setText(
+        OnlineDialog::tr("«%1» non è l'indirizzo http:// o https:// di una "
+                         "pagina, senza spazi né nome e password.")
+            .arg(players));
+    publish_error_->show();
+    players_->setFocus();
+    return false;
+  }
   publish_error_->hide();
+  // The players' address changes what the board shows, not the server.
+  if (players.toStdString() != night_.board_settings().players_url) {
+    BoardSettings settings = night_.board_settings();
+    settings.players_url = players.toStdString();
+    night_.SetBoardSettings(settings);
+  }
   const QString target =
       on_->isChecked()
           ? ListenTarget(address_->currentData().toString(), port_->value())
@@ -165,10 +202,16 @@ bool OnlineDialog::Apply() {
 }
 
 void OnlineDialog::ShowStatus() {
-  status_->setText(feed_.status().isEmpty()
-                       ? OnlineDialog::tr("Serata online spenta.")
-                       : feed_.status());
   const QString url = night_.online_url();
+  QString status = feed_.status().isEmpty()
+                       ? OnlineDialog::tr("Serata online spenta.")
+                       : feed_.status();
+  if (!url.isEmpty() && url != feed_.url()) {
+    status += "\n" + OnlineDialog::tr("Per i giocatori: %1").arg(url);
+  }
+  status_->setText(status);
+  if (url == shown_url_) return;
+  shown_url_ = url;
   qr_->setPixmap(url.isEmpty() ? QPixmap()
                                : QPixmap::fromImage(QrImage(url, 5)));
   qr_->setAccessibleName(

@@ -30,17 +30,18 @@ QString ListenTarget(const QString& address, int port);
 
 // "Serata online...": the live night switched on or off, the address and
 // the port it listens on, the nginx with nchan it publishes to as well (if
-// any), and, while it runs, its page's address with a QR code of it. OK
-// applies it, and the game keeps it.
+// any), the page's address for the players when they reach it elsewhere
+// (behind nginx), and, while it runs, the players' address with a QR code
+// of it. OK applies it, and the game keeps it.
 class OnlineDialog : public QDialog {
   Q_OBJECT
 
  public:
   OnlineDialog(GameNight& night, LiveFeed& feed, QWidget* parent = nullptr);
 
-  // What OK does: starts, moves or stops the server as the fields say;
-  // false, with the reason shown and nothing changed, for a publishing
-  // address that is none.
+  // What OK does: starts, moves or stops the server as the fields say, and
+  // keeps the players' address; false, with the reason shown and nothing
+  // changed, for a publishing address or a players' address that is none.
   bool Apply();
 
  private:
@@ -52,9 +53,11 @@ class OnlineDialog : public QDialog {
   QComboBox* address_;
   QSpinBox* port_;
   QLineEdit* publish_;
+  QLineEdit* players_;  // the page's address for the players, if not ours
   QLabel* publish_error_;
   QLabel* status_;
   QLabel* qr_;
+  QString shown_url_;  // the address the QR code is of
 };
 
 // Starts the live night at `target` (as ListenTarget writes it), publishing

@@ -188,7 +188,7 @@ TEST(SavedGameTest, KeepsHowTheBoardRunsTheNight) {
   const std::string plain = SavedGameJson(game);
   EXPECT_EQ(plain.find("diretta"), std::string::npos);
   EXPECT_EQ(plain.find("pubblica"), std::string::npos);
-  game.board = {"192.168.1.20:8090", "http://127.0.0.1:8091/pubblica", 8};
+  game.board = {"192.168.1.20:8090", "http://127.0.0.1:8091/pubblica", 8, ""};
   const std::string json = SavedGameJson(game);
   EXPECT_NE(json.find("  \"diretta\": \"192.168.1.20:8090\",\n"
                       "  \"pubblica\": \"http://127.0.0.1:8091/pubblica\",\n"
@@ -202,6 +202,18 @@ TEST(SavedGameTest, KeepsHowTheBoardRunsTheNight) {
   older.erase(older.find(engine), engine.size());
   EXPECT_EQ(ParseSavedGame(older).board.publish, "");
   EXPECT_EQ(ParseSavedGame(older).board.online, "192.168.1.20:8090");
+  // The players' address behind nginx, kept while set; a file written
+  // before it could be set reads as the server's own.
+  EXPECT_EQ(json.find("indirizzo_giocatori"), std::string::npos);
+  game.board.players_url = "https://tombola.example.org/serata";
+  const std::string with_players = SavedGameJson(game);
+  EXPECT_NE(with_players.find("  \"estrazione_automatica\": 8,\n"
+                              "  \"indirizzo_giocatori\": "
+                              "\"https://tombola.example.org/serata\",\n"),
+            std::string::npos)
+      << with_players;
+  EXPECT_EQ(ParseSavedGame(with_players), game);
+  EXPECT_EQ(ParseSavedGame(json).board.players_url, "");
   for (const auto& [from, to] :
        std::vector<std::pair<std::string, std::string>>{
            {"\"estrazione_automatica\": 8", "\"estrazione_automatica\": 2"},
@@ -213,8 +225,15 @@ TEST(SavedGameTest, KeepsHowTheBoardRunsTheNight) {
            {"/pubblica\"", "/pub blica\""},
            {"\"pubblica\": \"http",
             "\"pubblica\": \"http://a\", \"pubblica\": \"http"},
+           {"https://tombola", "https://anna:segreto@tombola"},
+           {"https://tombola", "ftp://tombola"},
+           {"/serata\"", "/una serata\""},
+           {"\"https://tombola.example.org/serata\"", "\"\""},
+           {"\"indirizzo_giocatori\": \"",
+            "\"indirizzo_giocatori\": \"https://a\", "
+            "\"indirizzo_giocatori\": \""},
        }) {
-    std::string bad = json;
+    std::string bad = with_players;
     bad.replace(bad.find(from), from.size(), to);
     EXPECT_THROW(ParseSavedGame(bad), RunError) << to;
   }

@@ -112,9 +112,9 @@ for (lang, board_title, hall_title, night_title, online_title, menu_key,
     online = wait_for("the dialog %s" % online_title,
                       lambda: top_level(app, online_title, dialog=True))
     wait_for("the online dialog's fields",
-             lambda: len(labelled_fields(online)) >= 3)
+             lambda: len(labelled_fields(online)) >= 4)
     for where, root, at_least in (("board", operator, 4), ("hall", hall, 0),
-                                  ("online dialog", online, 3)):
+                                  ("online dialog", online, 4)):
         found, counts[where] = misnamed(where, root, at_least)
         faults += ["under %s %s" % (lang, each) for each in found]
     key("Escape")

@@ -806,6 +806,82 @@ TEST_F(TabelloneTest, TheOnlineNightIsChosenAndKeptWithTheGame) {
   EXPECT_TRUE(window->night().online_url().isEmpty());
 }
 
+// Behind nginx the players open the page at another address: "Indirizzo per
+// i giocatori" takes only an http or https page's address, is kept with
+// the game, and while the server runs, the dialog and the hall show it and
+// a QR code of it in place of the server's own; changing it leaves the
+// server running as it was.
+TEST_F(TabelloneTest, ThePlayersAddressIsShownInPlaceOfTheServers) {
+  auto window = MakeWindow(register_path_);
+  window->live_feed().set_program(QStringLiteral(CARTELLE_DIRETTA_PATH));
+  OnlineDialog dialog(window->night(), window->live_feed(), window.get());
+  auto* on = dialog.findChild<QCheckBox*>("online_switch");
+  auto* address = dialog.findChild<QComboBox*>("online_address");
+  auto* port = dialog.findChild<QSpinBox*>("online_port");
+  auto* players = dialog.findChild<QLineEdit*>("online_players");
+  auto* error = dialog.findChild<QLabel*>("online_publish_error");
+  auto* status = dialog.findChild<QLabel*>("online_status");
+  auto* qr = dialog.findChild<QLabel*>("online_qr");
+  ASSERT_NE(players, nullptr);
+  EXPECT_TRUE(players->text().isEmpty());
+  EXPECT_EQ(players->accessibleName(),
+            QStringLiteral("Indirizzo per i giocatori"));
+  on->setChecked(true);
+  address->setCurrentIndex(address->findData(QStringLiteral("127.0.0.1")));
+  for (const char* bad :
+       {"tombola.example.org", "ftp://tombola.example.org/",
+        "https://anna:segreto@tombola.example.org/",
+        "https://tombola.example.org/una serata", "https:///serata"}) {
+    players->setText(QString::fromUtf8(bad));
+    EXPECT_FALSE(dialog.Apply()) << bad;
+    EXPECT_TRUE(error->isVisibleTo(&dialog)) << bad;
+    EXPECT_TRUE(error->text().contains(QString::fromUtf8(bad))) << bad;
+    EXPECT_EQ(Saved().board, BoardSettings{}) << bad;
+    EXPECT_FALSE(window->live_feed().running());
+  }
+
+  const QString public_url = QStringLiteral("https://tombola.example.org/");
+  players->setText(" " + public_url + " ");
+  port->setValue(1024 + (QCoreApplication::applicationPid() + 7) % 50000);
+  EXPECT_TRUE(dialog.Apply());
+  EXPECT_FALSE(error->isVisibleTo(&dialog));
+  EXPECT_EQ(Saved().board.players_url, public_url.toStdString());
+  QTRY_VERIFY_WITH_TIMEOUT(
+      !window->live_feed().status().startsWith(QStringLiteral("Avvio")), 10000);
+  if (!window->live_feed().running()) {
+    GTEST_SKIP() << "the port was taken: "
+                 << window->live_feed().status().toStdString();
+  }
+  const QString own = window->live_feed().url();
+  EXPECT_TRUE(own.startsWith(QStringLiteral("http://127.0.0.1:")));
+  EXPECT_EQ(window->night().online_url(), public_url);
+  EXPECT_EQ(qr->pixmap().toImage(), QrImage(public_url, 5));
+  EXPECT_TRUE(qr->accessibleName().endsWith(public_url));
+  EXPECT_TRUE(status->text().contains("Per i giocatori: " + public_url))
+      << status->text().toStdString();
+  window->ToggleHall();
+  ASSERT_NE(window->hall(), nullptr);
+  auto* hall_text = window->hall()->findChild<QLabel*>("hall_online");
+  auto* hall_qr = window->hall()->findChild<QLabel*>("hall_online_qr");
+  EXPECT_TRUE(hall_text->text().endsWith(public_url));
+  EXPECT_FALSE(hall_text->text().contains(own));
+  EXPECT_EQ(hall_qr->pixmap().toImage(), QrImage(public_url, 4));
+  OnlineDialog again(window->night(), window->live_feed(), window.get());
+  EXPECT_EQ(again.findChild<QLineEdit*>("online_players")->text(), public_url);
+
+  // Without it, the server's own address again, from the same server.
+  players->clear();
+  EXPECT_TRUE(dialog.Apply());
+  EXPECT_EQ(Saved().board.players_url, "");
+  EXPECT_TRUE(window->live_feed().running());
+  EXPECT_EQ(window->live_feed().url(), own);
+  EXPECT_EQ(window->night().online_url(), own);
+  EXPECT_EQ(qr->pixmap().toImage(), QrImage(own, 5));
+  EXPECT_EQ(hall_qr->pixmap().toImage(), QrImage(own, 4));
+  EXPECT_TRUE(hall_text->text().endsWith(own));
+  window->StartOnline(QString());
+}
+
 // Automatic calling: on with its seconds, kept with the game, paused and
 // resumed with P or its button, paused by itself when a draw reaches a
 // prize, and paused again after a restart until the caller says so.

@@ -808,6 +808,30 @@ Play goes on, but a restart would not resume it.</translation>
         <source>«%1» non è un indirizzo http://HOST:PORTA/PERCORSO.</source>
         <translation>“%1” is not an address http://HOST:PORT/PATH.</translation>
     </message>
+    <message>
+        <source>vuoto: l&apos;indirizzo di questo computer</source>
+        <translation>empty: this computer&apos;s address</translation>
+    </message>
+    <message>
+        <source>Indirizzo per i giocatori</source>
+        <translation>Address for players</translation>
+    </message>
+    <message>
+        <source>Facoltativo, dietro nginx: l&apos;indirizzo pubblico della pagina (https://tombola.example.org/), che la sala e il codice QR mostrano ai giocatori al posto di quello di questo computer.</source>
+        <translation>Optional, behind nginx: the public address of the page (https://tombola.example.org/), which the hall screen and the QR code show the players in place of this computer&apos;s.</translation>
+    </message>
+    <message>
+        <source>Indirizzo per i &amp;giocatori:</source>
+        <translation>Address for p&amp;layers:</translation>
+    </message>
+    <message>
+        <source>«%1» non è l&apos;indirizzo http:// o https:// di una pagina, senza spazi né nome e password.</source>
+        <translation>“%1” is not the http:// or https:// address of a page, with no spaces and no name and password.</translation>
+    </message>
+    <message>
+        <source>Per i giocatori: %1</source>
+        <translation>For the players: %1</translation>
+    </message>
 </context>
 <context>
     <name>cartelle::SingleBoard</name>
