@@ -1,16 +1,20 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: The Generatore Cartelle Tombola authors
-"""Every labelled field of the board is named by its label, under a real X
-server with a window manager and through the accessibility bus, in Italian
-and in English: the night's dialog, the board's window (the tickets sold,
-the rules, the price and the shares of the pot), the hall's window and
-"Sala > Serata online...". A labelled field is one that a label names
+"""Every labelled field of the windows is named by its label, under a real
+X server with a window manager and through the accessibility bus, in
+Italian and in English: the night's dialog, the board's window (the tickets
+sold, the rules, the price and the shares of the pot), the hall's window,
+"Sala > Serata online..." and the card window. A labelled field is one that a label names
 through the "labelled by" relation (the label's buddy); its accessible name
 must be the label's text without the mnemonic's '&' and the closing colon,
 which is what a screen reader says of the field. A combo box, which Qt
 names by its current item under AT-SPI, is no exception.
 
-Usage: labels_under_x.py TABELLONE SCRATCH
+The card window's captions name its fields by their accessible names alone,
+as the form always had them, with no "labelled by" relation: none of its
+fields may claim a label whose text it does not bear either.
+
+Usage: labels_under_x.py TABELLONE TOMBOLA SCRATCH
 """
 import os
 import sys
@@ -18,10 +22,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x_session  # noqa: E402
-from x_session import (descendants, fail, key, run, top_level,  # noqa: E402
-                       wait_for, windows)
+from x_session import (application, descendants, fail, key,  # noqa: E402
+                       run, start, top_level, wait_for, windows)
 
-tabellone, scratch = sys.argv[1:3]
+tabellone, tombola, scratch = sys.argv[1:4]
 x_session.begin(scratch)
 x_session.start_x_server()
 pyatspi = x_session.pyatspi
@@ -69,14 +73,16 @@ register = x_session.two_card_register()
 # night's dialog and the online dialog, the hall's menu key and its item.
 RUNS = (
     ("it_IT.UTF-8", "Tabellone Tombola", "Tabellone Tombola - Sala",
-     "Cartelle della serata", "Serata online", "alt+s", "Serata online..."),
+     "Cartelle della serata", "Serata online", "alt+s", "Serata online...",
+     "Generatore Cartelle Tombola"),
     ("en_GB.UTF-8", "Tombola Board", "Tombola Board - Hall screen",
-     "The night's tickets", "Online night", "alt+h", "Online night..."),
+     "The night's tickets", "Online night", "alt+h", "Online night...",
+     "Tombola Ticket Generator"),
 )
 
 faults = []
 for (lang, board_title, hall_title, night_title, online_title, menu_key,
-     online_item) in RUNS:
+     online_item, form_title) in RUNS:
     for left in (x_session.saved, x_session.settings):
         if os.path.exists(left):
             os.unlink(left)
@@ -120,10 +126,22 @@ for (lang, board_title, hall_title, night_title, online_title, menu_key,
     key("Escape")
     board.kill()
     board.wait()
+
+    form_window = start(tombola, extra_env={
+        "LANG": lang, "LANGUAGE": "", "LC_ALL": "", "LC_MESSAGES": ""})
+    form_app = wait_for("the card window on the accessibility bus (%s)" % lang,
+                        lambda: application("cartelle-tombola", form_window))
+    form = wait_for("the frame %s" % form_title,
+                    lambda: top_level(form_app, form_title))
+    wait_for("the card window's fields", lambda: len(descendants(form)) > 8)
+    found, counts["card window"] = misnamed("card window", form, 0)
+    faults += ["under %s %s" % (lang, each) for each in found]
+    form_window.kill()
+    form_window.wait()
     print("%s: %s" % (lang, ", ".join(
         "%s %d labelled fields" % each for each in counts.items())))
 
 if faults:
     fail("fields not named by their labels:\n  " + "\n  ".join(faults))
 x_session.cleanup()
-print("Every labelled field of the board is named by its label.")
+print("Every labelled field of the windows is named by its label.")
