@@ -107,6 +107,18 @@ std::string AddressKey(const sockaddr* address) {
   return "";
 }
 
+// The bytes of one peer for the bound on its connections: its address
+// whole, as libmicrohttpd counts it (a hall's phones share one IPv6 /64).
+std::string PeerKey(const sockaddr* address) {
+  if (address != nullptr && address->sa_family == AF_INET6) {
+    const auto* v6 = reinterpret_cast<const sockaddr_in6*>(address);
+    if (!IN6_IS_ADDR_V4MAPPED(&v6->sin6_addr)) {
+      return std::string(reinterpret_cast<const char*>(&v6->sin6_addr), 16);
+    }
+  }
+  return AddressKey(address);
+}
+
 bool IsIpv4(const std::string& text) {
   in_addr address{};
   return inet_pton(AF_INET, text.c_str(), &address) == 1;
@@ -287,6 +299,47 @@ struct Handlers {
                 card);
   }
 
+  // With proxies trusted, a peer that is none of them is still held to
+  // its few connections.
+  static MHD_Result Accept(void* cls, const sockaddr* address, socklen_t) {
+    const LiveServer& server = *static_cast<const LiveServer*>(cls);
+    if (server.proxy_peers_.empty()) return MHD_YES;
+    const std::string peer = PeerKey(address);
+    for (const std::string& proxy : server.proxy_peers_) {
+      if (peer == proxy) return MHD_YES;
+    }
+    const auto open = server.open_by_peer_.find(peer);
+    return open == server.open_by_peer_.end() ||
+                   open->second < server.peer_connections_
+               ? MHD_YES
+               : MHD_NO;
+  }
+
+  // Counts the connections of each peer from their start to their end; the
+  // peer's key rides with the connection, so that its end finds it.
+  static void Notify(void* cls, MHD_Connection* connection,
+                     void** socket_context,
+                     MHD_ConnectionNotificationCode code) {
+    LiveServer& server = *static_cast<LiveServer*>(cls);
+    if (server.proxy_peers_.empty()) return;
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+      const MHD_ConnectionInfo* info = MHD_get_connection_info(
+          connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+      auto* peer = new std::string(
+          PeerKey(info != nullptr ? info->client_addr : nullptr));
+      ++server.open_by_peer_[*peer];
+      *socket_context = peer;
+    } else if (code == MHD_CONNECTION_NOTIFY_CLOSED && *socket_context) {
+      auto* peer = static_cast<std::string*>(*socket_context);
+      const auto open = server.open_by_peer_.find(*peer);
+      if (open != server.open_by_peer_.end() && --open->second == 0) {
+        server.open_by_peer_.erase(open);
+      }
+      delete peer;
+      *socket_context = nullptr;
+    }
+  }
+
   static MHD_Result Answer(void* cls, MHD_Connection* connection,
                            const char* url, const char* method, const char*,
                            const char*, size_t*, void**) {
@@ -396,6 +449,12 @@ LiveServer::LiveServer(const ListenAddress& address, const ServerLimits& limits,
     }
     proxy_keys_.push_back(
         AddressKey(reinterpret_cast<const sockaddr*>(&proxy)));
+    proxy_peers_.push_back(PeerKey(reinterpret_cast<const sockaddr*>(&proxy)));
+  }
+  if (!proxy_peers_.empty()) {
+    // A proxy brings many players over its connections: libmicrohttpd's
+    // bound is lifted, and Handlers::Accept holds every other peer to it.
+    peer_connections_ = limits_.per_address;
     limits_.per_address = limits_.connections;
   }
   // Room for the request's headers and the answer's own.
@@ -403,7 +462,8 @@ LiveServer::LiveServer(const ListenAddress& address, const ServerLimits& limits,
   errno = 0;
   if (everywhere) {
     daemon_ = MHD_start_daemon(
-        flags, address.port, nullptr, nullptr, &Handlers::Answer, this,
+        flags, address.port, &Handlers::Accept, this, &Handlers::Answer, this,
+        MHD_OPTION_NOTIFY_CONNECTION, &Handlers::Notify, this,
         MHD_OPTION_CONNECTION_LIMIT, limits_.connections,
         MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits_.per_address,
         MHD_OPTION_CONNECTION_TIMEOUT, limits_.idle_seconds,
@@ -411,7 +471,8 @@ LiveServer::LiveServer(const ListenAddress& address, const ServerLimits& limits,
         MHD_OPTION_LISTEN_BACKLOG_SIZE, 1024u, MHD_OPTION_END);
   } else {
     daemon_ = MHD_start_daemon(
-        flags, address.port, nullptr, nullptr, &Handlers::Answer, this,
+        flags, address.port, &Handlers::Accept, this, &Handlers::Answer, this,
+        MHD_OPTION_NOTIFY_CONNECTION, &Handlers::Notify, this,
         MHD_OPTION_SOCK_ADDR, &socket_address, MHD_OPTION_CONNECTION_LIMIT,
         limits_.connections, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
         limits_.per_address, MHD_OPTION_CONNECTION_TIMEOUT,

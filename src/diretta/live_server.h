@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -103,6 +104,13 @@ class LiveServer {
   std::vector<PageFile> files_;
   std::vector<std::string> names_;       // Host names allowed besides addresses
   std::vector<std::string> proxy_keys_;  // the trusted proxies, as AddressKey
+  // With proxies trusted, the connections open from each other address,
+  // counted here because libmicrohttpd's own bound is one for every peer
+  // and the proxies need more than a player. Touched only on the server's
+  // one thread.
+  std::vector<std::string> proxy_peers_;  // the proxies, as PeerKey
+  std::map<std::string, unsigned> open_by_peer_;
+  unsigned peer_connections_ = 0;  // the bound of a peer that is no proxy
   uint16_t port_ = 0;
   MHD_Daemon* daemon_ = nullptr;
 

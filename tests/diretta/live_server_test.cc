@@ -189,26 +189,45 @@ TEST_F(LiveServerTest, RefusesHugeHeadersAndKeepsServing) {
 
 // Three thousand connections from one address: it keeps eight, and another
 // address is served all along.
+// Also behind a trusted proxy, which may hold many more connections than a
+// player: every other peer keeps its bound.
 TEST_F(LiveServerTest, OneAddressCannotTakeTheServer) {
-  Start();
-  std::vector<int> flood;
-  for (int i = 0; i < 3000; ++i) {
-    const int fd = Connect("127.0.0.1", port_, false);
-    if (fd >= 0) flood.push_back(fd);
+  for (const std::vector<std::string>& proxies :
+       {std::vector<std::string>{}, std::vector<std::string>{"127.0.0.9"}}) {
+    ServerLimits limits;
+    limits.trusted_proxies = proxies;
+    Start(limits);
+    // The connections of `source` still open after the server has seen them.
+    const auto open_of = [&](const std::string& source, int count) {
+      std::vector<int> flood;
+      for (int i = 0; i < count; ++i) {
+        const int fd = Connect(source, port_, false);
+        if (fd >= 0) flood.push_back(fd);
+      }
+      EXPECT_GT(flood.size(), static_cast<size_t>(count) * 2 / 3);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      size_t open = 0;
+      for (const int fd : flood) {
+        char byte;
+        const ssize_t got = recv(fd, &byte, 1, MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) ++open;
+      }
+      return std::pair(open, flood);
+    };
+    // The server closes every connection past the eighth at once.
+    auto [open, flood] = open_of("127.0.0.1", 3000);
+    EXPECT_LE(open, 8u + 100u)  // the kernel's queue may hold a few unseen
+        << proxies.size() << " proxies";
+    EXPECT_EQ(StatusOf(Get("127.0.0.2", port_, "/api/stato")), 200);
+    for (const int fd : flood) close(fd);
+    EXPECT_EQ(StatusOf(Get("127.0.0.3", port_, "/")), 200);
+    if (!proxies.empty()) {
+      auto [proxy_open, proxy_flood] = open_of("127.0.0.9", 200);
+      EXPECT_EQ(proxy_open, proxy_flood.size()) << "the proxy's connections";
+      for (const int fd : proxy_flood) close(fd);
+    }
+    server_.reset();
   }
-  EXPECT_GT(flood.size(), 2000u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  // The server closes every connection past the eighth at once.
-  size_t open = 0;
-  for (const int fd : flood) {
-    char byte;
-    const ssize_t got = recv(fd, &byte, 1, MSG_DONTWAIT);
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) ++open;
-  }
-  EXPECT_LE(open, 8u + 100u);  // the kernel's queue may hold a few unseen
-  EXPECT_EQ(StatusOf(Get("127.0.0.2", port_, "/api/stato")), 200);
-  for (const int fd : flood) close(fd);
-  EXPECT_EQ(StatusOf(Get("127.0.0.3", port_, "/")), 200);
 }
 
 // A card is found by serial and code alike for every way it is unknown,
