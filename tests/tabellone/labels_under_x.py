@@ -94,7 +94,7 @@ for (lang, board_title, hall_title, night_title, online_title, menu_key,
     found, counts["night dialog"] = misnamed("night dialog", night, 8)
     faults += ["under %s %s" % (lang, each) for each in found]
     operator = x_session.close_night_dialog(app, night_title, board_title)
-    hall = x_session.open_hall(app, hall_title)
+    hall = x_session.open_hall(app, hall_title, board_title)
 
     # Sala > Serata online..., from the keyboard: the menu's key, then down
     # the menu until the item read out is that one.

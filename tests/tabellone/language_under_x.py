@@ -112,7 +112,7 @@ for (lang, forbidden, expected, board_title, hall_title, night_title,
     operator = x_session.close_night_dialog(app, night_title, board_title)
     # A draw, so that the last number, the count and the status speak.
     key("Return")
-    hall = x_session.open_hall(app, hall_title)
+    hall = x_session.open_hall(app, hall_title, board_title)
     seen["board"] = texts_of(operator)
     english = lang.startswith("en")
     shown = [n.name for n in descendants(operator)

@@ -248,8 +248,13 @@ def close_night_dialog(app, night_title, board_title):
                     lambda: top_level(app, board_title))
 
 
-def open_hall(app, hall_title):
-    """Opens the hall's window with F5; its frame, with its board."""
+def open_hall(app, hall_title, board_title):
+    """Opens the hall's window with F5 on the board's; its frame, with its
+    board. The board's window is made active first: the window manager may
+    not yet have given it the keys back from a dialog just closed, and F5
+    pressed elsewhere would open nothing."""
+    window = wait_for("the board's window", lambda: windows(board_title))[0]
+    run("xdotool", "windowactivate", "--sync", window)
     key("F5")
     wait_for("the window %s" % hall_title, lambda: windows(hall_title))
     hall = wait_for("the hall's frame", lambda: top_level(app, hall_title))
