@@ -154,6 +154,21 @@ class EventStream:
         return None
 
 
+def first_subscription(port, seconds):
+    """A subscriber of nginx on `port` and the first state it gets. nchan
+    opens a channel at its first post, so a subscriber that came before it
+    gets nothing and tries again; (None, None) if none got a state."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        stream = EventStream(port)
+        first = stream.next_state(1)
+        if first is not None:
+            return stream, first
+        stream.sock.close()
+        time.sleep(0.1)
+    return None, None
+
+
 def main():
     diretta, cli, example, scratch = sys.argv[1:5]
     if not (os.path.exists(NGINX) and os.path.exists(NCHAN)):
@@ -224,16 +239,7 @@ def main():
                           "intestazione Tombolata in piazza\nfine\n").encode())
 
         send()
-        # nchan opens the channel at the first post: subscribe once it has.
-        stream = None
-        first = None
-        deadline = time.monotonic() + 10
-        while first is None and time.monotonic() < deadline:
-            stream = EventStream(public)
-            first = stream.next_state(1)
-            if first is None:
-                stream.sock.close()
-                time.sleep(0.1)
+        stream, first = first_subscription(public, 10)
         check(first is not None and first["intestazione"] == "Tombolata in piazza",
               "a new client through nginx gets the night's state at once")
 

@@ -30,7 +30,7 @@ sys.path.insert(0, here)
 from x_session import (begin, descendants, fail, frame, key,  # noqa: E402
                        run, start, start_x_server, wait_for, windows)
 import x_session  # noqa: E402
-from behind_nginx import (NCHAN, NGINX, EventStream, free_port,  # noqa: E402
+from behind_nginx import (NCHAN, NGINX, first_subscription, free_port,  # noqa: E402
                           get, loopback_conf, stop)
 
 tabellone, cli, example, scratch = sys.argv[1:5]
@@ -161,16 +161,8 @@ try:
     wait_for("the board's server behind nginx",
              lambda: status_of("/api/stato") == 200, seconds=20)
 
-    # nchan opens the channel at the board's first post: subscribe once it
-    # has, then draw.
-    stream, first = None, None
-    deadline = time.monotonic() + 20
-    while first is None and time.monotonic() < deadline:
-        stream = EventStream(public)
-        first = stream.next_state(1)
-        if first is None:
-            stream.sock.close()
-            time.sleep(0.1)
+    # The board's first post opens the channel; then the draws.
+    stream, first = first_subscription(public, 20)
     if first is None or first["estratti"] != []:
         fail("a subscriber of nginx did not get the night before the "
              "first draw: %r" % first)
