@@ -31,7 +31,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "diretta"))
 from behind_nginx import (NAME, NCHAN, NGINX, free_port,  # noqa: E402
-                          loopback_conf, stop)
+                          loopback_conf, start_nginx, stop, wait_listening)
 
 PER_ADDRESS = 8  # the example's limit_conn for one player's address
 READERS = 8
@@ -147,16 +147,8 @@ def main():
             out.write(loopback_conf(os.path.join(ROOT, "data/diretta/nginx.conf"),
                                     scratch, public, publisher, port,
                                     workers="auto", connections=65536))
-        nginx = subprocess.Popen([NGINX, "-p", scratch, "-e",
-                                  os.path.join(scratch, "error.log"), "-c",
-                                  conf, "-g", "daemon off;"])
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            try:
-                socket.create_connection(("127.0.0.1", public), timeout=1).close()
-                break
-            except OSError:
-                time.sleep(0.05)
+        nginx = start_nginx(scratch, conf)
+        wait_listening(public)
 
         feed = socket.socket(socket.AF_UNIX)
         feed.connect(channel)

@@ -100,6 +100,29 @@ def redis_form(example, redis_port=6379):
     return text
 
 
+def start_nginx(prefix, conf):
+    """nginx in the foreground on `conf`, with its files under `prefix`."""
+    return subprocess.Popen([NGINX, "-p", prefix, "-e",
+                             os.path.join(prefix, "error.log"), "-c", conf,
+                             "-g", "daemon off;"])
+
+
+def listening(port):
+    """Whether something takes connections on loopback's `port`."""
+    try:
+        socket.create_connection(("127.0.0.1", port), timeout=1).close()
+        return True
+    except OSError:
+        return False
+
+
+def wait_listening(port, seconds=10):
+    """Waits, a bounded time, for something to listen on `port`."""
+    deadline = time.monotonic() + seconds
+    while not listening(port) and time.monotonic() < deadline:
+        time.sleep(0.05)
+
+
 def get(port, target, method="GET", host=NAME):
     """One request through nginx: status, headers, body."""
     with socket.create_connection(("127.0.0.1", port), timeout=5) as s:
@@ -218,16 +241,8 @@ def main():
         conf = os.path.join(scratch, "nginx.conf")
         with open(conf, "w") as out:
             out.write(loopback_conf(example, scratch, public, publisher, port))
-        nginx = subprocess.Popen([NGINX, "-p", scratch, "-e",
-                                  os.path.join(scratch, "error.log"), "-c",
-                                  conf, "-g", "daemon off;"])
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            try:
-                socket.create_connection(("127.0.0.1", public), timeout=1).close()
-                break
-            except OSError:
-                time.sleep(0.05)
+        nginx = start_nginx(scratch, conf)
+        wait_listening(public)
 
         feed = socket.socket(socket.AF_UNIX)
         feed.connect(channel)

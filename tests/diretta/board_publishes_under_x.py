@@ -31,7 +31,7 @@ from x_session import (begin, descendants, fail, frame, key,  # noqa: E402
                        run, start, start_x_server, wait_for, windows)
 import x_session  # noqa: E402
 from behind_nginx import (NCHAN, NGINX, first_subscription, free_port,  # noqa: E402
-                          get, loopback_conf, stop)
+                          get, loopback_conf, start_nginx, stop)
 
 tabellone, cli, example, scratch = sys.argv[1:5]
 begin(scratch)
@@ -52,9 +52,7 @@ os.makedirs(prefix)
 conf = os.path.join(prefix, "nginx.conf")
 with open(conf, "w") as out:
     out.write(loopback_conf(example, prefix, public, publisher, port))
-nginx = subprocess.Popen([NGINX, "-p", prefix, "-e",
-                          os.path.join(prefix, "error.log"), "-c", conf,
-                          "-g", "daemon off;"])
+nginx = start_nginx(prefix, conf)
 x_session.children.append(nginx)
 
 

@@ -24,7 +24,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from behind_nginx import (NCHAN, NGINX, EventStream, check,  # noqa: E402
-                          failures, free_port, loopback_conf, redis_form, stop)
+                          failures, free_port, listening, loopback_conf,
+                          redis_form, start_nginx, stop)
 
 SKIP = 77
 REDIS = "/usr/bin/redis-server"
@@ -116,11 +117,9 @@ def main():
             with open(conf, "w") as out:
                 out.write(loopback_conf(conf_text, prefix, public, publisher,
                                         port))
-            processes.append(subprocess.Popen(
-                [NGINX, "-p", prefix, "-e", os.path.join(prefix, "error.log"),
-                 "-c", conf, "-g", "daemon off;"]))
+            processes.append(start_nginx(prefix, conf))
         for public, _ in servers:
-            until(f"nginx on {public}", lambda: _connects(public))
+            until(f"nginx on {public}", lambda: listening(public))
 
         feed = socket.socket(socket.AF_UNIX)
         feed.connect(channel)
@@ -216,14 +215,6 @@ def main():
     print("two nginx sharing one Redis: every state published through one "
           "reached the other, in order, with Last-Event-ID")
     return 0
-
-
-def _connects(port):
-    try:
-        socket.create_connection(("127.0.0.1", port), timeout=1).close()
-        return True
-    except OSError:
-        return False
 
 
 if __name__ == "__main__":
