@@ -147,16 +147,6 @@ std::vector<std::string> ArgumentsFor(const CheckOptions& check,
     add("--shares", cartelle::SharesText(check.pot.shares));
   }
   if (check.tombolino) args.emplace_back("--tombolino");
-  if (check.rules != cartelle::RuleSetId::kTombola) {
-    add("--rules", cartelle::RuleSetOf(check.rules).name);
-  }
-  if (check.pot.price != 0 || check.pot.per_strip) {
-    add("--price", cartelle::CentsText(check.pot.price) +
-                       (check.pot.per_strip ? "/serie" : ""));
-  }
-  if (!check.pot.shares.empty()) {
-    add("--shares", cartelle::SharesText(check.pot.shares));
-  }
   if (check.claim) add("--claim", std::to_string(*check.claim));
   if (check.prize) add("--prize", cartelle::PrizeName(*check.prize));
   if (!check.code.empty()) add("--code", check.code);
