@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -298,20 +299,29 @@ void SayPlainThenNamed(CallerVoice& voice, PrivateSpeechServer& server,
   named = MeasureWav(wav, ends[0]);
 }
 
+// The real engine's tests: a speech-dispatcher of the test's own, with
+// espeak-ng, which also gives the reference reading.
+class RealVoiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty()) {
+      GTEST_SKIP() << "espeak-ng, the reference reading, is not installed";
+    }
+    const QString missing = PrivateSpeechServer::Missing();
+    if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    ASSERT_EQ(server.Start().toStdString(), "");
+    address.emplace(server.address());
+  }
+
+  PrivateSpeechServer server;
+  std::optional<SpeechAddress> address;  // the server, for the voice
+};
+
 // The real engine, end to end: speech-dispatcher with espeak-ng speaks two
 // draws, one without and one with its smorfia name, and what reaches the
 // audio output must be sound, not silence, as long as espeak-ng's own
 // Italian reading of the same words, and longer with the name than without.
-TEST(CallerVoiceTest, SpeaksTheDrawInItalianThroughSpeechDispatcher) {
-  if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty()) {
-    GTEST_SKIP() << "espeak-ng, the reference reading, is not installed";
-  }
-  const QString missing = PrivateSpeechServer::Missing();
-  if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
-  PrivateSpeechServer server;
-  ASSERT_EQ(server.Start().toStdString(), "");
-  const SpeechAddress address(server.address());
-
+TEST_F(RealVoiceTest, SpeaksTheDrawInItalianThroughSpeechDispatcher) {
   CallerVoice voice;
   EXPECT_EQ(voice.state(), CallerVoice::State::kIdle);
   ASSERT_TRUE(Open(voice)) << voice.reason().toStdString() << "\n"
@@ -355,16 +365,7 @@ TEST(CallerVoiceTest, SpeaksTheDrawInItalianThroughSpeechDispatcher) {
 // before its number: what reaches the audio output is as long as en-gb's
 // own reading of "Two little ducks, twenty-two", and longer than the number
 // alone.
-TEST(CallerVoiceTest, SpeaksTheBingoCallInBritishEnglish) {
-  if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty()) {
-    GTEST_SKIP() << "espeak-ng, the reference reading, is not installed";
-  }
-  const QString missing = PrivateSpeechServer::Missing();
-  if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
-  PrivateSpeechServer server;
-  ASSERT_EQ(server.Start().toStdString(), "");
-  const SpeechAddress address(server.address());
-
+TEST_F(RealVoiceTest, SpeaksTheBingoCallInBritishEnglish) {
   const SmorfiaLoad calls = LoadSmorfia(RuleSetOf(RuleSetId::kBingo90));
   ASSERT_EQ(calls.fault, "");
   ASSERT_EQ(calls.smorfia.Name(22), "Two little ducks");
