@@ -19,6 +19,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cards/card_register.h"
@@ -57,15 +58,30 @@ std::string RegisterText(int cards) {
   return text;
 }
 
+// The 90 numbers in the order a generator seeded with `seed` shuffles them.
+std::vector<int> ShuffledNumbers(unsigned seed) {
+  std::vector<int> numbers(90);
+  std::iota(numbers.begin(), numbers.end(), 1);
+  std::shuffle(numbers.begin(), numbers.end(), std::mt19937(seed));
+  return numbers;
+}
+
+// `night` playing a register of a million cards, `sold` of them sold, with
+// the tombolino.
+void PlayMillionCards(Night& night, SoldCards sold) {
+  std::istringstream in(RegisterText(1'000'000));
+  night.SetRules({std::move(sold), true});
+  night.UseRegister(Fingerprinted(CardRegister::Read(in, "registro.csv")),
+                    "/srv/tombola/registro.csv");
+}
+
 // What --check does with a register of 1,000,000 cards and all 90 numbers
 // drawn: read and validate the register, then find every prize's winners.
 // Items are cards.
 void BM_CheckRegister(benchmark::State& state) {
   const int cards = static_cast<int>(state.range(0));
   const std::string text = RegisterText(cards);
-  std::vector<int> drawn(90);
-  std::iota(drawn.begin(), drawn.end(), 1);
-  std::shuffle(drawn.begin(), drawn.end(), std::mt19937(90));
+  const std::vector<int> drawn = ShuffledNumbers(90);
   for (auto _ : state) {
     std::istringstream in(text);
     const CardRegister cards_read = CardRegister::Read(in, "registro.csv");
@@ -126,14 +142,9 @@ BENCHMARK(BM_OpenRegisterForTheBoard)
 // emptied (untimed) when all 90 are out, so that every stage of the game is
 // in the mean.
 void BM_DrawWithAMillionCards(benchmark::State& state) {
-  std::istringstream in(RegisterText(1'000'000));
   Night night;
-  night.SetRules({ParseSoldCards("1-900000").sold, true});
-  night.UseRegister(Fingerprinted(CardRegister::Read(in, "registro.csv")),
-                    "/srv/tombola/registro.csv");
-  std::vector<int> bag(90);
-  std::iota(bag.begin(), bag.end(), 1);
-  std::shuffle(bag.begin(), bag.end(), std::mt19937(7));
+  PlayMillionCards(night, ParseSoldCards("1-900000").sold);
+  const std::vector<int> bag = ShuffledNumbers(7);
   const bool undo = state.range(0) != 0;
   for (auto _ : state) {
     if (night.game().finished()) {
@@ -161,14 +172,9 @@ BENCHMARK(BM_DrawWithAMillionCards)
 // card in play is looked at, since one that joined may hold a prize
 // already. The change and the draws before it are untimed.
 void BM_DrawAfterTheSoldCardsChange(benchmark::State& state) {
-  std::istringstream in(RegisterText(1'000'000));
   Night night;
-  night.SetRules({ParseSoldCards("1-900000").sold, true});
-  night.UseRegister(Fingerprinted(CardRegister::Read(in, "registro.csv")),
-                    "/srv/tombola/registro.csv");
-  std::vector<int> bag(90);
-  std::iota(bag.begin(), bag.end(), 1);
-  std::shuffle(bag.begin(), bag.end(), std::mt19937(9));
+  PlayMillionCards(night, ParseSoldCards("1-900000").sold);
+  const std::vector<int> bag = ShuffledNumbers(9);
   for (int i = 0; i < 20; ++i) night.MarkNumber(bag[i]);
   bool all = false;
   for (auto _ : state) {
@@ -186,14 +192,9 @@ BENCHMARK(BM_DrawAfterTheSoldCardsChange)->Unit(benchmark::kMillisecond);
 // Saving the game after a draw: the JSON of a full game of a million cards,
 // written beside the old file, flushed to disk and put in its place.
 void BM_SaveAfterADraw(benchmark::State& state) {
-  std::istringstream in(RegisterText(1'000'000));
   Night night;
-  night.SetRules({SoldCards(), true});
-  night.UseRegister(Fingerprinted(CardRegister::Read(in, "registro.csv")),
-                    "/srv/tombola/registro.csv");
-  std::vector<int> bag(90);
-  std::iota(bag.begin(), bag.end(), 1);
-  std::shuffle(bag.begin(), bag.end(), std::mt19937(8));
+  PlayMillionCards(night, SoldCards());
+  const std::vector<int> bag = ShuffledNumbers(8);
   for (const int number : bag) night.MarkNumber(number);
   const SavedGame game = night.Saved();
   char folder[] = "/tmp/game-bench-XXXXXX";
