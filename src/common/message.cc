@@ -42,17 +42,18 @@ const std::unordered_map<std::string_view, std::string_view>& Catalogue() {
   return *catalogue;
 }
 
-}  // namespace
-
-void SetMessageLanguage(Language language) { message_language = language; }
-
-Language MessageLanguage() { return message_language; }
-
+// The English text of `italian` in the catalogue, or `italian` itself.
 std::string_view EnglishText(std::string_view italian) {
   const auto& catalogue = Catalogue();
   const auto found = catalogue.find(italian);
   return found == catalogue.end() ? italian : found->second;
 }
+
+}  // namespace
+
+void SetMessageLanguage(Language language) { message_language = language; }
+
+Language MessageLanguage() { return message_language; }
 
 std::string MessageText(std::string_view italian,
                         std::initializer_list<std::string_view> args) {

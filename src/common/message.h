@@ -33,7 +33,4 @@ std::string Message(std::string_view italian, const Values&... values) {
   return MessageText(italian, {std::string_view(values)...});
 }
 
-// The English text of `italian` in the catalogue, or `italian` itself.
-std::string_view EnglishText(std::string_view italian);
-
 }  // namespace cartelle
